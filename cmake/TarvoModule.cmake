@@ -1,0 +1,33 @@
+# The TARVO module: engine/, assets/, host/, settings/, controls/ and the compiled
+# resources of resources/tarvo.rc. Module code sees only the platform's Win16 API.
+file(GLOB_RECURSE MODULE_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/engine/*.cpp
+  ${CMAKE_SOURCE_DIR}/assets/*.cpp
+  ${CMAKE_SOURCE_DIR}/host/*.cpp
+  ${CMAKE_SOURCE_DIR}/settings/*.cpp
+  ${CMAKE_SOURCE_DIR}/controls/*.cpp)
+
+# resources/tarvo.rc -> C++ data, compiled by our resource compiler. Every file
+# the script names is a dependency, so editing a frame or the icon rebuilds it.
+set(TARVO_RC ${CMAKE_SOURCE_DIR}/resources/tarvo.rc)
+set(TARVO_RC_OUT ${CMAKE_BINARY_DIR}/generated/tarvo_resources.cpp)
+file(GLOB_RECURSE TARVO_RC_INPUTS CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/resources/*)
+set(TARVO_RC_SOURCES)
+if(TARGET tarvo-rc)
+  set(TARVO_RC_SOURCES ${TARVO_RC_OUT})
+  add_custom_command(
+  OUTPUT ${TARVO_RC_OUT}
+  COMMAND tarvo-rc ${TARVO_RC} -o ${TARVO_RC_OUT} --symbol tarvoResources
+  DEPENDS tarvo-rc ${TARVO_RC_INPUTS}
+  COMMENT "Compiling resources/tarvo.rc"
+  VERBATIM)
+endif()
+
+# An empty unit keeps the library valid while the tree is being built up.
+file(WRITE ${CMAKE_BINARY_DIR}/generated/module_anchor.cpp "// anchor\n")
+add_library(tarvo_module STATIC ${MODULE_SOURCES} ${TARVO_RC_SOURCES}
+  ${CMAKE_BINARY_DIR}/generated/module_anchor.cpp)
+target_include_directories(tarvo_module PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(tarvo_module PUBLIC tarvo_platform)
+tarvo_warnings(tarvo_module)

@@ -1,0 +1,88 @@
+// The backend interface: what a display supplies to the platform. Two backends
+// exist: headless (virtual time, scripted input, screenshots; every test uses it)
+// and SDL2 (the real display). The platform core is single-threaded and calls the
+// backend only from its own thread.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/clock.h"
+#include "win16/types.h"
+
+namespace platform {
+
+enum class ColorMode : uint8_t { Colors16, Colors256, TrueColor };
+
+struct ScreenSpec {
+    int16_t width{640};
+    int16_t height{480};
+    ColorMode mode{ColorMode::Colors256};
+};
+
+// Pixels of the screen as the GDI keeps them. In Colors16 and Colors256 each pixel
+// is one byte, an index into `palette` (the 16 display colours, or the system
+// palette); in TrueColor each pixel is four bytes, 0x00RRGGBB in a uint32_t.
+struct PaletteColor {
+    uint8_t r{0}, g{0}, b{0};
+};
+struct ScreenPixels {
+    int16_t width{0};
+    int16_t height{0};
+    ColorMode mode{ColorMode::Colors256};
+    const uint8_t* bits{nullptr};
+    int32_t stride{0};                  // bytes per row
+    const PaletteColor* palette{nullptr};  // 256 entries in the index modes
+};
+
+struct InputEvent {
+    enum class Kind : uint8_t {
+        MouseMove,    // x, y: absolute screen position
+        ButtonDown,   // button 0 left, 1 right, 2 middle; x, y
+        ButtonUp,
+        KeyDown,      // vk: virtual-key code; repeat for auto-repeat
+        KeyUp,
+        Text,         // ch: one ANSI character typed
+        CloseRequest, // the desktop asks the window to close (becomes SC_CLOSE)
+        Quit,         // the program must end (a signal); the platform posts WM_QUIT
+    };
+    Kind kind{Kind::MouseMove};
+    int16_t x{0}, y{0};
+    uint8_t button{0};
+    uint16_t vk{0};
+    char ch{0};
+    bool repeat{false};
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // The screen's size and colour mode, fixed for the platform's life.
+    virtual ScreenSpec Screen() const = 0;
+    // The clock the platform reads (calendar and milliseconds).
+    virtual ClockSource& Clock() = 0;
+
+    // Next input event, if one is ready now.
+    virtual bool PollInput(InputEvent& event) = 0;
+    // Blocks until input may be ready or until the millisecond count `deadline`
+    // (nullopt: no deadline). Returns false when nothing can ever arrive: the
+    // headless backend with no more scripted input and no deadline. The headless
+    // backend moves virtual time instead of waiting.
+    virtual bool WaitForInput(std::optional<uint64_t> deadline) = 0;
+
+    // The screen changed inside `dirty`; show it.
+    virtual void Present(const ScreenPixels& screen, const RECT& dirty) = 0;
+
+    // The cursor: shown or hidden over the screen, and moved (warping the real
+    // pointer where there is one). Returns where the cursor really is afterwards.
+    virtual void ShowCursor(bool visible) = 0;
+    virtual POINT WarpCursor(POINT to) = 0;
+
+    // Called once the platform has drawn what a script asked to capture, for
+    // backends that take screenshots; others ignore it.
+    virtual void AfterDispatch() {}
+};
+
+}  // namespace platform

@@ -1,0 +1,51 @@
+// Where the platform's clocks come from. The system clock reads the machine's
+// time; tests and the headless backend install a virtual clock instead.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+class ClockSource {
+public:
+    virtual ~ClockSource() = default;
+    // The calendar clock: whole seconds since 1970, 32 bits.
+    virtual uint32_t CalendarSeconds() = 0;
+    // Milliseconds on a monotonic count; the platform subtracts its start.
+    virtual uint64_t Milliseconds() = 0;
+};
+
+// Real time: clock_gettime through a true system call, so that each read of the
+// calendar clock costs what a poll of the clock really costs.
+class SystemClock final : public ClockSource {
+public:
+    uint32_t CalendarSeconds() override;
+    uint64_t Milliseconds() override;
+};
+
+// Virtual time: starts at `startSeconds` on the calendar, moves only when told to,
+// and advances by `readQuantumMicros` at every calendar read, so that a busy loop
+// polling the clock ends after a fixed number of reads.
+class VirtualClock final : public ClockSource {
+public:
+    explicit VirtualClock(uint32_t startSeconds = 1'000'000'000u, uint32_t readQuantumMicros = 0)
+        : m_startSeconds(startSeconds), m_readQuantumMicros(readQuantumMicros) {}
+    uint32_t CalendarSeconds() override;
+    uint64_t Milliseconds() override { return m_micros / 1000; }
+    void Advance(uint64_t millis) { m_micros += millis * 1000; }
+    void AdvanceMicros(uint64_t micros) { m_micros += micros; }
+    void SetReadQuantumMicros(uint32_t micros) { m_readQuantumMicros = micros; }
+    uint64_t Micros() const { return m_micros; }
+
+private:
+    uint32_t m_startSeconds;
+    uint32_t m_readQuantumMicros;
+    uint64_t m_micros{0};
+};
+
+// Installs a clock (not owned) and returns the previous one; nullptr puts the
+// system clock back.
+ClockSource* SetClockSource(ClockSource* clock);
+ClockSource& CurrentClock();
+
+}  // namespace platform

@@ -1,0 +1,29 @@
+// Starting and stopping the platform, and running a module on it.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/module.h"
+
+namespace platform {
+
+// Starts the platform over a backend, which it then owns. One platform runs at a
+// time; Start fails (false) while one runs. The KERNEL services that need no
+// screen (memory, strings, profile files, clocks) also work without Start.
+bool Start(std::unique_ptr<Backend> backend);
+// Destroys every window, timer, hook, GDI object and module, and forgets all
+// state, so that the next Start begins afresh (tests start one per case).
+void Stop();
+bool IsRunning();
+Backend* CurrentBackend();
+
+using WinMainProc = int16_t (*)(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int16_t show);
+
+// Loads the module and calls its WinMain with the command line; `previous` is the
+// instance handle reported for another running instance (0 for none). Returns the
+// exit code and unloads the module.
+int16_t RunModule(const ModuleDefinition& module, WinMainProc winMain, const char* commandLine,
+                  HINSTANCE previous = 0);
+
+}  // namespace platform

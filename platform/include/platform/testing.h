@@ -1,0 +1,25 @@
+// Counters and fault switches that tests use to prove that an operation releases
+// what it took, and that failure paths clean up.
+#pragma once
+
+#include <cstdint>
+
+namespace platform::testing {
+
+// Global memory
+int LiveGlobalBlocks();
+// The n-th GlobalAlloc from now (1 = the next one) fails; 0 turns the switch off.
+void FailNthGlobalAlloc(int n);
+
+// Procedure instances made with MakeProcInstance and not yet freed.
+int LiveProcInstances();
+
+// Resources loaded with LoadResource and not yet freed.
+int LiveResources();
+
+// GDI objects (pens, brushes, bitmaps, palettes; not stock objects) and device
+// contexts (GetDC, BeginPaint, CreateCompatibleDC) not yet released.
+int LiveGdiObjects();
+int LiveDeviceContexts();
+
+}  // namespace platform::testing
