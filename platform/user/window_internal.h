@@ -1,0 +1,30 @@
+// The window manager's internal interface for the rest of the platform: the GDI
+// builds device contexts on window geometry and visibility, and takes update
+// areas for BeginPaint; the platform core starts and stops the window manager.
+#pragma once
+
+#include <vector>
+
+#include "platform/backend.h"
+#include "win16/types.h"
+
+namespace platform::user {
+
+// The client area in screen coordinates; false for a bad handle.
+bool ClientRectOnScreen(HWND hwnd, RECT& out);
+// The whole window in screen coordinates; false for a bad handle.
+bool WindowRectOnScreen(HWND hwnd, RECT& out);
+// Screen rectangles (disjoint) where the window is visible: clipped to its parents'
+// client areas and to the screen, minus every window above it in z-order (topmost
+// windows above the rest; children above their parent). Empty when not visible.
+void VisibleRects(HWND hwnd, bool clientOnly, std::vector<RECT>& out);
+// Takes the window's pending update area (bounding rect in client coordinates) and
+// whether it was invalidated with erasing; clears it. false when there is nothing to paint.
+bool TakeUpdateRect(HWND hwnd, RECT& out, bool& erase);
+// The hbrBackground of the window's class (0 for none or a bad handle).
+HBRUSH ClassBackgroundBrush(HWND hwnd);
+
+void Startup(const ScreenSpec& screen);
+void Shutdown();
+
+}  // namespace platform::user
