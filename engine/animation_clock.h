@@ -1,0 +1,40 @@
+// The animation clock: the saver window's procedure. A 50 ms timer drives a
+// three-phase machine: seed the random source once, build a scene, step the
+// walkers until all have left the screen, build the next scene.
+#pragma once
+
+#include <cstdint>
+
+#include "win16/types.h"
+
+// Written once at WM_CREATE, read-only afterwards.
+struct Stage {
+    HWND stageWindow{0};      // the saver window, the animation's own record of it
+    int16_t screenWidth{0};   // HORZRES of the screen
+    int16_t screenHeight{0};  // VERTRES
+    int16_t colorCount{0};    // NUMCOLORS; 16 selects the 16-colour Pterosaur
+};
+inline Stage stage;
+
+enum Phase : int16_t {
+    PhaseSeed = 0,
+    PhaseSetUp = 1,
+    PhaseAnimate = 2,
+};
+
+inline constexpr UINT AnimationTimerId = 200;
+inline constexpr UINT AnimationTimerPeriod = 50;
+
+struct AnimationClock {
+    int16_t phase{PhaseSeed};
+    UINT animationTimer{0};   // result of SetTimer; 0 means no timer exists
+};
+inline AnimationClock animationClock;
+
+LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// One step of the phase machine.
+void AnimationTick();
+// Fills the screen metrics of the Stage from the screen's device context.
+void ReadStageMetrics();
+// Releases the roster's frames and the saver palette.
+void TearDownAnimation();
