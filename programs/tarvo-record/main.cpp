@@ -1,0 +1,74 @@
+// tarvo-record: runs the real saver module in saver mode ("/s") on the headless
+// screen and writes what a user would see as an animated GIF.
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "gif_writer.h"
+#include "host/module_entry.h"
+#include "host/module_identity.h"
+#include "options.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "recording_backend.h"
+#include "scene_trace.h"
+
+namespace {
+
+int Fail(const std::string& message, int code) {
+    std::fprintf(stderr, "tarvo-record: %s\n", message.c_str());
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    record::Options options;
+    std::string error;
+    if (!record::ParseOptions(argc, argv, options, error)) {
+        std::fprintf(stderr, "tarvo-record: %s\n%s", error.c_str(), record::usageText);
+        return 2;
+    }
+    if (options.help) {
+        std::fputs(record::usageText, stdout);
+        return 0;
+    }
+
+    std::FILE* traceFile = nullptr;
+    if (!options.trace.empty()) {
+        traceFile = std::fopen(options.trace.c_str(), "w");
+        if (!traceFile) return Fail("cannot write the trace " + options.trace, 1);
+    }
+    record::GifWriter gif;
+    if (!gif.Open(options.out, options.width, options.height, error)) return Fail(error, 1);
+    record::SceneTrace trace(traceFile);
+
+    platform::HeadlessOptions headless;
+    headless.screen.width = static_cast<int16_t>(options.width);
+    headless.screen.height = static_cast<int16_t>(options.height);
+    headless.screen.mode = options.mode;
+    headless.startSeconds = options.clock ? *options.clock : platform::SystemClock().CalendarSeconds();
+    auto backend = std::make_unique<record::RecordingBackend>(platform::CreateHeadlessBackend(headless),
+                                                              options, gif, trace);
+    record::RecordingBackend* recorder = backend.get();
+    if (!platform::Start(std::move(backend))) return Fail("the platform could not start", 1);
+    platform::RunModule(tarvoModule, WinMain, "/s");
+    // The platform owns the recorder and ends it with Stop.
+    bool ok = !recorder->Failed();
+    if (!ok) error = recorder->Error();
+    platform::Stop();
+    std::fputc('\n', stderr);
+    std::string closeError;
+    if (!gif.Close(closeError) && ok) {
+        ok = false;
+        error = closeError;
+    }
+    if (traceFile && std::fclose(traceFile) != 0 && ok) {
+        ok = false;
+        error = "writing the trace " + options.trace + " failed";
+    }
+    if (!ok) return Fail(error, 1);
+    std::fprintf(stderr, "tarvo-record: wrote %s (%d frames, %d scenes)\n", options.out.c_str(),
+                 gif.FramesWritten(), trace.ScenesCompleted());
+    return 0;
+}

@@ -1,0 +1,141 @@
+// Parsing tarvo-record's command line.
+#include "options.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace record {
+
+const char* const usageText =
+    "Usage: tarvo-record [--out FILE] [--seconds N | --scenes N] [--screen WxH]\n"
+    "                    [--colors 16|256|true] [--fps N] [--clock SECONDS]\n"
+    "                    [--virtual] [--trace FILE]\n"
+    "\n"
+    "Runs the Tarvolin saver on an invisible screen and writes what it shows as an\n"
+    "animated GIF.\n"
+    "\n"
+    "  --out FILE        the GIF to write (default tarvo.gif)\n"
+    "  --seconds N       record N seconds of animation (default 30)\n"
+    "  --scenes N        record until N scenes have played to their end\n"
+    "  --screen WxH      screen size in pixels (default 640x480)\n"
+    "  --colors MODE     16, 256 or true colour (default 256)\n"
+    "  --fps N           frames per second of the GIF, 1 to 100 (default 20)\n"
+    "  --clock SECONDS   the calendar time to start from, in seconds since 1970\n"
+    "                    (default now); the same time gives the same animation\n"
+    "  --virtual         run in virtual time: fast and repeatable, the pacing\n"
+    "                    delays cost no time (default: real time, the saver's\n"
+    "                    true pace on this machine)\n"
+    "  --trace FILE      write one JSON object per line for every scene set up,\n"
+    "                    every walker that finished and the face-off turn\n"
+    "  --help            show this text\n";
+
+namespace {
+
+bool ParseWhole(const char* text, long low, long high, long& value) {
+    if (!text || !*text) return false;
+    errno = 0;
+    char* end = nullptr;
+    long v = std::strtol(text, &end, 10);
+    if (errno != 0 || *end != '\0' || v < low || v > high) return false;
+    value = v;
+    return true;
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
+    bool sawSeconds = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        auto value = [&](const char*& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        long n = 0;
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--virtual") {
+            options.virtualTime = true;
+        } else if (arg == "--out") {
+            if (!value(v)) return false;
+            if (!*v) {
+                error = "--out needs a file name";
+                return false;
+            }
+            options.out = v;
+        } else if (arg == "--trace") {
+            if (!value(v)) return false;
+            if (!*v) {
+                error = "--trace needs a file name";
+                return false;
+            }
+            options.trace = v;
+        } else if (arg == "--seconds") {
+            if (!value(v)) return false;
+            if (!ParseWhole(v, 1, 24 * 3600, n)) {
+                error = std::string("--seconds takes a whole number from 1 to 86400, not \"") + v + "\"";
+                return false;
+            }
+            options.seconds = static_cast<int>(n);
+            sawSeconds = true;
+        } else if (arg == "--scenes") {
+            if (!value(v)) return false;
+            if (!ParseWhole(v, 1, 100000, n)) {
+                error = std::string("--scenes takes a whole number from 1 to 100000, not \"") + v + "\"";
+                return false;
+            }
+            options.scenes = static_cast<int>(n);
+        } else if (arg == "--fps") {
+            if (!value(v)) return false;
+            if (!ParseWhole(v, 1, 100, n)) {
+                error = std::string("--fps takes a whole number from 1 to 100, not \"") + v + "\"";
+                return false;
+            }
+            options.fps = static_cast<int>(n);
+        } else if (arg == "--clock") {
+            if (!value(v)) return false;
+            if (!ParseWhole(v, 0, 4294967295L, n)) {
+                error = std::string("--clock takes seconds since 1970, 0 to 4294967295, not \"") + v + "\"";
+                return false;
+            }
+            options.clock = static_cast<uint32_t>(n);
+        } else if (arg == "--screen") {
+            if (!value(v)) return false;
+            const char* x = std::strchr(v, 'x');
+            long w = 0, h = 0;
+            std::string ws = x ? std::string(v, x) : std::string();
+            if (!x || !ParseWhole(ws.c_str(), 16, 4096, w) || !ParseWhole(x + 1, 16, 4096, h)) {
+                error = std::string("--screen takes WIDTHxHEIGHT, each 16 to 4096, not \"") + v + "\"";
+                return false;
+            }
+            options.width = static_cast<int>(w);
+            options.height = static_cast<int>(h);
+        } else if (arg == "--colors" || arg == "--colours") {
+            if (!value(v)) return false;
+            std::string mode = v;
+            if (mode == "16") options.mode = platform::ColorMode::Colors16;
+            else if (mode == "256") options.mode = platform::ColorMode::Colors256;
+            else if (mode == "true") options.mode = platform::ColorMode::TrueColor;
+            else {
+                error = "--colors takes 16, 256 or true, not \"" + mode + "\"";
+                return false;
+            }
+        } else {
+            error = "unknown option \"" + arg + "\" (see tarvo-record --help)";
+            return false;
+        }
+    }
+    if (sawSeconds && options.scenes) {
+        error = "--seconds and --scenes cannot be given together";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace record

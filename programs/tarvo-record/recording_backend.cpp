@@ -1,0 +1,128 @@
+// Sampling the screen into the GIF, and ending the run when it is long enough.
+#include "recording_backend.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <vector>
+
+namespace record {
+
+ShiftedClock::ShiftedClock(uint32_t startSeconds)
+    : m_startMillis(m_system.Milliseconds()), m_startSeconds(startSeconds) {}
+
+uint32_t ShiftedClock::CalendarSeconds() {
+    // Read the system's calendar as well, so that a poll costs what it costs.
+    (void)m_system.CalendarSeconds();
+    return m_startSeconds + static_cast<uint32_t>((m_system.Milliseconds() - m_startMillis) / 1000);
+}
+
+RecordingBackend::RecordingBackend(std::unique_ptr<platform::Backend> inner, const Options& options,
+                                   GifWriter& gif, SceneTrace& trace)
+    : m_inner(std::move(inner)), m_options(options), m_gif(gif), m_trace(trace),
+      m_frameMillis(1000u / static_cast<unsigned>(options.fps)) {
+    if (!options.virtualTime) {
+        uint32_t start = options.clock ? *options.clock : platform::SystemClock().CalendarSeconds();
+        m_clock = std::make_unique<ShiftedClock>(start);
+    }
+    m_startMillis = Now();
+    m_nextFrame = m_startMillis;
+}
+
+void RecordingBackend::Present(const platform::ScreenPixels& screen, const RECT& dirty) {
+    m_screen = screen;
+    m_inner->Present(screen, dirty);
+}
+
+void RecordingBackend::Capture(uint64_t upTo) {
+    if (!m_error.empty()) return;
+    std::vector<uint8_t> black;
+    platform::ScreenPixels shown = m_screen;
+    static const platform::PaletteColor blackPalette[256] = {};
+    if (!shown.bits) {  // nothing drawn yet: the screen is black
+        platform::ScreenSpec spec = Screen();
+        black.assign(static_cast<size_t>(spec.width) * spec.height * 4, 0);
+        shown.width = spec.width;
+        shown.height = spec.height;
+        shown.mode = platform::ColorMode::TrueColor;
+        shown.bits = black.data();
+        shown.stride = spec.width * 4;
+        shown.palette = blackPalette;
+    }
+    // The GIF's delays are in hundredths of a second; the rounding of each frame
+    // is carried into the next, so that the GIF keeps the platform's time.
+    while (m_nextFrame <= upTo) {
+        uint64_t frameStart = m_nextFrame - m_startMillis;
+        m_nextFrame += m_frameMillis;
+        uint64_t frameEnd = m_nextFrame - m_startMillis;
+        int centis = static_cast<int>(frameEnd / 10 - frameStart / 10);
+        if (!m_gif.AddFrame(shown, centis, m_error)) return;
+    }
+}
+
+void RecordingBackend::ShowProgress() {
+    int percent;
+    if (m_options.scenes) {
+        percent = std::min(100, m_trace.ScenesCompleted() * 100 / *m_options.scenes);
+    } else {
+        percent = static_cast<int>(std::min<uint64_t>(100, Elapsed() / 10 / static_cast<uint64_t>(m_options.seconds)));
+    }
+    if (percent == m_lastProgress) return;
+    bool tty = isatty(STDERR_FILENO);
+    if (!tty && percent % 10 != 0 && percent != 100) return;
+    m_lastProgress = percent;
+    constexpr int barWidth = 30;
+    int filled = percent * barWidth / 100;
+    std::string bar(static_cast<size_t>(filled), '#');
+    bar.append(static_cast<size_t>(barWidth - filled), '.');
+    if (m_options.scenes) {
+        std::fprintf(stderr, "%srecording [%s] %3d%%  scene %d of %d%s", tty ? "\r" : "", bar.c_str(), percent,
+                     std::min(m_trace.ScenesCompleted() + 1, *m_options.scenes), *m_options.scenes, tty ? "" : "\n");
+    } else {
+        std::fprintf(stderr, "%srecording [%s] %3d%%  %llu of %d s%s", tty ? "\r" : "", bar.c_str(), percent,
+                     static_cast<unsigned long long>(Elapsed() / 1000), m_options.seconds, tty ? "" : "\n");
+    }
+    std::fflush(stderr);
+}
+
+void RecordingBackend::Observe() {
+    uint64_t now = Now();
+    m_trace.Observe(now - m_startMillis);
+    Capture(now);
+    if (m_options.scenes) {
+        if (m_trace.ScenesCompleted() >= *m_options.scenes) m_done = true;
+    } else if (now - m_startMillis >= static_cast<uint64_t>(m_options.seconds) * 1000u) {
+        m_done = true;
+    }
+    if (!m_error.empty()) m_done = true;
+    ShowProgress();
+}
+
+bool RecordingBackend::PollInput(platform::InputEvent& event) {
+    Observe();
+    if (m_done && !m_quitSent) {
+        m_quitSent = true;
+        event = platform::InputEvent{};
+        event.kind = platform::InputEvent::Kind::Quit;
+        return true;
+    }
+    return m_inner->PollInput(event);
+}
+
+bool RecordingBackend::WaitForInput(std::optional<uint64_t> deadline) {
+    Observe();
+    if (m_done) return true;
+    if (m_options.virtualTime) return m_inner->WaitForInput(deadline);
+    // Real time: the wrapped backend has nothing to deliver; sleep until the
+    // deadline or the next frame, whichever comes first.
+    uint64_t until = m_nextFrame;
+    if (deadline) until = std::min(until, *deadline);
+    uint64_t now = Now();
+    if (until > now) std::this_thread::sleep_for(std::chrono::milliseconds(until - now));
+    return true;
+}
+
+}  // namespace record

@@ -1,0 +1,73 @@
+// A backend that wraps the headless one and records what the screen shows: it
+// samples the screen at the GIF's frame rate of platform time, keeps the trace,
+// and asks the platform to end when the recording is long enough. In real time
+// it reads the system clock and really waits; in virtual time the wrapped
+// backend's clock jumps over every wait.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "gif_writer.h"
+#include "options.h"
+#include "platform/backend.h"
+#include "scene_trace.h"
+
+namespace record {
+
+// The system clock, with the calendar moved to start at a chosen second.
+class ShiftedClock final : public platform::ClockSource {
+public:
+    explicit ShiftedClock(uint32_t startSeconds);
+    uint32_t CalendarSeconds() override;
+    uint64_t Milliseconds() override { return m_system.Milliseconds(); }
+
+private:
+    platform::SystemClock m_system;
+    uint64_t m_startMillis;
+    uint32_t m_startSeconds;
+};
+
+class RecordingBackend final : public platform::Backend {
+public:
+    RecordingBackend(std::unique_ptr<platform::Backend> inner, const Options& options, GifWriter& gif,
+                     SceneTrace& trace);
+
+    platform::ScreenSpec Screen() const override { return m_inner->Screen(); }
+    platform::ClockSource& Clock() override { return m_clock ? *m_clock : m_inner->Clock(); }
+    bool PollInput(platform::InputEvent& event) override;
+    bool WaitForInput(std::optional<uint64_t> deadline) override;
+    void Present(const platform::ScreenPixels& screen, const RECT& dirty) override;
+    void ShowCursor(bool visible) override { m_inner->ShowCursor(visible); }
+    POINT WarpCursor(POINT to) override { return m_inner->WarpCursor(to); }
+    void AfterDispatch() override { Observe(); }
+
+    bool Failed() const { return !m_error.empty(); }
+    const std::string& Error() const { return m_error; }
+    // Platform time recorded so far, in milliseconds.
+    uint64_t Elapsed() { return Now() - m_startMillis; }
+    bool Done() const { return m_done; }
+
+private:
+    uint64_t Now() { return Clock().Milliseconds(); }
+    void Observe();
+    void Capture(uint64_t upTo);
+    void ShowProgress();
+
+    std::unique_ptr<platform::Backend> m_inner;
+    std::unique_ptr<ShiftedClock> m_clock;   // real time only
+    Options m_options;
+    GifWriter& m_gif;
+    SceneTrace& m_trace;
+    platform::ScreenPixels m_screen{};       // the framebuffer, as last presented
+    uint64_t m_startMillis{0};
+    uint64_t m_nextFrame{0};                 // platform time of the next GIF frame
+    uint64_t m_frameMillis;
+    bool m_done{false};
+    bool m_quitSent{false};
+    int m_lastProgress{-1};
+    std::string m_error;
+};
+
+}  // namespace record
