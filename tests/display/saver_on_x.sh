@@ -1,0 +1,161 @@
+#!/bin/sh
+# The real `tarvo /s` on a real X server, checked from outside.
+# Usage: saver_on_x.sh TARVO CURSOR_PROBE single|dual WORKDIR
+#   single: one 1280x1024 screen; dual: two of them side by side (Xinerama).
+# Checks: the saver's window covers every screen and is above a window opened
+# before it; animals appear after the calibration and move; no cursor shows;
+# a 2-pixel mouse move does nothing and a 10-pixel move ends the program with
+# exit code 0 within a second; a key ends it the same way; with PWProtected=1
+# the same input leaves it running and SIGTERM ends it.
+set -u
+TARVO=$1
+PROBE=$2
+LAYOUT=$3
+WORK=$4
+rm -rf "$WORK"
+mkdir -p "$WORK"
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$WORK/stderr" ] && sed 's/^/  tarvo: /' "$WORK/stderr" >&2
+  exit 1
+}
+note() { echo "display test ($LAYOUT): $*"; }
+
+# A free display number.
+n=91
+while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+export DISPLAY=":$n"
+if [ "$LAYOUT" = dual ]; then
+  WIDTH=2560
+  Xvfb "$DISPLAY" -nolisten tcp -noreset +xinerama -screen 0 1280x1024x24 -screen 1 1280x1024x24 \
+    >"$WORK/xvfb.log" 2>&1 &
+else
+  WIDTH=1280
+  Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
+fi
+XVFB_PID=$!
+PIDS=""
+cleanup() {
+  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
+  kill "$XVFB_PID" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT INT TERM
+
+i=0
+until xdpyinfo >/dev/null 2>&1; do
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
+  sleep 0.1
+done
+
+# A normal window, opened before the saver.
+xlogo -geometry 400x300+50+50 -bg white -fg black >/dev/null 2>&1 &
+PIDS="$PIDS $!"
+timeout 10 xdotool search --sync --onlyvisible --class xlogo >/dev/null || fail "xlogo did not appear"
+
+alive() { kill -0 "$1" 2>/dev/null; }
+
+# Waits up to $2 tenths of a second for process $1 to end; sets CODE.
+wait_end() {
+  i=0
+  while alive "$1"; do
+    i=$((i + 1))
+    [ $i -gt "$2" ] && return 1
+    sleep 0.1
+  done
+  wait "$1"
+  CODE=$?
+  return 0
+}
+
+shot() { import -window root "$1" 2>/dev/null || fail "cannot take a screenshot"; }
+lit_pixels() { convert "$1" -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:; }
+colours() { convert "$1" -format "%k" info:; }
+
+# Starts the saver with a fresh TARVO_HOME holding control.ini $1 (may be empty).
+start_saver() {
+  HOME_DIR="$WORK/home$RUN"
+  mkdir -p "$HOME_DIR"
+  [ -n "$1" ] && printf '%s\n' "$1" >"$HOME_DIR/control.ini"
+  TARVO_HOME="$HOME_DIR" "$TARVO" /s 2>"$WORK/stderr" &
+  SAVER=$!
+  PIDS="$PIDS $SAVER"
+  WID=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tarvolin$' | head -n 1)
+  [ -n "$WID" ] || fail "the saver's window did not appear"
+}
+
+# Waits until animals show on the screen (at most 40 s); leaves the shot in $1.
+wait_for_animals() {
+  i=0
+  while :; do
+    shot "$1"
+    [ "$(lit_pixels "$1")" -gt 300 ] && return 0
+    i=$((i + 1))
+    [ $i -gt 40 ] && fail "no animal appeared within 40 seconds"
+    alive "$SAVER" || fail "the saver ended by itself"
+    sleep 1
+  done
+}
+
+# ---- Run 1: the window, the animals, the cursor, the mouse ------------------
+RUN=1
+start_saver ""
+geometry=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}')
+[ "$geometry" = "0 0 $WIDTH 1024" ] || fail "the window is at $geometry, not 0 0 $WIDTH 1024"
+note "window covers 0 0 $WIDTH 1024"
+
+wait_for_animals "$WORK/animals1.png"
+sleep 1
+shot "$WORK/animals2.png"
+changed=$(compare -metric AE "$WORK/animals1.png" "$WORK/animals2.png" null: 2>&1 | cut -d' ' -f1)
+[ "${changed%.*}" -gt 0 ] || fail "the screen did not change in one second"
+[ "$(colours "$WORK/animals2.png")" -gt 4 ] || fail "the animals show fewer than 5 colours"
+note "animals appear ($(lit_pixels "$WORK/animals2.png") lit pixels, $(colours "$WORK/animals2.png") colours) and move ($changed pixels changed in a second)"
+
+# The xlogo window (white, 400x300 at 50,50) must be covered.
+covered=$(convert "$WORK/animals2.png" -crop 400x300+50+50 -colorspace gray -format "%[fx:mean]" info:)
+awk "BEGIN{exit !($covered < 0.3)}" || fail "the window opened before the saver still shows (mean $covered)"
+note "the saver is above the window opened before it"
+
+cursor=$("$PROBE") || fail "cursor probe failed"
+[ "$cursor" = hidden ] || fail "a cursor shows over the saver: $cursor"
+note "no cursor shows"
+
+xdotool mousemove 600 500
+sleep 0.5
+xdotool mousemove_relative 2 0
+sleep 1
+alive "$SAVER" || fail "a 2-pixel move ended the saver"
+xdotool mousemove_relative 10 0
+wait_end "$SAVER" 10 || fail "a 10-pixel move did not end the saver within a second"
+[ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after the mouse move"
+note "2 pixels do nothing; 10 pixels end it with exit code 0"
+[ "$LAYOUT" = dual ] && { note "passed"; exit 0; }
+
+# ---- Run 2: a key --------------------------------------------------------------
+RUN=2
+start_saver ""
+wait_for_animals "$WORK/key.png"
+xdotool key a
+wait_end "$SAVER" 10 || fail "a key did not end the saver within a second"
+[ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after a key"
+note "a key ends it with exit code 0"
+
+# ---- Run 3: password protection on ---------------------------------------------
+RUN=3
+start_saver "[ScreenSaver.Tarvolin]
+PWProtected=1"
+wait_for_animals "$WORK/protected.png"
+xdotool mousemove 300 300
+sleep 0.5
+xdotool mousemove_relative 10 0
+xdotool key a
+sleep 2
+alive "$SAVER" || fail "a protected saver ended on input"
+kill -TERM "$SAVER"
+wait_end "$SAVER" 30 || fail "SIGTERM did not end the saver within 3 seconds"
+[ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after SIGTERM"
+note "a protected saver keeps running on input; SIGTERM ends it cleanly"
+note "passed"
