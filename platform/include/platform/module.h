@@ -68,14 +68,20 @@ struct ModuleDefinition {
 };
 
 // Loads a module into the platform and returns its instance handle (0 on failure).
-// The same definition loaded twice gives two instances of one module.
+// The same definition loaded twice gives two instances of one module. An
+// instance handle also serves as module handle (GetProcAddress, GetModuleHandle).
 HINSTANCE LoadModule(const ModuleDefinition& definition);
 void FreeModule(HINSTANCE instance);
 // The module's definition, nullptr for an unknown instance.
 const ModuleDefinition* ModuleOf(HINSTANCE instance);
 // Installs a module that only exports procedures (a stand-in for a system DLL,
-// such as the pen extension in tests); returns its module handle.
+// such as the pen extension in tests); returns its module handle, 0 when the
+// name is missing or already taken. The export table is not copied.
 HMODULE RegisterSystemModule(const char* name, const ExportEntry* exports, uint16_t count);
 void UnregisterSystemModule(HMODULE module);
+
+// The resource entry that FindResource(instance, name, type) finds, nullptr when
+// there is none; for USER and GDI reading icons and dialog templates in place.
+const ResourceEntry* FindResourceEntry(HINSTANCE instance, LPCSTR name, LPCSTR type);
 
 }  // namespace platform

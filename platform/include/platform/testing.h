@@ -14,8 +14,13 @@ void FailNthGlobalAlloc(int n);
 // Procedure instances made with MakeProcInstance and not yet freed.
 int LiveProcInstances();
 
+// MakeProcInstance: the n-th call from now (1 = the next one) gives nullptr; 0 off.
+void FailNthMakeProcInstance(int n);
+
 // Resources loaded with LoadResource and not yet freed.
 int LiveResources();
+// The n-th LoadResource from now (1 = the next one) fails; 0 turns the switch off.
+void FailNthLoadResource(int n);
 
 // GDI objects (pens, brushes, bitmaps, palettes; not stock objects) and device
 // contexts (GetDC, BeginPaint, CreateCompatibleDC) not yet released.

@@ -1,0 +1,64 @@
+// Where the private profile files live, for tools that report or prepare them
+// (tarvo-passwd), and the fault switch that tests use to interrupt a write.
+//
+// The text format of a profile file, as GetPrivateProfileString and
+// WritePrivateProfileString read and write it:
+// - A line "[Name]" opens section Name (blanks around the name ignored; text
+//   after "]" ignored). A line starting with "[" that never closes opens a
+//   section that no name reaches, so the lines under it belong to no section.
+// - "key=value" lines hold the entries: key and value are trimmed of blanks
+//   (spaces, tabs, carriage returns); the first "=" splits them. A value wholly
+//   enclosed in double or single quotes loses that one pair, so a value with
+//   blanks at its ends survives as "  like this  " (a write adds the quotes
+//   when a value needs them, so every text reads back as written).
+// - Lines starting with ";" are comments; blank lines, comments, lines that are
+//   neither and entries above the first section are kept but never read.
+// - Section names and keys match without regard to case (Windows-1252 folding);
+//   the first entry of a key wins when a file repeats it.
+// - Binary bytes and NUL bytes never stop a read: a key holding a NUL byte
+//   matches nothing, a value reads up to its first NUL byte. Files over 4 MiB
+//   are read in their first 4 MiB and refused for writing.
+//
+// File names: a name without a directory part lives in SettingsFolder(). Names
+// are taken without regard to case, as on the 16-bit platform, and kept in lower
+// case on disk ("CONTROL.INI" and "control.ini" are one file). A name with "/",
+// "\\" or ":", the names "." and "..", control characters or more than 255
+// characters are refused: reads give the default, writes return 0.
+//
+// Writes: the folder is created on the first write (each missing level with mode
+// 0700, new files 0600; a rewritten file keeps its mode). The whole file is
+// rewritten through a temporary file in the same folder (flushed and synced) that
+// is renamed over the old one, so a reader sees the old file or the new one and
+// never a part. Read-modify-write is serialised between processes by an
+// exclusive flock on "<name>.lock" in the settings folder. Every line the write
+// does not change stays byte for byte, including its line ending; new lines use
+// the file's first line ending ("\n" for a new file). A new entry goes after the
+// last non-blank line of its section; a new section goes at the end, after a
+// blank line. A write that fails (folder or file unwritable, disk full, file too
+// big, a text holding a line break, a key holding "=" or starting with "[" or
+// ";", a section holding "]") returns 0 and leaves the old file as it was.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// $TARVO_HOME when set and not empty, else $XDG_CONFIG_HOME/tarvo when that is an
+// absolute path, else $HOME/.config/tarvo (the password database's home directory
+// when HOME is unset); "" when none can be found.
+std::string SettingsFolder();
+// The full path of a profile file given by name (in lower case, in the settings
+// folder); "" for a refused name or when there is no settings folder.
+std::string SettingsPath(const char* file);
+
+}  // namespace platform
+
+namespace platform::testing {
+
+// While on, the next profile write stops after its temporary file is written
+// and synced, as if the process died there: nothing is renamed, the temporary
+// file stays behind (the next write clears it), the write returns 0 and the
+// switch turns itself off.
+void CrashBeforeRename(bool on);
+
+}  // namespace platform::testing

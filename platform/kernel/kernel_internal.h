@@ -1,0 +1,31 @@
+// What the KERNEL's own files share: the 16-bit handle space of KERNEL objects,
+// the blocks behind loaded resources, and the pieces of the shutdown.
+#pragma once
+
+#include <cstdint>
+
+#include "win16/types.h"
+
+namespace platform::kernel {
+
+// Memory blocks, loaded resources and modules draw from one handle space, so a
+// handle of one kind is never mistaken for a live object of another. 0 when all
+// 65535 handles are taken.
+HANDLE AllocateHandle();
+void ReleaseHandle(HANDLE handle);
+void ResetHandles();
+
+// A loaded resource is a global block holding a copy of the resource's bytes;
+// GlobalLock, GlobalSize and LockResource work on it like on any block.
+HGLOBAL AllocateResourceBlock(const void* data, uint32_t size);
+bool FreeResourceBlock(HGLOBAL block);   // false for an unknown handle or a plain block
+
+// ASCII-and-Windows-1252 case folding shared by the name lookups.
+bool EqualNoCase(const char* a, const char* b);
+
+void ShutdownMemory();
+void ShutdownModules();
+void ShutdownProcInstances();
+void ShutdownProfiles();
+
+}  // namespace platform::kernel

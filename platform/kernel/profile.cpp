@@ -1,0 +1,372 @@
+// Private profile files: where they live, reading them, and rewriting them
+// atomically under a lock shared by every process of the platform.
+#include "platform/profile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "kernel/kernel_internal.h"
+#include "kernel/profile_text.h"
+#include "win16/kernel.h"
+
+namespace platform::kernel {
+namespace {
+
+constexpr size_t MaxProfileBytes = 4u * 1024u * 1024u;
+constexpr size_t MaxFileNameLength = 255;
+constexpr mode_t FolderMode = 0700;
+constexpr mode_t NewFileMode = 0600;
+constexpr char TempInfix[] = ".tmp-";
+
+struct ProfileState {
+    bool crashBeforeRename{false};
+};
+ProfileState profileState;
+
+enum class ReadStatus { Ok, Missing, TooBig, Failed };
+
+int RetryOpen(const char* path, int flags, mode_t mode = 0) {
+    int fd;
+    do fd = ::open(path, flags | O_CLOEXEC, mode);
+    while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Reads at most MaxProfileBytes of a regular file. A FIFO or device under the
+// name is never opened for blocking reads.
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
+    bytes.clear();
+    int fd = RetryOpen(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+    struct stat info{};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return ReadStatus::Failed;
+    }
+    char chunk[65536];
+    ReadStatus status = ReadStatus::Ok;
+    for (;;) {
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            status = ReadStatus::Failed;
+            break;
+        }
+        if (got == 0) break;
+        size_t room = MaxProfileBytes - bytes.size();
+        if (static_cast<size_t>(got) > room) {
+            bytes.append(chunk, room);
+            status = ReadStatus::TooBig;
+            break;
+        }
+        bytes.append(chunk, static_cast<size_t>(got));
+    }
+    ::close(fd);
+    return status;
+}
+
+bool WriteAll(int fd, const std::string& bytes) {
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) return false;
+        done += static_cast<size_t>(wrote);
+    }
+    return true;
+}
+
+// mkdir -p, each level it creates with mode 0700.
+bool MakeFolders(const std::string& folder) {
+    if (folder.empty()) return false;
+    for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
+        std::string level = folder.substr(0, slash);
+        if (!level.empty() && ::mkdir(level.c_str(), FolderMode) != 0 && errno != EEXIST) return false;
+        if (slash == std::string::npos) break;
+    }
+    struct stat info{};
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void SyncFolder(const std::string& folder) {
+    int fd = RetryOpen(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+std::string FolderOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string BaseOf(const std::string& path) {
+    size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The exclusive lock that serialises read-modify-write of one profile file
+// between processes; released when the object goes.
+class ProfileLock {
+public:
+    explicit ProfileLock(const std::string& lockPath) {
+        m_fd = RetryOpen(lockPath.c_str(), O_RDWR | O_CREAT | O_NOCTTY, NewFileMode);
+        if (m_fd < 0) return;
+        int result;
+        do result = ::flock(m_fd, LOCK_EX);
+        while (result != 0 && errno == EINTR);
+        if (result != 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+    }
+    ~ProfileLock() {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    ProfileLock(const ProfileLock&) = delete;
+    ProfileLock& operator=(const ProfileLock&) = delete;
+    bool Held() const { return m_fd >= 0; }
+
+private:
+    int m_fd{-1};
+};
+
+// Temporary files are made only under the lock, so one found while holding the
+// lock was left by a write that died before its rename.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
+    std::string prefix = "." + base + TempInfix;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> stale;
+    while (dirent* entry = ::readdir(dir))
+        if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) stale.push_back(entry->d_name);
+    ::closedir(dir);
+    for (const std::string& name : stale) ::unlink((folder + "/" + name).c_str());
+}
+
+// Replaces the file at path by bytes through a synced temporary file renamed
+// over it. A path that is a symbolic link has its target replaced.
+bool ReplaceFile(const std::string& path, const std::string& bytes) {
+    std::string target = path;
+    struct stat info{};
+    mode_t mode = NewFileMode;
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
+        char resolved[PATH_MAX];
+        if (::realpath(path.c_str(), resolved) == nullptr) return false;
+        target = resolved;
+    }
+    if (::stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
+
+    std::string folder = FolderOf(target);
+    std::string temp = folder + "/." + BaseOf(target) + TempInfix + "XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    written = (::close(fd) == 0) && written;
+    if (!written) {
+        ::unlink(name.data());
+        return false;
+    }
+    if (profileState.crashBeforeRename) {
+        profileState.crashBeforeRename = false;
+        return false;
+    }
+    if (::rename(name.data(), target.c_str()) != 0) {
+        ::unlink(name.data());
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+std::string LowerFileName(const char* file) {
+    std::string name(file);
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+bool ValidFileName(const char* file) {
+    if (file == nullptr || IS_INTRESOURCE(file)) return false;
+    size_t length = std::strlen(file);
+    if (length == 0 || length > MaxFileNameLength) return false;
+    if (std::strcmp(file, ".") == 0 || std::strcmp(file, "..") == 0) return false;
+    for (const char* p = file; *p; ++p)
+        if (*p == '/' || *p == '\\' || *p == ':' || static_cast<unsigned char>(*p) < 0x20) return false;
+    return true;
+}
+
+// Texts passed as MAKEINTRESOURCE values are not texts; treat them as absent.
+const char* TextOrNull(const char* text) {
+    return text != nullptr && IS_INTRESOURCE(text) ? nullptr : text;
+}
+
+// Reads the file into a ProfileText; a missing or unreadable file reads as empty.
+ProfileText ReadProfile(const char* file) {
+    std::string path = SettingsPath(file);
+    std::string bytes;
+    if (!path.empty()) ReadWholeFile(path, bytes);
+    return ProfileText(bytes);
+}
+
+int16_t CopyCut(const std::string& text, LPSTR buffer, int16_t capacity) {
+    size_t length = text.size();
+    if (length > static_cast<size_t>(capacity - 1)) length = static_cast<size_t>(capacity - 1);
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+    return static_cast<int16_t>(length);
+}
+
+// Names one after the other, each zero-terminated, with one more zero at the
+// end. When they do not fit, the list is cut, still ends in two zeros, and the
+// result is capacity - 2, as on the 16-bit platform.
+int16_t CopyNameList(const std::vector<std::string>& names, LPSTR buffer, int16_t capacity) {
+    if (capacity < 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    size_t room = static_cast<size_t>(capacity) - 1;   // the final zero is always kept
+    size_t used = 0;
+    for (const std::string& name : names) {
+        if (used + name.size() + 1 > room) {
+            size_t part = room - used;
+            std::memcpy(buffer + used, name.data(), part);
+            buffer[capacity - 2] = '\0';
+            buffer[capacity - 1] = '\0';
+            return static_cast<int16_t>(capacity - 2);
+        }
+        std::memcpy(buffer + used, name.data(), name.size());
+        used += name.size();
+        buffer[used++] = '\0';
+    }
+    buffer[used] = '\0';
+    return static_cast<int16_t>(used);
+}
+
+}  // namespace
+
+void ShutdownProfiles() {
+    profileState = ProfileState{};
+}
+
+}  // namespace platform::kernel
+
+namespace platform {
+
+std::string SettingsFolder() {
+    const char* home = std::getenv("TARVO_HOME");
+    if (home && home[0]) return home;
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/') return std::string(config) + "/tarvo";
+    std::string user;
+    const char* userHome = std::getenv("HOME");
+    if (userHome && userHome[0]) {
+        user = userHome;
+    } else {
+        passwd entry{};
+        passwd* found = nullptr;
+        char scratch[4096];
+        if (::getpwuid_r(::getuid(), &entry, scratch, sizeof scratch, &found) == 0 && found && found->pw_dir)
+            user = found->pw_dir;
+    }
+    if (user.empty()) return "";
+    return user + "/.config/tarvo";
+}
+
+std::string SettingsPath(const char* file) {
+    if (!kernel::ValidFileName(file)) return "";
+    std::string folder = SettingsFolder();
+    if (folder.empty()) return "";
+    return folder + "/" + kernel::LowerFileName(file);
+}
+
+}  // namespace platform
+
+namespace platform::testing {
+
+void CrashBeforeRename(bool on) { kernel::profileState.crashBeforeRename = on; }
+
+}  // namespace platform::testing
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int16_t defaultValue, LPCSTR file) {
+    using platform::kernel::TextOrNull;
+    section = TextOrNull(section);
+    key = TextOrNull(key);
+    std::string value;
+    if (section == nullptr || key == nullptr || !platform::kernel::ReadProfile(file).Find(section, key, value))
+        return static_cast<UINT>(defaultValue);
+    // An optional sign, then decimal digits up to the first other character,
+    // taken modulo 2^16 as the 16-bit platform's arithmetic does; no digits at
+    // all gives the default.
+    size_t i = 0;
+    bool negative = false;
+    if (i < value.size() && (value[i] == '-' || value[i] == '+')) negative = value[i++] == '-';
+    uint32_t result = 0;
+    size_t digitsStart = i;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i)
+        result = (result * 10 + static_cast<uint32_t>(value[i] - '0')) & 0xFFFF;
+    if (i == digitsStart) return static_cast<UINT>(defaultValue);
+    if (negative) result = (0x10000 - result) & 0xFFFF;
+    return static_cast<UINT>(result);
+}
+
+int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int16_t capacity,
+                                LPCSTR file) {
+    using platform::kernel::TextOrNull;
+    if (buffer == nullptr || capacity <= 0) return 0;
+    section = TextOrNull(section);
+    key = TextOrNull(key);
+    defaultValue = TextOrNull(defaultValue);
+    if (platform::SettingsPath(file).empty()) return platform::kernel::CopyCut(defaultValue ? defaultValue : "", buffer, capacity);
+    platform::kernel::ProfileText text = platform::kernel::ReadProfile(file);
+    if (section == nullptr) return platform::kernel::CopyNameList(text.Sections(), buffer, capacity);
+    if (key == nullptr) return platform::kernel::CopyNameList(text.Keys(section), buffer, capacity);
+    std::string value;
+    if (!text.Find(section, key, value)) value = defaultValue ? defaultValue : "";
+    return platform::kernel::CopyCut(value, buffer, capacity);
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
+    using namespace platform::kernel;
+    section = TextOrNull(section);
+    key = TextOrNull(key);
+    value = TextOrNull(value);
+    if (!ProfileText::ValidSection(section)) return FALSE;
+    if (key != nullptr && !ProfileText::ValidKey(key)) return FALSE;
+    if (key != nullptr && value != nullptr && !ProfileText::ValidValue(value)) return FALSE;
+    std::string path = platform::SettingsPath(file);
+    if (path.empty()) return FALSE;
+    std::string folder = platform::SettingsFolder();
+
+    // Deleting from a file that is not there changes nothing and needs no folder.
+    std::string bytes;
+    if (value == nullptr && ReadWholeFile(path, bytes) == ReadStatus::Missing) return TRUE;
+
+    if (!MakeFolders(folder)) return FALSE;
+    ProfileLock lock(path + ".lock");
+    if (!lock.Held()) return FALSE;
+    RemoveStaleTemporaries(folder, BaseOf(path));
+    ReadStatus status = ReadWholeFile(path, bytes);
+    if (status == ReadStatus::TooBig || status == ReadStatus::Failed) return FALSE;
+
+    ProfileText text(bytes);
+    bool changed = key == nullptr     ? text.RemoveSection(section)
+                   : value == nullptr ? text.RemoveKey(section, key)
+                                      : text.Set(section, key, value);
+    if (!changed) return TRUE;
+    return ReplaceFile(path, text.Bytes()) ? TRUE : FALSE;
+}
