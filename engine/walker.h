@@ -14,7 +14,7 @@ enum Species : int16_t {
     TRex = 2,
     Pterosaur = 3,
 };
-inline constexpr int16_t AnySpecies = -1;
+inline constexpr int16_t RandomSpecies = -1;
 inline constexpr int16_t SpeciesCount = 4;
 
 inline constexpr int16_t MaxWalkers = 5;

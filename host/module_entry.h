@@ -25,8 +25,6 @@ inline constexpr RunModeSwitch runModeTable[] = {
 
 inline constexpr int16_t SaverIcon = 100;
 inline constexpr int16_t ConfigureDialog = 2003;
-inline constexpr UINT AppSectionString = 1007;
-inline constexpr int16_t AppSectionCapacity = 40;
 
 int16_t WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int16_t show);
 // The run mode that a command line selects.
