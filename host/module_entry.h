@@ -23,8 +23,8 @@ inline constexpr RunModeSwitch runModeTable[] = {
     {"/c", RunConfigureOwned}, {"-c", RunConfigureOwned}, {"c", RunConfigureOwned},
 };
 
-inline constexpr int16_t SaverIcon = 100;
-inline constexpr int16_t ConfigureDialog = 2003;
+inline constexpr UINT SaverIcon = 100;
+inline constexpr UINT ConfigureDialog = 2003;
 
 int16_t WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int16_t show);
 // The run mode that a command line selects.
