@@ -222,9 +222,16 @@ bool ProfileText::RemoveKey(const char* section, const char* key) {
 
 bool ProfileText::RemoveSection(const char* section) {
     std::vector<size_t> headers = SectionHeaders(section);
-    for (auto it = headers.rbegin(); it != headers.rend(); ++it)
-        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*it),
-                      m_lines.begin() + static_cast<std::ptrdiff_t>(SectionEnd(*it)));
+    for (auto it = headers.rbegin(); it != headers.rend(); ++it) {
+        size_t begin = *it;
+        size_t end = SectionEnd(begin);
+        // A section that ends the file takes the blank lines before it along, so
+        // that adding and removing it leaves the file as it was.
+        if (end == m_lines.size())
+            while (begin > 0 && m_lines[begin - 1].kind == Kind::Blank) --begin;
+        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(begin),
+                      m_lines.begin() + static_cast<std::ptrdiff_t>(end));
+    }
     return !headers.empty();
 }
 

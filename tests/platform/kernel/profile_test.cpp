@@ -1,0 +1,309 @@
+// Private profile files: lookups, the integer rules, cutting to the buffer, and
+// writes that keep every other line of the file.
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+
+#include "kernel_fixture.h"
+#include "platform/profile.h"
+#include "win16/kernel.h"
+
+namespace {
+
+constexpr const char* Ini = "control.ini";
+
+std::string ReadString(const char* section, const char* key, const char* fallback = "", int16_t capacity = 256,
+                       const char* file = Ini) {
+    char buffer[256];
+    std::memset(buffer, '#', sizeof buffer);
+    int16_t length = GetPrivateProfileString(section, key, fallback, buffer, capacity, file);
+    EXPECT_EQ(length, static_cast<int16_t>(std::strlen(buffer)));
+    return buffer;
+}
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info{};
+    EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
+    return info.st_mode & 07777;
+}
+
+}  // namespace
+
+TEST_F(ProfileTest, MissingFileSectionOrKeyGivesTheDefault) {
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, Ini), 0u);
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", -1, Ini), 65535u);
+    EXPECT_EQ(ReadString("ScreenSaver", "Password", "none"), "none");
+    EXPECT_FALSE(Exists(m_home)) << "a read must not create the settings folder";
+
+    WriteRaw(Ini, "stray=1\n[Other]\nPWProtected=1\n[ScreenSaver.Tarvolin]\nTarvtype=2\n");
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 7, Ini), 7u);
+    EXPECT_EQ(GetPrivateProfileInt("Missing", "Tarvtype", 7, Ini), 7u);
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "stray", 7, Ini), 7u)
+        << "entries above the first section belong to none";
+    EXPECT_EQ(ReadString("ScreenSaver.Tarvolin", "Tarvtype", nullptr), "2");
+    EXPECT_EQ(ReadString("ScreenSaver.Tarvolin", "Missing", nullptr), "");
+}
+
+TEST_F(ProfileTest, NamesMatchWithoutRegardToCaseAndValuesAreTrimmed) {
+    WriteRaw(Ini,
+             "  [ ScreenSaver.Tarvolin ]  ; trailing text\r\n"
+             "\tPWProtected =  1 \t\r\n"
+             "Label=  two  words  \r\n"
+             "Empty=\r\n"
+             "[\xC9T\xC9]\n"   // "ÉTÉ"
+             "k=accented\n");
+    EXPECT_EQ(GetPrivateProfileInt("screensaver.TARVOLIN", "pwprotected", 0, Ini), 1u);
+    EXPECT_EQ(ReadString("SCREENSAVER.tarvolin", "LABEL"), "two  words");
+    EXPECT_EQ(ReadString("ScreenSaver.Tarvolin", "Empty", "default"), "") << "an empty value is not a missing one";
+    EXPECT_EQ(ReadString("\xE9t\xE9", "K"), "accented") << "section names fold Windows-1252 letters too";
+}
+
+TEST_F(ProfileTest, IntegerValuesFollowTheSignAndDigitRules) {
+    struct Case {
+        const char* value;
+        UINT expected;
+    };
+    const Case cases[] = {
+        {"1", 1},          {"  42  ", 42},       {"007", 7},          {"-1", 65535},     {"-0", 0},
+        {"+7", 7},         {"-32768", 32768},    {"65535", 65535},    {"65536", 0},      {"70000", 4464},
+        {"12abc", 12},     {"3 4", 3},           {"0x10", 0},         {"\"5\"", 5},      {"", 99},
+        {"abc", 99},       {"-", 99},            {"- 5", 99},         {"+", 99},         {"--1", 99},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("value \"") + c.value + "\"");
+        WriteRaw(Ini, std::string("[S]\nk=") + c.value + "\n");
+        EXPECT_EQ(GetPrivateProfileInt("S", "k", 99, Ini), c.expected);
+    }
+}
+
+TEST_F(ProfileTest, ValuesAndDefaultsAreCutToTheBuffer) {
+    WriteRaw(Ini, "[S]\nk=abcdef\n");
+    EXPECT_EQ(ReadString("S", "k", "", 7), "abcdef");
+    EXPECT_EQ(ReadString("S", "k", "", 6), "abcde");
+    EXPECT_EQ(ReadString("S", "k", "", 4), "abc");
+    EXPECT_EQ(ReadString("S", "k", "", 1), "");
+    EXPECT_EQ(ReadString("S", "missing", "0123456789", 5), "0123");
+
+    char buffer[4] = {'x', 'x', 'x', 'x'};
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", buffer, 0, Ini), 0);
+    EXPECT_EQ(GetPrivateProfileString("S", "k", "", buffer, -3, Ini), 0);
+    EXPECT_EQ(buffer[0], 'x') << "no capacity, nothing written";
+}
+
+TEST_F(ProfileTest, FirstWriteCreatesPrivateFolderAndFile) {
+    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver.Tarvolin", "PWProtected", "1", Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[ScreenSaver.Tarvolin]\nPWProtected=1\n");
+    EXPECT_EQ(ModeOf(m_home), 0700u);
+    EXPECT_EQ(ModeOf(PathOf(Ini)), 0600u);
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, Ini), 1u);
+    EXPECT_EQ(TemporaryFiles(), 0);
+}
+
+TEST_F(ProfileTest, WriteKeepsEveryOtherLineAndItsEnding) {
+    const std::string original =
+        "; settings of the desktop\r\n"
+        "[Desktop]\r\n"
+        "Pattern=(None)\r\n"
+        "garbage line without equals\r\n"
+        "\r\n"
+        "[ScreenSaver.Tarvolin]\r\n"
+        "; the saver's own\r\n"
+        "PWProtected = 0   ; not a comment, part of the value\r\n"
+        "Tarvtype=1\r\n"
+        "\r\n"
+        "[Colors]\r\n"
+        "Background=0 0 0";   // no line ending at the end
+    WriteRaw(Ini, original);
+
+    ASSERT_TRUE(WritePrivateProfileString("screensaver.tarvolin", "pwprotected", "1", Ini));
+    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver.Tarvolin", "Extra", "5", Ini));
+    ASSERT_TRUE(WritePrivateProfileString("Colors", "Window", "255 255 255", Ini));
+    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "Password", "kiC", Ini));
+
+    EXPECT_EQ(ReadRaw(Ini),
+              "; settings of the desktop\r\n"
+              "[Desktop]\r\n"
+              "Pattern=(None)\r\n"
+              "garbage line without equals\r\n"
+              "\r\n"
+              "[ScreenSaver.Tarvolin]\r\n"
+              "; the saver's own\r\n"
+              "pwprotected=1\r\n"
+              "Tarvtype=1\r\n"
+              "Extra=5\r\n"
+              "\r\n"
+              "[Colors]\r\n"
+              "Background=0 0 0\r\n"
+              "Window=255 255 255\r\n"
+              "\r\n"
+              "[ScreenSaver]\r\n"
+              "Password=kiC\r\n");
+}
+
+TEST_F(ProfileTest, RewriteKeepsTheFileMode) {
+    WriteRaw(Ini, "[S]\nk=1\n");
+    ASSERT_EQ(chmod(PathOf(Ini).c_str(), 0640), 0);
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", Ini));
+    EXPECT_EQ(ModeOf(PathOf(Ini)), 0640u);
+}
+
+TEST_F(ProfileTest, NullValueDeletesKeyAndNullKeyDeletesSection) {
+    WriteRaw(Ini, "[A]\na=1\nb=2\n\n[B]\nx=1\n; note\n\n[C]\nc=3\n");
+    ASSERT_TRUE(WritePrivateProfileString("a", "A", nullptr, Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[A]\nb=2\n\n[B]\nx=1\n; note\n\n[C]\nc=3\n");
+    ASSERT_TRUE(WritePrivateProfileString("b", nullptr, nullptr, Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[A]\nb=2\n\n[C]\nc=3\n");
+    EXPECT_EQ(GetPrivateProfileInt("B", "x", 9, Ini), 9u);
+
+    // Deleting what is not there succeeds and leaves the file alone.
+    EXPECT_TRUE(WritePrivateProfileString("A", "missing", nullptr, Ini));
+    EXPECT_TRUE(WritePrivateProfileString("Missing", nullptr, nullptr, Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[A]\nb=2\n\n[C]\nc=3\n");
+
+    // Adding the section again and deleting it does not pile up blank lines.
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(WritePrivateProfileString("D", "d", "4", Ini));
+        ASSERT_TRUE(WritePrivateProfileString("D", nullptr, nullptr, Ini));
+    }
+    EXPECT_EQ(ReadRaw(Ini), "[A]\nb=2\n\n[C]\nc=3\n");
+}
+
+TEST_F(ProfileTest, DeletingFromMissingFileCreatesNothing) {
+    EXPECT_TRUE(WritePrivateProfileString("S", "k", nullptr, Ini));
+    EXPECT_TRUE(WritePrivateProfileString("S", nullptr, nullptr, Ini));
+    EXPECT_FALSE(Exists(m_home));
+}
+
+TEST_F(ProfileTest, EveryValueReadsBackAsWritten) {
+    // Scrambled passwords can begin or end with any acceptable byte, and a typed
+    // blank can survive the scramble; trimming must not change them.
+    const char* values[] = {" lead", "trail ", "  both  ", "\"quoted\"", "'single'", "\"", "a\"b'c", "=[]=",
+                            "\xA0\xFF\x91", "", "semi;colon"};
+    for (const char* value : values) {
+        SCOPED_TRACE(std::string("value [") + value + "]");
+        ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "Password", value, Ini));
+        EXPECT_EQ(ReadString("ScreenSaver", "Password", "<missing>"), value);
+    }
+}
+
+TEST_F(ProfileTest, TextsThatWouldBreakTheFormatAreRefused) {
+    WriteRaw(Ini, "[S]\nk=1\n");
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"S", "k", "two\nlines"}, {"S", "k", "cr\rhere"}, {"S", "k=v", "1"},  {"S", "[k]", "1"}, {"S", ";k", "1"},
+        {"S", "  ", "1"},         {"S]", "k", "1"},       {"S\n", "k", "1"}, {nullptr, "k", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("key [") + (c.key ? c.key : "null") + "] value [" + c.value + "]");
+        EXPECT_FALSE(WritePrivateProfileString(c.section, c.key, c.value, Ini));
+    }
+    EXPECT_EQ(ReadRaw(Ini), "[S]\nk=1\n");
+}
+
+TEST_F(ProfileTest, FileNamesWithADirectoryPartAreRefused) {
+    const char* names[] = {"../control.ini", "sub/control.ini", "/tmp/control.ini", "..", ".", "C:control.ini",
+                           "a\\b.ini", "", "bad\nname"};
+    std::filesystem::create_directories(m_home + "/sub");
+    WriteRaw("../control.ini", "[S]\nk=1\n");   // home/../control.ini, outside the folder
+    for (const char* name : names) {
+        SCOPED_TRACE(std::string("name [") + name + "]");
+        EXPECT_EQ(platform::SettingsPath(name), "");
+        EXPECT_EQ(GetPrivateProfileInt("S", "k", 5, name), 5u);
+        EXPECT_EQ(ReadString("S", "k", "dflt", 256, name), "dflt");
+        EXPECT_FALSE(WritePrivateProfileString("S", "k", "2", name));
+    }
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 5, nullptr), 5u);
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "2", nullptr));
+    EXPECT_EQ(ReadRaw("../control.ini"), "[S]\nk=1\n");
+    EXPECT_FALSE(Exists(m_home + "/sub/control.ini"));
+}
+
+TEST_F(ProfileTest, FileNamesAreTakenWithoutRegardToCase) {
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "3", "CONTROL.INI"));
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, "control.ini"), 3u);
+    EXPECT_EQ(platform::SettingsPath("Control.Ini"), PathOf("control.ini"));
+    EXPECT_EQ(ReadRaw("control.ini"), "[S]\nk=3\n");
+}
+
+TEST_F(ProfileTest, NullKeyListsKeysAndNullSectionListsSections) {
+    WriteRaw(Ini, "[A]\none=1\ntwo=2\nONE=3\n[b]\nthree=3\n[a]\nfour=4\n");
+    char buffer[64];
+    int16_t length = GetPrivateProfileString("A", nullptr, "", buffer, sizeof buffer, Ini);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(length) + 1), std::string("one\0two\0four\0", 14));
+    length = GetPrivateProfileString(nullptr, nullptr, "", buffer, sizeof buffer, Ini);
+    EXPECT_EQ(std::string(buffer, static_cast<size_t>(length) + 1), std::string("A\0b\0", 5));
+
+    // A list that does not fit is cut and still ends in two zeros.
+    length = GetPrivateProfileString("A", nullptr, "", buffer, 7, Ini);
+    EXPECT_EQ(length, 5);
+    EXPECT_EQ(std::string(buffer, 7), std::string("one\0t\0\0", 7));
+}
+
+TEST_F(ProfileTest, GarbageFileReadsWhatItCanAndSurvivesAWrite) {
+    std::string garbage;
+    garbage += std::string("\x01\x02\xFF\xFE binary\x7F\n", 13);
+    garbage += "[Good]\n";
+    garbage += "key=1\n";
+    garbage += std::string("nul\0key=2\n", 10);
+    garbage += std::string("value=abc\0def\n", 14);
+    garbage += std::string(200000, 'x') + "\n";
+    garbage += "=no key\n";
+    garbage += "[Unclosed section\n";
+    garbage += "hidden=3\n";
+    garbage += std::string("\0\0\0[\xFF\n", 6);
+    garbage += "[Good]\nsecond=4\n";
+    garbage += std::string(3, '\0');
+    WriteRaw(Ini, garbage);
+
+    EXPECT_EQ(GetPrivateProfileInt("Good", "key", 0, Ini), 1u);
+    EXPECT_EQ(GetPrivateProfileInt("Good", "second", 0, Ini), 4u) << "a repeated section is read as one";
+    EXPECT_EQ(ReadString("Good", "value"), "abc") << "a value reads up to its NUL byte";
+    EXPECT_EQ(GetPrivateProfileInt("Good", "nul", 9, Ini), 9u);
+    EXPECT_EQ(GetPrivateProfileInt("Unclosed section", "hidden", 9, Ini), 9u);
+    EXPECT_EQ(GetPrivateProfileInt("Good", "hidden", 9, Ini), 9u)
+        << "lines under an unclosed '[' do not fall into the section above";
+
+    ASSERT_TRUE(WritePrivateProfileString("Good", "new", "5", Ini));
+    size_t insertAt = garbage.find("=no key\n") + std::strlen("=no key\n");
+    std::string expected = garbage.substr(0, insertAt) + "new=5\n" + garbage.substr(insertAt);
+    EXPECT_TRUE(ReadRaw(Ini) == expected) << "every garbage byte stays where it was";
+    EXPECT_EQ(GetPrivateProfileInt("Good", "new", 0, Ini), 5u);
+}
+
+TEST_F(ProfileTest, FileEndingInsideAnUnclosedSectionGetsTheNewSectionAfterIt) {
+    WriteRaw(Ini, "[Open");
+    ASSERT_TRUE(WritePrivateProfileString("Open", "k", "1", Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[Open\n\n[Open]\nk=1\n");
+    EXPECT_EQ(GetPrivateProfileInt("Open", "k", 0, Ini), 1u);
+}
+
+TEST_F(ProfileTest, SettingsFolderFollowsTheEnvironment) {
+    SavedVariable xdg("XDG_CONFIG_HOME");
+    SavedVariable home("HOME");
+    setenv("TARVO_HOME", "/srv/tarvo", 1);
+    setenv("XDG_CONFIG_HOME", "/xdg", 1);
+    setenv("HOME", "/home/user", 1);
+    EXPECT_EQ(platform::SettingsFolder(), "/srv/tarvo");
+    EXPECT_EQ(platform::SettingsPath("control.ini"), "/srv/tarvo/control.ini");
+    unsetenv("TARVO_HOME");
+    EXPECT_EQ(platform::SettingsFolder(), "/xdg/tarvo");
+    setenv("XDG_CONFIG_HOME", "relative/xdg", 1);
+    EXPECT_EQ(platform::SettingsFolder(), "/home/user/.config/tarvo") << "a relative XDG_CONFIG_HOME is ignored";
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("TARVO_HOME", "", 1);
+    EXPECT_EQ(platform::SettingsFolder(), "/home/user/.config/tarvo");
+}
+
+TEST_F(ProfileTest, UnwritableFolderFailsTheWrite) {
+    // A regular file where the folder should be: no user can create it.
+    WriteRaw("blocker", "not a folder");
+    setenv("TARVO_HOME", PathOf("blocker/tarvo").c_str(), 1);
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "1", Ini));
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 6, Ini), 6u);
+    EXPECT_EQ(ReadRaw("blocker"), "not a folder");
+}
