@@ -1,0 +1,24 @@
+// The GDI's internal interface for the rest of the platform: the platform core
+// starts and stops it over the backend's screen, and the core hands the screen's
+// changed area to the backend after each dispatch.
+#pragma once
+
+#include "platform/backend.h"
+#include "win16/types.h"
+
+namespace platform::gdi {
+
+// Makes the screen (black) in the given size and colour mode, the system palette
+// and the stock objects.
+void Startup(const ScreenSpec& screen);
+// Frees every object and context, resets the counters and the system palette.
+void Shutdown();
+bool IsStarted();
+// The screen area changed since the last call (whole screen after a system
+// palette change); false when nothing changed.
+bool TakeDirtyRect(RECT& out);
+// The screen's pixels as they are now; valid until the next GDI call that draws
+// or changes the system palette (the palette pointer stays valid until Shutdown).
+ScreenPixels Screen();
+
+}  // namespace platform::gdi

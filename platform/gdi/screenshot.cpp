@@ -1,0 +1,62 @@
+// Screenshots as PNG files, in the colours the screen shows.
+#include <png.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "gdi/gdi_internal.h"
+#include "platform/screenshot.h"
+
+namespace platform {
+
+bool SavePixelsPng(const ScreenPixels& pixels, const char* path) {
+    if (!path || !pixels.bits || pixels.width <= 0 || pixels.height <= 0) return false;
+    if (pixels.mode != ColorMode::TrueColor && !pixels.palette) return false;
+    FILE* file = std::fopen(path, "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        std::fclose(file);
+        return false;
+    }
+    std::vector<png_byte> row(static_cast<size_t>(pixels.width) * 3);
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(file);
+        return false;
+    }
+    png_init_io(png, file);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width), static_cast<png_uint_32>(pixels.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < pixels.height; ++y) {
+        const uint8_t* src = pixels.bits + static_cast<size_t>(y) * pixels.stride;
+        for (int x = 0; x < pixels.width; ++x) {
+            png_byte* out = &row[static_cast<size_t>(x) * 3];
+            if (pixels.mode == ColorMode::TrueColor) {
+                uint32_t v = reinterpret_cast<const uint32_t*>(src)[x];
+                out[0] = static_cast<png_byte>(v >> 16);
+                out[1] = static_cast<png_byte>(v >> 8);
+                out[2] = static_cast<png_byte>(v);
+            } else {
+                const PaletteColor& c = pixels.palette[src[x]];
+                out[0] = c.r;
+                out[1] = c.g;
+                out[2] = c.b;
+            }
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+bool SaveScreenshot(const char* path) {
+    if (!gdi::IsStarted()) return false;
+    return SavePixelsPng(gdi::Screen(), path);
+}
+
+}  // namespace platform
