@@ -97,3 +97,11 @@ TEST_F(GlobalMemory, HandlesFitInSixteenBitsAcrossManyBlocks) {
     }
     EXPECT_EQ(platform::testing::LiveGlobalBlocks(), 0);
 }
+
+TEST_F(GlobalMemory, AllocationFailsWhenEveryHandleIsTaken) {
+    int allocated = 0;
+    while (GlobalAlloc(GMEM_FIXED, 1) != 0 && allocated <= 0x10000) ++allocated;
+    EXPECT_EQ(allocated, 0xFFFF);
+    platform::kernel::Shutdown();
+    EXPECT_NE(GlobalAlloc(GMEM_FIXED, 1), 0);
+}

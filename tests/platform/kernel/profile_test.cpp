@@ -307,3 +307,24 @@ TEST_F(ProfileTest, UnwritableFolderFailsTheWrite) {
     EXPECT_EQ(GetPrivateProfileInt("S", "k", 6, Ini), 6u);
     EXPECT_EQ(ReadRaw("blocker"), "not a folder");
 }
+
+TEST_F(ProfileTest, SymbolicLinkKeepsPointingAtTheRewrittenFile) {
+    std::filesystem::create_directories(m_root + "/elsewhere");
+    std::filesystem::create_directories(m_home);
+    {
+        std::ofstream target(m_root + "/elsewhere/shared.ini");
+        target << "[S]\nk=1\n";
+    }
+    std::filesystem::create_symlink(m_root + "/elsewhere/shared.ini", PathOf(Ini));
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", Ini));
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf(Ini)));
+    EXPECT_EQ(ReadRaw(Ini), "[S]\nk=2\n");
+}
+
+TEST_F(ProfileTest, OversizedFileIsReadInPartAndNeverRewritten) {
+    std::string big = "[S]\nk=1\n" + std::string(5 * 1024 * 1024, ';') + "\n";
+    WriteRaw(Ini, big);
+    EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, Ini), 1u);
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "2", Ini));
+    EXPECT_TRUE(ReadRaw(Ini) == big);
+}
