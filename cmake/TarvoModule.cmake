@@ -7,19 +7,20 @@ file(GLOB_RECURSE MODULE_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/settings/*.cpp
   ${CMAKE_SOURCE_DIR}/controls/*.cpp)
 
-# resources/tarvo.rc -> C++ data, compiled by our resource compiler. Every file
-# the script names is a dependency, so editing a frame or the icon rebuilds it.
+# resources/tarvo.rc -> C++ data, compiled by our resource compiler. tarvo-rc
+# writes a dependency file naming every file the script reads (headers, the
+# icon, the frames), so editing any of them rebuilds the table.
 set(TARVO_RC ${CMAKE_SOURCE_DIR}/resources/tarvo.rc)
 set(TARVO_RC_OUT ${CMAKE_BINARY_DIR}/generated/tarvo_resources.cpp)
-file(GLOB_RECURSE TARVO_RC_INPUTS CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/resources/*)
 set(TARVO_RC_SOURCES)
 if(TARGET tarvo-rc)
   set(TARVO_RC_SOURCES ${TARVO_RC_OUT})
   add_custom_command(
   OUTPUT ${TARVO_RC_OUT}
   COMMAND tarvo-rc ${TARVO_RC} -o ${TARVO_RC_OUT} --symbol tarvoResources
-  DEPENDS tarvo-rc ${TARVO_RC_INPUTS}
+          --depfile ${TARVO_RC_OUT}.d
+  DEPENDS tarvo-rc ${TARVO_RC}
+  DEPFILE ${TARVO_RC_OUT}.d
   COMMENT "Compiling resources/tarvo.rc"
   VERBATIM)
 endif()
