@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Design aid for the walk cycles: prints the leg-angle rows of the pose tables.
+
+The frame generator itself only reads the angle tables in stegosaurus.cpp,
+triceratops.cpp and trex.cpp; this script is how their leg columns were first
+worked out, and can be rerun after changing a stride, a lift or a leg length:
+
+    tools/framegen/gait.py steg|tric|trex
+
+For every frame it places each foot on its footfall cycle (on the ground moving
+back during the stance, lifted on an arc while it swings forward), works the
+two-bone leg out backwards from the foot to the hip (knees forward on hind legs,
+elbows back on forelegs) and prints the thigh, knee and ankle angles in degrees
+(0 = forwards, 90 = straight down, positive = clockwise on the picture). The hip
+heights follow the body's rise and fall, printed as the row's bob.
+"""
+import math
+import sys
+
+SPECIES = {
+    # hips: (x, y) of each leg's hip at bob 0; bones: thigh, shin, foot;
+    # reach: foot x relative to the hip at touch-down and lift-off.
+    "steg": dict(
+        frames=5, sample=0.0, duty=0.7, ground=100.0, bob=1.4,
+        legs=[  # name, phase, hip, bones, knee forward, foot radius, stance foot angle, reach
+            ("nearHind", 0.00, (104.0, 56.0), (19.0, 17.0, 6.0), True, 4.0, 75.0, (9.0, -11.0)),
+            ("nearFore", 0.25, (150.0, 71.0), (12.0, 11.0, 5.0), False, 3.4, 78.0, (9.0, -9.0)),
+            ("farHind", 0.50, (108.0, 55.0), (19.0, 17.0, 6.0), True, 4.0, 75.0, (9.0, -11.0)),
+            ("farFore", 0.75, (154.0, 70.0), (12.0, 11.0, 5.0), False, 3.4, 78.0, (9.0, -9.0)),
+        ], lift=(6.0, 4.5)),
+    "tric": dict(
+        frames=4, sample=0.125, duty=0.72, ground=116.0, bob=1.5,
+        legs=[
+            ("nearHind", 0.00, (104.0, 62.0), (26.0, 22.0, 8.0), True, 5.0, 62.0, (14.0, -14.0)),
+            ("nearFore", 0.25, (196.0, 70.0), (20.0, 18.0, 7.0), False, 4.5, 70.0, (14.0, -12.0)),
+            ("farHind", 0.50, (109.0, 60.0), (26.0, 22.0, 8.0), True, 5.0, 62.0, (14.0, -14.0)),
+            ("farFore", 0.75, (201.0, 68.0), (20.0, 18.0, 7.0), False, 4.5, 70.0, (14.0, -12.0)),
+        ], lift=(7.0, 6.0)),
+    "trex": dict(
+        frames=4, sample=0.0, duty=0.5, ground=170.0, bob=2.0,
+        legs=[
+            ("nearLeg", 0.00, (176.0, 92.0), (38.0, 36.0, 24.0), True, 4.0, 38.0, (30.0, -30.0)),
+            ("farLeg", 0.50, (180.0, 90.0), (38.0, 36.0, 24.0), True, 4.0, 38.0, (30.0, -30.0)),
+        ], lift=(12.0, 12.0)),
+}
+
+
+def foot_path(phi, duty, reach, lift, stance_angle):
+    """Toe position relative to the hip's x, its height above the ground, foot angle."""
+    front, back = reach
+    if phi < duty:
+        u = phi / duty
+        return front + (back - front) * u, 0.0, stance_angle
+    u = (phi - duty) / (1.0 - duty)
+    x = back + (front - back) * (0.5 - 0.5 * math.cos(math.pi * u))
+    h = lift * math.sin(math.pi * u)
+    # The foot hangs toes down while it swings.
+    return x, h, stance_angle + 40.0 * math.sin(math.pi * u)
+
+
+def solve(hip, bones, knee_forward, toe, foot_angle):
+    l1, l2, l3 = bones
+    ax = toe[0] - l3 * math.cos(math.radians(foot_angle))
+    ay = toe[1] - l3 * math.sin(math.radians(foot_angle))
+    dx, dy = ax - hip[0], ay - hip[1]
+    d = min(math.hypot(dx, dy), l1 + l2 - 0.01)
+    theta = math.degrees(math.atan2(dy, dx))
+    alpha = math.degrees(math.acos(max(-1.0, min(1.0, (l1 * l1 + d * d - l2 * l2) / (2 * l1 * d)))))
+    thigh = theta - alpha if knee_forward else theta + alpha
+    kx = hip[0] + l1 * math.cos(math.radians(thigh))
+    ky = hip[1] + l1 * math.sin(math.radians(thigh))
+    shin = math.degrees(math.atan2(ay - ky, ax - kx))
+    return thigh, shin - thigh, foot_angle - shin
+
+
+def main():
+    name = sys.argv[1] if len(sys.argv) > 1 else "steg"
+    s = SPECIES[name]
+    n = s["frames"]
+    rows = []
+    for f in range(n):
+        base = s["sample"] + f / n
+        # The body is highest when the supporting legs stand straight under it.
+        support = []
+        for leg in s["legs"]:
+            phi = (base + leg[1]) % 1.0
+            if phi < s["duty"]:
+                u = phi / s["duty"]
+                support.append(1.0 - (2.0 * u - 1.0) ** 2)
+        rows.append((f, base, sum(support) / max(1, len(support))))
+    mean = sum(r[2] for r in rows) / n
+    for f, base, sup in rows:
+        bob = -s["bob"] * (sup - mean) / max(1e-6, max(abs(r[2] - mean) for r in rows))
+        out = []
+        for (leg, offset, hip, bones, knee_fwd, radius, stance_angle, reach), lift in zip(
+                s["legs"], list(s["lift"]) * 2):
+            phi = (base + offset) % 1.0
+            x, h, fa = foot_path(phi, s["duty"], reach, lift, stance_angle)
+            hp = (hip[0], hip[1] + bob)
+            toe = (hip[0] + x, s["ground"] - radius - h)
+            t, k, a = solve(hp, bones, knee_fwd, toe, fa)
+            out.append("{%.1f, %.1f, %.1f}" % (t, k, a))
+        print("    {%.2f, /* legs */ %s}," % (bob, ", ".join(out)))
+
+
+if __name__ == "__main__":
+    main()
