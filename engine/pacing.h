@@ -1,0 +1,26 @@
+// The pacing delay: once at start-up, count how many clock polls fit in three
+// seconds (CalibrateDelay); afterwards burn that many empty loop iterations, in
+// units, after each walker is drawn (Delay). The animation's speed comes from
+// these busy delays rather than from the timer.
+#pragma once
+
+#include <cstdint>
+
+#include "win16/types.h"
+
+// The calibration counts whole seconds of the calendar clock.
+inline constexpr DWORD CalibrationSeconds = 3;
+// Added to the count at every clock poll.
+inline constexpr int32_t CountPerPoll = 10;
+// loopsPerUnit = count / 420, i.e. the polls of three seconds divided by 42.
+inline constexpr int32_t CalibrationDivisor = 420;
+
+struct PacingState {
+    int32_t loopsPerUnit{0};   // empty loop iterations in one delay unit; 0 until calibrated
+};
+inline PacingState pacingState;
+
+// Sets loopsPerUnit; blocks for three to four seconds of the calendar clock.
+void CalibrateDelay();
+// Busy-waits units x loopsPerUnit empty iterations; nothing for units <= 0.
+void Delay(int16_t units);

@@ -1,0 +1,114 @@
+// The pacing delay: calibration against the calendar clock, and the busy loop.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "engine/pacing.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr uint32_t ClockStart = 1'000'000'000u;
+
+class PacingTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        platform::SetClockSource(previous);
+        pacingState = PacingState{};
+    }
+    void Install(platform::VirtualClock& clock) { previous = platform::SetClockSource(&clock); }
+
+    platform::ClockSource* previous{nullptr};
+};
+
+TEST_F(PacingTest, CalibrationCountsPollsOfThreeWholeSecondsOver42) {
+    // Every calendar read moves the virtual clock by the quantum, so three seconds
+    // hold 3'000'000 / quantum polls, and loopsPerUnit = polls * 10 / 420.
+    struct Case {
+        uint32_t quantumMicros;
+        uint64_t startOffsetMicros;   // into the first second
+        int32_t loopsPerUnit;
+    };
+    const Case cases[] = {
+        {1000, 0, 71},          // 3000 polls: 30000 / 420 = 71.4
+        {1000, 500'000, 71},    // starting mid-second changes nothing
+        {1000, 999'999, 71},    // the first read is already in the next second
+        {100, 250'000, 714},    // 30000 polls
+        {10, 0, 7142},          // 300000 polls
+        {71'429, 0, 1},         // 42 polls (the second turns at 1.000006 s): count 420
+        {75'000, 0, 0},         // 40 polls (the second turns at 1.05 s): count 400
+        {250'000, 0, 0},        // 12 polls
+        {1'000'000, 0, 0},      // 3 polls
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quantumMicros);
+        SCOPED_TRACE(c.startOffsetMicros);
+        platform::VirtualClock clock(ClockStart, c.quantumMicros);
+        clock.AdvanceMicros(c.startOffsetMicros);
+        Install(clock);
+        CalibrateDelay();
+        platform::SetClockSource(previous);
+        EXPECT_EQ(pacingState.loopsPerUnit, c.loopsPerUnit);
+        // It ends at the first read at or past three whole seconds after the second
+        // that follows the first read.
+        const uint64_t firstSecond = (c.startOffsetMicros + c.quantumMicros) / 1'000'000;
+        const uint64_t deadlineMicros = (firstSecond + 4) * 1'000'000;
+        EXPECT_GE(clock.Micros(), deadlineMicros);
+        EXPECT_LT(clock.Micros(), deadlineMicros + c.quantumMicros);
+    }
+}
+
+TEST_F(PacingTest, CalibrationReadsOnlyTheCalendarClock) {
+    // The millisecond count does not move with calendar reads; a calibration that
+    // waited on it instead would never end here.
+    platform::VirtualClock clock(ClockStart, 1000);
+    Install(clock);
+    const uint64_t before = clock.Milliseconds();
+    CalibrateDelay();
+    EXPECT_EQ(pacingState.loopsPerUnit, 71);
+    EXPECT_EQ(clock.Milliseconds() - before, 4000u);
+}
+
+TEST_F(PacingTest, DelayWithoutUnitsOrLoopsReturnsAtOnce) {
+    // A negative count turned unsigned would spin for billions of iterations.
+    struct Case {
+        int32_t loopsPerUnit;
+        int16_t units;
+    };
+    const Case cases[] = {{1'000'000'000, 0}, {1'000'000'000, -1}, {1'000'000'000, -32768},
+                          {0, 32767}, {-1, 32767}, {INT32_MIN, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.loopsPerUnit);
+        SCOPED_TRACE(c.units);
+        pacingState.loopsPerUnit = c.loopsPerUnit;
+        const auto start = std::chrono::steady_clock::now();
+        Delay(c.units);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    }
+}
+
+TEST_F(PacingTest, DelayLoopIsReallyExecutedAndEnds) {
+    // 2 x 16M iterations of increment, compare and branch take several
+    // milliseconds on any machine; a loop the optimiser removed takes none.
+    pacingState.loopsPerUnit = 16 * 1024 * 1024;
+    const auto start = std::chrono::steady_clock::now();
+    Delay(2);
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2));
+}
+
+TEST_F(PacingTest, DelayTakesLongerWithMoreUnits) {
+    pacingState.loopsPerUnit = 4 * 1024 * 1024;
+    auto timeOf = [](int16_t units) {
+        auto best = std::chrono::steady_clock::duration::max();
+        for (int run = 0; run < 3; ++run) {
+            const auto start = std::chrono::steady_clock::now();
+            Delay(units);
+            best = std::min(best, std::chrono::steady_clock::now() - start);
+        }
+        return best;
+    };
+    // Eight times the units: clearly more than twice the time, even on a busy machine.
+    EXPECT_GT(timeOf(8), 2 * timeOf(1));
+}
+
+}  // namespace
