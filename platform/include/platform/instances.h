@@ -1,0 +1,24 @@
+// Running instances of a module across processes. Each process that runs a
+// module holds a lock on a file of its own in the runtime folder
+// ($TARVO_RUNTIME_DIR, else $XDG_RUNTIME_DIR/tarvo, else /tmp/tarvo-UID); a lock
+// that is held means a live instance, so nothing stale survives a crash.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+struct InstanceCheck {
+    bool registered{false};     // this process now counts as an instance
+    bool otherRunning{false};   // another process ran the module already
+    std::string error;          // why registering failed, when it did
+};
+
+// Registers this process as an instance of `moduleName` and tells whether
+// another live process had registered first. The check and the registration
+// are one step, so two processes starting together cannot both miss each other.
+InstanceCheck RegisterRunningInstance(const char* moduleName);
+// Ends this process's registration (also done by the system when it exits).
+void UnregisterRunningInstance();
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+// Instance registration through lock files in a private runtime folder.
+#include "platform/instances.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+struct InstanceState {
+    int lockFd{-1};
+    std::string lockPath;
+};
+InstanceState instanceState;
+
+// The runtime folder, created private to this user; refused when it exists but
+// belongs to someone else or is open to others (a shared /tmp is untrusted).
+bool RuntimeFolder(std::string& folder, std::string& error) {
+    if (const char* dir = std::getenv("TARVO_RUNTIME_DIR"); dir && *dir) {
+        folder = dir;
+    } else if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
+        folder = std::string(xdg) + "/tarvo";
+    } else {
+        folder = "/tmp/tarvo-" + std::to_string(getuid());
+    }
+    if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = "cannot create " + folder + ": " + std::strerror(errno);
+        return false;
+    }
+    struct stat st{};
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+        error = folder + " is not a folder";
+        return false;
+    }
+    if (st.st_uid != getuid() || (st.st_mode & 0077) != 0) {
+        error = folder + " belongs to another user or is open to others";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+InstanceCheck RegisterRunningInstance(const char* moduleName) {
+    InstanceCheck check;
+    std::string folder;
+    if (!RuntimeFolder(folder, check.error)) return check;
+    std::string prefix = std::string(moduleName) + ".";
+
+    // One registration at a time: the folder's guard lock.
+    std::string guardPath = folder + "/" + moduleName + ".guard";
+    int guard = open(guardPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (guard < 0 || flock(guard, LOCK_EX) != 0) {
+        check.error = "cannot lock " + guardPath + ": " + std::strerror(errno);
+        if (guard >= 0) close(guard);
+        return check;
+    }
+
+    if (DIR* dir = opendir(folder.c_str())) {
+        while (dirent* entry = readdir(dir)) {
+            std::string name = entry->d_name;
+            if (name.rfind(prefix, 0) != 0 || name.size() < 5 || name.compare(name.size() - 5, 5, ".lock") != 0)
+                continue;
+            std::string path = folder + "/" + name;
+            int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+            if (fd < 0) continue;
+            if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+                check.otherRunning = true;   // held: that instance is alive
+            } else {
+                unlink(path.c_str());        // left by an instance that is gone
+            }
+            close(fd);
+        }
+        closedir(dir);
+    }
+
+    std::string path = folder + "/" + prefix + std::to_string(getpid()) + ".lock";
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        UnregisterRunningInstance();
+        instanceState.lockFd = fd;
+        instanceState.lockPath = path;
+        check.registered = true;
+    } else {
+        check.error = "cannot lock " + path + ": " + std::strerror(errno);
+        if (fd >= 0) close(fd);
+    }
+    flock(guard, LOCK_UN);
+    close(guard);
+    return check;
+}
+
+void UnregisterRunningInstance() {
+    if (instanceState.lockFd < 0) return;
+    unlink(instanceState.lockPath.c_str());
+    close(instanceState.lockFd);
+    instanceState = InstanceState{};
+}
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+// Instance registration across processes: a live instance is seen, a dead one
+// is not, and the folder must be private.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/instances.h"
+
+namespace {
+
+class InstancesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tarvo-instances-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_folder = pattern;
+        setenv("TARVO_RUNTIME_DIR", m_folder.c_str(), 1);
+    }
+    void TearDown() override {
+        platform::UnregisterRunningInstance();
+        unsetenv("TARVO_RUNTIME_DIR");
+        std::string command = "rm -rf '" + m_folder + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    // Runs a child that registers and then waits for a byte on a pipe.
+    pid_t StartChildInstance(int& release) {
+        int ready[2], hold[2];
+        EXPECT_EQ(pipe(ready), 0);
+        EXPECT_EQ(pipe(hold), 0);
+        pid_t pid = fork();
+        if (pid == 0) {
+            close(hold[1]);
+            close(ready[0]);
+            platform::InstanceCheck check = platform::RegisterRunningInstance("TARVO");
+            char c = check.registered ? 'y' : 'n';
+            (void)!write(ready[1], &c, 1);
+            (void)!read(hold[0], &c, 1);
+            _exit(0);
+        }
+        char c = 0;
+        EXPECT_EQ(read(ready[0], &c, 1), 1);
+        EXPECT_EQ(c, 'y');
+        close(ready[0]);
+        close(ready[1]);
+        close(hold[0]);
+        release = hold[1];
+        return pid;
+    }
+    std::string m_folder;
+};
+
+TEST_F(InstancesTest, FirstInstanceSeesNoOther) {
+    platform::InstanceCheck check = platform::RegisterRunningInstance("TARVO");
+    EXPECT_TRUE(check.registered) << check.error;
+    EXPECT_FALSE(check.otherRunning);
+}
+
+TEST_F(InstancesTest, LiveInstanceInAnotherProcessIsSeenAndGoneOneIsNot) {
+    int release = -1;
+    pid_t child = StartChildInstance(release);
+    EXPECT_TRUE(platform::RegisterRunningInstance("TARVO").otherRunning);
+    platform::UnregisterRunningInstance();
+
+    close(release);
+    int status = 0;
+    waitpid(child, &status, 0);
+    // The child ended without unregistering: its lock died with it.
+    EXPECT_FALSE(platform::RegisterRunningInstance("TARVO").otherRunning);
+}
+
+TEST_F(InstancesTest, OtherModulesDoNotCount) {
+    int release = -1;
+    pid_t child = StartChildInstance(release);
+    EXPECT_FALSE(platform::RegisterRunningInstance("OTHER").otherRunning);
+    close(release);
+    waitpid(child, nullptr, 0);
+}
+
+TEST_F(InstancesTest, FolderOpenToOthersIsRefused) {
+    chmod(m_folder.c_str(), 0777);
+    platform::InstanceCheck check = platform::RegisterRunningInstance("TARVO");
+    EXPECT_FALSE(check.registered);
+    EXPECT_NE(check.error.find("open to others"), std::string::npos) << check.error;
+}
+
+}  // namespace
