@@ -167,7 +167,13 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
         if (::realpath(path.c_str(), resolved) == nullptr) return false;
         target = resolved;
     }
-    if (::stat(target.c_str(), &info) == 0) mode = info.st_mode & 07777;
+    bool existing = ::stat(target.c_str(), &info) == 0;
+    if (existing) {
+        // A file made read-only stays unchanged, as on the 16-bit platform; the
+        // rename would otherwise replace it behind its mode's back.
+        if ((info.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
+        mode = info.st_mode & 07777;
+    }
 
     std::string folder = FolderOf(target);
     std::string temp = folder + "/." + BaseOf(target) + TempInfix + "XXXXXX";
@@ -175,6 +181,12 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
     if (fd < 0) return false;
+    // The new file keeps the old one's owner where this process may give it;
+    // where it may not, the file becomes this process's own like any new file.
+    if (existing && (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) &&
+        ::fchown(fd, info.st_uid, info.st_gid) != 0) {
+        errno = 0;
+    }
     bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
     written = (::close(fd) == 0) && written;
     if (!written) {

@@ -135,7 +135,8 @@ int16_t wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
         }
         case 's': {
             const char* text = va_arg(args, const char*);
-            if (text == nullptr) text = "(null)";
+            // No text, or a resource number where a text should be.
+            if (IS_INTRESOURCE(text)) text = "(null)";
             size_t limit = spec.precision >= 0 ? static_cast<size_t>(spec.precision) : MaxOutput;
             Spec plain = spec;
             plain.zero = false;

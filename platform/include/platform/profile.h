@@ -26,7 +26,9 @@
 // characters are refused: reads give the default, writes return 0.
 //
 // Writes: the folder is created on the first write (each missing level with mode
-// 0700, new files 0600; a rewritten file keeps its mode). The whole file is
+// 0700, new files 0600; a rewritten file keeps its mode and, where the process
+// may give it, its owner; a file without its owner's write permission is not
+// rewritten, and a symbolic link keeps pointing at the rewritten file). The whole file is
 // rewritten through a temporary file in the same folder (flushed and synced) that
 // is renamed over the old one, so a reader sees the old file or the new one and
 // never a part. Read-modify-write is serialised between processes by an

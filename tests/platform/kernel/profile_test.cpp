@@ -148,6 +148,15 @@ TEST_F(ProfileTest, RewriteKeepsTheFileMode) {
     EXPECT_EQ(ModeOf(PathOf(Ini)), 0640u);
 }
 
+TEST_F(ProfileTest, ReadOnlyFileIsNotRewritten) {
+    WriteRaw(Ini, "[S]\nk=1\n");
+    ASSERT_EQ(chmod(PathOf(Ini).c_str(), 0444), 0);
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "2", Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[S]\nk=1\n");
+    EXPECT_EQ(ModeOf(PathOf(Ini)), 0444u);
+    EXPECT_EQ(TemporaryFiles(), 0);
+}
+
 TEST_F(ProfileTest, NullValueDeletesKeyAndNullKeyDeletesSection) {
     WriteRaw(Ini, "[A]\na=1\nb=2\n\n[B]\nx=1\n; note\n\n[C]\nc=3\n");
     ASSERT_TRUE(WritePrivateProfileString("a", "A", nullptr, Ini));
