@@ -2,6 +2,14 @@
 // that fills up to code 4094 and then stays as it is.
 #include "assets/frame_codec.h"
 
+#include <new>
+#include <type_traits>
+
+#include "win16/kernel.h"
+
+// The state is dropped by freeing its memory, without a destructor call.
+static_assert(std::is_trivially_destructible_v<FrameDecoder>);
+
 uint16_t ReadFrameCode(FrameDecoder& decoder) {
     while (decoder.bitCount <= 24) {
         uint32_t byte = 0;
@@ -99,7 +107,15 @@ int16_t DecodeFrameStream(const uint8_t* input, uint32_t inputLength, uint8_t* o
     if (!input) inputLength = 0;
     if (!output) outputCapacity = 0;
 
-    FrameDecoder decoder{};
+    // The tables take some 23 KB: global memory for the length of one decode.
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(FrameDecoder));
+    if (!memory) return -1;
+    void* block = GlobalLock(memory);
+    if (!block) {
+        GlobalFree(memory);
+        return -1;
+    }
+    FrameDecoder& decoder = *new (block) FrameDecoder{};
     decoder.input = input;
     decoder.inputLength = inputLength;
     decoder.output = output;
@@ -107,5 +123,7 @@ int16_t DecodeFrameStream(const uint8_t* input, uint32_t inputLength, uint8_t* o
 
     int16_t result = ExpandStream(decoder);
     if (outputLength) *outputLength = decoder.outputPosition;
+    GlobalUnlock(memory);
+    GlobalFree(memory);
     return result;
 }

@@ -79,12 +79,12 @@ const char* TableKindName(TableKind kind) {
 
 bool AnalyseFrame(const uint8_t* bytes, size_t length, FrameReport& report, std::string& error) {
     report = FrameReport{};
-    if (length < OffsetColorTable) {
-        error = "too short for a BMP file (" + std::to_string(length) + " bytes)";
+    if (length < 2 || bytes[0] != 'B' || bytes[1] != 'M') {
+        error = "not a BMP file (no \"BM\" at the start)";
         return false;
     }
-    if (bytes[0] != 'B' || bytes[1] != 'M') {
-        error = "not a BMP file (no \"BM\" at the start)";
+    if (length < OffsetColorTable) {
+        error = "too short for a BMP file (" + std::to_string(length) + " bytes)";
         return false;
     }
     report.fileBytes = static_cast<uint32_t>(length);

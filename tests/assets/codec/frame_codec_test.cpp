@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assets/frame_codec.h"
+#include "platform/testing.h"
 #include "tools/frametool/frame_packer.h"
 
 namespace {
@@ -165,6 +166,24 @@ TEST(FrameCodec, OutputCapacityIsNeverPassed) {
             EXPECT_TRUE(std::equal(buffer.begin(), buffer.begin() + written, row.expected.begin()));
         }
     }
+}
+
+TEST(FrameCodec, DecoderWithoutMemoryFailsWritingNothing) {
+    const uint8_t stream[] = {0x06, 0x1F, 0xFF};
+    uint8_t output[4] = {0xCC, 0xCC, 0xCC, 0xCC};
+    uint32_t written = 99;
+    int blocks = platform::testing::LiveGlobalBlocks();
+    platform::testing::FailNthGlobalAlloc(1);
+    EXPECT_EQ(DecodeFrameStream(stream, sizeof stream, output, sizeof output, &written), -1);
+    platform::testing::FailNthGlobalAlloc(0);
+    EXPECT_EQ(written, 0u);
+    EXPECT_EQ(output[0], 0xCC);
+    EXPECT_EQ(platform::testing::LiveGlobalBlocks(), blocks);
+    // The decoder's memory is released on success and on failure alike.
+    EXPECT_EQ(DecodeFrameStream(stream, sizeof stream, output, sizeof output, &written), 0);
+    EXPECT_EQ(output[0], 0x61);
+    EXPECT_EQ(DecodeFrameStream(stream, 2, output, sizeof output, &written), -1);
+    EXPECT_EQ(platform::testing::LiveGlobalBlocks(), blocks);
 }
 
 // 97 257 258 257: 257 is read before it exists and then defined as 257 followed

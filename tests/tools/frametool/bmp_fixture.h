@@ -1,0 +1,97 @@
+// Small 8-bit frame files made in a test: a colour table and rows of indexes,
+// written as a BMP file the way the frame generator writes them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace fixture {
+
+struct Color {
+    uint8_t r, g, b;
+};
+
+struct FrameSpec {
+    int32_t width{8};
+    int32_t height{6};
+    bool topDown{false};              // negative biHeight
+    uint16_t bitCount{8};
+    uint32_t clrUsed{256};
+    std::vector<Color> table;         // written as RGBQUADs; FrameColorCount entries
+    std::vector<uint8_t> pixels;      // width x height indexes, top row first
+};
+
+inline void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+// The BMP file: 14-byte file header, 40-byte info header, the table, then the rows
+// bottom-up (top-down when asked), each filled to a multiple of 4 bytes.
+inline std::vector<uint8_t> BuildBmp(const FrameSpec& spec) {
+    uint32_t tableBytes = 4 * static_cast<uint32_t>(spec.table.size());
+    uint32_t offBits = 14 + 40 + tableBytes;
+    uint32_t rowBytes = ((static_cast<uint32_t>(spec.width) * spec.bitCount + 31) / 32) * 4;
+    uint32_t imageBytes = rowBytes * static_cast<uint32_t>(spec.height);
+    std::vector<uint8_t> out(offBits + imageBytes, 0);
+    out[0] = 'B';
+    out[1] = 'M';
+    Put32(out, 2, offBits + imageBytes);
+    Put32(out, 10, offBits);
+    Put32(out, 14, 40);
+    Put32(out, 18, static_cast<uint32_t>(spec.width));
+    Put32(out, 22, static_cast<uint32_t>(spec.topDown ? -spec.height : spec.height));
+    out[26] = 1;
+    out[28] = static_cast<uint8_t>(spec.bitCount);
+    Put32(out, 34, imageBytes);
+    Put32(out, 46, spec.clrUsed);
+    Put32(out, 50, spec.clrUsed);
+    for (size_t i = 0; i < spec.table.size(); ++i) {
+        out[54 + 4 * i] = spec.table[i].b;
+        out[55 + 4 * i] = spec.table[i].g;
+        out[56 + 4 * i] = spec.table[i].r;
+    }
+    for (int32_t y = 0; y < spec.height; ++y) {
+        int32_t stored = spec.topDown ? y : spec.height - 1 - y;
+        uint8_t* row = out.data() + offBits + rowBytes * static_cast<uint32_t>(stored);
+        for (int32_t x = 0; x < spec.width; ++x) {
+            uint8_t v = spec.pixels[static_cast<size_t>(y * spec.width + x)];
+            uint32_t bit = static_cast<uint32_t>(x) * spec.bitCount;
+            row[bit / 8] |= static_cast<uint8_t>(v << (8 - spec.bitCount - bit % 8));
+        }
+    }
+    return out;
+}
+
+// The 16 colours of a 16-colour display, in their usual order.
+inline const Color StandardColors[16] = {
+    {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+    {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+    {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+
+inline std::vector<Color> UniformTable() {
+    const uint8_t redGreen[8] = {0, 37, 72, 109, 146, 182, 219, 255};
+    const uint8_t blue[4] = {0, 85, 170, 255};
+    std::vector<Color> table(256);
+    for (int i = 0; i < 256; ++i) table[i] = {redGreen[i / 32], redGreen[(i / 4) % 8], blue[i % 4]};
+    return table;
+}
+
+inline std::vector<Color> StandardTable() {
+    std::vector<Color> table(256, Color{0, 0, 0});
+    for (int i = 0; i < 16; ++i) table[i] = StandardColors[i];
+    return table;
+}
+
+// The table shared by T-Rex (0-23), Triceratops (32-53) and Pterosaur (96-115):
+// each range starts with black; entry 255 white or black.
+inline std::vector<Color> SharedTable(bool whiteLast) {
+    std::vector<Color> table(256, Color{0, 0, 0});
+    for (int i = 1; i <= 23; ++i) table[i] = {static_cast<uint8_t>(40 + 8 * i), static_cast<uint8_t>(60 + 4 * i), 30};
+    for (int i = 33; i <= 53; ++i) table[i] = {90, static_cast<uint8_t>(20 + 8 * (i - 32)), 40};
+    for (int i = 97; i <= 115; ++i) table[i] = {120, 100, static_cast<uint8_t>(40 + 9 * (i - 96))};
+    if (whiteLast) table[255] = {255, 255, 255};
+    return table;
+}
+
+}  // namespace fixture
