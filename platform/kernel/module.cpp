@@ -46,11 +46,12 @@ std::string BaseModuleName(const char* name) {
 
 HANDLE AddModule(const ModuleDefinition* definition, const char* name, const ExportEntry* exports,
                  uint16_t exportCount) {
-    if (name == nullptr || name[0] == '\0') return 0;
-    if (exportCount > 0 && exports == nullptr) return 0;
+    if (name == nullptr || IS_INTRESOURCE(name)) return 0;
+    std::string baseName = BaseModuleName(name);
+    if (baseName.empty() || (exportCount > 0 && exports == nullptr)) return 0;
     HANDLE handle = AllocateHandle();
     if (handle == 0) return 0;
-    moduleState.modules.push_back(LoadedModule{handle, definition, name, exports, exportCount});
+    moduleState.modules.push_back(LoadedModule{handle, definition, baseName, exports, exportCount});
     return handle;
 }
 

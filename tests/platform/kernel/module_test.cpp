@@ -73,6 +73,7 @@ TEST_F(Modules, SystemModuleStandsInForAnExtension) {
     EXPECT_EQ(platform::ModuleOf(pen), nullptr) << "a system module has no definition";
     EXPECT_EQ(platform::RegisterSystemModule("PENWIN", penExports, 1), 0) << "a name is taken once";
     EXPECT_EQ(platform::RegisterSystemModule(nullptr, penExports, 1), 0);
+    EXPECT_EQ(platform::RegisterSystemModule("penwin.dll", penExports, 1), 0) << "the extension is no part of the name";
 
     platform::FreeModule(pen);
     EXPECT_EQ(GetModuleHandle("PENWIN"), pen) << "FreeModule is for loaded modules only";
