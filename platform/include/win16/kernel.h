@@ -99,8 +99,8 @@ int16_t wvsprintf(LPSTR buffer, LPCSTR format, va_list args);
 // GetPrivateProfileInt reads the trimmed value: an optional '-' or '+', then the
 // decimal digits up to the first other character ("12abc" gives 12), taken modulo
 // 2^16 ("70000" gives 4464); '-' gives the negative value modulo 2^16 ("-1" gives
-// 65535, -1 as a 16-bit signed number). A value with no digit there ("", "abc",
-// "- 1", "0x10" gives 0) gives the default, as a UINT.
+// 65535, -1 as a 16-bit signed number); "0x10" gives 0. A value with no digit
+// right after the optional sign ("", "abc", "- 1") gives the default, as a UINT.
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int16_t defaultValue, LPCSTR file);
 // Copies the value (or the default; a null default is the empty text), cut to
 // capacity - 1 characters and zero-terminated; returns the characters copied. A
