@@ -1,5 +1,6 @@
 // The module-wide values that the module entry sets up for everyone else: the
-// instance handle and the section of the saver's own settings.
+// instance handle, the section of the saver's own settings, the help message
+// and its hook, and the saver window.
 #pragma once
 
 #include <cstdint>
@@ -14,5 +15,13 @@ inline constexpr UINT StringAppSection = 1007;
 struct HostState {
     HINSTANCE hInstance{0};                  // saved before anything else happens
     char appSection[AppSectionCapacity]{};   // string 1007
+    // Registered under appSection; 0 when registration failed. The help hook
+    // posts it, the Change Password dialog answers it.
+    UINT helpMessage{0};
+    FARPROC helpHookInstance{nullptr};       // the hook's procedure instance, when installed
+    FARPROC previousFilterHook{nullptr};     // the message-filter hook in place before ours
+    // The full-screen saver window (0 when its creation failed, and in
+    // configuration mode); the password prompt is owned by it.
+    HWND saverWindow{0};
 };
 inline HostState hostState;
