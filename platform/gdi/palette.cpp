@@ -7,7 +7,8 @@
 // gives up the entries that other palettes realised from the same window had
 // claimed (their colours stay until they are reused), so a window that replaces
 // its palette gets the same entries back for the same colours. Deleting a
-// palette frees the entries it claimed, again keeping their colours.
+// palette frees the entries it claimed, again keeping their colours. Contexts
+// without a window (the screen's, with no window active) share no such claim.
 #include <algorithm>
 
 #include "gdi/gdi_objects.h"
@@ -80,7 +81,7 @@ UINT Realize(HDC hdc, DeviceContext& dc) {
     }
     HWND window = RealizingWindow(dc);
     bool foreground = !dc.state.paletteBackground;
-    if (foreground) {
+    if (foreground && window != 0) {
         for (SystemEntry& e : s.system)
             if (e.owner != 0 && e.owner != handle && e.ownerWindow == window) {
                 e.owner = 0;
