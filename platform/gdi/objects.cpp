@@ -210,35 +210,6 @@ BOOL UnrealizeObject(HGDIOBJ handle) {
     return TRUE;
 }
 
-HBRUSH CreateSolidBrush(COLORREF color) {
-    auto brush = std::make_unique<BrushObject>();
-    brush->style = BS_SOLID;
-    brush->color = color;
-    return NewHandle(std::move(brush));
-}
-
-HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
-    if (!lb) return 0;
-    if (lb->lbStyle == BS_NULL) return GetStockObject(NULL_BRUSH);
-    if (lb->lbStyle != BS_SOLID) return 0;   // hatched and pattern brushes are not provided
-    return CreateSolidBrush(lb->lbColor);
-}
-
-HPEN CreatePen(int16_t style, int16_t width, COLORREF color) {
-    if (style < PS_SOLID || style > PS_INSIDEFRAME) return 0;
-    auto pen = std::make_unique<PenObject>();
-    // Dashed styles draw solid; a width of 0 or less is one pixel.
-    pen->style = style;
-    pen->width = width < 1 ? 1 : width;
-    pen->color = color;
-    return NewHandle(std::move(pen));
-}
-
-HPEN CreatePenIndirect(const LOGPEN* lp) {
-    if (!lp) return 0;
-    return CreatePen(static_cast<int16_t>(lp->lopnStyle), lp->lopnWidth.x, lp->lopnColor);
-}
-
 namespace platform::testing {
 
 int LiveGdiObjects() {
