@@ -1,0 +1,291 @@
+// tarvo-passwd: sets, checks and clears the saver's password from a shell, for
+// administrators. It runs the module's own settings and scramble code and writes
+// exactly what the Change Password dialog writes: the scrambled password as
+// Password in [ScreenSaver] of control.ini.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ansi_input.h"
+#include "host/host_state.h"
+#include "platform/module.h"
+#include "platform/profile.h"
+#include "secret_input.h"
+#include "settings/password_scramble.h"
+#include "settings/settings_store.h"
+#include "win16/kernel.h"
+
+extern const platform::ResourceTable tarvoResources;
+
+namespace {
+
+enum ExitCode : int {
+    ExitDone = 0,         // check: the password matches
+    ExitNoMatch = 1,      // check: it does not
+    ExitRefused = 2,      // the password or the command line was refused
+    ExitUnwritable = 3,   // the settings file could not be written or read
+    ExitNoModule = 4,     // the module's string table could not be loaded
+};
+
+constexpr char programName[] = "tarvo-passwd";
+
+// The module as this program needs it: its name and its resources, whose string
+// table names the settings file, section and key.
+const platform::ModuleDefinition passwdModule{
+    "TARVO", "SCRNSAVE :Tarvolin", "WINDOWS", 0x030A, "", "", 4000, 5000, nullptr, 0, &tarvoResources};
+
+std::string SettingsFile();
+
+void PrintUsage(FILE* out) {
+    std::fprintf(out,
+        "Usage: %s set | check | clear | --help\n"
+        "\n"
+        "Sets, checks or clears the password of the Tarvolin screen saver in the\n"
+        "settings file that the saver and its configuration dialog use:\n"
+        "  %s\n"
+        "\n"
+        "  set     read a new password from standard input and store it, scrambled,\n"
+        "          as the Change Password dialog does. At a terminal it is asked for\n"
+        "          twice and not shown; from a pipe or a file the first line is taken.\n"
+        "  check   read a password from standard input; exit 0 when it is the stored\n"
+        "          one, 1 when it is not.\n"
+        "  clear   store the empty password.\n"
+        "  --help  show this text.\n"
+        "\n"
+        "The password is never taken from the command line and never printed. It\n"
+        "holds at most 20 characters of the Windows ANSI character set\n"
+        "(Windows-1252), read as UTF-8; letters match without regard to case.\n"
+        "\n"
+        "Whether the saver asks for the password is the configuration dialog's\n"
+        "\"Password Protected\" box (PWProtected in [ScreenSaver.Tarvolin]); this\n"
+        "tool does not change it.\n"
+        "\n"
+        "The settings folder is $TARVO_HOME when set, else $XDG_CONFIG_HOME/tarvo,\n"
+        "else ~/.config/tarvo.\n"
+        "\n"
+        "Exit codes: 0 done (check: the password matches); 1 check: it does not;\n"
+        "2 the password or the command line was refused; 3 the settings file could\n"
+        "not be written or read; 4 the module's texts could not be loaded.\n",
+        programName, settingsTexts.iniFileName[0] ? SettingsFile().c_str() : "control.ini in the settings folder");
+}
+
+int Refuse(const char* why) {
+    std::fprintf(stderr, "%s: %s; nothing was changed.\n", programName, why);
+    return ExitRefused;
+}
+
+// Module entry's start-up, as far as the settings need it, then the texts.
+bool StartModule() {
+    hostState.hInstance = platform::LoadModule(passwdModule);
+    if (hostState.hInstance == 0)
+        return false;
+    LoadString(hostState.hInstance, StringAppSection, hostState.appSection, AppSectionCapacity);
+    LoadSaverStrings();
+    const SettingsTexts& texts = settingsTexts;
+    return hostState.appSection[0] && texts.iniFileName[0] && texts.passwordSection[0] &&
+           texts.passwordKey[0];
+}
+
+std::string SettingsFile() {
+    const std::string path = platform::SettingsPath(settingsTexts.iniFileName);
+    return path.empty() ? std::string("(no settings folder: set TARVO_HOME or HOME)") : path;
+}
+
+std::string FolderOf(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Why a write of path failed, found by looking at the folder and the file the
+// write needs; errnoAfterWrite is what the failed write left behind.
+std::string WriteFailureReason(const std::string& path, int errnoAfterWrite) {
+    if (path.empty())
+        return "there is no settings folder (neither TARVO_HOME nor HOME is set)";
+    // The nearest folder on the way that exists must be a folder we may write in.
+    std::string folder = FolderOf(path);
+    struct stat info {};
+    while (stat(folder.c_str(), &info) != 0) {
+        if (errno != ENOENT && errno != ENOTDIR)
+            return folder + ": " + std::strerror(errno);
+        const std::string parent = FolderOf(folder);
+        if (parent == folder)
+            break;
+        folder = parent;
+    }
+    if (!S_ISDIR(info.st_mode))
+        return folder + ": " + std::strerror(ENOTDIR);
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return folder + ": " + std::strerror(errno);
+    if (stat(path.c_str(), &info) == 0) {
+        if (S_ISDIR(info.st_mode))
+            return std::strerror(EISDIR);
+        if (access(path.c_str(), R_OK) != 0)
+            return std::strerror(errno);
+        if (info.st_size > 4 * 1024 * 1024)
+            return "the file is larger than 4 MiB";
+    }
+    const std::string lock = path + ".lock";
+    if (stat(lock.c_str(), &info) == 0 && access(lock.c_str(), R_OK | W_OK) != 0)
+        return lock + ": " + std::strerror(errno);
+    if (errnoAfterWrite != 0)
+        return std::strerror(errnoAfterWrite);
+    return "the write failed";
+}
+
+int ReportUnwritable(int errnoAfterWrite) {
+    const std::string path = platform::SettingsPath(settingsTexts.iniFileName);
+    std::fprintf(stderr, "%s: cannot write the settings file %s: %s; nothing was changed.\n", programName,
+                 SettingsFile().c_str(), WriteFailureReason(path, errnoAfterWrite).c_str());
+    return ExitUnwritable;
+}
+
+// Stores text (already scrambled) as the password entry; ExitDone or
+// ExitUnwritable.
+int StorePassword(const char* scrambled) {
+    errno = 0;
+    if (!WritePrivateProfileString(settingsTexts.passwordSection, settingsTexts.passwordKey, scrambled,
+                                   settingsTexts.iniFileName))
+        return ReportUnwritable(errno);
+    return ExitDone;
+}
+
+// Reads one password into ansi (PasswordCapacity); ExitDone when it is acceptable.
+int ReadPassword(const char* prompt, char* ansi) {
+    char line[passwd::LineCapacity] = {};
+    size_t length = 0;
+    const passwd::ReadResult read = passwd::ReadSecretLine(prompt, line, length);
+    int code = ExitDone;
+    switch (read) {
+    case passwd::ReadResult::Line: {
+        const passwd::AnsiResult converted =
+            passwd::ToAnsi(line, length, ansi, static_cast<size_t>(MaxPasswordLength));
+        if (converted != passwd::AnsiResult::Ok)
+            code = Refuse(passwd::DescribeAnsiResult(converted));
+        break;
+    }
+    case passwd::ReadResult::NoInput:
+        code = Refuse("no password on standard input");
+        break;
+    case passwd::ReadResult::TooLong:
+        code = Refuse(passwd::DescribeAnsiResult(passwd::AnsiResult::TooLong));
+        break;
+    case passwd::ReadResult::Failed:
+        code = Refuse("standard input could not be read");
+        break;
+    }
+    passwd::Wipe(line, sizeof line);
+    return code;
+}
+
+int SetPassword() {
+    char typed[PasswordCapacity] = {};
+    char retyped[PasswordCapacity] = {};
+    int code = ReadPassword("New password: ", typed);
+    if (code == ExitDone && typed[0] == '\0')
+        code = Refuse("the password is empty (use \"tarvo-passwd clear\" to store the empty password)");
+    // Twice at a terminal, as the dialog's New and Retype fields; compared as the
+    // dialog compares them, without regard to case.
+    if (code == ExitDone && passwd::InputIsTerminal()) {
+        code = ReadPassword("Retype new password: ", retyped);
+        if (code == ExitDone && lstrcmpi(typed, retyped) != 0)
+            code = Refuse("the two passwords do not match");
+    }
+    if (code == ExitDone) {
+        ScramblePassword(typed);
+        code = StorePassword(typed);
+    }
+    passwd::Wipe(typed, sizeof typed);
+    passwd::Wipe(retyped, sizeof retyped);
+    if (code != ExitDone)
+        return code;
+
+    std::fprintf(stderr, "%s: password stored in %s.\n", programName, SettingsFile().c_str());
+    ReadSaverSettings();
+    if (saverSettings.passwordProtected == 0)
+        std::fprintf(stderr,
+                     "%s: note: password protection is off; turn on \"Password Protected\" in the "
+                     "configuration dialog for the saver to ask for it.\n",
+                     programName);
+    return ExitDone;
+}
+
+int CheckPassword() {
+    // A settings file that exists but cannot be read would make every check
+    // compare against the empty password.
+    const std::string path = platform::SettingsPath(settingsTexts.iniFileName);
+    struct stat info {};
+    if (!path.empty() && stat(path.c_str(), &info) == 0) {
+        const int problem = S_ISDIR(info.st_mode) ? EISDIR : access(path.c_str(), R_OK) != 0 ? errno : 0;
+        if (problem != 0) {
+            std::fprintf(stderr, "%s: cannot read the settings file %s: %s.\n", programName, path.c_str(),
+                         std::strerror(problem));
+            return ExitUnwritable;
+        }
+    }
+    char typed[PasswordCapacity] = {};
+    int code = ReadPassword("Password: ", typed);
+    if (code == ExitDone) {
+        // As the password prompt does: the stored text, cut to 20 characters,
+        // against the scrambled typed text, without regard to case.
+        char stored[PasswordCapacity] = {};
+        GetPrivateProfileString(settingsTexts.passwordSection, settingsTexts.passwordKey, "", stored,
+                                PasswordCapacity, settingsTexts.iniFileName);
+        ScramblePassword(typed);
+        code = lstrcmpi(stored, typed) == 0 ? ExitDone : ExitNoMatch;
+        passwd::Wipe(stored, sizeof stored);
+        if (code == ExitNoMatch)
+            std::fprintf(stderr, "%s: the password does not match.\n", programName);
+    }
+    passwd::Wipe(typed, sizeof typed);
+    return code;
+}
+
+int ClearPassword() {
+    const int code = StorePassword("");
+    if (code == ExitDone)
+        std::fprintf(stderr, "%s: password cleared in %s.\n", programName, SettingsFile().c_str());
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Anything on the command line beyond the command may be a password typed in
+    // the wrong place: it is refused and never repeated back.
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        StartModule();   // for the settings file's name; the help shows without it
+        PrintUsage(stdout);
+        return ExitDone;
+    }
+    const bool known = argc >= 2 && (std::strcmp(argv[1], "set") == 0 || std::strcmp(argv[1], "check") == 0 ||
+                                     std::strcmp(argv[1], "clear") == 0);
+    if (!known || argc != 2) {
+        if (known)
+            std::fprintf(stderr, "%s: %s takes no arguments; the password is read from standard input.\n",
+                         programName, argv[1]);
+        else
+            std::fprintf(stderr, "%s: expected one command: set, check or clear.\n", programName);
+        std::fprintf(stderr, "Try \"%s --help\".\n", programName);
+        return ExitRefused;
+    }
+    if (!StartModule()) {
+        std::fprintf(stderr, "%s: the module's string table could not be loaded.\n", programName);
+        return ExitNoModule;
+    }
+    const std::string command = argv[1];
+    int code = ExitDone;
+    if (command == "set")
+        code = SetPassword();
+    else if (command == "check")
+        code = CheckPassword();
+    else
+        code = ClearPassword();
+    platform::FreeModule(hostState.hInstance);
+    return code;
+}

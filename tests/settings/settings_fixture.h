@@ -1,0 +1,94 @@
+// A module instance with the real string table, and a settings folder of its own
+// for every case (the folder does not exist until something writes to it).
+#pragma once
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/host_state.h"
+#include "platform/kernel_state.h"
+#include "platform/module.h"
+#include "settings/settings_store.h"
+#include "win16/kernel.h"
+
+extern const platform::ResourceTable tarvoResources;
+
+// A module that carries only resources: all that the settings store needs.
+inline platform::ModuleDefinition ResourceModule(const platform::ResourceTable& resources) {
+    return platform::ModuleDefinition{"TARVO", "SCRNSAVE :Tarvolin", "WINDOWS", 0x030A, "", "", 4000, 5000,
+                                      nullptr, 0, &resources};
+}
+
+class SettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::kernel::Shutdown();
+        if (const char* home = std::getenv("TARVO_HOME"))
+            m_savedHome = home;
+        char pattern[] = "/tmp/tarvo-settings-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_root = pattern;
+        m_home = m_root + "/home";
+        setenv("TARVO_HOME", m_home.c_str(), 1);
+        hostState = HostState{};
+        settingsTexts = SettingsTexts{};
+        saverSettings = SaverSettings{};
+    }
+
+    void TearDown() override {
+        if (hostState.hInstance)
+            platform::FreeModule(hostState.hInstance);
+        hostState = HostState{};
+        std::error_code ignored;
+        std::filesystem::remove_all(m_root, ignored);
+        if (m_savedHome)
+            setenv("TARVO_HOME", m_savedHome->c_str(), 1);
+        else
+            unsetenv("TARVO_HOME");
+        platform::kernel::Shutdown();
+    }
+
+    // What module entry and the saver window do before the settings are read.
+    void StartModule(const platform::ResourceTable& resources = tarvoResources) {
+        m_definition = ResourceModule(resources);
+        hostState.hInstance = platform::LoadModule(m_definition);
+        ASSERT_NE(hostState.hInstance, 0);
+        LoadString(hostState.hInstance, StringAppSection, hostState.appSection, AppSectionCapacity);
+        LoadSaverStrings();
+    }
+
+    std::string IniPath() const { return m_home + "/control.ini"; }
+
+    void WriteIni(const std::string& text) const {
+        std::filesystem::create_directories(m_home);
+        std::ofstream out(IniPath(), std::ios::binary | std::ios::trunc);
+        out << text;
+    }
+
+    std::string ReadIni() const {
+        std::ifstream in(IniPath(), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+
+    std::vector<std::string> IniLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(ReadIni());
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        return lines;
+    }
+
+    std::string m_root;
+    std::string m_home;
+    std::optional<std::string> m_savedHome;
+    platform::ModuleDefinition m_definition{};
+};
