@@ -71,7 +71,7 @@ public:
             std::string keyword = Upper(t.text);
             if (!OneOf(keyword, kSupported)) Fail(m_path, t.line, keyword + " is not supported");
             if (!seen.insert(keyword).second) Fail(m_path, t.line, keyword + " given twice");
-            if (keyword == "NAME") NameStatement();
+            if (keyword == "NAME") NameStatement(t);
             else if (keyword == "DESCRIPTION") m_out.description = QuotedArgument(t, keyword);
             else if (keyword == "EXETYPE") ExeType(t);
             else if (keyword == "PROTMODE") m_out.protectedMode = true;
@@ -157,9 +157,9 @@ private:
         return t.kind == DefToken::End || (t.kind == DefToken::Word && OneOf(t.text, kStatements));
     }
 
-    void NameStatement() {
+    void NameStatement(const DefToken& at) {
+        if (PeekStatementOrEnd() || Peek().kind != DefToken::Word) Fail(m_path, at.line, "NAME needs a module name");
         DefToken name = Next();
-        if (name.kind != DefToken::Word || OneOf(name.text, kStatements)) Fail(m_path, name.line, "NAME needs a module name");
         m_out.name = name.text;
         if (Peek().kind == DefToken::Word && OneOf(Peek().text, kAppTypes)) Next();
     }

@@ -97,7 +97,7 @@ std::string JoinPath(const std::string& folder, const std::string& path) {
 // ---------------------------------------------------------------- Scanner
 
 Scanner::Scanner(std::string text, std::shared_ptr<const std::string> file, int firstLine)
-    : m_text(std::move(text)), m_file(std::move(file)), m_line(firstLine) {}
+    : m_text(std::move(text)), m_file(std::move(file)), m_line(firstLine), m_lastTokenLine(firstLine) {}
 
 void Scanner::SkipBlanks() {
     while (m_pos < m_text.size()) {
@@ -142,9 +142,13 @@ Token Scanner::Next() {
     token.lineStart = m_lineStart;
     m_lineStart = false;
     if (m_pos >= m_text.size()) {
+        // The end of the text is placed on its last line that holds a token,
+        // where a reader looks for what is missing.
         token.kind = TokenKind::End;
+        token.line = m_lastTokenLine;
         return token;
     }
+    m_lastTokenLine = m_line;
     char c = m_text[m_pos];
     if (IsIdentStart(c)) {
         size_t start = m_pos;
@@ -524,6 +528,9 @@ void Preprocessor::Include(const Token& at, const std::string& rest) {
         m_sources.push_back(std::move(source));
         return;
     }
+    // A header shared with C++ code may include the system's headers; nothing
+    // in them is for the script, so they are passed over when not found.
+    if (!quoted && m_sources.back().headerOnly) return;
     Fail(at, "cannot open include file '" + name + "'");
 }
 

@@ -64,6 +64,7 @@ private:
     std::shared_ptr<const std::string> m_file;
     size_t m_pos = 0;
     int m_line = 1;
+    int m_lastTokenLine = 1;
     bool m_lineStart = true;
 };
 
