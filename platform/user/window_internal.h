@@ -3,6 +3,7 @@
 // areas for BeginPaint; the platform core starts and stops the window manager.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -24,6 +25,17 @@ bool TakeUpdateRect(HWND hwnd, RECT& out, bool& erase);
 // The hbrBackground of the window's class (0 for none or a bad handle).
 HBRUSH ClassBackgroundBrush(HWND hwnd);
 
+// Where a cursor or icon handle from LoadCursor/LoadIcon comes from: a standard one
+// (instance 0, id IDC_x/IDI_x), or a module's resource by id or upper-case name.
+struct IconInfo {
+    HINSTANCE instance{0};
+    uint16_t id{0};
+    std::string name;
+};
+bool IconSource(HANDLE handle, IconInfo& out);
+
+// Makes the desktop window over the screen and resets every state of the window
+// system; Shutdown destroys every window and forgets classes, timers and hooks.
 void Startup(const ScreenSpec& screen);
 void Shutdown();
 

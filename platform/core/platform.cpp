@@ -1,0 +1,106 @@
+// Starting and stopping the platform over a backend, running a module on it, and
+// the error that ended a run.
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/core_internal.h"
+#include "gdi/gdi_internal.h"
+#include "platform/clock.h"
+#include "platform/headless.h"
+#include "platform/kernel_state.h"
+#include "user/window_internal.h"
+#include "win16/kernel.h"
+#include "win16/user.h"
+
+namespace platform {
+namespace {
+
+struct CoreState {
+    std::unique_ptr<Backend> backend;
+    ClockSource* previousClock{nullptr};
+    bool running{false};
+    std::string runError;
+};
+CoreState coreState;
+
+}  // namespace
+
+namespace core {
+
+void SetRunError(const std::string& text) {
+    if (coreState.runError.empty()) coreState.runError = text;
+}
+
+bool HasRunError() {
+    return !coreState.runError.empty();
+}
+
+void PresentScreen() {
+    Backend* backend = coreState.backend.get();
+    if (!backend || !gdi::IsStarted()) return;
+    RECT dirty;
+    if (gdi::TakeDirtyRect(dirty)) backend->Present(gdi::Screen(), dirty);
+}
+
+}  // namespace core
+
+bool Start(std::unique_ptr<Backend> backend) {
+    if (coreState.running || !backend) return false;
+    coreState.runError.clear();
+    coreState.backend = std::move(backend);
+    coreState.previousClock = SetClockSource(&coreState.backend->Clock());
+    GetTickCount();   // the platform's milliseconds count from here
+    ScreenSpec screen = coreState.backend->Screen();
+    gdi::Startup(screen);
+    user::Startup(screen);
+    coreState.running = true;
+    return true;
+}
+
+void Stop() {
+    if (!coreState.running) return;
+    user::Shutdown();
+    gdi::Shutdown();
+    kernel::Shutdown();
+    SetClockSource(coreState.previousClock);
+    coreState.previousClock = nullptr;
+    coreState.backend.reset();
+    coreState.running = false;
+}
+
+bool IsRunning() {
+    return coreState.running;
+}
+
+Backend* CurrentBackend() {
+    return coreState.backend.get();
+}
+
+const char* LastRunError() {
+    return coreState.runError.c_str();
+}
+
+int16_t RunModule(const ModuleDefinition& module, WinMainProc winMain, const char* commandLine,
+                  HINSTANCE previous) {
+    if (!coreState.running || !winMain) {
+        platform::core::SetRunError("the platform is not running");
+        return -1;
+    }
+    HINSTANCE instance = LoadModule(module);
+    if (!instance) {
+        platform::core::SetRunError("the module could not be loaded");
+        return -1;
+    }
+    std::string text = commandLine ? commandLine : "";
+    std::vector<char> line(text.begin(), text.end());
+    line.push_back('\0');
+    int16_t exitCode = winMain(instance, previous, line.data(), SW_SHOWNORMAL);
+    FreeModule(instance);
+    if (!coreState.runError.empty()) std::fprintf(stderr, "%s: %s\n", module.name ? module.name : "module", coreState.runError.c_str());
+    return exitCode;
+}
+
+}  // namespace platform

@@ -1,0 +1,124 @@
+// The headless backend: a screen in memory, virtual time and scripted input. Every
+// test runs on it, and tools use it to run the module without a display. The
+// input-script format and the rules of virtual time are in
+// platform/backend/headless/README.md.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "platform/clock.h"
+#include "platform/module.h"
+#include "platform/platform.h"
+
+namespace platform {
+
+struct HeadlessOptions {
+    ScreenSpec screen{};
+    uint32_t calendarStartSeconds{1'000'000'000u};
+    // Every read of the calendar clock moves virtual time on by this much, so that
+    // a loop polling the clock ends after a fixed number of reads.
+    uint32_t calendarReadQuantumMicros{1000};
+    // A run whose virtual time would pass this point ends with an error.
+    uint64_t timeLimitMillis{600'000};
+};
+
+// One scripted event: what happens, at a virtual millisecond count.
+struct ScriptEvent {
+    enum class Kind : uint8_t { Input, Screenshot };
+    uint64_t atMillis{0};
+    Kind kind{Kind::Input};
+    InputEvent input{};
+    bool atCursor{false};   // a button event where the cursor is when it happens
+    std::string path;       // Screenshot
+};
+
+// Parses an input script into events (times from the start of the run); false
+// with "line N: reason" in error.
+bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
+
+class HeadlessBackend final : public Backend {
+public:
+    explicit HeadlessBackend(const HeadlessOptions& options = {});
+
+    // Adds a script's events (false, nothing added, with the reason in error).
+    bool AddScript(const std::string& text, std::string& error);
+    bool AddScriptFile(const std::string& path, std::string& error);
+    // Adds one event; events at the same time keep the order they were added in.
+    void AddEvent(const ScriptEvent& event);
+    void AddInput(uint64_t atMillis, const InputEvent& input);
+    size_t PendingEvents() const { return m_events.size(); }
+
+    VirtualClock& Virtual() { return m_clock; }
+    const HeadlessOptions& Options() const { return m_options; }
+    bool CursorVisible() const { return m_cursorVisible; }
+    POINT CursorPosition() const { return m_cursor; }
+    int PresentCount() const { return m_presentCount; }
+    const std::vector<std::string>& ScreenshotsTaken() const { return m_screenshots; }
+
+    // Backend
+    ScreenSpec Screen() const override { return m_options.screen; }
+    ClockSource& Clock() override { return m_clock; }
+    bool PollInput(InputEvent& event) override;
+    // Takes the screenshots that are due (the platform is idle, so everything
+    // before them has been drawn), then moves virtual time to the deadline or to
+    // the next scripted event, whichever comes first. false when there is neither,
+    // or when the time limit would be passed.
+    bool WaitForInput(std::optional<uint64_t> deadline) override;
+    void Present(const ScreenPixels& screen, const RECT& dirty) override;
+    void ShowCursor(bool visible) override { m_cursorVisible = visible; }
+    POINT WarpCursor(POINT to) override;
+
+private:
+    HeadlessOptions m_options;
+    VirtualClock m_clock;
+    std::vector<ScriptEvent> m_events;   // in time order
+    size_t m_next{0};
+    bool m_cursorVisible{true};
+    POINT m_cursor{};
+    int m_presentCount{0};
+    std::vector<std::string> m_screenshots;
+};
+
+// Starts the platform over a headless backend holding the script's events; false
+// with the reason in error (a bad script, or a platform already running).
+bool StartHeadless(const HeadlessOptions& options, const std::string& script, std::string& error);
+// The running platform's backend when it is headless, else nullptr.
+HeadlessBackend* CurrentHeadless();
+
+// Why the last run had to end, "" when it ended by itself: the message loop would
+// have waited forever, the time limit was reached, or a screenshot failed. Such a
+// run ends with WM_QUIT carrying RunErrorQuitCode. Cleared by Start.
+const char* LastRunError();
+inline constexpr WPARAM RunErrorQuitCode = 0x7FFF;
+
+struct ScriptedRun {
+    bool started{false};
+    int16_t exitCode{0};
+    std::string error;   // empty when the run ended by itself
+};
+// The runner that tools and tests share: starts the platform with the script, runs
+// the module (RunModule) or the given code, stops the platform.
+ScriptedRun RunModuleScripted(const ModuleDefinition& module, WinMainProc winMain,
+                              const char* commandLine, const HeadlessOptions& options,
+                              const std::string& script, HINSTANCE previous = 0);
+ScriptedRun RunScripted(const HeadlessOptions& options, const std::string& script,
+                        const std::function<int16_t()>& body);
+// Reads a script file into text; false with the reason in error.
+bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
+
+}  // namespace platform
+
+// Test switches of the window system.
+namespace platform::testing {
+
+// GetSystemMetrics(SM_PENWINDOWS) answers this module (0: no pen extension).
+void SetPenWindowsModule(HMODULE module);
+// The n-th SetTimer from now (1 = the next one) fails; 0 turns the switch off.
+void FailNthSetTimer(int n);
+
+}  // namespace platform::testing

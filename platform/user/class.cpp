@@ -1,0 +1,168 @@
+// Window classes: registration, lookup by name and instance, class words and longs.
+#include <cstring>
+
+#include "user/user_state.h"
+#include "user/window_internal.h"
+#include "win16/kernel.h"
+
+namespace platform::user {
+namespace {
+
+bool NameMatches(const WindowClass& c, LPCSTR name) {
+    if (IS_INTRESOURCE(name)) return c.atom == static_cast<ATOM>(reinterpret_cast<uintptr_t>(name));
+    return lstrcmpi(c.name.c_str(), name) == 0;
+}
+
+WindowClass* ClassOfWindow(HWND hwnd) {
+    Window* w = FindWindowPtr(hwnd);
+    return w ? w->windowClass : nullptr;
+}
+
+bool ExtraInRange(const std::vector<uint8_t>& extra, int16_t offset, int bytes) {
+    return offset >= 0 && static_cast<size_t>(offset) + bytes <= extra.size();
+}
+
+}  // namespace
+
+// Classes of the instance first, then global and system classes (instance 0), then
+// a class of the same name registered by another instance of the platform's modules.
+WindowClass* FindClass(LPCSTR name, HINSTANCE instance) {
+    if (!name) return nullptr;
+    WindowClass* global = nullptr;
+    WindowClass* other = nullptr;
+    for (auto& c : state.classes) {
+        if (!NameMatches(*c, name)) continue;
+        if (c->instance == instance) return c.get();
+        if (c->instance == 0 || (c->style & CS_GLOBALCLASS)) {
+            if (!global) global = c.get();
+        } else if (!other) {
+            other = c.get();
+        }
+    }
+    return global ? global : other;
+}
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+ATOM RegisterClass(const WNDCLASS* wc) {
+    if (!wc || !wc->lpfnWndProc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) ||
+        wc->lpszClassName[0] == '\0' || wc->cbClsExtra < 0 || wc->cbWndExtra < 0)
+        return 0;
+    for (auto& c : state.classes)
+        if (c->instance == wc->hInstance && lstrcmpi(c->name.c_str(), wc->lpszClassName) == 0) return 0;
+    if (state.nextAtom == 0xFFFF) return 0;
+    auto c = std::make_unique<WindowClass>();
+    c->atom = state.nextAtom++;
+    c->name = wc->lpszClassName;
+    c->style = wc->style;
+    c->proc = wc->lpfnWndProc;
+    c->extra.assign(static_cast<size_t>(wc->cbClsExtra), 0);
+    c->cbWndExtra = wc->cbWndExtra;
+    c->instance = wc->hInstance;
+    c->icon = wc->hIcon;
+    c->cursor = wc->hCursor;
+    c->background = wc->hbrBackground;
+    if (wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName)) c->menuName = wc->lpszMenuName;
+    ATOM atom = c->atom;
+    state.classes.push_back(std::move(c));
+    return atom;
+}
+
+BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
+    for (auto it = state.classes.begin(); it != state.classes.end(); ++it) {
+        WindowClass& c = **it;
+        if (c.instance != instance || !className || !NameMatches(c, className)) continue;
+        if (c.windowCount > 0) return FALSE;
+        state.classes.erase(it);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL GetClassInfo(HINSTANCE instance, LPCSTR className, WNDCLASS* out) {
+    WindowClass* c = FindClass(className, instance);
+    if (!c || !out) return FALSE;
+    out->style = c->style;
+    out->lpfnWndProc = c->proc;
+    out->cbClsExtra = static_cast<int16_t>(c->extra.size());
+    out->cbWndExtra = c->cbWndExtra;
+    out->hInstance = c->instance;
+    out->hIcon = c->icon;
+    out->hCursor = c->cursor;
+    out->hbrBackground = c->background;
+    out->lpszMenuName = c->menuName.empty() ? nullptr : c->menuName.c_str();
+    out->lpszClassName = c->name.c_str();
+    return TRUE;
+}
+
+int16_t GetClassName(HWND hwnd, LPSTR buffer, int16_t capacity) {
+    WindowClass* c = ClassOfWindow(hwnd);
+    if (!c || !buffer || capacity <= 0) return 0;
+    size_t n = std::min(c->name.size(), static_cast<size_t>(capacity - 1));
+    std::memcpy(buffer, c->name.data(), n);
+    buffer[n] = '\0';
+    return static_cast<int16_t>(n);
+}
+
+WORD GetClassWord(HWND hwnd, int16_t offset) {
+    WindowClass* c = ClassOfWindow(hwnd);
+    if (!c) return 0;
+    switch (offset) {
+    case GCW_HBRBACKGROUND: return c->background;
+    case GCW_HCURSOR: return c->cursor;
+    case GCW_HICON: return c->icon;
+    case GCW_HMODULE: return c->instance;
+    case GCW_CBWNDEXTRA: return static_cast<WORD>(c->cbWndExtra);
+    case GCW_CBCLSEXTRA: return static_cast<WORD>(c->extra.size());
+    case GCW_STYLE: return c->style;
+    default:
+        if (!ExtraInRange(c->extra, offset, 2)) return 0;
+        return static_cast<WORD>(c->extra[offset] | (c->extra[offset + 1] << 8));
+    }
+}
+
+WORD SetClassWord(HWND hwnd, int16_t offset, WORD value) {
+    WindowClass* c = ClassOfWindow(hwnd);
+    if (!c) return 0;
+    WORD old = GetClassWord(hwnd, offset);
+    switch (offset) {
+    case GCW_HBRBACKGROUND: c->background = value; break;
+    case GCW_HCURSOR: c->cursor = value; break;
+    case GCW_HICON: c->icon = value; break;
+    case GCW_STYLE: c->style = value; break;
+    default:
+        if (!ExtraInRange(c->extra, offset, 2)) return 0;
+        c->extra[offset] = static_cast<uint8_t>(value & 0xFF);
+        c->extra[offset + 1] = static_cast<uint8_t>(value >> 8);
+        break;
+    }
+    return old;
+}
+
+LONG GetClassLong(HWND hwnd, int16_t offset) {
+    WindowClass* c = ClassOfWindow(hwnd);
+    if (!c) return 0;
+    if (offset == GCL_WNDPROC) return WndProcToLong(c->proc);
+    if (!ExtraInRange(c->extra, offset, 4)) return 0;
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | c->extra[offset + i];
+    return static_cast<LONG>(v);
+}
+
+LONG SetClassLong(HWND hwnd, int16_t offset, LONG value) {
+    WindowClass* c = ClassOfWindow(hwnd);
+    if (!c) return 0;
+    LONG old = GetClassLong(hwnd, offset);
+    if (offset == GCL_WNDPROC) {
+        WNDPROC proc = WndProcFromLong(value);
+        if (!proc) return 0;
+        c->proc = proc;
+        return old;
+    }
+    if (!ExtraInRange(c->extra, offset, 4)) return 0;
+    auto v = static_cast<uint32_t>(value);
+    for (int i = 0; i < 4; ++i) c->extra[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+    return old;
+}

@@ -1,0 +1,116 @@
+// Focus and activation. One task runs, so the application is active exactly while
+// one of its windows is; WM_ACTIVATEAPP marks the changes.
+#include "user/user_state.h"
+#include "user/window_internal.h"
+
+namespace platform::user {
+namespace {
+
+void SendToTopLevels(UINT message, WPARAM wParam, LPARAM lParam) {
+    for (HWND top : TopLevelWindows())
+        if (IsWindow(top)) SendMessage(top, message, wParam, lParam);
+}
+
+bool CanTakeActivation(HWND hwnd, HWND leaving) {
+    Window* w = FindWindowPtr(hwnd);
+    if (!w || w->destroying || hwnd == leaving || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED)) return false;
+    // Nor a window owned, at any depth, by the one that is going away.
+    for (Window* o = w; o && o->owner; o = FindWindowPtr(o->owner))
+        if (o->owner == leaving) return false;
+    return true;
+}
+
+}  // namespace
+
+bool Activate(HWND hwnd, UINT how, bool force) {
+    HWND old = state.active;
+    if (hwnd == old) return true;
+    if (hwnd && !FindWindowPtr(hwnd)) return false;
+    if (old && IsWindow(old)) {
+        // The window losing activation may refuse it, and then keeps it.
+        if (!SendMessage(old, WM_NCACTIVATE, FALSE, 0) && !force) return false;
+        SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELONG(hwnd, 0));
+    }
+    state.active = IsWindow(hwnd) ? hwnd : 0;
+    if (!state.active) {
+        if (state.appActive) {
+            state.appActive = false;
+            SendToTopLevels(WM_ACTIVATEAPP, FALSE, 0);
+        }
+        if (state.focus) SetFocus(0);
+        return hwnd == 0;
+    }
+    if (!state.appActive) {
+        state.appActive = true;
+        SendToTopLevels(WM_ACTIVATEAPP, TRUE, 0);
+    }
+    if (!IsWindow(hwnd)) return false;
+    // Coming to the front uncovers what other windows hid of it.
+    std::vector<HWND> before = TopLevelWindows();
+    BringToFront(hwnd);
+    if (before != TopLevelWindows() && IsReallyVisible(hwnd)) InvalidateSubtree(hwnd);
+    SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
+    SendMessage(hwnd, WM_ACTIVATE, how, MAKELONG(old, 0));
+    // The keyboard never stays with a window of another top-level window.
+    if (state.active == hwnd && state.focus && !IsInSubtree(hwnd, state.focus)) SetFocus(0);
+    return true;
+}
+
+void ActivateOtherThan(HWND hwnd) {
+    HWND next = 0;
+    Window* w = FindWindowPtr(hwnd);
+    if (w && w->owner && CanTakeActivation(w->owner, hwnd)) {
+        next = w->owner;
+    } else {
+        for (HWND top : TopLevelWindows()) {
+            if (CanTakeActivation(top, hwnd)) {
+                next = top;
+                break;
+            }
+        }
+    }
+    Activate(next, WA_ACTIVE, true);
+}
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+HWND SetActiveWindow(HWND hwnd) {
+    HWND top = 0;
+    if (hwnd) {
+        top = TopLevelOf(hwnd);
+        if (!top || top == state.desktop) return 0;
+    }
+    HWND previous = state.active;
+    if (!Activate(top, WA_ACTIVE, false)) return 0;
+    return previous;
+}
+
+HWND GetActiveWindow() {
+    return state.active;
+}
+
+HWND SetFocus(HWND hwnd) {
+    if (hwnd) {
+        if (!FindWindowPtr(hwnd) || hwnd == state.desktop) return 0;
+        HWND top = TopLevelOf(hwnd);
+        if (top != state.active) {
+            if (!Activate(top, WA_ACTIVE, false) || !IsWindow(hwnd)) return 0;
+        }
+    }
+    HWND old = state.focus;
+    if (old == hwnd) return old;
+    if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
+    if (hwnd && !IsWindow(hwnd)) {
+        state.focus = 0;
+        return old;
+    }
+    state.focus = hwnd;
+    if (hwnd) SendMessage(hwnd, WM_SETFOCUS, old, 0);
+    return old;
+}
+
+HWND GetFocus() {
+    return state.focus;
+}

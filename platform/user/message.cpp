@@ -1,0 +1,225 @@
+// The message queue and loop: posted messages, sent messages, retrieval in the
+// platform's order (posted, input, quit, paint, timer), waiting in virtual time,
+// translation of keys into characters, dispatching and registered messages.
+#include <cstring>
+
+#include "core/core_internal.h"
+#include "platform/clock.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "user/user_state.h"
+#include "user/window_internal.h"
+#include "win16/kernel.h"
+
+namespace platform::user {
+namespace {
+
+// Far more than a 16-bit queue held (eight messages by default); a loop that
+// posts to itself without end fails here instead of using up memory.
+constexpr size_t MaxPostedMessages = 4096;
+constexpr UINT FirstRegisteredMessage = 0xC000;
+
+bool InRange(UINT message, UINT first, UINT last) {
+    return (first == 0 && last == 0) || (message >= first && message <= last);
+}
+
+bool TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND hwnd, UINT first, UINT last, bool remove) {
+    for (auto it = queue.begin(); it != queue.end(); ++it) {
+        if (!FilterMatches(*it, hwnd, first, last)) continue;
+        msg = *it;
+        if (remove) queue.erase(it);
+        return true;
+    }
+    return false;
+}
+
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return MSG{hwnd, message, wParam, lParam, MessageTime(), state.cursor};
+}
+
+// The loop cannot go on: nothing can ever arrive. WM_QUIT ends it, whatever the
+// filter, so that no caller waits forever.
+void EndStuckRun() {
+    if (!core::HasRunError())
+        core::SetRunError("the message loop would wait forever: no timer is set and no scripted input remains");
+    state.quitPending = true;
+    state.quitForced = true;
+    state.quitCode = static_cast<int16_t>(RunErrorQuitCode);
+}
+
+}  // namespace
+
+uint64_t ClockMillis() {
+    return CurrentClock().Milliseconds();
+}
+
+DWORD MessageTime() {
+    return GetTickCount();
+}
+
+bool FilterMatches(const MSG& msg, HWND hwnd, UINT first, UINT last) {
+    return (hwnd == 0 || msg.hwnd == hwnd) && InRange(msg.message, first, last);
+}
+
+void PurgeMessagesFor(HWND hwnd) {
+    auto gone = [hwnd](const MSG& m) { return m.hwnd == hwnd; };
+    state.posted.erase(std::remove_if(state.posted.begin(), state.posted.end(), gone), state.posted.end());
+    state.input.erase(std::remove_if(state.input.begin(), state.input.end(), gone), state.input.end());
+}
+
+bool TakeMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove) {
+    if (!state.started) return false;
+    for (;;) {
+        if (TakeFrom(state.posted, msg, hwnd, first, last, remove)) break;
+        if (TakeFrom(state.input, msg, hwnd, first, last, remove)) break;
+        if (PollOneInput()) continue;
+        if (state.quitPending && (state.quitForced || InRange(WM_QUIT, first, last))) {
+            msg = MakeMessage(0, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0);
+            if (remove) {
+                state.quitPending = false;
+                state.quitForced = false;
+            }
+            break;
+        }
+        PaintDesktopIfNeeded();
+        if (InRange(WM_PAINT, first, last)) {
+            if (HWND h = NextWindowToPaint(hwnd)) {
+                msg = MakeMessage(h, WM_PAINT, 0, 0);
+                break;
+            }
+        }
+        if (TakeTimerMessage(msg, hwnd, first, last, remove)) break;
+        return false;
+    }
+    if (remove) state.lastMessage = msg;
+    return true;
+}
+
+void WaitForMessages(HWND hwnd, UINT first, UINT last) {
+    core::PresentScreen();
+    Backend* backend = CurrentBackend();
+    if (!backend) {
+        if (!core::HasRunError()) core::SetRunError("the platform is not running");
+        EndStuckRun();
+        return;
+    }
+    if (!backend->WaitForInput(NextTimerDue(hwnd, first, last))) EndStuckRun();
+}
+
+}  // namespace platform::user
+
+using namespace platform::user;
+
+BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!state.started) return FALSE;
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND top : TopLevelWindows()) PostMessage(top, message, wParam, lParam);
+        return TRUE;
+    }
+    if (hwnd != 0 && !FindWindowPtr(hwnd)) return FALSE;
+    if (state.posted.size() >= MaxPostedMessages) return FALSE;
+    state.posted.push_back(MakeMessage(hwnd, message, wParam, lParam));
+    return TRUE;
+}
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (hwnd == HWND_BROADCAST) {
+        for (HWND top : TopLevelWindows())
+            if (IsWindow(top)) SendMessage(top, message, wParam, lParam);
+        return 0;
+    }
+    Window* w = FindWindowPtr(hwnd);
+    if (!w || !w->proc) return 0;
+    WNDPROC proc = w->proc;
+    return proc(hwnd, message, wParam, lParam);
+}
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
+    if (!msg) return FALSE;
+    while (!TakeMessage(*msg, hwnd, first, last, true)) WaitForMessages(hwnd, first, last);
+    return msg->message == WM_QUIT ? FALSE : TRUE;
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags) {
+    MSG scratch;
+    return TakeMessage(msg ? *msg : scratch, hwnd, first, last, (flags & PM_REMOVE) != 0) ? TRUE : FALSE;
+}
+
+void WaitMessage() {
+    MSG scratch;
+    if (!TakeMessage(scratch, 0, 0, 0, false)) WaitForMessages(0, 0, 0);
+}
+
+BOOL TranslateMessage(const MSG* msg) {
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+    bool shift = (state.keys[VK_SHIFT] & 0x80) != 0;
+    bool control = (state.keys[VK_CONTROL] & 0x80) != 0;
+    bool caps = (state.keys[VK_CAPITAL] & 0x01) != 0;
+    char c = CharFromKey(msg->wParam, shift, caps, control);
+    if (c == '\0') return FALSE;
+    UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    state.posted.push_back(MSG{msg->hwnd, charMessage, static_cast<WPARAM>(static_cast<uint8_t>(c)),
+                               msg->lParam, msg->time, msg->pt});
+    return TRUE;
+}
+
+LRESULT DispatchMessage(const MSG* msg) {
+    if (!msg) return 0;
+    LRESULT result = 0;
+    if (msg->message == WM_TIMER && msg->lParam != 0) {
+        // Only a callback that is really set for this timer is called: a posted
+        // WM_TIMER cannot make the platform jump to any address.
+        if (IsLiveTimerCallback(msg->hwnd, msg->wParam, msg->lParam))
+            reinterpret_cast<TIMERPROC>(msg->lParam)(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+    } else if (Window* w = FindWindowPtr(msg->hwnd); w && w->proc) {
+        WNDPROC proc = w->proc;
+        bool paint = msg->message == WM_PAINT;
+        if (paint) w->updateTaken = false;
+        result = proc(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+        // A window that neither painted nor validated would get WM_PAINT forever.
+        if (paint) {
+            w = FindWindowPtr(msg->hwnd);
+            if (w && !w->updateTaken) {
+                w->hasUpdate = false;
+                w->updateErase = false;
+            }
+        }
+    }
+    platform::core::PresentScreen();
+    if (platform::Backend* backend = platform::CurrentBackend()) backend->AfterDispatch();
+    return result;
+}
+
+void PostQuitMessage(int16_t exitCode) {
+    state.quitPending = true;
+    state.quitCode = exitCode;
+}
+
+UINT RegisterWindowMessage(LPCSTR text) {
+    if (!text || IS_INTRESOURCE(text) || text[0] == '\0') return 0;
+    auto& list = state.registeredMessages;
+    for (size_t i = 0; i < list.size(); ++i)
+        if (lstrcmpi(list[i].c_str(), text) == 0) return static_cast<UINT>(FirstRegisteredMessage + i);
+    if (list.size() > 0xFFFFu - FirstRegisteredMessage) return 0;
+    list.emplace_back(text);
+    return static_cast<UINT>(FirstRegisteredMessage + list.size() - 1);
+}
+
+// Messages sent from another task; with one task there are none.
+BOOL InSendMessage() {
+    return FALSE;
+}
+
+DWORD GetMessagePos() {
+    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(state.lastMessage.pt.x),
+                                       static_cast<WORD>(state.lastMessage.pt.y)));
+}
+
+LONG GetMessageTime() {
+    return static_cast<LONG>(state.lastMessage.time);
+}
+
+BOOL GetInputState() {
+    if (state.input.empty()) PollOneInput();
+    return state.input.empty() ? FALSE : TRUE;
+}

@@ -1,0 +1,209 @@
+// The window system's state, all in one place, and the helpers its files share.
+// One thread runs the window system; every pointer taken from the tables is
+// looked up again after a call that may run a window procedure.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "win16/user.h"
+
+namespace platform::user {
+
+struct WindowClass {
+    ATOM atom{0};
+    std::string name;
+    UINT style{0};
+    WNDPROC proc{nullptr};
+    std::vector<uint8_t> extra;   // cbClsExtra bytes
+    int16_t cbWndExtra{0};
+    HINSTANCE instance{0};
+    HICON icon{0};
+    HCURSOR cursor{0};
+    HBRUSH background{0};
+    std::string menuName;
+    int windowCount{0};
+};
+
+struct Window {
+    HWND handle{0};
+    WindowClass* windowClass{nullptr};
+    HINSTANCE instance{0};
+    HWND parent{0};    // the desktop for a top-level window
+    HWND owner{0};
+    WORD id{0};        // a child's id (hMenu), a top-level window's menu
+    DWORD style{0};
+    DWORD exStyle{0};
+    RECT rect{};       // in the parent's client coordinates (the screen for top-level windows)
+    std::string text;
+    WNDPROC proc{nullptr};
+    std::vector<uint8_t> extra;   // cbWndExtra bytes
+    std::vector<HWND> children;   // front first
+    std::vector<std::pair<std::string, HANDLE>> props;
+    bool hasUpdate{false};
+    bool updateErase{false};
+    bool updateTaken{false};      // the update area was taken while WM_PAINT was dispatched
+    RECT update{};                // client coordinates
+    bool destroying{false};
+};
+
+struct Timer {
+    HWND hwnd{0};
+    UINT id{0};
+    UINT period{0};
+    TIMERPROC proc{nullptr};
+    uint64_t due{0};   // clock milliseconds
+};
+
+struct ClickRecord {
+    bool valid{false};
+    uint8_t button{0};
+    HWND hwnd{0};
+    DWORD time{0};
+    POINT pt{};
+};
+
+struct HookFrame {
+    std::vector<FARPROC> chain;   // the chain as it was when the call began
+    size_t next{0};               // the hook DefHookProc calls next
+};
+
+struct IconEntry {
+    HINSTANCE instance{0};
+    uint16_t typeId{0};        // RT_ICON or RT_CURSOR
+    uint16_t nameId{0};
+    std::string name;
+};
+
+struct UserState {
+    bool started{false};
+    ScreenSpec screen{};
+
+    // Windows and classes
+    std::map<HWND, std::unique_ptr<Window>> windows;
+    HWND nextHandle{0x0020};
+    HWND desktop{0};
+    std::vector<std::unique_ptr<WindowClass>> classes;
+    ATOM nextAtom{0xC000};
+    std::vector<WNDPROC> procNumbers;
+
+    // The queue
+    std::deque<MSG> posted;
+    std::deque<MSG> input;
+    bool quitPending{false};
+    bool quitForced{false};         // the run is stuck: WM_QUIT passes any filter
+    int16_t quitCode{0};
+    bool polling{false};            // turning a backend event into messages
+    MSG lastMessage{};              // time and cursor of the last message retrieved
+    std::vector<std::string> registeredMessages;
+
+    // Timers
+    std::vector<Timer> timers;
+    UINT nextTimerId{1};
+    int failSetTimerIn{0};
+
+    // Input
+    POINT cursor{};
+    bool clipSet{false};
+    RECT clip{};
+    HCURSOR cursorShape{0};
+    int16_t cursorCount{0};
+    bool cursorShown{true};         // as last told to the backend
+    bool syntheticMove{false};      // SetCursorPos moved the cursor; a WM_MOUSEMOVE is due
+    uint8_t keys[256]{};            // 0x80 down, 0x01 toggled
+    ClickRecord lastClick{};
+    HWND capture{0};
+
+    // Focus and activation
+    HWND focus{0};
+    HWND active{0};
+    bool appActive{false};
+
+    // Hooks
+    std::vector<FARPROC> msgFilterHooks;      // front first
+    std::vector<FARPROC> sysMsgFilterHooks;
+    std::vector<HookFrame> hookFrames;
+
+    // Cursors and icons loaded from modules
+    std::vector<IconEntry> icons;
+
+    HMODULE penWindows{0};
+};
+
+inline UserState state;
+
+// ---- Shared helpers (class.cpp, window.cpp, window_pos.cpp) -------------------------------
+WindowClass* FindClass(LPCSTR name, HINSTANCE instance);
+Window* FindWindowPtr(HWND hwnd);   // nullptr for a bad handle
+RECT WindowRectOnScreenOf(const Window& w);
+RECT ClientRectOnScreenOf(const Window& w);
+bool IsTopLevel(const Window& w);
+HWND TopLevelOf(HWND hwnd);          // the top-level ancestor (itself for a top-level window)
+bool IsInSubtree(HWND root, HWND hwnd);   // hwnd is root or one of its descendants
+bool IsReallyVisible(HWND hwnd);
+bool IsReallyEnabled(HWND hwnd);     // the window and every parent enabled
+RECT NonClientInsets(DWORD style, DWORD exStyle);   // left, top, right, bottom widths
+POINT ClientOrigin(HWND hwnd);       // the client area's top-left on the screen
+void BringToFront(HWND hwnd);        // in its band, with the windows it owns above it
+std::vector<HWND> TopLevelWindows(); // front first
+
+// ---- Invalid areas (paint.cpp) --------------------------------------------------------------
+void AddUpdate(Window& w, const RECT& clientRect, bool erase);
+// Invalidates, with erasing, what lies under a screen area in every visible window
+// outside the subtree of `except`.
+void InvalidateScreenArea(const RECT& screenRect, HWND except);
+void InvalidateSubtree(HWND hwnd);
+// The window that should get WM_PAINT next (visible, with an update area), 0 for none.
+HWND NextWindowToPaint(HWND filter);
+void PaintDesktopIfNeeded();
+
+// ---- Messages (message.cpp) ---------------------------------------------------------------------
+DWORD MessageTime();
+uint64_t ClockMillis();
+void PurgeMessagesFor(HWND hwnd);
+// Ready the next matching message; false when there is none now.
+bool TakeMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove);
+// Wait (in virtual time) until something for this filter may be ready.
+void WaitForMessages(HWND hwnd, UINT first, UINT last);
+
+// ---- Timers (timer.cpp) --------------------------------------------------------------------------
+void KillTimersOf(HWND hwnd);
+bool TakeTimerMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove);
+std::optional<uint64_t> NextTimerDue(HWND hwnd, UINT first, UINT last);
+bool IsLiveTimerCallback(HWND hwnd, UINT id, LPARAM proc);
+
+// ---- Input (input.cpp) -----------------------------------------------------------------------------
+// Turns the next backend event (or a cursor move of SetCursorPos) into messages;
+// false when there is none.
+bool PollOneInput();
+void ForgetInputOf(HWND hwnd);
+void UpdateCursorVisibility();
+int16_t HitTest(HWND hwnd, POINT screen);
+bool FilterMatches(const MSG& msg, HWND hwnd, UINT first, UINT last);
+
+// ---- Focus and activation (focus.cpp) ----------------------------------------------------------------
+// Activates a top-level window (0: none). With force the refusal of WM_NCACTIVATE
+// is not honoured (the active window is going away).
+bool Activate(HWND hwnd, UINT how, bool force);
+// The active window is hidden or destroyed: activate its owner or the front window.
+void ActivateOtherThan(HWND hwnd);
+
+// ---- Hooks (hook.cpp) ------------------------------------------------------------------------------
+void ResetHooks();
+
+// ---- Keyboard layout (keymap.cpp) -------------------------------------------------------------------
+// The character a key gives on the platform's (US) layout, 0 for none.
+char CharFromKey(UINT vk, bool shift, bool capsLock, bool control);
+// The key (and whether Shift is needed) that types a character; false for none.
+bool KeyFromChar(char c, UINT& vk, bool& shift);
+// A key by its name as input scripts write it ("f1", "enter", "a"); 0 for none.
+UINT KeyFromName(const std::string& name);
+
+}  // namespace platform::user

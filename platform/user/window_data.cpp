@@ -1,0 +1,181 @@
+// What a window carries: its words and longs (styles, id, instance, parent, extra
+// bytes, procedure), its text, its properties and its enabled state.
+#include <cstring>
+
+#include "user/user_state.h"
+#include "user/window_internal.h"
+#include "win16/kernel.h"
+
+namespace platform::user {
+namespace {
+
+// Procedure numbers start above every 16-bit value, so that a stray word is never
+// taken for one.
+constexpr LONG FirstProcNumber = 0x00010000;
+
+bool ExtraInRange(const Window& w, int16_t offset, int bytes) {
+    return offset >= 0 && static_cast<size_t>(offset) + bytes <= w.extra.size();
+}
+
+}  // namespace
+}  // namespace platform::user
+
+using namespace platform::user;
+
+WNDPROC WndProcFromLong(LONG number) {
+    LONG index = number - FirstProcNumber;
+    if (index < 0 || static_cast<size_t>(index) >= state.procNumbers.size()) return nullptr;
+    return state.procNumbers[static_cast<size_t>(index)];
+}
+
+LONG WndProcToLong(WNDPROC proc) {
+    if (!proc) return 0;
+    auto& list = state.procNumbers;
+    auto it = std::find(list.begin(), list.end(), proc);
+    if (it == list.end()) {
+        list.push_back(proc);
+        it = list.end() - 1;
+    }
+    return FirstProcNumber + static_cast<LONG>(it - list.begin());
+}
+
+LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return proc ? proc(hwnd, message, wParam, lParam) : 0;
+}
+
+WORD GetWindowWord(HWND hwnd, int16_t offset) {
+    Window* w = FindWindowPtr(hwnd);
+    if (!w) return 0;
+    switch (offset) {
+    case GWW_HINSTANCE: return w->instance;
+    case GWW_HWNDPARENT: return IsTopLevel(*w) ? w->owner : w->parent;
+    case GWW_ID: return w->id;
+    default:
+        if (!ExtraInRange(*w, offset, 2)) return 0;
+        return static_cast<WORD>(w->extra[offset] | (w->extra[offset + 1] << 8));
+    }
+}
+
+WORD SetWindowWord(HWND hwnd, int16_t offset, WORD value) {
+    Window* w = FindWindowPtr(hwnd);
+    if (!w) return 0;
+    WORD old = GetWindowWord(hwnd, offset);
+    switch (offset) {
+    case GWW_HINSTANCE: w->instance = value; break;
+    case GWW_ID: w->id = value; break;
+    case GWW_HWNDPARENT:
+        if (IsTopLevel(*w) && (value == 0 || FindWindowPtr(value))) w->owner = value;
+        break;
+    default:
+        if (!ExtraInRange(*w, offset, 2)) return 0;
+        w->extra[offset] = static_cast<uint8_t>(value & 0xFF);
+        w->extra[offset + 1] = static_cast<uint8_t>(value >> 8);
+        break;
+    }
+    return old;
+}
+
+LONG GetWindowLong(HWND hwnd, int16_t offset) {
+    Window* w = FindWindowPtr(hwnd);
+    if (!w) return 0;
+    switch (offset) {
+    case GWL_STYLE: return static_cast<LONG>(w->style);
+    case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
+    case GWL_WNDPROC: return WndProcToLong(w->proc);
+    default: {
+        if (!ExtraInRange(*w, offset, 4)) return 0;
+        uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = (v << 8) | w->extra[offset + i];
+        return static_cast<LONG>(v);
+    }
+    }
+}
+
+LONG SetWindowLong(HWND hwnd, int16_t offset, LONG value) {
+    Window* w = FindWindowPtr(hwnd);
+    if (!w) return 0;
+    LONG old = GetWindowLong(hwnd, offset);
+    switch (offset) {
+    case GWL_STYLE: w->style = static_cast<DWORD>(value); break;
+    case GWL_EXSTYLE: w->exStyle = static_cast<DWORD>(value); break;
+    case GWL_WNDPROC: {
+        WNDPROC proc = WndProcFromLong(value);
+        if (!proc) return 0;
+        w->proc = proc;
+        break;
+    }
+    default: {
+        if (!ExtraInRange(*w, offset, 4)) return 0;
+        auto v = static_cast<uint32_t>(value);
+        for (int i = 0; i < 4; ++i) w->extra[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+        break;
+    }
+    }
+    return old;
+}
+
+void SetWindowText(HWND hwnd, LPCSTR text) {
+    SendMessage(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text ? text : ""));
+}
+
+int16_t GetWindowText(HWND hwnd, LPSTR buffer, int16_t capacity) {
+    if (!buffer || capacity <= 0) return 0;
+    buffer[0] = '\0';
+    return static_cast<int16_t>(
+        SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(capacity), reinterpret_cast<LPARAM>(buffer)));
+}
+
+int16_t GetWindowTextLength(HWND hwnd) {
+    return static_cast<int16_t>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
+}
+
+BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data) {
+    Window* w = FindWindowPtr(hwnd);
+    if (!w || !name || IS_INTRESOURCE(name)) return FALSE;
+    for (auto& p : w->props) {
+        if (lstrcmpi(p.first.c_str(), name) == 0) {
+            p.second = data;
+            return TRUE;
+        }
+    }
+    w->props.emplace_back(name, data);
+    return TRUE;
+}
+
+HANDLE GetProp(HWND hwnd, LPCSTR name) {
+    Window* w = FindWindowPtr(hwnd);
+    if (!w || !name || IS_INTRESOURCE(name)) return 0;
+    for (auto& p : w->props)
+        if (lstrcmpi(p.first.c_str(), name) == 0) return p.second;
+    return 0;
+}
+
+HANDLE RemoveProp(HWND hwnd, LPCSTR name) {
+    Window* w = FindWindowPtr(hwnd);
+    if (!w || !name || IS_INTRESOURCE(name)) return 0;
+    for (auto it = w->props.begin(); it != w->props.end(); ++it) {
+        if (lstrcmpi(it->first.c_str(), name) == 0) {
+            HANDLE data = it->second;
+            w->props.erase(it);
+            return data;
+        }
+    }
+    return 0;
+}
+
+BOOL EnableWindow(HWND hwnd, BOOL enable) {
+    Window* w = FindWindowPtr(hwnd);
+    if (!w || hwnd == state.desktop) return FALSE;
+    bool wasDisabled = (w->style & WS_DISABLED) != 0;
+    if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
+    if (enable) {
+        w->style &= ~WS_DISABLED;
+    } else {
+        w->style |= WS_DISABLED;
+        // A disabled window keeps neither the keyboard nor the mouse.
+        if (IsInSubtree(hwnd, state.focus)) SetFocus(0);
+        if (IsInSubtree(hwnd, state.capture)) ReleaseCapture();
+    }
+    SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
+    return wasDisabled ? TRUE : FALSE;
+}
