@@ -97,7 +97,9 @@ std::string JoinPath(const std::string& folder, const std::string& path) {
 // ---------------------------------------------------------------- Scanner
 
 Scanner::Scanner(std::string text, std::shared_ptr<const std::string> file, int firstLine)
-    : m_text(std::move(text)), m_file(std::move(file)), m_line(firstLine), m_lastTokenLine(firstLine) {}
+    : m_text(std::move(text)), m_file(std::move(file)), m_line(firstLine), m_lastTokenLine(firstLine) {
+    if (m_text.rfind("\xEF\xBB\xBF", 0) == 0) m_pos = 3;  // a UTF-8 byte order mark is not text
+}
 
 void Scanner::SkipBlanks() {
     while (m_pos < m_text.size()) {

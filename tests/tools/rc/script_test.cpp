@@ -320,6 +320,21 @@ TEST(ScriptPreprocessor, BuiltInHeadersAreKnownWithoutFiles) {
     EXPECT_TRUE(script.dependencies.empty());
 }
 
+TEST(ScriptText, ByteOrderMarkAndWindowsLineEndingsAreAccepted) {
+    ScratchFolder scratch;
+    rc::CompiledScript script = CompileText(scratch,
+                                            "\xEF\xBB\xBF// saved by a Windows editor\r\n"
+                                            "#define IDS_ONE 1\r\n"
+                                            "STRINGTABLE\r\nBEGIN\r\n  IDS_ONE, \"one\"\r\nEND\r\n"
+                                            "#if IDS_ONE\r\n"
+                                            "2 DIALOG 0, 0, 1, 1\r\nBEGIN\r\n  LTEXT \"a\", -1, 0, 0, 1, 1\r\nEND\r\n"
+                                            "#endif\r\n");
+    ASSERT_EQ(script.resources.size(), 2u);
+    EXPECT_EQ(script.resources[0].name.id, 1);
+    EXPECT_EQ(script.resources[0].text, "one");
+    EXPECT_EQ(script.resources[1].dialog.items.size(), 1u);
+}
+
 struct ErrorCase {
     const char* script;
     const char* header;  // written as ids.h next to the script, when given
