@@ -110,12 +110,14 @@ bool InputIsTerminal() {
 ReadResult ReadSecretLine(const char* prompt, char* line, size_t& length) {
     if (!InputIsTerminal())
         return ReadLine(line, length);
-    std::fputs(prompt, stderr);
-    std::fflush(stderr);
+    // The echo goes off before the prompt shows, so nothing typed after the
+    // prompt can be echoed.
     if (!EchoOff()) {
         EchoOn();
         return ReadResult::Failed;
     }
+    std::fputs(prompt, stderr);
+    std::fflush(stderr);
     const ReadResult result = ReadLine(line, length);
     EchoOn();
     return result;
