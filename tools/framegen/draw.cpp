@@ -154,13 +154,21 @@ Rgb ShadePart(const Part& part, V2 p, double d, V2 gradient, double& lightOut) {
   const double diffuse = nx * light.x + ny * light.y + nz * light.z;
   const double w = Clamp((diffuse + 0.25) / 1.25, 0.0, 1.0);
   lightOut = w;
-  Rgb c = w < 0.5 ? Mix(m.shadow, m.base, w * 2.0) : Mix(m.base, m.lit, (w - 0.5) * 2.0);
+  Rgb c;
+  if (m.dorsalAmount > 0) {
+    // Dark back and light belly, with the light catching only the top of the back.
+    c = w < 0.5 ? Mix(m.shadow, m.base, w * 2.0) : m.base;
+    c = Mix(c, m.dorsal, SmoothStep(0.0, 0.45, -ny) * m.dorsalAmount);
+    c = Mix(c, m.lit, SmoothStep(0.9, 1.0, w));
+  } else {
+    c = w < 0.5 ? Mix(m.shadow, m.base, w * 2.0) : Mix(m.base, m.lit, (w - 0.5) * 2.0);
+  }
   if (m.bellyAmount > 0) {
     const double b = SmoothStep(0.05, 0.55, ny) * m.bellyAmount;
     c = Mix(c, m.belly, b);
   }
   if (part.pattern) {
-    PatternContext ctx{p, d, w, c};
+    PatternContext ctx{p, d, w, ny, c};
     c = part.pattern(ctx);
   }
   return c;

@@ -78,6 +78,8 @@ struct Material {
   Rgb lit;       // facing the light (the lit back)
   Rgb belly;     // countershading on surfaces that face down
   Rgb outline;   // rim against the black ground
+  Rgb dorsal;    // darker back (countershading), used when dorsalAmount > 0
+  double dorsalAmount{0.0};
   double bellyAmount{0.0};  // 0 = no countershading
   double thickness{8.0};    // pixels over which the rim curves round to face the viewer
   double outlineWidth{1.1}; // pixels of dark rim against the ground
@@ -91,6 +93,7 @@ struct PatternContext {
   V2 p;
   double distance{0};
   double light{0};  // 0..1 diffuse term
+  double facing{0}; // -1 facing up (the back) .. +1 facing down (the belly)
   Rgb colour;
 };
 using Pattern = std::function<Rgb(const PatternContext&)>;
