@@ -25,6 +25,22 @@ if(TARGET tarvo-rc)
   VERBATIM)
 endif()
 
+# host/tarvo.def -> the module definition (name, description, attributes and the
+# seven exports) that the programs hand to the platform as tarvoModule, carrying
+# the resource table above.
+set(TARVO_DEF ${CMAKE_SOURCE_DIR}/host/tarvo.def)
+set(TARVO_DEF_OUT ${CMAKE_BINARY_DIR}/generated/tarvo_module_definition.cpp)
+if(TARGET tarvo-rc)
+  list(APPEND TARVO_RC_SOURCES ${TARVO_DEF_OUT})
+  add_custom_command(
+  OUTPUT ${TARVO_DEF_OUT}
+  COMMAND tarvo-rc --def ${TARVO_DEF} -o ${TARVO_DEF_OUT} --symbol tarvoModule
+          --resources tarvoResources --exports-header host/exports.h
+  DEPENDS tarvo-rc ${TARVO_DEF}
+  COMMENT "Compiling host/tarvo.def"
+  VERBATIM)
+endif()
+
 # An empty unit keeps the library valid while the tree is being built up.
 file(WRITE ${CMAKE_BINARY_DIR}/generated/module_anchor.cpp "// anchor\n")
 add_library(tarvo_module STATIC ${MODULE_SOURCES} ${TARVO_RC_SOURCES}
