@@ -62,7 +62,8 @@ protected:
         return Run(args, input, m_home);
     }
 
-    RunResult Run(const std::vector<std::string>& args, const std::string& input, const std::string& home) const {
+    RunResult Run(const std::vector<std::string>& args, const std::string& input, const std::string& home,
+                  bool asNobody = false) const {
         const std::string outPath = m_root + "/out.txt";
         const std::string errPath = m_root + "/err.txt";
         int toChild[2];
@@ -73,7 +74,7 @@ protected:
             dup2(toChild[0], STDIN_FILENO);
             close(toChild[0]);
             close(toChild[1]);
-            StartProgram(args, home, outPath, errPath);
+            StartProgram(args, home, outPath, errPath, asNobody);
         }
         close(toChild[0]);
         // Small inputs fit the pipe; a reader that stops early must not kill us.
@@ -89,11 +90,14 @@ protected:
 
     // In the child: output to files, the settings folder, then the program.
     [[noreturn]] static void StartProgram(const std::vector<std::string>& args, const std::string& home,
-                                          const std::string& outPath, const std::string& errPath) {
+                                          const std::string& outPath, const std::string& errPath,
+                                          bool asNobody = false) {
         int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
+        if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(126);
         setenv("TARVO_HOME", home.c_str(), 1);
         std::vector<char*> argv;
         static std::string program = TARVO_PASSWD;
@@ -240,12 +244,15 @@ TEST_F(PasswdProgram, UnwritableSettingsFolderExitsThreeNamingThePath) {
 }
 
 TEST_F(PasswdProgram, ReadOnlySettingsFolderExitsThreeWithTheReason) {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not stop the superuser";
+    // Permissions do not stop the superuser, so then the program runs as nobody.
     std::filesystem::create_directories(m_home);
     WriteFile(m_home + "/control.ini", "[ScreenSaver]\nPassword=kiC\n");
-    chmod(m_home.c_str(), 0500);
-    const RunResult run = Run({"set"}, "other\n");
+    chmod(m_home.c_str(), 0555);
+    chmod(m_root.c_str(), 0755);
+    const bool asNobody = geteuid() == 0;
+    const RunResult run = Run({"set"}, "other\n", m_home, asNobody);
+    if (asNobody && (run.exitCode == 126 || run.exitCode == 127))
+        GTEST_SKIP() << "the program cannot be run as nobody from this build folder";
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_NE(run.err.find(m_home + "/control.ini"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("Permission denied"), std::string::npos) << run.err;
