@@ -18,7 +18,7 @@ struct FrameSpec {
     uint16_t bitCount{8};
     uint32_t clrUsed{256};
     std::vector<Color> table;         // written as RGBQUADs; FrameColorCount entries
-    std::vector<uint8_t> pixels;      // width x height indexes, top row first
+    std::vector<uint8_t> pixels;      // width x height indexes (grey levels at 24 bits), top row first
 };
 
 inline void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
@@ -55,6 +55,10 @@ inline std::vector<uint8_t> BuildBmp(const FrameSpec& spec) {
         uint8_t* row = out.data() + offBits + rowBytes * static_cast<uint32_t>(stored);
         for (int32_t x = 0; x < spec.width; ++x) {
             uint8_t v = spec.pixels[static_cast<size_t>(y * spec.width + x)];
+            if (spec.bitCount == 24) {   // no table: the value is a grey level
+                row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = v;
+                continue;
+            }
             uint32_t bit = static_cast<uint32_t>(x) * spec.bitCount;
             row[bit / 8] |= static_cast<uint8_t>(v << (8 - spec.bitCount - bit % 8));
         }
