@@ -6,9 +6,11 @@
 namespace platform::user {
 namespace {
 
-void SendToTopLevels(UINT message, WPARAM wParam, LPARAM lParam) {
+// The window whose activation changes hears it first, then the others front first.
+void SendToTopLevels(HWND first, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (IsWindow(first)) SendMessage(first, message, wParam, lParam);
     for (HWND top : TopLevelWindows())
-        if (IsWindow(top)) SendMessage(top, message, wParam, lParam);
+        if (top != first && IsWindow(top)) SendMessage(top, message, wParam, lParam);
 }
 
 bool CanTakeActivation(HWND hwnd, HWND leaving) {
@@ -35,14 +37,14 @@ bool Activate(HWND hwnd, UINT how, bool force) {
     if (!state.active) {
         if (state.appActive) {
             state.appActive = false;
-            SendToTopLevels(WM_ACTIVATEAPP, FALSE, 0);
+            SendToTopLevels(old, WM_ACTIVATEAPP, FALSE, 0);
         }
         if (state.focus) SetFocus(0);
         return hwnd == 0;
     }
     if (!state.appActive) {
         state.appActive = true;
-        SendToTopLevels(WM_ACTIVATEAPP, TRUE, 0);
+        SendToTopLevels(hwnd, WM_ACTIVATEAPP, TRUE, 0);
     }
     if (!IsWindow(hwnd)) return false;
     // Coming to the front uncovers what other windows hid of it.
