@@ -8,10 +8,15 @@ namespace {
 
 uint8_t RopCode(DWORD rop) { return static_cast<uint8_t>((rop >> 16) & 0xFF); }
 
-uint32_t PatternPixel(DeviceContext& dc, const raster::Surface& surface) {
+bool RopUsesPattern(uint8_t rop) { return ((rop >> 4) & 0x0F) != (rop & 0x0F); }
+
+// The brush as a pattern value; false for the null brush.
+bool PatternPixel(DeviceContext& dc, const raster::Surface& surface, uint32_t& pixel) {
     COLORREF color = 0;
-    if (!BrushColor(dc.state.brush, color)) return 0;
-    return ColorToPixel(dc, surface, color);
+    pixel = 0;
+    if (!BrushColor(dc.state.brush, color)) return false;
+    pixel = ColorToPixel(dc, surface, color);
+    return true;
 }
 
 // Source pixels to destination pixels. Monochrome to colour: 0 (black) takes the
@@ -59,7 +64,9 @@ BOOL Transfer(HDC dest, int x, int y, int width, int height, HDC source, int xSr
     if (!PrepareTarget(*dst, target)) return FALSE;
     raster::Point d0 = LogicalToDevice(dst->state, x, y);
     raster::Point d1 = LogicalToDevice(dst->state, x + width, y + height);
-    uint32_t pattern = PatternPixel(*dst, *target.surface);
+    uint32_t pattern = 0;
+    // With the null brush an operation that needs a pattern draws nothing.
+    if (!PatternPixel(*dst, *target.surface, pattern) && RopUsesPattern(code)) return TRUE;
     if (!raster::RopUsesSource(code)) {
         raster::Rect r{std::min(d0.x, d1.x), std::min(d0.y, d1.y), std::max(d0.x, d1.x), std::max(d0.y, d1.y)};
         r = {r.left + target.originX, r.top + target.originY, r.right + target.originX, r.bottom + target.originY};

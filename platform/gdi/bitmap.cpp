@@ -123,7 +123,8 @@ HBITMAP CreateBitmap(int16_t width, int16_t height, UINT planes, UINT bitsPerPix
     if (depth == 1) format = raster::Format::Mono;
     else if (DeviceFormat() == raster::Format::Index8 && depth == 8) format = raster::Format::Index8;
     else if (DeviceFormat() == raster::Format::Rgb32 && depth == 32) format = raster::Format::Rgb32;
-    else return 0;
+    else if (State().mode == platform::ColorMode::Colors16 && depth == 4 && !bits) format = raster::Format::Index8;
+    else return 0;   // four-plane bits of the 16-colour device are not read
     uint32_t mask = format == raster::Format::Mono ? 1 : DeviceMask();
     HBITMAP handle = NewBitmap(format, width, height, mask);
     if (!handle || !bits) return handle;

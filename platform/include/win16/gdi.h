@@ -350,8 +350,10 @@ COLORREF GetSysColor(int16_t index);
 
 // ---- Bitmaps ------------------------------------------------------------------------
 
-// Monochrome bitmaps (1 plane, 1 bit), or the screen's format when planes x bits
-// matches it; bits: rows of bmWidthBytes (even) bytes, top row first, or nullptr.
+// Monochrome bitmaps (1 plane, 1 bit), or the screen's format: 8 bits (index
+// modes) or 32 (true colour), and without bits also the 16-colour device's own
+// 4 planes x 1 bit. bits: rows of bmWidthBytes (even) bytes, top row first, or
+// nullptr (black). Device bitmaps hold one byte per pixel in both index modes.
 HBITMAP CreateBitmap(int16_t width, int16_t height, UINT planes, UINT bitsPerPixel, const void* bits);
 HBITMAP CreateBitmapIndirect(const BITMAP* bitmap);
 // A bitmap in the format of the context: the screen's for screen and window

@@ -155,6 +155,32 @@ TEST_F(GdiTest, NewMemoryContextHoldsOneMonochromePixelAndMakesMonochromeBitmaps
     ExpectNothingLive();
 }
 
+TEST_F(GdiTest, CreateBitmapMakesMonochromeOrTheDevicesOwnFormat) {
+    for (ColorMode mode : kAllModes) {
+        SCOPED_TRACE(ModeName(mode));
+        Start(mode);
+        HDC hdc = GetDC(0);
+        HBITMAP device = CreateBitmap(4, 4, static_cast<UINT>(GetDeviceCaps(hdc, PLANES)),
+                                      static_cast<UINT>(GetDeviceCaps(hdc, BITSPIXEL)), nullptr);
+        ASSERT_NE(device, 0);
+        HDC memory = CreateCompatibleDC(hdc);
+        HGDIOBJ old = SelectObject(memory, device);
+        ASSERT_NE(old, 0);
+        SetPixel(memory, 1, 1, RGB(0, 0, 255));
+        EXPECT_EQ(GetPixel(memory, 1, 1), RGB(0, 0, 255));
+        EXPECT_EQ(GetPixel(memory, 0, 0), RGB(0, 0, 0));
+        SelectObject(memory, old);
+        DeleteObject(device);
+        EXPECT_EQ(CreateBitmap(4, 4, 1, 5, nullptr), 0);
+        EXPECT_EQ(CreateBitmap(0, 4, 1, 1, nullptr), 0);
+        EXPECT_EQ(CreateBitmap(-3, 4, 1, 1, nullptr), 0);
+        EXPECT_EQ(CreateBitmap(30000, 30000, 1, 1, nullptr), 0);   // out of memory
+        DeleteDC(memory);
+        ReleaseDC(0, hdc);
+        ExpectNothingLive();
+    }
+}
+
 TEST_F(GdiTest, DirtyRectCoversWhatWasDrawnSinceLastTaken) {
     Start(ColorMode::Colors256, 40, 30);
     RECT dirty;

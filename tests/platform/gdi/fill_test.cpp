@@ -116,6 +116,9 @@ TEST_P(FillTest, PatBltRopsCombinePatternAndDestination) {
     PatBlt(hdc, 0, 4, 8, 1, PATINVERT);     // white pattern XOR: swaps too
     PatBlt(hdc, 8, 5, -3, 1, PATCOPY);      // a negative extent covers x 5..7
     EXPECT_FALSE(PatBlt(hdc, 0, 6, 8, 1, SRCCOPY));   // needs a source
+    SelectObject(hdc, GetStockObject(NULL_BRUSH));
+    EXPECT_TRUE(PatBlt(hdc, 0, 7, 8, 1, PATCOPY));    // the null brush paints nothing
+    EXPECT_TRUE(PatBlt(hdc, 0, 7, 8, 1, DSTINVERT)); // but the pattern-free rops still work
     EXPECT_EQ(Picture(hdc, 8, 8), Rows({
                                       "########",
                                       "....####",
@@ -124,7 +127,7 @@ TEST_P(FillTest, PatBltRopsCombinePatternAndDestination) {
                                       "....####",
                                       "####.###",
                                       "####....",
-                                      "####....",
+                                      "....####",
                                   }));
     SelectObject(hdc, GetStockObject(WHITE_BRUSH));
     ReleaseDC(0, hdc);
