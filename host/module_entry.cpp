@@ -66,6 +66,8 @@ int16_t RunMessageLoop() {
     return static_cast<int16_t>(message.wParam);
 }
 
+}  // namespace
+
 // Every instance has a data segment of its own that starts with the module's
 // initial values. A process that runs the module more than once (the tests, a
 // recorder) gets the same: each run starts from them, with no handle or flag
@@ -84,8 +86,6 @@ void StartInstanceData() {
     frameAssets = FrameAssets{};
     wakeState = WakeState{};
 }
-
-}  // namespace
 
 int16_t ChooseRunMode(LPCSTR commandLine) {
     const LPCSTR text = commandLine != nullptr ? commandLine : "";

@@ -26,6 +26,10 @@ inline constexpr RunModeSwitch runModeTable[] = {
 inline constexpr UINT SaverIcon = 100;
 inline constexpr UINT ConfigureDialog = 2003;
 
+// Gives the module's state its initial values, as a new instance's own data
+// segment would have them; WinMain starts with it.
+void StartInstanceData();
+
 int16_t WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int16_t show);
 // The run mode that a command line selects.
 int16_t ChooseRunMode(LPCSTR commandLine);
