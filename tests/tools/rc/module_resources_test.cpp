@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -172,6 +173,46 @@ TEST(ModuleResources, DialogsMatchTheirTemplatesControlByControl) {
             EXPECT_EQ(item.style, want.style) << std::hex << item.style << " wanted " << want.style;
             EXPECT_EQ(item.exStyle, 0u);
         }
+    }
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+// Icon 100 and the 17 frames are the files the script names, byte for byte.
+TEST(ModuleResources, IconAndFramesCarryTheirFiles) {
+    const platform::ResourceEntry* icon = Find(3, 100);
+    ASSERT_NE(icon, nullptr);
+    std::string iconFile = ReadFile(TARVO_SOURCE_DIR "/resources/tarvo.ico");
+    ASSERT_GE(iconFile.size(), 6u);
+    EXPECT_EQ(std::string(static_cast<const char*>(icon->data), icon->size), iconFile);
+
+    const char* frames[] = {"STEGF1", "STEGF2", "STEGF3", "STEGF4", "STEGF5", "TRICF1", "TRICF2", "TRICF3", "TRICF4",
+                            "TREXF1", "TREXF2", "TREXF3", "TREXF4", "PTERF1", "PTERF2", "P16F1",  "P16F2"};
+    size_t binCount = 0;
+    for (size_t i = 0; i < tarvoResources.count; ++i) {
+        const platform::ResourceEntry& entry = tarvoResources.entries[i];
+        if (entry.typeName && std::string(entry.typeName) == "BIN") ++binCount;
+    }
+    EXPECT_EQ(binCount, std::size(frames));
+    for (const char* name : frames) {
+        SCOPED_TRACE(name);
+        const platform::ResourceEntry* found = nullptr;
+        for (size_t i = 0; i < tarvoResources.count; ++i) {
+            const platform::ResourceEntry& entry = tarvoResources.entries[i];
+            if (entry.typeId == 0 && entry.typeName && std::string(entry.typeName) == "BIN" && entry.name &&
+                std::string(entry.name) == name) {
+                found = &entry;
+            }
+        }
+        ASSERT_NE(found, nullptr);
+        std::string file = ReadFile(std::string(TARVO_SOURCE_DIR "/resources/frames/") + name + ".bin");
+        ASSERT_FALSE(file.empty());
+        EXPECT_EQ(std::string(static_cast<const char*>(found->data), found->size), file);
     }
 }
 
