@@ -30,18 +30,19 @@ struct Parser {
     }
 
     bool Combo(const std::string& text, std::vector<UINT>& keys) {
-        std::string part;
-        std::istringstream in(text);
-        while (std::getline(in, part, '+')) {
+        size_t start = 0;
+        for (;;) {
+            size_t plus = text.find('+', start);
+            std::string part = text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
             UINT vk = user::KeyFromName(part);
             if (!vk) {
                 error = "unknown key '" + part + "'";
                 return false;
             }
             keys.push_back(vk);
+            if (plus == std::string::npos) return true;
+            start = plus + 1;
         }
-        if (keys.empty()) error = "a key name is missing";
-        return !keys.empty();
     }
 
     bool Button(const std::string& name, uint8_t& button) {
