@@ -65,6 +65,8 @@ void StretchBlit(Surface& dst, Clip& clip, int x, int y, int width, int height, 
     bool straight = dstW == srcW && dstH == srcH && !mirrorX && !mirrorY;
     bool fastCopy = straight && rop == 0xCC && convert.kind == Converter::Kind::Identity &&
                     from->format() == dst.format();
+    // Same size and format, SRCCOPY, but mirrored: typed copies without the rop.
+    bool plainCopy = rop == 0xCC && convert.kind == Converter::Kind::Identity && from->format() == dst.format();
     int bytes = dst.format() == Format::Rgb32 ? 4 : 1;
 
     for (const Rect& c : clip.rects) {
@@ -84,6 +86,20 @@ void StretchBlit(Surface& dst, Clip& clip, int x, int y, int width, int height, 
                 continue;
             }
             int touchedLeft = r.right, touchedRight = r.left;
+            if (plainCopy) {
+                for (int dx = r.left; dx < r.right; ++dx) {
+                    int sx = fromLeft + columns[static_cast<size_t>(dx - dstLeft)];
+                    if (sx < 0 || sx >= from->width()) continue;
+                    if (bytes == 4)
+                        reinterpret_cast<uint32_t*>(dst.Row(dy))[dx] = reinterpret_cast<const uint32_t*>(from->Row(sy))[sx];
+                    else
+                        dst.Row(dy)[dx] = from->Row(sy)[sx];
+                    touchedLeft = std::min(touchedLeft, dx);
+                    touchedRight = std::max(touchedRight, dx + 1);
+                }
+                if (touchedLeft < touchedRight) clip.Touch({touchedLeft, dy, touchedRight, dy + 1});
+                continue;
+            }
             for (int dx = r.left; dx < r.right; ++dx) {
                 int sx = fromLeft + columns[static_cast<size_t>(dx - dstLeft)];
                 if (sx < 0 || sx >= from->width()) continue;

@@ -123,6 +123,31 @@ TEST_F(WindowDcTest, WindowContextDrawsAtItsClientAndNeverOverTheWindowAbove) {
     EXPECT_EQ(platform::testing::LiveGdiObjects(), 0);
 }
 
+TEST_F(WindowDcTest, WindowDCStartsAtTheWindowsTopLeftAndCoversItsFrame) {
+    HWND hwnd = CreateWindowEx(0, "GdiTestWindow", "", WS_POPUP | WS_VISIBLE | WS_BORDER, 4, 4, 8, 8, 0, 0, 0,
+                               nullptr);
+    ASSERT_NE(hwnd, 0);
+    Pump();
+    HDC screen = GetDC(0);
+    PatBlt(screen, 0, 0, 40, 30, BLACKNESS);
+    ReleaseDC(0, screen);
+    RECT window, client;
+    GetWindowRect(hwnd, &window);
+    GetClientRect(hwnd, &client);
+    ASSERT_GT(window.right - window.left, client.right);   // the border takes room
+    HDC whole = GetWindowDC(hwnd);
+    SetPixel(whole, 0, 0, RGB(255, 0, 0));
+    EXPECT_EQ(ReleaseDC(hwnd, whole), 1);
+    HDC inner = GetDC(hwnd);
+    SetPixel(inner, 0, 0, RGB(0, 255, 0));
+    ReleaseDC(hwnd, inner);
+    POINT origin{0, 0};
+    ClientToScreen(hwnd, &origin);
+    EXPECT_EQ(ScreenPicture(window.left, window.top, 1, 1), Rows({"r"}));
+    EXPECT_EQ(ScreenPicture(origin.x, origin.y, 1, 1), Rows({"g"}));
+    DestroyWindow(hwnd);
+}
+
 TEST_F(WindowDcTest, ContextsOfHiddenOrDestroyedWindowsDrawNothing) {
     HWND hwnd = Popup(0, 0, 10, 10);
     Pump();
