@@ -1,7 +1,7 @@
 // framegen: draws the saver's 17 animation frames and its icon.
 //
 //   framegen --bmp DIR             writes DIR/STEGF1.bmp ... DIR/P16F2.bmp
-//   framegen --icon FILE           writes icon 100 (a 32 x 32 16-colour .ico)
+//   framegen --icon FILE [PNG]     writes icon 100 (a 32 x 32 16-colour .ico), and a view of it
 //   framegen --contact-sheet FILE  writes the contact sheet (PNG)
 //   framegen --cycles DIR          writes DIR/STEGF.gif ... (each cycle looping, 2x)
 //   framegen --frame NAME FILE     writes one frame, 3x on grey (PNG), for a close look
@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (mode == "--icon") {
+    if (argc >= 4 && WritePng(argv[3], IconPicture(8)) == false) return 1;
     if (WriteFile(target, IconFile())) return 0;
     std::fprintf(stderr, "framegen: cannot write %s\n", target.c_str());
     return 1;
