@@ -29,6 +29,9 @@ constexpr const char* kUnsupportedTypes[] = {"MENU",     "MENUEX",   "ACCELERATO
                                              "DIALOGEX", "FONT",     "FONTDIR",      "MESSAGETABLE",
                                              "HTML",     "TEXTINCLUDE", "DLGINCLUDE"};
 
+// Statements of the platform's scripts that this compiler does not take.
+constexpr const char* kUnsupportedStatements[] = {"LANGUAGE", "VERSION", "CHARACTERISTICS", "RCINCLUDE"};
+
 // The controls that have a statement of their own, with their class and the
 // styles they get before the statement's own style is combined in.
 struct ControlKind {
@@ -199,6 +202,9 @@ private:
         if (t.IsKeyword("STRINGTABLE")) {
             StringTable();
             return;
+        }
+        for (const char* statement : kUnsupportedStatements) {
+            if (t.IsKeyword(statement)) Fail(t, std::string(statement) + " is not supported");
         }
         if (t.kind == TokenKind::Identifier || t.kind == TokenKind::String || StartsExpression()) {
             ResourceStatement();

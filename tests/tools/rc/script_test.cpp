@@ -377,6 +377,7 @@ TEST(ScriptErrors, BadScriptsStopWithFileLineAndReason) {
         {"1 DIALOG NOT 1, 0, 1, 1\n", nullptr, "main.rc:1: NOT may only start a term of a style"},
         {"1 DIALOG 0, 0, 1, 1\nFONT 0, \"Helv\"\nBEGIN\nEND\n", nullptr, "main.rc:2: the point size must be positive"},
         {"1 MENU BEGIN END\n", nullptr, "main.rc:1: MENU resources are not supported"},
+        {"\nLANGUAGE 9, 1\n", nullptr, "main.rc:2: LANGUAGE is not supported"},
         {"/* one\n   two\n*/\n\\\n\n1 DIALOG 0, 0, 1, 1 BEGIN LTEXT \"a\", 1, 0, 0, 1, 1, NOPE END\n", nullptr,
          "main.rc:6: unknown style name 'NOPE'"},
         {"/* never closed\n1 DIALOG 0, 0, 1, 1\n", nullptr, "main.rc:1: unterminated comment"},
