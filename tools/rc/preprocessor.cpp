@@ -495,18 +495,18 @@ void Preprocessor::Directive(const Token& hash) {
 }
 
 void Preprocessor::Include(const Token& at, const std::string& rest) {
-    std::string spec = Trim(rest);
+    std::string includeText = Trim(rest);
     std::string name;
     bool quoted = false;
-    if (spec.size() >= 2 && spec[0] == '"') {
-        size_t close = spec.find('"', 1);
+    if (includeText.size() >= 2 && includeText[0] == '"') {
+        size_t close = includeText.find('"', 1);
         if (close == std::string::npos) Fail(at, "unterminated file name in #include");
-        name = spec.substr(1, close - 1);
+        name = includeText.substr(1, close - 1);
         quoted = true;
-    } else if (spec.size() >= 2 && spec[0] == '<') {
-        size_t close = spec.find('>', 1);
+    } else if (includeText.size() >= 2 && includeText[0] == '<') {
+        size_t close = includeText.find('>', 1);
         if (close == std::string::npos) Fail(at, "unterminated file name in #include");
-        name = spec.substr(1, close - 1);
+        name = includeText.substr(1, close - 1);
     } else {
         Fail(at, "#include expects \"FILE\" or <FILE>");
     }
