@@ -14,9 +14,9 @@ void CalibrateDelay() {
         now = GetCalendarSeconds();
     const DWORD deadline = now + CalibrationSeconds;   // wraps as a 32-bit count
 
-    // The original count was 32 bits; a machine polling faster than every 14 ns
-    // would have wrapped it negative and lost its delay altogether. A wider count
-    // keeps the same result for every rate the 32-bit one could hold.
+    // A 32-bit count would wrap negative on a machine that polls the clock faster
+    // than every 14 ns, and the delay would vanish altogether. A wider count gives
+    // the same result at every rate that a 32-bit count can hold.
     int64_t count = 0;
     do {
         count += CountPerPoll;
