@@ -3,6 +3,8 @@
 // errors of bad scripts with their file and line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -431,6 +433,37 @@ TEST(ScriptEmit, TableTextIsTheSameForTheSameScript) {
 TEST(ScriptEmit, DepfileEscapesBlanksAndDollars) {
     EXPECT_EQ(rc::EmitDepfile("/out/a b.cpp", {"/src/x.rc", "/src/$y.bin"}),
               "/out/a\\ b.cpp: \\\n  /src/x.rc \\\n  /src/$$y.bin\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A script cut off anywhere either compiles or stops with an error placed in
+// the script, never reading past what it was given.
+TEST(ScriptRobustness, EveryPrefixOfTheModuleScriptCompilesOrFailsCleanly) {
+    const std::string path = TARVO_SOURCE_DIR "/resources/tarvo.rc";
+    const std::string text = rctest::ReadFile(path);
+    ASSERT_FALSE(text.empty());
+    // Every cut in the texts and dialogs; past them each cut reads the icon and
+    // the frames again, so only some cuts there.
+    const size_t filesStart = text.find("ICON \"");
+    ASSERT_NE(filesStart, std::string::npos);
+    size_t failures = 0;
+    for (size_t length = 0; length <= text.size(); length += length < filesStart ? 1 : 37) {
+        std::string prefix = text.substr(0, length);
+        rc::CompiledScript script;
+        std::string error;
+        if (rc::CompileScriptText(prefix, path, {}, script, error)) continue;
+        ++failures;
+        SCOPED_TRACE(length);
+        ASSERT_EQ(error.rfind(path + ":", 0), 0u) << error;
+        int line = std::atoi(error.c_str() + path.size() + 1);
+        int lines = 1 + static_cast<int>(std::count(prefix.begin(), prefix.end(), '\n'));
+        EXPECT_GE(line, 1) << error;
+        EXPECT_LE(line, lines) << error;
+    }
+    EXPECT_GT(failures, 0u);
 }
 
 }  // namespace
