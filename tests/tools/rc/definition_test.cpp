@@ -9,6 +9,9 @@
 #include "rc_test_support.h"
 #include "sample_exports.h"
 
+extern const platform::ResourceTable tarvoResources;
+extern const platform::ModuleDefinition tarvoModule;
+
 namespace rcfixture {
 extern const platform::ResourceTable sampleResources;
 extern const platform::ModuleDefinition sampleModule;
@@ -51,6 +54,31 @@ TEST(ModuleDefinition, TarvoDefGivesTheModulesIdentityAndSevenExports) {
         EXPECT_EQ(def.exports[i].name, names[i]);
         EXPECT_EQ(def.exports[i].internalName, names[i]);
         EXPECT_EQ(def.exports[i].ordinal, i + 1);
+    }
+}
+
+// The build compiles host/tarvo.def into tarvoModule; the linked definition says
+// what the file says and carries the module's resource table.
+TEST(ModuleDefinition, LinkedTarvoModuleIsTheCompiledDefFile) {
+    rc::ModuleDefinitionFile def;
+    std::string error;
+    ASSERT_TRUE(rc::ParseModuleDefinitionFile(TARVO_SOURCE_DIR "/host/tarvo.def", def, error)) << error;
+    const platform::ModuleDefinition& module = tarvoModule;
+    EXPECT_EQ(module.name, def.name);
+    EXPECT_EQ(module.description, def.description);
+    EXPECT_EQ(module.exeType, def.exeType);
+    EXPECT_EQ(module.expectedVersion, def.expectedVersion);
+    EXPECT_EQ(module.code, def.code);
+    EXPECT_EQ(module.data, def.data);
+    EXPECT_EQ(module.heapSize, def.heapSize);
+    EXPECT_EQ(module.stackSize, def.stackSize);
+    EXPECT_EQ(module.resources, &tarvoResources);
+    ASSERT_EQ(module.exportCount, def.exports.size());
+    for (size_t i = 0; i < def.exports.size(); ++i) {
+        SCOPED_TRACE(def.exports[i].name);
+        EXPECT_EQ(module.exports[i].name, def.exports[i].name);
+        EXPECT_EQ(module.exports[i].ordinal, def.exports[i].ordinal);
+        EXPECT_NE(module.exports[i].proc, nullptr);
     }
 }
 
