@@ -26,7 +26,7 @@ constexpr GridColour TRexColours[TRexCount] = {
 
 // Warm elephant greys, a rust and ochre frill, ivory horns, a dark beak.
 constexpr GridColour TricColours[TricCount] = {
-    {0, 0, 0}, {1, 1, 0}, {2, 2, 1}, {3, 3, 1}, {4, 4, 1}, {5, 4, 2}, {5, 5, 2}, {6, 6, 2},
+    {0, 0, 0}, {1, 1, 0}, {2, 2, 1}, {3, 3, 1}, {4, 4, 1}, {4, 4, 0}, {5, 5, 2}, {6, 6, 2},
     {3, 2, 1}, {4, 3, 1}, {5, 4, 1}, {2, 1, 0}, {4, 1, 0}, {5, 2, 0}, {6, 3, 1}, {6, 5, 1},
     {7, 7, 2}, {2, 2, 0}, {3, 3, 0}, {5, 5, 1}, {3, 1, 0}, {7, 6, 2},
 };

@@ -19,17 +19,18 @@ struct PterPose {
   double arm[3];    // upper arm, forearm, wing finger directions
   double bulge;     // how far the trailing edge of the membrane sags towards the body
   LegAngles leg;
-  double head;
+  double neck;      // direction of the neck
+  double head;      // direction of the beak
   double crest;     // direction of the crest, back from the skull
 };
 
 constexpr PterPose pterPoses[2] = {
-    {110, {-96, -104, -112}, 14, {150, 10, 30}, 4, -150},
-    {64, {100, 108, 116}, 12, {165, 5, 20}, 6, -138},
+    {112, {-100, -72, -142}, 22, {125, 25, 35}, -30, 6, -168},
+    {74, {100, 72, 140}, 18, {150, 15, 25}, -48, -6, -158},
 };
 
-constexpr double BodyX = 84;
-constexpr double ArmLengths[3] = {16, 24, 62};
+constexpr double BodyX = 82;
+constexpr double ArmLengths[3] = {14, 26, 78};
 
 struct Colours {
   Material fur, membrane, crest, beak, bones;
@@ -52,10 +53,10 @@ Colours Palette256() {
   c.fur = Make(Grid(2, 1, 0), Grid(4, 3, 1), Grid(5, 4, 1), Grid(1, 1, 0), 7);
   c.fur.belly = Grid(6, 5, 2);
   c.fur.bellyAmount = 0.6;
-  c.membrane = Make(Grid(3, 2, 0), Grid(4, 3, 0), Grid(5, 4, 0), Grid(2, 1, 0), 30);
+  c.membrane = Make(Grid(4, 3, 0), Grid(5, 4, 1), Grid(6, 5, 1), Grid(2, 1, 0), 30);
   c.crest = Make(Grid(4, 1, 0), Grid(6, 2, 0), Grid(7, 4, 1), Grid(3, 1, 0), 4);
   c.beak = Make(Grid(5, 4, 1), Grid(6, 5, 2), Grid(6, 6, 2), Grid(3, 2, 0), 3);
-  c.bones = Make(Grid(3, 2, 1), Grid(5, 4, 1), Grid(6, 5, 1), Grid(2, 1, 0), 2);
+  c.bones = Make(Grid(3, 2, 1), Grid(4, 3, 1), Grid(5, 4, 1), Grid(2, 1, 0), 2);
   c.eye = Grid(1, 1, 0);
   c.glint = Grid(7, 7, 2);
   return c;
@@ -65,7 +66,7 @@ Colours Palette16() {
   const Rgb black{0, 0, 0}, dark{128, 128, 128}, light{192, 192, 192}, white{255, 255, 255};
   Colours c;
   c.fur = Make(dark, light, white, dark, 7);
-  c.membrane = Make(dark, dark, light, dark, 30);
+  c.membrane = Make(dark, light, light, dark, 30);
   c.crest = Make(dark, white, white, dark, 4);
   c.beak = Make(light, white, white, dark, 3);
   c.bones = Make(light, light, white, dark, 2);
@@ -94,8 +95,7 @@ std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) 
   const double reach = tip.y - shoulder.y;
   tip.y += (reach < 0 ? -1 : 1) * tweaks.vertical;
   tip.x -= tweaks.left;
-  const double legScale = 1.0 + tweaks.left / 40.0;
-  const LegJoints leg = PoseLeg(centre + V2{-12, 4}, {16 * legScale, 19 * legScale, 9}, pose.leg);
+  const LegJoints leg = PoseLeg(centre + V2{-14, 4}, {14, 16, 8}, pose.leg);
 
   auto membraneOutline = [&](V2 s, V2 e, V2 w, V2 t, V2 ankle, double bulge) {
     std::vector<V2> pts;
@@ -124,7 +124,8 @@ std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) 
     far.material.base = col.membrane.shadow;
     far.material.lit = col.membrane.base;
     far.prims.push_back(Polygon(membraneOutline(shoulder + off, elbow + off, wrist + off,
-                                                tip + off * 0.6 + V2{10, 0}, leg.ankle + off, pose.bulge), 0.4));
+                                                tip + off * 0.6 + V2{10, 0}, Lerp(leg.knee, leg.ankle, 0.4) + off,
+                                                pose.bulge), 0.4));
     parts.push_back(far);
   }
 
@@ -142,7 +143,7 @@ std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) 
   // Near wing membrane with faint stiffening fibres running out towards the tip.
   Part wing;
   wing.material = col.membrane;
-  wing.prims.push_back(Polygon(membraneOutline(shoulder, elbow, wrist, tip, leg.ankle, pose.bulge), 0.4));
+  wing.prims.push_back(Polygon(membraneOutline(shoulder, elbow, wrist, tip, Lerp(leg.knee, leg.ankle, 0.4), pose.bulge), 0.4));
   const V2 fibreDir = tip - shoulder;
   const Rgb fibre = col.membrane.shadow;
   wing.pattern = [shoulder, fibreDir, fibre](const PatternContext& c) {
@@ -155,22 +156,23 @@ std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) 
   parts.push_back(wing);
 
   // Body, neck and head.
-  const V2 neck = centre + V2{16, -6};
-  const V2 head = neck + Polar(14, -40 + pose.head * 0.5);
-  const V2 beakTip = head + Polar(58, pose.head);
+  const V2 neck = centre + V2{16, -5};
+  const V2 head = neck + Polar(20, pose.neck);
+  const V2 beakTip = head + Polar(56, pose.head);
   Part body;
   body.material = col.fur;
   body.blend = 5;
-  body.prims.push_back(Ellipse(centre, 19, 11, -4));
-  body.prims.push_back(Capsule(centre + V2{8, -2}, neck, 8, 5.5));
-  body.prims.push_back(Capsule(neck, head, 5.5, 5));
+  body.prims.push_back(Ellipse(centre, 21, 10.5, -4));
+  body.prims.push_back(Capsule(centre + V2{8, -2}, neck, 8.5, 6));
+  body.prims.push_back(Capsule(neck, head, 6, 5.2));
+  body.prims.push_back(Ellipse(head + Polar(3, pose.head), 7.5, 6, pose.head));
   parts.push_back(body);
 
   Part crest;
   crest.material = col.crest;
   {
-    const V2 base = head + V2{-2, -4};
-    const V2 crestTip = base + Polar(36, pose.crest);
+    const V2 base = head + Polar(4, pose.head - 90);
+    const V2 crestTip = base + Polar(34, pose.crest);
     std::vector<V2> pts;
     AppendBezier(pts, head + Polar(6, pose.head - 10), Lerp(base, crestTip, 0.3) + V2{0, -5},
                  Lerp(base, crestTip, 0.8) + V2{0, -3}, crestTip, 8);
@@ -210,11 +212,11 @@ std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) 
   Part arm;
   arm.material = col.bones;
   arm.blend = 1.5;
-  arm.prims.push_back(Capsule(shoulder, elbow, 4.2, 3.2));
-  arm.prims.push_back(Capsule(elbow, wrist, 3.2, 2.4));
+  arm.prims.push_back(Capsule(shoulder, elbow, 4.6, 3.4));
+  arm.prims.push_back(Capsule(elbow, wrist, 3.2, 2.6));
   std::vector<Prim> finger;
   const V2 mid = Lerp(wrist, tip, 0.5);
-  AppendStroke(finger, wrist, mid, mid, tip, 2.2, 0.6, 8);
+  AppendStroke(finger, wrist, mid, mid, tip, 2.0, 0.5, 8);
   for (const Prim& p : finger) arm.prims.push_back(p);
   // Three small clawed fingers at the wrist.
   arm.prims.push_back(Capsule(wrist, wrist + Polar(5, pose.arm[1] + 60), 1.2, 0.4));

@@ -59,7 +59,7 @@ Material Skin(double shade) {
   Material m;
   m.shadow = Scale(Grid(2, 3, 0), shade);
   m.base = Scale(Grid(3, 4, 1), shade);
-  m.lit = Scale(Grid(4, 4, 1), shade);
+  m.lit = Scale(Grid(4, 5, 1), shade);
   m.belly = Scale(Grid(5, 5, 2), shade);
   m.outline = Grid(1, 1, 0);
   m.bellyAmount = 0.75;

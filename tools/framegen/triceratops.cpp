@@ -40,7 +40,7 @@ Material Hide() {
   m.shadow = Grid(2, 2, 1);
   m.base = Grid(3, 3, 1);
   m.lit = Grid(4, 4, 1);
-  m.belly = Grid(5, 5, 2);
+  m.belly = Grid(5, 5, 1);
   m.outline = Grid(1, 1, 0);
   m.bellyAmount = 0.7;
   m.thickness = 14;
@@ -158,33 +158,42 @@ std::vector<Part> DrawTriceratops(int frame, const Tweaks& tweaks) {
   for (int i = 0; i < 4; ++i) body.prims.push_back(Capsule(tail[i], tail[i + 1], TailRadii[i], TailRadii[i + 1]));
   parts.push_back(body);
 
-  // The frill: a broad shield swept up and back from the skull, scalloped at the rim.
+  // The frill: a broad shield swept up and back from the skull, its rim scalloped.
   // The vertical tweak grows it until its crest meets the top margin.
   const double grow = tweaks.vertical;
-  const V2 frillCentre = P(-4, -26 - grow * 0.5);
-  const double frillAngle = ha - 70;
   Part frill;
   frill.material = Hide();
-  frill.material.shadow = Grid(3, 2, 1);
-  frill.material.base = Grid(4, 3, 1);
-  frill.material.lit = Grid(5, 4, 1);
+  frill.material.shadow = Grid(4, 3, 1);
+  frill.material.base = Grid(5, 4, 1);
+  frill.material.lit = Grid(6, 5, 1);
   frill.material.outline = Grid(2, 1, 0);
   frill.material.bellyAmount = 0;
-  frill.material.thickness = 10;
-  frill.blend = 2;
-  frill.prims.push_back(Ellipse(frillCentre, 32 + grow * 0.5, 24, frillAngle));
-  for (int i = 0; i < 12; ++i) {
-    const double t = -120 + i * 22.0;
-    const V2 rim = frillCentre + Rotate({(32 + grow * 0.5) * CosDeg(t), 24 * SinDeg(t)}, frillAngle);
-    frill.prims.push_back(Circle(rim, 2.8));
+  frill.material.thickness = 12;
+  frill.blend = 2.5;
+  {
+    const double top = -50 - grow;
+    std::vector<V2> rim;
+    AppendBezier(rim, P(12, -8), P(12, -26), P(10, top + 6), P(-2, top), 8);        // front edge
+    AppendBezier(rim, P(-2, top), P(-16, top - 5), P(-34, top + 6), P(-38, top + 20), 8);  // crest
+    AppendBezier(rim, P(-38, top + 20), P(-42, top + 34), P(-30, -2), P(-14, 8), 8);  // back edge
+    rim.push_back(P(0, 10));
+    frill.prims.push_back(Polygon(rim, 0.5));
+    // Bosses along the crest and the back edge.
+    for (int i = 1; i < 10; ++i) {
+      const double t = i / 10.0;
+      const V2 q = t < 0.55 ? Bezier(P(-2, top), P(-16, top - 5), P(-34, top + 6), P(-38, top + 20), t / 0.55)
+                            : Bezier(P(-38, top + 20), P(-42, top + 34), P(-30, -2), P(-14, 8), (t - 0.55) / 0.45 * 0.7);
+      frill.prims.push_back(Circle(q, 2.6));
+    }
   }
-  frill.pattern = [frillCentre, frillAngle, grow](const PatternContext& c) {
-    const V2 q = Rotate(c.p - frillCentre, -frillAngle);
-    const double r = Length({q.x / (32 + grow * 0.5), q.y / 24});
+  const V2 frillHub = P(-4, 2);
+  const double frillReach = 50 + grow;
+  frill.pattern = [frillHub, frillReach](const PatternContext& c) {
+    const double r = Length(c.p - frillHub) / frillReach;
     Rgb col = c.colour;
-    // A warm rust band inside the scalloped rim, pale bosses on the rim itself.
-    col = Mix(col, Grid(5, 2, 0), SmoothStep(0.6, 0.75, r) * (1.0 - SmoothStep(0.86, 0.96, r)) * 0.75);
-    col = Mix(col, Grid(6, 5, 1), SmoothStep(1.0, 1.1, r) * 0.7);
+    // Shadowed where it rises from the neck, a rust border inside the rim.
+    col = Mix(col, Grid(3, 2, 1), (1.0 - SmoothStep(0.25, 0.5, r)) * 0.6);
+    col = Mix(col, Grid(4, 1, 0), SmoothStep(-4.5, -2.5, c.distance) * (1.0 - SmoothStep(-1.5, -0.5, c.distance)) * 0.7);
     return col;
   };
   parts.push_back(frill);
