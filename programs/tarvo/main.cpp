@@ -7,6 +7,7 @@
 
 #include "host/module_entry.h"
 #include "host/module_identity.h"
+#include "platform/headless.h"
 #include "platform/instances.h"
 #include "platform/platform.h"
 #ifdef TARVO_HAVE_SDL
@@ -18,6 +19,7 @@ namespace {
 // What stands for another running instance of the module.
 constexpr HINSTANCE OtherInstance = 1;
 
+#ifdef TARVO_HAVE_SDL
 // A desktop to show the saver on: an X or Wayland display, or a video driver
 // that the user chose for SDL on purpose. SDL would otherwise fall back to a
 // driver with nothing to see.
@@ -28,6 +30,7 @@ bool HaveDisplay() {
     }
     return false;
 }
+#endif
 
 std::string JoinArguments(int argc, char** argv) {
     std::string line;
@@ -50,29 +53,34 @@ int NoDisplay(const std::string& why) {
 
 int main(int argc, char** argv) {
     const std::string commandLine = JoinArguments(argc, argv);
-#ifdef TARVO_HAVE_SDL
-    if (!HaveDisplay()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
-    platform::SdlOptions options;
-    std::string error;
-    if (!platform::SdlOptionsFromEnvironment(options, error)) {
-        std::fprintf(stderr, "tarvo: %s\n", error.c_str());
-        return 2;
-    }
-    std::unique_ptr<platform::Backend> backend = platform::CreateSdlBackend(options, error);
-    if (!backend) return NoDisplay(error);
-    // Another running tarvo process is another instance of the module.
+    // Another running tarvo process is another instance of the module. Saver
+    // mode then shows nothing at all, so it runs without opening the display.
     const platform::InstanceCheck instance = platform::RegisterRunningInstance("TARVO");
+    const HINSTANCE previous = instance.otherRunning ? OtherInstance : 0;
+    std::unique_ptr<platform::Backend> backend;
+    if (previous != 0 && ChooseRunMode(commandLine.c_str()) == RunSaver) {
+        backend = std::make_unique<platform::HeadlessBackend>();
+    } else {
+#ifdef TARVO_HAVE_SDL
+        if (!HaveDisplay()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+        platform::SdlOptions options;
+        std::string error;
+        if (!platform::SdlOptionsFromEnvironment(options, error)) {
+            std::fprintf(stderr, "tarvo: %s\n", error.c_str());
+            return 2;
+        }
+        backend = platform::CreateSdlBackend(options, error);
+        if (!backend) return NoDisplay(error);
+#else
+        return NoDisplay("this build has no display backend (SDL2)");
+#endif
+    }
     if (!platform::Start(std::move(backend))) {
         std::fprintf(stderr, "tarvo: the platform could not start\n");
         return 1;
     }
-    const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, commandLine.c_str(),
-                                                 instance.otherRunning ? OtherInstance : 0);
+    const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, commandLine.c_str(), previous);
     platform::Stop();
     platform::UnregisterRunningInstance();
     return exitCode;
-#else
-    (void)commandLine;
-    return NoDisplay("this build has no display backend (SDL2)");
-#endif
 }
