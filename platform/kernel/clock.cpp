@@ -1,9 +1,7 @@
 // The calendar clock and the millisecond count, read from the installed source.
 #include "platform/clock.h"
 
-#include <sys/syscall.h>
 #include <time.h>
-#include <unistd.h>
 
 #include "win16/kernel.h"
 
@@ -18,18 +16,28 @@ struct ClockState {
 };
 ClockState clockState;
 
-// A true system call rather than the vDSO fast path: the pacing calibration counts
-// calendar reads per second, and each read should cost what a real poll costs.
+// The saver's pacing counts calendar polls per second and makes its delay unit
+// from empty loop iterations: a unit lasts (3 s / 42) x (cost of an iteration /
+// cost of a poll). A true system call costs anything from 0.1 to 1.5 us
+// depending on the machine's virtualisation and mitigations, which would spread
+// units over a factor of ten; the fast path (vDSO) is a CPU-bound read whose cost
+// follows the CPU, as an empty iteration's does. One calendar poll is therefore
+// PollReads fast-path reads of the system's clock: about 140 ns on a 2 GHz
+// Xeon, which makes one unit about 0.5 ms there (see the README's pace table).
+constexpr int PollReads = 4;
+
 timespec ReadSystemClock(clockid_t id) {
     timespec ts{};
-    syscall(SYS_clock_gettime, id, &ts);
+    clock_gettime(id, &ts);
     return ts;
 }
 
 }  // namespace
 
 uint32_t SystemClock::CalendarSeconds() {
-    return static_cast<uint32_t>(ReadSystemClock(CLOCK_REALTIME).tv_sec);
+    timespec ts{};
+    for (int i = 0; i < PollReads; ++i) ts = ReadSystemClock(CLOCK_REALTIME);
+    return static_cast<uint32_t>(ts.tv_sec);
 }
 
 uint64_t SystemClock::Milliseconds() {

@@ -15,8 +15,9 @@ public:
     virtual uint64_t Milliseconds() = 0;
 };
 
-// Real time: clock_gettime through a true system call, so that each read of the
-// calendar clock costs what a poll of the clock really costs.
+// Real time. A read of the calendar clock is a poll of a fixed cost, a few
+// fast-path reads of the system's clock, so that the saver's delay unit (measured
+// against calendar polls) comes out about the same on every machine.
 class SystemClock final : public ClockSource {
 public:
     uint32_t CalendarSeconds() override;

@@ -1,0 +1,151 @@
+// The saver's pace on this machine. One delay unit is measured after a real
+// calibration against the system's calendar clock; each species' step is
+// measured alone on a 640 x 480 screen in 256 colours with the module's own
+// frames. A step comes at most every 50 ms (the animation timer), so a walker's
+// step period is the longer of 50 ms and its step, and a lone walker crosses
+// the screen in (640 + its width + 50, the mean start offset) / speed steps.
+//
+// Targets: one unit 0.2 to 1 ms; a lone Stegosaurus crosses in 15 to 45 s.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/animation_clock.h"
+#include "engine/pacing.h"
+#include "engine/random.h"
+#include "engine/stepping.h"
+#include "engine/walker.h"
+#include "host/host_state.h"
+#include "host/module_identity.h"
+#include "platform/headless.h"
+#include "platform/platform.h"
+#include "win16/gdi.h"
+#include "win16/styles.h"
+#include "win16/user.h"
+
+namespace {
+
+constexpr int16_t ScreenWidth = 640;
+constexpr int16_t ScreenHeight = 480;
+constexpr double TimerMillis = 50.0;
+constexpr double MeanStartOffset = 50.0;
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The calibration of a real run: three to four seconds, once.
+int32_t CalibratedLoopsPerUnit() {
+    static int32_t loops = [] {
+        auto start = std::chrono::steady_clock::now();
+        CalibrateDelay();
+        std::fprintf(stderr, "calibration: %d loops per unit in %.2f s\n", pacingState.loopsPerUnit,
+                     SecondsSince(start));
+        return pacingState.loopsPerUnit;
+    }();
+    return loops;
+}
+
+void BM_DelayUnit(benchmark::State& state) {
+    pacingState.loopsPerUnit = CalibratedLoopsPerUnit();
+    for (auto _ : state) Delay(1);
+    state.counters["loopsPerUnit"] = pacingState.loopsPerUnit;
+}
+BENCHMARK(BM_DelayUnit)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+LRESULT BlackWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProc(window, message, wParam, lParam);
+}
+
+// One species alone on the screen: the step that the animation runs for it on
+// every tick (move, draw, delay, next frame), timed over many steps.
+void BM_StepPeriod(benchmark::State& state) {
+    const auto species = static_cast<int16_t>(state.range(0));
+    platform::HeadlessOptions options;
+    options.screen = {ScreenWidth, ScreenHeight, platform::ColorMode::Colors256};
+    if (!platform::Start(std::make_unique<platform::HeadlessBackend>(options))) {
+        state.SkipWithError("the platform did not start");
+        return;
+    }
+    hostState.hInstance = platform::LoadModule(tarvoModule);
+    WNDCLASS windowClass{};
+    windowClass.lpfnWndProc = BlackWindowProc;
+    windowClass.hInstance = hostState.hInstance;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    windowClass.lpszClassName = "PaceBench";
+    RegisterClass(&windowClass);
+    HWND window = CreateWindowEx(WS_EX_TOPMOST, "PaceBench", "", WS_POPUP | WS_VISIBLE, 0, 0, ScreenWidth,
+                                 ScreenHeight, 0, 0, hostState.hInstance, nullptr);
+    stage.stageWindow = window;
+    ReadStageMetrics();
+    pacingState.loopsPerUnit = CalibratedLoopsPerUnit();
+    randomState.randomSeed = 1;
+    roster.walkerCount = 0;
+    AddWalker(species, 0, 0);
+    if (roster.walkerCount != 1) {
+        state.SkipWithError("the walker could not be added");
+        platform::Stop();
+        return;
+    }
+    const Walker start = roster.walkers[0];
+    for (auto _ : state) {
+        StepWalker(0);
+        if (roster.walkers[0].finished) {
+            roster.walkers[0].x = start.x;
+            roster.walkers[0].finished = 0;
+        }
+    }
+    const Walker& w = roster.walkers[0];
+    const double steps = (ScreenWidth + w.width + MeanStartOffset) / std::abs(start.dx);
+    state.counters["steps"] = steps;
+    ClearRoster();
+    DestroyWindow(window);
+    platform::FreeModule(hostState.hInstance);
+    platform::Stop();
+}
+BENCHMARK(BM_StepPeriod)
+    ->ArgName("species")
+    ->DenseRange(Stegosaurus, Pterosaur)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+// The summary a person wants: one unit, and each species' crossing time.
+class PaceReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            double realMillis = run.GetAdjustedRealTime();  // per iteration, in the run's unit (ms)
+            if (run.benchmark_name().rfind("BM_DelayUnit", 0) == 0) {
+                std::printf("pace: one delay unit = %.3f ms (target 0.2 to 1)\n", realMillis);
+            } else if (run.benchmark_name().rfind("BM_StepPeriod", 0) == 0) {
+                static const char* const names[] = {"Stegosaurus", "Triceratops", "T-Rex", "Pterosaur"};
+                auto it = run.counters.find("steps");
+                if (it == run.counters.end()) continue;
+                double period = std::max(TimerMillis, realMillis);
+                const std::string name = run.benchmark_name();
+                const size_t at = name.find("species:");
+                if (at == std::string::npos) continue;
+                int index = name[at + 8] - '0';
+                if (index < 0 || index > 3) continue;
+                std::printf("pace: %-11s step %.2f ms, period %.1f ms, crosses 640 pixels in %.1f s%s\n",
+                            names[index], realMillis, period, it->second.value * period / 1000.0,
+                            index == 0 ? " (target 15 to 45)" : "");
+            }
+        }
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    PaceReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}
