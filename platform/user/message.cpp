@@ -136,6 +136,12 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
     if (!msg) return FALSE;
+    if (!state.started) {
+        // No platform, no messages ever: the loop ends at once.
+        if (!platform::core::HasRunError()) platform::core::SetRunError("the platform is not running");
+        *msg = MSG{0, WM_QUIT, platform::RunErrorQuitCode, 0, 0, {}};
+        return FALSE;
+    }
     while (!TakeMessage(*msg, hwnd, first, last, true)) WaitForMessages(hwnd, first, last);
     return msg->message == WM_QUIT ? FALSE : TRUE;
 }

@@ -13,7 +13,12 @@ constexpr HWND DesktopHandle = 0x0010;
 }  // namespace
 
 void Startup(const ScreenSpec& screen) {
+    // Test switches set before the platform starts stay set; Shutdown clears them.
+    HMODULE penWindows = state.penWindows;
+    int failSetTimerIn = state.failSetTimerIn;
     state = UserState{};
+    state.penWindows = penWindows;
+    state.failSetTimerIn = failSetTimerIn;
     state.started = true;
     state.screen = screen;
 

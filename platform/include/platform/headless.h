@@ -113,7 +113,8 @@ bool ReadScriptFile(const std::string& path, std::string& text, std::string& err
 
 }  // namespace platform
 
-// Test switches of the window system.
+// Test switches of the window system. They may be set before the platform starts;
+// platform::Stop turns them off.
 namespace platform::testing {
 
 // GetSystemMetrics(SM_PENWINDOWS) answers this module (0: no pen extension).

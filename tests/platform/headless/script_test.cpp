@@ -237,3 +237,50 @@ TEST(VirtualTime, CalendarReadsMoveTimeByTheQuantum) {
 }
 
 }  // namespace
+
+namespace {
+
+struct ModuleRun {
+    HINSTANCE instance{0};
+    std::string commandLine;
+    HICON icon{0};
+    HICON missingIcon{0};
+    int16_t penModule{0};
+};
+ModuleRun moduleRun;
+
+int16_t TESTWINMAIN(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int16_t) {
+    moduleRun.instance = instance;
+    moduleRun.commandLine = commandLine;
+    moduleRun.icon = LoadIcon(instance, 100);
+    moduleRun.missingIcon = LoadIcon(instance, 101);
+    moduleRun.penModule = GetSystemMetrics(SM_PENWINDOWS);
+    return RunCloseOnKeyWindow(50);
+}
+
+const uint8_t iconBytes[4] = {1, 2, 3, 4};
+const platform::ResourceEntry resources[] = {{3, nullptr, 100, nullptr, iconBytes, sizeof iconBytes}};
+const platform::ResourceTable resourceTable{resources, 1};
+const platform::ModuleDefinition testModule{"TESTMOD", "test module", "WINDOWS", 0x030A, "", "", 0, 0,
+                                            nullptr, 0, &resourceTable};
+
+TEST(ScriptedRun, RunsAModuleWithItsCommandLineResourcesAndPenSwitch) {
+    moduleRun = ModuleRun{};
+    platform::testing::SetPenWindowsModule(0x1234);
+    platform::ScriptedRun run =
+        platform::RunModuleScripted(testModule, TESTWINMAIN, "/s", SmallScreen(), "at 200 key space\n");
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_NE(moduleRun.instance, 0);
+    EXPECT_EQ(moduleRun.commandLine, "/s");
+    EXPECT_NE(moduleRun.icon, 0);
+    EXPECT_EQ(moduleRun.missingIcon, 0);
+    EXPECT_EQ(moduleRun.penModule, 0x1234);
+
+    // Stop turned the pen switch off again.
+    moduleRun = ModuleRun{};
+    run = platform::RunModuleScripted(testModule, TESTWINMAIN, "", SmallScreen(), "at 200 key space\n");
+    EXPECT_EQ(moduleRun.penModule, 0);
+}
+
+}  // namespace
