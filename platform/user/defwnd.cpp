@@ -55,6 +55,17 @@ LRESULT Paint(HWND hwnd) {
     return 0;
 }
 
+// Win16's default colours for controls: window text on the window colour, the
+// scroll bar's own colour for scroll bars.
+LRESULT ControlColor(WPARAM wParam, LPARAM lParam) {
+    constexpr WORD CtlColorScrollBar = 5;
+    auto hdc = static_cast<HDC>(wParam);
+    SetBkColor(hdc, GetSysColor(COLOR_WINDOW));
+    SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+    int16_t color = HIWORD(lParam) == CtlColorScrollBar ? COLOR_SCROLLBAR : COLOR_WINDOW;
+    return static_cast<LRESULT>(color + 1);
+}
+
 LRESULT SysKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     // Alt+F4 closes the top-level window.
     if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000)) {
@@ -102,7 +113,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SYSKEYDOWN:
         return SysKeyDown(hwnd, wParam, lParam);
     case WM_NCACTIVATE:
+        if (HasFrame(*w) && IsReallyVisible(hwnd)) DrawFrame(hwnd, wParam != FALSE);
         return TRUE;
+    case WM_NCPAINT:
+        if (HasFrame(*w)) DrawFrame(hwnd, TopLevelOf(hwnd) == state.active);
+        return 0;
+    case WM_CTLCOLOR:
+        return ControlColor(wParam, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) SetFocus(hwnd);
         return 0;

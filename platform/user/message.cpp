@@ -82,6 +82,7 @@ bool TakeMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove) {
             break;
         }
         PaintDesktopIfNeeded();
+        PaintFramesIfNeeded();
         if (InRange(WM_PAINT, first, last)) {
             if (HWND h = NextWindowToPaint(hwnd)) {
                 msg = MakeMessage(h, WM_PAINT, 0, 0);

@@ -16,6 +16,7 @@ void InvalidateTree(HWND hwnd) {
     Window* w = FindWindowPtr(hwnd);
     if (!w) return;
     AddUpdate(*w, ClientBounds(*w), true);
+    if (HasFrame(*w)) w->frameUpdate = true;
     for (HWND c : w->children) InvalidateTree(c);
 }
 
@@ -58,6 +59,13 @@ void InvalidateScreenArea(const RECT& screenRect, HWND except) {
     for (HWND h : all) {
         Window* w = FindWindowPtr(h);
         if (!w) continue;
+        if (HasFrame(*w) && !w->frameUpdate) {
+            VisibleRects(h, false, visible);
+            for (const RECT& v : visible) {
+                RECT part;
+                if (IntersectRect(&part, &v, &screenRect)) w->frameUpdate = true;
+            }
+        }
         VisibleRects(h, true, visible);
         RECT hit{};
         bool any = false;
@@ -94,6 +102,24 @@ void PaintDesktopIfNeeded() {
     SendMessage(state.desktop, WM_PAINT, 0, 0);
     desktop = FindWindowPtr(state.desktop);
     if (desktop && !desktop->updateTaken) desktop->hasUpdate = false;
+}
+
+bool HasFrame(const Window& w) {
+    if (w.handle == state.desktop) return false;
+    RECT in = NonClientInsets(w.style, w.exStyle);
+    return in.left || in.top || in.right || in.bottom;
+}
+
+void PaintFramesIfNeeded() {
+    std::vector<HWND> pending;
+    for (auto& [h, w] : state.windows)
+        if (w->frameUpdate) pending.push_back(h);
+    for (HWND h : pending) {
+        Window* w = FindWindowPtr(h);
+        if (!w || !w->frameUpdate) continue;
+        w->frameUpdate = false;
+        if (IsReallyVisible(h)) SendMessage(h, WM_NCPAINT, 0, 0);
+    }
 }
 
 bool TakeUpdateRect(HWND hwnd, RECT& out, bool& erase) {

@@ -50,6 +50,7 @@ struct Window {
     bool hasUpdate{false};
     bool updateErase{false};
     bool updateTaken{false};      // the update area was taken while WM_PAINT was dispatched
+    bool frameUpdate{false};      // the frame and caption need WM_NCPAINT
     RECT update{};                // client coordinates
     bool destroying{false};
 };
@@ -163,6 +164,11 @@ void InvalidateSubtree(HWND hwnd);
 // The window that should get WM_PAINT next (visible, with an update area), 0 for none.
 HWND NextWindowToPaint(HWND filter);
 void PaintDesktopIfNeeded();
+// Sends WM_NCPAINT to every window whose frame was uncovered.
+void PaintFramesIfNeeded();
+bool HasFrame(const Window& w);
+// Draws the frame and caption (DefWindowProc's WM_NCPAINT and WM_NCACTIVATE).
+void DrawFrame(HWND hwnd, bool active);
 
 // ---- Messages (message.cpp) ---------------------------------------------------------------------
 DWORD MessageTime();

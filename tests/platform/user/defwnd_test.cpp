@@ -61,6 +61,37 @@ TEST_F(DefWindowProcTest, ErasingFillsTheClientAreaWithTheClassBrushAndOnlyThere
     ReleaseDC(0, screen);
 }
 
+TEST_F(DefWindowProcTest, FrameAndCaptionAreDrawnAndFollowActivation) {
+    HWND w = CreateWindow("Plain", "", WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 40, 30, 0, 0, 0, nullptr);
+    Pump();
+    HDC screen = GetDC(0);
+    auto color = [screen](int16_t index) { return GetNearestColor(screen, GetSysColor(index)); };
+    EXPECT_EQ(GetPixel(screen, 10, 10), color(COLOR_WINDOWFRAME));
+    EXPECT_EQ(GetPixel(screen, 49, 39), color(COLOR_WINDOWFRAME));
+    EXPECT_EQ(GetPixel(screen, 20, 15), color(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(GetPixel(screen, 20, 29), color(COLOR_WINDOWFRAME));   // the line under the caption
+    HWND other = Popup(100, 100, 10, 10);
+    Pump();
+    EXPECT_EQ(GetPixel(screen, 20, 15), color(COLOR_INACTIVECAPTION));
+    // Uncovered after a white window lay over it, the frame is drawn again.
+    WNDCLASS wc;
+    wc.lpfnWndProc = RECORDINGPROC;
+    wc.lpszClassName = "White";
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    ASSERT_NE(RegisterClass(&wc), 0);
+    HWND cover = CreateWindow("White", "", WS_POPUP | WS_VISIBLE, 0, 0, 60, 60, 0, 0, 0, nullptr);
+    Pump();
+    EXPECT_EQ(GetPixel(screen, 20, 15), RGB(255, 255, 255));
+    DestroyWindow(cover);
+    Pump();
+    EXPECT_EQ(GetPixel(screen, 20, 15), color(COLOR_INACTIVECAPTION));
+    ReleaseDC(0, screen);
+
+    HDC dc = GetDC(w);
+    EXPECT_EQ(SendMessage(w, WM_CTLCOLOR, dc, MAKELONG(other, 1)), COLOR_WINDOW + 1);
+    ReleaseDC(w, dc);
+}
+
 // The saver's cursor nudge at a button press: one right and one up, or one left
 // and one up when the first move is clipped both ways.
 POINT NudgeFrom(int16_t x, int16_t y) {
