@@ -210,6 +210,26 @@ double SmoothStep(double e0, double e1, double x) {
 Rgb Mix(Rgb a, Rgb b, double t) { return {Mix(a.r, b.r, t), Mix(a.g, b.g, t), Mix(a.b, b.b, t)}; }
 Rgb Scale(Rgb a, double s) { return {a.r * s, a.g * s, a.b * s}; }
 
+namespace {
+double LatticeValue(long long x, long long y, uint32_t seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 0x8da6b343u ^ static_cast<uint32_t>(y) * 0xd8163841u ^ seed * 0xcb1ab31fu;
+  h ^= h >> 13;
+  h *= 0x5bd1e995u;
+  h ^= h >> 15;
+  return static_cast<double>(h & 0xFFFFFF) / 16777216.0;
+}
+}  // namespace
+
+double ValueNoise(V2 p, double size, uint32_t seed) {
+  const double fx = p.x / size, fy = p.y / size;
+  const double x0 = std::floor(fx), y0 = std::floor(fy);
+  const long long ix = static_cast<long long>(x0), iy = static_cast<long long>(y0);
+  const double tx = SmoothStep(0.0, 1.0, fx - x0), ty = SmoothStep(0.0, 1.0, fy - y0);
+  const double a = Mix(LatticeValue(ix, iy, seed), LatticeValue(ix + 1, iy, seed), tx);
+  const double b = Mix(LatticeValue(ix, iy + 1, seed), LatticeValue(ix + 1, iy + 1, seed), tx);
+  return Mix(a, b, ty);
+}
+
 Prim Ellipse(V2 centre, double rx, double ry, double angleDegrees) {
   Prim p;
   p.kind = Prim::Kind::Ellipse;

@@ -42,6 +42,10 @@ struct Rgb {
   double b{0};
 };
 Rgb Mix(Rgb a, Rgb b, double t);
+
+// Smooth value noise in 0..1 with features about `size` pixels across; the seed picks
+// the pattern. Integer hashing only, so every machine draws the same blotches.
+double ValueNoise(V2 p, double size, uint32_t seed);
 Rgb Scale(Rgb a, double s);
 
 // One primitive, measured by signed distance in pixels (negative inside).

@@ -10,6 +10,8 @@
 #include "frames.h"
 #include "skeleton.h"
 
+#include <algorithm>
+
 namespace framegen {
 
 namespace {
@@ -146,12 +148,23 @@ std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) 
   wing.prims.push_back(Polygon(membraneOutline(shoulder, elbow, wrist, tip, Lerp(leg.knee, leg.ankle, 0.4), pose.bulge), 0.4));
   const V2 fibreDir = tip - shoulder;
   const Rgb fibre = col.membrane.shadow;
-  wing.pattern = [shoulder, fibreDir, fibre](const PatternContext& c) {
+  const Rgb thin = col.membrane.lit;
+  wing.pattern = [shoulder, elbow, wrist, tip, fibreDir, fibre, thin](const PatternContext& c) {
+    auto segment = [&](V2 a, V2 b) {
+      const V2 ab = b - a;
+      const double t = Clamp(Dot(c.p - a, ab) / Dot(ab, ab), 0.0, 1.0);
+      return Length(c.p - (a + ab * t));
+    };
+    const double lead = std::min(segment(shoulder, elbow), std::min(segment(elbow, wrist), segment(wrist, tip)));
+    // Thick and dark along the arm, thin and light towards the trailing edge, with
+    // faint stiffening fibres running out to the tip.
+    Rgb out = Mix(c.colour, fibre, (1.0 - SmoothStep(2.0, 7.0, lead)) * 0.6);
+    out = Mix(out, thin, SmoothStep(10.0, 26.0, lead) * 0.6);
     const V2 q = c.p - shoulder;
     const double across = (q.x * fibreDir.y - q.y * fibreDir.x) / Length(fibreDir);
     const double along = Dot(q, fibreDir) / Dot(fibreDir, fibreDir);
     const double line = SinDeg(across * 40.0);
-    return Mix(c.colour, fibre, SmoothStep(0.85, 1.0, line) * SmoothStep(0.2, 0.5, along) * 0.5);
+    return Mix(out, fibre, SmoothStep(0.85, 1.0, line) * SmoothStep(0.2, 0.5, along) * 0.45);
   };
   parts.push_back(wing);
 

@@ -85,12 +85,17 @@ Material Ivory() {
   return m;
 }
 
-// Dark bands across the back, fading out down the flanks.
-Pattern Stripes() {
-  return [](const PatternContext& c) {
-    const double band = SinDeg((c.p.x + c.p.y * 0.5) * 11.0 + 20.0 * SinDeg(c.p.x * 2.3));
+// Dark bands across the back, fading out down the flanks, and blotches of darker
+// hide. The pattern is anchored to the body (offset by its bob) so it moves with it.
+Pattern Stripes(V2 anchor, bool blotches) {
+  return [anchor, blotches](const PatternContext& c) {
+    const V2 p = c.p - anchor;
+    const double band = SinDeg((p.x + p.y * 0.5) * 11.0 + 20.0 * SinDeg(p.x * 2.3));
     const double onBack = SmoothStep(-0.05, -0.4, c.facing);
-    return Mix(c.colour, Grid(2, 1, 0), SmoothStep(0.55, 0.9, band) * onBack * 0.75);
+    Rgb col = Mix(c.colour, Grid(2, 1, 0), SmoothStep(0.55, 0.9, band) * onBack * 0.75);
+    if (!blotches) return col;
+    const double n = ValueNoise(p, 7.0, 11) * 0.8 + ValueNoise(p, 3.0, 12) * 0.2;
+    return Mix(col, Grid(3, 2, 0), SmoothStep(0.62, 0.74, n) * SmoothStep(0.3, 0.05, c.facing) * 0.7);
   };
 }
 
@@ -155,7 +160,6 @@ std::vector<Part> LegParts(V2 hip, const LegAngles& a, bool far) {
   const V2 toeTip = j.toe + Polar(15, toeAngle);
   leg.prims.push_back(Capsule(j.toe, toeTip, 5.5, 2.4));
   leg.prims.push_back(Capsule(j.toe, j.toe + Polar(11, toeAngle - 14), 4.5, 2));
-  leg.pattern = Stripes();
   Part claws;
   claws.material = Ivory();
   if (far) claws.material.base = claws.material.shadow;
@@ -212,7 +216,7 @@ std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
   body.prims.push_back(Capsule(NeckBase + bob, head + V2{6, 14}, 24, 21));
   body.prims.push_back(Polygon(HeadOutline(head, pose.head), 0.5));
   for (int i = 0; i < 6; ++i) body.prims.push_back(Capsule(tail[i], tail[i + 1], TailRadii[i], TailRadii[i + 1]));
-  body.pattern = Stripes();
+  body.pattern = Stripes(bob, true);
 
   Part mouth;
   mouth.material = Flat(Grid(4, 1, 0));

@@ -156,6 +156,11 @@ std::vector<Part> DrawTriceratops(int frame, const Tweaks& tweaks) {
   body.prims.push_back(Ellipse(V2{182, 78} + bob, 24, 22, 15));
   body.prims.push_back(Capsule(V2{190, 76} + bob, h, 20, 16));
   for (int i = 0; i < 4; ++i) body.prims.push_back(Capsule(tail[i], tail[i + 1], TailRadii[i], TailRadii[i + 1]));
+  body.pattern = [bob](const PatternContext& c) {
+    // Darker blotches on the hide, moving with the body.
+    const double n = ValueNoise(c.p - bob, 9.0, 21) * 0.8 + ValueNoise(c.p - bob, 4.0, 22) * 0.2;
+    return Mix(c.colour, Grid(2, 2, 1), SmoothStep(0.63, 0.75, n) * SmoothStep(0.3, 0.05, c.facing) * 0.6);
+  };
   parts.push_back(body);
 
   // The frill: a broad shield swept up and back from the skull, its rim scalloped.
