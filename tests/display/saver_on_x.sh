@@ -2,6 +2,7 @@
 # The real `tarvo /s` on a real X server, checked from outside.
 # Usage: saver_on_x.sh TARVO CURSOR_PROBE single|dual WORKDIR
 #   single: one 1280x1024 screen; dual: two of them side by side (Xinerama).
+# No window manager runs on either display.
 # Checks: the saver's window covers every screen and is above a window opened
 # before it; animals appear after the calibration and move; no cursor shows;
 # a 2-pixel mouse move does nothing and a 10-pixel move ends the program with
@@ -13,7 +14,8 @@ PROBE=$2
 LAYOUT=$3
 WORK=$4
 rm -rf "$WORK"
-mkdir -p "$WORK"
+mkdir -p "$WORK/run"
+chmod 700 "$WORK/run"
 
 fail() {
   echo "FAIL: $*" >&2
@@ -22,33 +24,50 @@ fail() {
 }
 note() { echo "display test ($LAYOUT): $*"; }
 
-# A free display number.
-n=91
-while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-export DISPLAY=":$n"
-if [ "$LAYOUT" = dual ]; then
-  WIDTH=2560
-  Xvfb "$DISPLAY" -nolisten tcp -noreset +xinerama -screen 0 1280x1024x24 -screen 1 1280x1024x24 \
-    >"$WORK/xvfb.log" 2>&1 &
-else
-  WIDTH=1280
-  Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
-fi
-XVFB_PID=$!
+free_display() {
+  n=$1
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  echo ":$n"
+}
+wait_display() {
+  i=0
+  until DISPLAY=$1 xdpyinfo >/dev/null 2>&1; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && fail "the X server $1 did not start: $(cat "$2")"
+    sleep 0.1
+  done
+}
+
 PIDS=""
 cleanup() {
   for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
-  kill "$XVFB_PID" 2>/dev/null
+  kill $SERVERS 2>/dev/null
   wait 2>/dev/null
 }
 trap cleanup EXIT INT TERM
 
-i=0
-until xdpyinfo >/dev/null 2>&1; do
-  i=$((i + 1))
-  [ $i -gt 100 ] && fail "Xvfb did not start: $(cat "$WORK/xvfb.log")"
-  sleep 0.1
-done
+# Xvfb lays its own screens on top of each other, so two screens side by side
+# joined by Xinerama come from Xephyr, itself shown on an Xvfb.
+HOST=$(free_display 91)
+if [ "$LAYOUT" = dual ]; then
+  WIDTH=2560
+  Xvfb "$HOST" -nolisten tcp -noreset -screen 0 2560x1024x24 >"$WORK/xvfb.log" 2>&1 &
+  SERVERS=$!
+  wait_display "$HOST" "$WORK/xvfb.log"
+  export DISPLAY=$(free_display $((${HOST#:} + 1)))
+  DISPLAY=$HOST Xephyr "$DISPLAY" -nolisten tcp -noreset +xinerama \
+    -screen 1280x1024+0+0 -screen 1280x1024+1280+0 >"$WORK/xephyr.log" 2>&1 &
+  SERVERS="$SERVERS $!"
+  wait_display "$DISPLAY" "$WORK/xephyr.log"
+  heads=$(xdpyinfo -ext XINERAMA | grep -c "head #")
+  [ "$heads" = 2 ] || fail "the display has $heads Xinerama heads, not 2"
+else
+  WIDTH=1280
+  export DISPLAY=$HOST
+  Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
+  SERVERS=$!
+  wait_display "$DISPLAY" "$WORK/xvfb.log"
+fi
 
 # A normal window, opened before the saver.
 xlogo -geometry 400x300+50+50 -bg white -fg black >/dev/null 2>&1 &
@@ -79,7 +98,10 @@ start_saver() {
   HOME_DIR="$WORK/home$RUN"
   mkdir -p "$HOME_DIR"
   [ -n "$1" ] && printf '%s\n' "$1" >"$HOME_DIR/control.ini"
-  TARVO_HOME="$HOME_DIR" "$TARVO" /s 2>"$WORK/stderr" &
+  # Leaks are checked on the headless platform; here the display's own libraries
+  # (SDL, D-Bus, the X and GL drivers it loads) keep allocations to the end.
+  TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=0" \
+    "$TARVO" /s 2>"$WORK/stderr" &
   SAVER=$!
   PIDS="$PIDS $SAVER"
   WID=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tarvolin$' | head -n 1)
@@ -91,7 +113,7 @@ wait_for_animals() {
   i=0
   while :; do
     shot "$1"
-    [ "$(lit_pixels "$1")" -gt 300 ] && return 0
+    [ "$(lit_pixels "$1")" -gt 300 ] && [ "$(colours "$1")" -gt 4 ] && return 0
     i=$((i + 1))
     [ $i -gt 40 ] && fail "no animal appeared within 40 seconds"
     alive "$SAVER" || fail "the saver ended by itself"
@@ -123,8 +145,8 @@ cursor=$("$PROBE") || fail "cursor probe failed"
 [ "$cursor" = hidden ] || fail "a cursor shows over the saver: $cursor"
 note "no cursor shows"
 
-xdotool mousemove 600 500
-sleep 0.5
+# The pointer's first position over the saver is its baseline (the window
+# appearing under it counts as the first move).
 xdotool mousemove_relative 2 0
 sleep 1
 alive "$SAVER" || fail "a 2-pixel move ended the saver"
@@ -148,8 +170,6 @@ RUN=3
 start_saver "[ScreenSaver.Tarvolin]
 PWProtected=1"
 wait_for_animals "$WORK/protected.png"
-xdotool mousemove 300 300
-sleep 0.5
 xdotool mousemove_relative 10 0
 xdotool key a
 sleep 2

@@ -5,6 +5,8 @@
 
 #include <SDL.h>
 
+#include "backend/sdl/x11_desktop.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
@@ -96,6 +98,23 @@ char AnsiOfUtf8(const char* text) {
     return 0;
 }
 
+// The whole desktop. SDL names each output of the display, but an X server whose
+// screens are joined by Xinerama shows them as one output while its root window
+// spans them all; the root's size is then the desktop.
+SDL_Rect DesktopBounds(int displays) {
+    SDL_Rect desktop{};
+    SDL_GetDisplayBounds(0, &desktop);
+    for (int i = 1; i < displays; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0) SDL_UnionRect(&desktop, &bounds, &desktop);
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    SDL_Rect root{};
+    if (driver && std::strcmp(driver, "x11") == 0 && X11RootSize(root.w, root.h))
+        SDL_UnionRect(&desktop, &root, &desktop);
+    return desktop;
+}
+
 class SdlBackend final : public Backend {
 public:
     SdlBackend() = default;
@@ -148,12 +167,9 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
         error = "the display reports no screens";
         return false;
     }
-    SDL_Rect desktop{};
-    SDL_GetDisplayBounds(0, &desktop);
-    for (int i = 1; i < displays; ++i) {
-        SDL_Rect bounds{};
-        if (SDL_GetDisplayBounds(i, &bounds) == 0) SDL_UnionRect(&desktop, &bounds, &desktop);
-    }
+    SDL_Rect desktop = DesktopBounds(displays);
+    SDL_Rect first{};
+    SDL_GetDisplayBounds(0, &first);
 
     m_scale = options.scale > 0 ? options.scale : ChooseSdlScale(desktop.h);
     m_screen.width = static_cast<int16_t>(std::min(desktop.w / m_scale, 32767));
@@ -166,7 +182,9 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
 
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
                    SDL_WINDOW_INPUT_GRABBED | SDL_WINDOW_SHOWN;
-    if (displays == 1) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    // One output that is the whole desktop: full screen on it. Several: one
+    // borderless window across all of them.
+    if (SDL_RectEquals(&first, &desktop)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     m_window = SDL_CreateWindow("Tarvolin", desktop.x, desktop.y, desktop.w, desktop.h, flags);
     if (!m_window) {
         error = SDL_GetError();
