@@ -6,6 +6,7 @@
 
 #include "engine/scenes.h"
 
+#include <string>
 #include <vector>
 
 namespace tarvo_test {
@@ -14,9 +15,13 @@ namespace {
 struct PlayCase {
     int16_t kind;
     int16_t direction;
+    platform::ColorMode mode{platform::ColorMode::Colors256};
 };
 
-class ScenePlay : public SaverWorld, public ::testing::WithParamInterface<PlayCase> {};
+class ScenePlay : public SaverWorld, public ::testing::WithParamInterface<PlayCase> {
+protected:
+    void SetUp() override { StartWorld({640, 480, GetParam().mode}); }
+};
 
 // Pixels of the screen that are not black, read in one copy as 24-bit colour.
 int LitScreenPixels() {
@@ -86,11 +91,25 @@ std::vector<PlayCase> AllScenes() {
     return cases;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ScenePlay, ::testing::ValuesIn(AllScenes()),
-                         [](const ::testing::TestParamInfo<PlayCase>& info) {
-                             return "Kind" + std::to_string(info.param.kind) +
-                                    (info.param.direction == 1 ? "Leftward" : "Rightward");
-                         });
+std::string PlayName(const ::testing::TestParamInfo<PlayCase>& info) {
+    return "Kind" + std::to_string(info.param.kind) + (info.param.direction == 1 ? "Leftward" : "Rightward");
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, ScenePlay, ::testing::ValuesIn(AllScenes()), PlayName);
+
+// The frames' black margins stay black on 16-colour and true-colour screens.
+INSTANTIATE_TEST_SUITE_P(SixteenColours, ScenePlay,
+                         ::testing::Values(PlayCase{SceneCrowd, 0, platform::ColorMode::Colors16},
+                                           PlayCase{SceneProcession, 1, platform::ColorMode::Colors16},
+                                           PlayCase{ScenePterosaurSolo, 0, platform::ColorMode::Colors16},
+                                           PlayCase{SceneFaceOff, 1, platform::ColorMode::Colors16}),
+                         PlayName);
+INSTANTIATE_TEST_SUITE_P(TrueColour, ScenePlay,
+                         ::testing::Values(PlayCase{SceneCrowd, 1, platform::ColorMode::TrueColor},
+                                           PlayCase{SceneChase, 0, platform::ColorMode::TrueColor},
+                                           PlayCase{ScenePterosaurFlock, 1, platform::ColorMode::TrueColor},
+                                           PlayCase{SceneFaceOff, 0, platform::ColorMode::TrueColor}),
+                         PlayName);
 
 }  // namespace
 }  // namespace tarvo_test
