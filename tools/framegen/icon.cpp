@@ -27,9 +27,9 @@ std::vector<Part> IconParts() {
   std::vector<Part> parts;
   // Far legs, darker.
   Part far;
-  far.material = IconMaterial(darkGreen, darkGreen, darkGreen);
-  far.prims.push_back(Capsule({14.5, 20}, {14, 28.2}, 2.4, 1.9));
-  far.prims.push_back(Capsule({23, 21}, {23.5, 28.2}, 2.0, 1.7));
+  far.material = IconMaterial(darkGrey, darkGrey, darkGreen);
+  far.prims.push_back(Capsule({15.5, 20}, {15.8, 28.2}, 2.2, 1.8));
+  far.prims.push_back(Capsule({23.6, 21}, {24.2, 28.2}, 1.9, 1.6));
   parts.push_back(far);
   // Plates along the back, largest over the hips.
   Part plates;
@@ -63,8 +63,8 @@ std::vector<Part> IconParts() {
   // Near legs.
   Part legs;
   legs.material = IconMaterial(darkGreen, darkGreen, olive);
-  legs.prims.push_back(Capsule({11.5, 19.5}, {11.2, 28.2}, 3.0, 2.1));
-  legs.prims.push_back(Capsule({20.5, 21}, {20.8, 28.2}, 2.4, 1.9));
+  legs.prims.push_back(Capsule({10.5, 19.5}, {10.2, 28.2}, 2.9, 2.0));
+  legs.prims.push_back(Capsule({19.8, 21}, {19.6, 28.2}, 2.3, 1.8));
   parts.push_back(legs);
   Part eye;
   eye.material.flat = true;

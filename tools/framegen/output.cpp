@@ -46,7 +46,78 @@ struct SheetRow {
   int set;
   TableKind shownThrough;
   bool other;
+  const char* label;
 };
+
+// A 5 x 7 font for the sheet's captions: the letters, digits and marks they use.
+struct Glyph {
+  char c;
+  const char* rows[7];
+};
+constexpr Glyph Font[] = {
+    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
+    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
+    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
+    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
+    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
+    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".####"}},
+    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
+    {'I', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "#####"}},
+    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
+    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
+    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
+    {'N', {"#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#", "#...#"}},
+    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
+    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
+    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
+    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
+    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
+    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
+    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "##.##", "#...#"}},
+    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
+    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
+    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
+    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
+    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
+    {'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
+    {'4', {"...#.", "..##.", ".#.#.", "#..#.", "#####", "...#.", "...#."}},
+    {'5', {"#####", "#....", "####.", "....#", "....#", "#...#", ".###."}},
+    {'6', {".###.", "#....", "#....", "####.", "#...#", "#...#", ".###."}},
+    {'7', {"#####", "....#", "...#.", "..#..", ".#...", ".#...", ".#..."}},
+    {'8', {".###.", "#...#", "#...#", ".###.", "#...#", "#...#", ".###."}},
+    {'9', {".###.", "#...#", "#...#", ".####", "....#", "....#", ".###."}},
+    {'-', {".....", ".....", ".....", "#####", ".....", ".....", "....."}},
+    {',', {".....", ".....", ".....", ".....", ".....", "..#..", ".#..."}},
+    {'(', {"...#.", "..#..", ".#...", ".#...", ".#...", "..#..", "...#."}},
+    {')', {".#...", "..#..", "...#.", "...#.", "...#.", "..#..", ".#..."}},
+    {':', {".....", "..#..", ".....", ".....", ".....", "..#..", "....."}},
+};
+
+constexpr int LabelScale = 2;
+constexpr int LabelHeight = 7 * LabelScale + 8;
+
+void DrawText(RgbImage& dst, int x0, int y0, const char* text) {
+  for (int i = 0; text[i]; ++i) {
+    for (const Glyph& g : Font) {
+      if (g.c != text[i]) continue;
+      for (int r = 0; r < 7; ++r) {
+        for (int c = 0; c < 5; ++c) {
+          if (g.rows[r][c] != '#') continue;
+          for (int dy = 0; dy < LabelScale; ++dy) {
+            for (int dx = 0; dx < LabelScale; ++dx) {
+              const int x = x0 + (i * 6 + c) * LabelScale + dx, y = y0 + r * LabelScale + dy;
+              if (x < 0 || y < 0 || x >= dst.width || y >= dst.height) continue;
+              const size_t d = (static_cast<size_t>(y) * dst.width + x) * 3;
+              dst.rgb[d] = dst.rgb[d + 1] = dst.rgb[d + 2] = 240;
+            }
+          }
+        }
+      }
+    }
+  }
+}
 
 }  // namespace
 
@@ -89,9 +160,12 @@ RgbImage FrameColours(const IndexImage& frame, const ColourTable& own, const Col
 
 RgbImage ContactSheet() {
   const SheetRow rows[] = {
-      {0, TableKind::Uniform, false},        {0, TableKind::SharedWhiteTop, true},
-      {1, TableKind::SharedWhiteTop, false}, {2, TableKind::SharedWhiteTop, false},
-      {2, TableKind::Uniform, true},         {3, TableKind::SharedBlackTop, false},
+      {0, TableKind::Uniform, false, "STEGF1-5: STEGOSAURUS, UNIFORM TABLE"},
+      {0, TableKind::SharedWhiteTop, true, "STEGF1-5 AS THE SHARED PALETTE SHOWS THEM"},
+      {1, TableKind::SharedWhiteTop, false, "TRICF1-4: TRICERATOPS, SHARED TABLE"},
+      {2, TableKind::SharedWhiteTop, false, "TREXF1-4: T-REX, SHARED TABLE"},
+      {2, TableKind::Uniform, true, "TREXF1-4 AS THE UNIFORM PALETTE SHOWS THEM"},
+      {3, TableKind::SharedBlackTop, false, "PTERF1-2, P16F1-2 (16 COLOURS), ICON 100"},
   };
   std::vector<std::vector<IndexImage>> frames(FrameSetCount);
   for (int s = 0; s < FrameSetCount; ++s) {
@@ -103,7 +177,7 @@ RgbImage ContactSheet() {
     int count = spec.count;
     if (row.set == 3) count += frameSets[4].count;  // the 16-colour pair beside the Pterosaur
     width = std::max(width, SheetGap + count * (spec.width * SheetScale + SheetGap));
-    height += spec.height * SheetScale + SheetGap;
+    height += LabelHeight + spec.height * SheetScale + SheetGap;
   }
   const int iconSize = 32 * 4;
   width = std::max(width, SheetGap + 4 * (frameSets[3].width * SheetScale + SheetGap) + iconSize + SheetGap);
@@ -116,6 +190,8 @@ RgbImage ContactSheet() {
     const FrameSetSpec& spec = frameSets[row.set];
     const ColourTable own = MakeTable(spec.table);
     const ColourTable through = MakeTable(row.shownThrough);
+    DrawText(sheet, SheetGap, y, row.label);
+    y += LabelHeight;
     int x = SheetGap;
     auto place = [&](int set, const ColourTable& table, const ColourTable* shown) {
       for (const IndexImage& fr : frames[set]) {
