@@ -213,5 +213,38 @@ TEST_F(Waking, DestroyPostsTheQuit) {
     EXPECT_EQ(message.wParam, 0);
 }
 
+// Through the real input path of a running saver: the first move sets the
+// baseline wherever it lands, a 3-pixel wiggle is ignored, and the saver ends
+// at the move, click or key that wakes it.
+struct ScriptedWake {
+    const char* name;
+    const char* script;
+    uint64_t endsAt;
+};
+
+TEST(WakingRun, SaverEndsAtTheInputThatWakesIt) {
+    const ScriptedWake cases[] = {
+        {"mouse", "at 6000 move 500 400\nat 7000 move 502 401\nat 8000 move 499 401\nat 12000 move 504 401\n",
+         12000},
+        {"button", "at 6000 move 500 400\nat 7000 release left\nat 9000 press left\n", 9000},
+        {"key", "at 6000 keyup a\nat 8000 key alt+f4\n", 8000},
+    };
+    for (const ScriptedWake& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::HeadlessOptions options;
+        options.screen = {640, 480, platform::ColorMode::Colors256};
+        uint64_t endedAt = 0;
+        platform::ScriptedRun run = platform::RunScripted(options, std::string(c.script) + "at 60000 key space\n", [&] {
+            const int16_t code = platform::RunModule(tarvoModule, WinMain, "/s");
+            endedAt = platform::CurrentHeadless()->Virtual().Milliseconds();
+            return code;
+        });
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.error, "");
+        EXPECT_GE(endedAt, c.endsAt);
+        EXPECT_LT(endedAt, c.endsAt + 1000);
+    }
+}
+
 }  // namespace
 }  // namespace tarvo_test
