@@ -284,3 +284,33 @@ TEST(ScriptedRun, RunsAModuleWithItsCommandLineResourcesAndPenSwitch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScriptedRun, FilteredWaitsThatCanNeverBeSatisfiedEndToo) {
+    platform::ScriptedRun run = platform::RunScripted(SmallScreen(), "", [] {
+        WNDCLASS wc;
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "Idle";
+        RegisterClass(&wc);
+        HWND a = CreateWindow("Idle", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, 0, 0, 0, nullptr);
+        HWND b = CreateWindow("Idle", "", WS_POPUP | WS_VISIBLE, 20, 0, 10, 10, 0, 0, 0, nullptr);
+        // A timer runs, but for another window than the one waited for.
+        SetTimer(b, 1, 10, nullptr);
+        MSG msg;
+        EXPECT_FALSE(GetMessage(&msg, a, WM_KEYFIRST, WM_KEYLAST));
+        EXPECT_EQ(msg.message, WM_QUIT);
+        // Waiting for anything, the other window's timer comes in virtual time.
+        WaitMessage();
+        EXPECT_TRUE(PeekMessage(&msg, 0, 0, 0, PM_REMOVE));
+        EXPECT_EQ(msg.message, WM_TIMER);
+        EXPECT_EQ(msg.hwnd, b);
+        return int16_t{0};
+    });
+    EXPECT_NE(run.error.find("would wait forever"), std::string::npos) << run.error;
+    MSG msg;
+    EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));   // and with no platform at all
+    EXPECT_EQ(msg.wParam, platform::RunErrorQuitCode);
+}
+
+}  // namespace
