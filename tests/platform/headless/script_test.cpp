@@ -293,8 +293,8 @@ TEST(ScriptedRun, FilteredWaitsThatCanNeverBeSatisfiedEndToo) {
         wc.lpfnWndProc = DefWindowProc;
         wc.lpszClassName = "Idle";
         RegisterClass(&wc);
-        HWND a = CreateWindow("Idle", "", WS_POPUP | WS_VISIBLE, 0, 0, 10, 10, 0, 0, 0, nullptr);
-        HWND b = CreateWindow("Idle", "", WS_POPUP | WS_VISIBLE, 20, 0, 10, 10, 0, 0, 0, nullptr);
+        HWND a = CreateWindow("Idle", "", WS_POPUP, 0, 0, 10, 10, 0, 0, 0, nullptr);
+        HWND b = CreateWindow("Idle", "", WS_POPUP, 20, 0, 10, 10, 0, 0, 0, nullptr);
         // A timer runs, but for another window than the one waited for.
         SetTimer(b, 1, 10, nullptr);
         MSG msg;
