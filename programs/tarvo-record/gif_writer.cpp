@@ -36,6 +36,7 @@ bool GifWriter::Open(const std::string& path, int width, int height, std::string
     m_height = height;
     m_shown.assign(static_cast<size_t>(width) * height, 0);
     m_palette = {0x000000};
+    m_indexOf = {{0x000000, 0}};
     EGifSetGifVersion(m_gif, true);
     return true;
 }
@@ -84,11 +85,12 @@ bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, 
 // colours in its palette modes; in true colour the first 256 distinct colours get
 // entries and any later one the nearest of them.
 uint8_t GifWriter::IndexOf(uint32_t rgb) {
-    auto it = std::find(m_palette.begin(), m_palette.end(), rgb);
-    if (it != m_palette.end()) return static_cast<uint8_t>(it - m_palette.begin());
+    if (auto it = m_indexOf.find(rgb); it != m_indexOf.end()) return it->second;
     if (m_palette.size() < MaxColors) {
         m_palette.push_back(rgb);
-        return static_cast<uint8_t>(m_palette.size() - 1);
+        uint8_t index = static_cast<uint8_t>(m_palette.size() - 1);
+        m_indexOf.emplace(rgb, index);
+        return index;
     }
     int best = 0;
     long bestDistance = -1;
@@ -128,10 +130,8 @@ bool GifWriter::Flush(std::string& error) {
     int h = bottom - top + 1;
     std::vector<GifPixelType> indices(static_cast<size_t>(w) * h);
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            indices[static_cast<size_t>(y) * w + x] =
-                IndexOf(rgb[static_cast<size_t>(top + y) * m_width + left + x]);
-        }
+        const uint32_t* now = rgb.data() + static_cast<size_t>(top + y) * m_width + left;
+        for (int x = 0; x < w; ++x) indices[static_cast<size_t>(y) * w + x] = IndexOf(now[x]);
     }
     GifColorType colors[MaxColors] = {};
     for (size_t i = 0; i < m_palette.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backend.h"
@@ -45,6 +46,7 @@ private:
     std::vector<uint32_t> m_shown;      // what the GIF shows after the frames written so far
     Frame m_pending;                    // the newest frame, not yet written (its delay may still grow)
     std::vector<uint32_t> m_palette;    // the colours given an index so far
+    std::unordered_map<uint32_t, uint8_t> m_indexOf;
     std::vector<uint32_t> m_writtenPalette;
     int m_framesWritten{0};
 };

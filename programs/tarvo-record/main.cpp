@@ -47,9 +47,11 @@ int main(int argc, char** argv) {
     headless.screen.width = static_cast<int16_t>(options.width);
     headless.screen.height = static_cast<int16_t>(options.height);
     headless.screen.mode = options.mode;
-    headless.startSeconds = options.clock ? *options.clock : platform::SystemClock().CalendarSeconds();
-    auto backend = std::make_unique<record::RecordingBackend>(platform::CreateHeadlessBackend(headless),
-                                                              options, gif, trace);
+    headless.calendarStartSeconds = options.clock ? *options.clock : platform::SystemClock().CalendarSeconds();
+    // The recording decides when the run ends, not the headless time limit.
+    headless.timeLimitMillis = UINT64_MAX;
+    auto backend = std::make_unique<record::RecordingBackend>(
+        std::make_unique<platform::HeadlessBackend>(headless), options, gif, trace);
     record::RecordingBackend* recorder = backend.get();
     if (!platform::Start(std::move(backend))) return Fail("the platform could not start", 1);
     platform::RunModule(tarvoModule, WinMain, "/s");
