@@ -15,9 +15,9 @@ inline constexpr int16_t FileGap = 25;              // a file starts 25 pixels i
 inline constexpr int16_t HunterGap = 20;            // the T-Rex keeps 20 pixels behind the prey
 inline constexpr int16_t PreyEdgeOffset = 5;        // the Stegosaurus of a chase or face-off
 inline constexpr int16_t PreyDrop = 63;             // puts its bottom on the T-Rex's: 63 + 116 = 179
-inline constexpr int16_t TRexLane = 179;
-inline constexpr int16_t TriceratopsLane = 128;
-inline constexpr int16_t PterosaurLane = 170;
+inline constexpr int16_t TRexLane = speciesTable[TRex].laneHeight;
+inline constexpr int16_t TriceratopsLane = speciesTable[Triceratops].laneHeight;
+inline constexpr int16_t PterosaurLane = speciesTable[Pterosaur].laneHeight;
 inline constexpr int16_t FaceOffSpread = 30;
 inline constexpr int16_t FlockSpacing = 190;        // between the Pterosaurs of the flock's top-up
 
