@@ -106,7 +106,7 @@ std::string FrameName(int setIndex, int frame) {
 // land on their margins, and stretches the pose (tail, plates, wings) until the other
 // two margins are met as well. Each round is a full render; the tweaks converge in a
 // few rounds because each one moves a single extremity by about its own value.
-IndexImage DrawFrame(int setIndex, int frame) {
+IndexImage DrawFrame(int setIndex, int frame, Tweaks* fitted) {
   const FrameSetSpec& spec = frameSets[setIndex];
   const SpeciesArt art = ArtFor(setIndex);
   const FrameAim aim = art.aim(frame);
@@ -125,6 +125,7 @@ IndexImage DrawFrame(int setIndex, int frame) {
     const int leftError = (e.minX - cx) - spec.left.lo;
     const int verticalError = aim.holdBottom ? (e.minY - cy) - aim.top
                                              : (spec.height - 1 - (e.maxY - cy)) - aim.bottom;
+    if (fitted) *fitted = tweaks;
     if (leftError == 0 && verticalError == 0) break;
     // Damp later rounds so a tweak sitting on a pixel boundary settles.
     const double gain = round < 4 ? 1.0 : (round < 8 ? 0.5 : 0.25);

@@ -75,8 +75,9 @@ struct SpeciesArt {
 
 SpeciesArt ArtFor(int setIndex);
 
-// A frame as an index picture, fitted to its margins.
-IndexImage DrawFrame(int setIndex, int frame);
+// A frame as an index picture, fitted to its margins; fitted receives the tweaks the
+// fit settled on.
+IndexImage DrawFrame(int setIndex, int frame, Tweaks* fitted = nullptr);
 // The same, as the complete BMP file.
 std::vector<uint8_t> EncodeBmp(const IndexImage& image, const ColourTable& table, uint32_t colourUsed);
 std::vector<uint8_t> FrameFile(int setIndex, int frame);

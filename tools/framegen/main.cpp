@@ -104,10 +104,11 @@ int main(int argc, char** argv) {
     for (int s = 0; s < FrameSetCount; ++s) {
       for (int f = 0; f < frameSets[s].count; ++f) {
         if (FrameName(s, f) != target) continue;
-        const IndexImage frame = DrawFrame(s, f);
+        Tweaks tweaks;
+        const IndexImage frame = DrawFrame(s, f, &tweaks);
         const Margins m = MeasureMargins(frame, frameSets[s].background);
-        std::printf("%s margins left %d right %d top %d bottom %d\n", target.c_str(), m.left, m.right, m.top,
-                    m.bottom);
+        std::printf("%s margins left %d right %d top %d bottom %d (stretched %.2f left, %.2f vertically)\n",
+                    target.c_str(), m.left, m.right, m.top, m.bottom, tweaks.left, tweaks.vertical);
         const RgbImage colours = FrameColours(frame, MakeTable(frameSets[s].table), nullptr);
         const int scale = 3, gap = 8;
         RgbImage out;

@@ -37,7 +37,7 @@ constexpr double StanceFootAngle = 62;  // the toes lie flat when the foot is at
 constexpr V2 TailRoot{152, 86};
 constexpr double TailLengths[6] = {26, 26, 25, 24, 22, 20};
 constexpr double TailRadii[7] = {27, 22, 17, 12.5, 8.5, 5, 2.6};
-constexpr V2 NeckBase{256, 72}, HeadJoint{290, 46};
+constexpr V2 NeckBase{256, 72}, HeadJoint{290, 40};
 constexpr V2 NearShoulder{264, 100}, FarShoulder{268, 97};
 
 Material Hide() {

@@ -52,8 +52,8 @@ Material Hide() {
 Material FarHide() {
   Material m = Hide();
   m.shadow = Grid(1, 1, 0);
-  m.base = Grid(2, 2, 1);
-  m.lit = Grid(3, 3, 1);
+  m.base = Grid(2, 2, 0);
+  m.lit = Grid(3, 3, 0);
   m.bellyAmount = 0;
   return m;
 }
