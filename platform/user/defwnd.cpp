@@ -67,10 +67,10 @@ LRESULT ControlColor(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT SysKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    // Alt+F4 closes the top-level window.
+    // Alt+F4 closes the top-level window, unless Close is greyed in its system menu.
     if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000)) {
         HWND top = TopLevelOf(hwnd);
-        if (top) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        if (top && !IsCloseGrayed(top)) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
     return 0;
 }

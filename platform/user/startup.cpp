@@ -16,9 +16,11 @@ void Startup(const ScreenSpec& screen) {
     // Test switches set before the platform starts stay set; Shutdown clears them.
     HMODULE penWindows = state.penWindows;
     int failSetTimerIn = state.failSetTimerIn;
+    bool helpProgram = state.helpProgram;
     state = UserState{};
     state.penWindows = penWindows;
     state.failSetTimerIn = failSetTimerIn;
+    state.helpProgram = helpProgram;
     state.started = true;
     state.screen = screen;
 
@@ -53,7 +55,10 @@ void Shutdown() {
         }
     }
     ResetHooks();
+    // The help calls of the run stay readable until the next start.
+    std::vector<platform::testing::HelpCall> helpCalls = std::move(state.helpCalls);
     state = UserState{};
+    state.helpCalls = std::move(helpCalls);
 }
 
 }  // namespace platform::user

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/headless.h"
 #include "win16/user.h"
 
 namespace platform::user {
@@ -83,6 +84,12 @@ struct IconEntry {
     std::string name;
 };
 
+struct SystemMenu {
+    HMENU handle{0};
+    HWND hwnd{0};
+    std::vector<std::pair<UINT, UINT>> items;   // command, MF_GRAYED/MF_DISABLED state
+};
+
 struct UserState {
     bool started{false};
     ScreenSpec screen{};
@@ -135,7 +142,14 @@ struct UserState {
     // Cursors and icons loaded from modules
     std::vector<IconEntry> icons;
 
+    // System menus that windows have made their own
+    std::vector<SystemMenu> systemMenus;
+    HMENU nextMenu{0x2000};
+
+    // Test switches: the pen extension's module, a stand-in help program
     HMODULE penWindows{0};
+    bool helpProgram{false};
+    std::vector<platform::testing::HelpCall> helpCalls;
 };
 
 inline UserState state;
@@ -203,6 +217,10 @@ void ActivateOtherThan(HWND hwnd);
 
 // ---- Hooks (hook.cpp) ------------------------------------------------------------------------------
 void ResetHooks();
+
+// ---- System menus (menu.cpp) --------------------------------------------------------------------------
+bool IsCloseGrayed(HWND hwnd);
+void ForgetSystemMenu(HWND hwnd);
 
 // ---- Keyboard layout (keymap.cpp) -------------------------------------------------------------------
 // The character a key gives on the platform's (US) layout, 0 for none.

@@ -61,6 +61,7 @@ void FinishDestroy(HWND hwnd) {
     SendMessage(hwnd, WM_DESTROY, 0, 0);
     KillTimersOf(hwnd);
     PurgeMessagesFor(hwnd);
+    ForgetSystemMenu(hwnd);
     ForgetInputOf(hwnd);
     SendMessage(hwnd, WM_NCDESTROY, 0, 0);
     Window* w = FindWindowPtr(hwnd);

@@ -610,6 +610,31 @@ void InflateRect(RECT* rect, int16_t dx, int16_t dy);
 BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b);   // 0 (and out empty) when they do not meet
 BOOL UnionRect(RECT* out, const RECT* a, const RECT* b);
 
+// ---- The system menu --------------------------------------------------------------------------------
+// Only the state of its commands is kept (there is no menu to show): GetSystemMenu(w,
+// FALSE) gives the window's own copy of the standard items (SC_RESTORE, SC_MOVE,
+// SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE, SC_TASKLIST), 0 for a window without
+// WS_SYSMENU; GetSystemMenu(w, TRUE) puts the standard menu back and returns 0. While
+// Close is greyed, Alt+F4 does not close the window.
+inline constexpr UINT MF_BYCOMMAND = 0x0000;
+inline constexpr UINT MF_BYPOSITION = 0x0400;
+inline constexpr UINT MF_ENABLED = 0x0000;
+inline constexpr UINT MF_GRAYED = 0x0001;
+inline constexpr UINT MF_DISABLED = 0x0002;
+HMENU GetSystemMenu(HWND hwnd, BOOL revert);
+// The item's previous MF_GRAYED/MF_DISABLED state, -1 when there is no such item.
+int16_t EnableMenuItem(HMENU menu, UINT item, UINT flags);
+int16_t GetMenuState(HMENU menu, UINT item, UINT flags);
+
+// ---- Help -----------------------------------------------------------------------------------------
+inline constexpr UINT HELP_CONTEXT = 0x0001;
+inline constexpr UINT HELP_QUIT = 0x0002;
+inline constexpr UINT HELP_INDEX = 0x0003;
+inline constexpr UINT HELP_HELPONHELP = 0x0004;
+// Starts the help program on a file; there is none, so HELP_CONTEXT and HELP_INDEX
+// give 0 (tests can install a stand-in that records the calls); HELP_QUIT gives 1.
+BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
+
 // ---- Dialogs and message boxes ------------------------------------------------------------------
 // The dialog manager comes later: until then DialogBox and DialogBoxParam return -1
 // (the dialog cannot be created), CreateDialog returns 0, MessageBox returns 0.

@@ -129,3 +129,52 @@ TEST_F(DefWindowProcTest, CursorNudgeIsClippedAtTheScreenCorner) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DefWindowProcTest, GreyedCloseInTheSystemMenuStopsAltF4) {
+    HWND w = CreateWindow("Plain", "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0, nullptr);
+    HWND plain = Popup(100, 0, 10, 10);
+    EXPECT_EQ(GetSystemMenu(plain, FALSE), 0);   // no WS_SYSMENU
+    HMENU menu = GetSystemMenu(w, FALSE);
+    ASSERT_NE(menu, 0);
+    EXPECT_EQ(GetSystemMenu(w, FALSE), menu);
+    EXPECT_EQ(EnableMenuItem(menu, SC_CLOSE, MF_GRAYED | MF_DISABLED), MF_ENABLED);
+    EXPECT_EQ(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), MF_GRAYED | MF_DISABLED);
+    EXPECT_EQ(EnableMenuItem(menu, 0x1234, MF_GRAYED), -1);
+    SetActiveWindow(w);
+    Pump();
+    Key(VK_MENU, true);
+    Tap(VK_F4);
+    Key(VK_MENU, false);
+    EXPECT_TRUE(IsWindow(w));
+    // Put back, the standard menu closes again.
+    EXPECT_EQ(GetSystemMenu(w, TRUE), 0);
+    EXPECT_EQ(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND), -1);
+    Key(VK_MENU, true);
+    Tap(VK_F4);
+    Key(VK_MENU, false);
+    EXPECT_FALSE(IsWindow(w));
+}
+
+TEST_F(DefWindowProcTest, WinHelpFailsWithoutAHelpProgramAndRecordsItsCalls) {
+    HWND w = Popup(0, 0, 10, 10);
+    EXPECT_FALSE(WinHelp(w, "control.hlp", HELP_CONTEXT, 9000));
+    platform::testing::SetHelpProgram(true);
+    EXPECT_TRUE(WinHelp(w, "control.hlp", HELP_CONTEXT, 9000));
+    EXPECT_TRUE(WinHelp(w, "control.hlp", HELP_QUIT, 0));
+    const auto& calls = platform::testing::HelpCalls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[1].file, "control.hlp");
+    EXPECT_EQ(calls[1].command, HELP_CONTEXT);
+    EXPECT_EQ(calls[1].data, 9000u);
+    EXPECT_EQ(calls[2].command, HELP_QUIT);
+    platform::Stop();
+    EXPECT_EQ(platform::testing::HelpCalls().size(), 3u);   // still readable after the run
+    std::string error;
+    ASSERT_TRUE(platform::StartHeadless({}, "", error));
+    EXPECT_TRUE(platform::testing::HelpCalls().empty());
+    EXPECT_FALSE(WinHelp(w, "control.hlp", HELP_CONTEXT, 9000));   // Stop removed the stand-in
+}
+
+}  // namespace
