@@ -112,6 +112,7 @@ void KeyInput(const InputEvent& event) {
         state.keys[vk] |= 0x80;
     } else {
         state.keys[vk] &= static_cast<uint8_t>(~0x80);
+        state.translatedSinceKeyUp = 0;
     }
     bool alt = KeyDown(VK_MENU) || (vk == VK_MENU && !down);
     bool control = KeyDown(VK_CONTROL);
@@ -158,6 +159,12 @@ void HandleEvent(const InputEvent& event) {
         KeyInput(event);
         break;
     case Kind::Text:
+        // A backend that reports the text of a key press as well as the key: the
+        // character was already made from the key-down by TranslateMessage.
+        if (state.translatedSinceKeyUp > 0) {
+            --state.translatedSinceKeyUp;
+            break;
+        }
         if (state.focus && IsReallyEnabled(state.focus))
             QueueInput(state.focus, WM_CHAR, static_cast<WPARAM>(static_cast<uint8_t>(event.ch)), MAKELONG(1, 0));
         break;

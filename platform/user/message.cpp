@@ -165,6 +165,7 @@ BOOL TranslateMessage(const MSG* msg) {
     char c = CharFromKey(msg->wParam, shift, caps, control);
     if (c == '\0') return FALSE;
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    ++state.translatedSinceKeyUp;
     state.posted.push_back(MSG{msg->hwnd, charMessage, static_cast<WPARAM>(static_cast<uint8_t>(c)),
                                msg->lParam, msg->time, msg->pt});
     return TRUE;

@@ -126,6 +126,7 @@ struct UserState {
     bool cursorShown{true};         // as last told to the backend
     bool syntheticMove{false};      // SetCursorPos moved the cursor; a WM_MOUSEMOVE is due
     uint8_t keys[256]{};            // 0x80 down, 0x01 toggled
+    int translatedSinceKeyUp{0};    // characters TranslateMessage made since the last key-up
     ClickRecord lastClick{};
     HWND capture{0};
 

@@ -444,7 +444,10 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last);
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT first, UINT last, UINT flags);
 // Waits until a message is ready.
 void WaitMessage();
-// Posts WM_CHAR (WM_SYSCHAR) for a key-down that gives a character; nonzero then.
+// Posts WM_CHAR (WM_SYSCHAR) for a key-down that gives a character on the US layout;
+// nonzero then. A backend's text event that follows such a key-down (before its
+// key-up) is taken for the same character and dropped; other text events become
+// WM_CHAR for the focus window.
 BOOL TranslateMessage(const MSG* msg);
 // Calls the window procedure, or for WM_TIMER with a callback in lParam, the callback
 // (only a callback that is really set for that timer).

@@ -244,17 +244,27 @@ TEST_F(InputTest, SetCursorMessageSetsTheClassCursorAndLeavesItWithoutOne) {
     (void)plain;
 }
 
-TEST_F(InputTest, ScriptedTextThatNoKeyTypesArrivesAsCharacters) {
+TEST_F(InputTest, TextEventsGiveOneCharacterEachWhetherOrNotAKeyGaveIt) {
     HWND w = Popup(0, 0, 50, 50);
     Pump();
-    platform::InputEvent e;
-    e.kind = Kind::Text;
-    e.ch = static_cast<char>(0xE9);
+    auto text = [](char c) {
+        platform::InputEvent e;
+        e.kind = Kind::Text;
+        e.ch = c;
+        Feed(e);
+    };
     recorder.log.clear();
-    Feed(e);
-    std::vector<Logged> chars = Sent(w, {WM_CHAR});
-    ASSERT_EQ(chars.size(), 1u);
-    EXPECT_EQ(chars[0].wParam, 0xE9);
+    text(static_cast<char>(0xE9));   // no key gives it
+    // A backend that reports a key press and its text: one character, not two.
+    Key('A', true);
+    text('a');
+    Key('A', false);
+    Key(VK_RETURN, true);
+    Key(VK_RETURN, false);
+    text('b');                       // text after the key-up is text of its own
+    std::vector<WPARAM> chars;
+    for (const Logged& l : Sent(w, {WM_CHAR})) chars.push_back(l.wParam);
+    EXPECT_EQ(chars, (std::vector<WPARAM>{0xE9, 'a', '\r', 'b'}));
 }
 
 }  // namespace
