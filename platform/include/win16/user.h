@@ -377,7 +377,8 @@ inline constexpr int16_t SW_SHOWMINNOACTIVE = 7;
 inline constexpr int16_t SW_SHOWNA = 8;
 inline constexpr int16_t SW_RESTORE = 9;
 // Returns nonzero when the window was visible before. Showing a top-level window
-// with SW_SHOWNORMAL, SW_SHOW, SW_SHOWMAXIMIZED or SW_RESTORE activates it.
+// with SW_SHOWNORMAL, SW_SHOW, SW_SHOWMINIMIZED, SW_SHOWMAXIMIZED or SW_RESTORE
+// activates it. There are no minimised or maximised states: those commands only show.
 BOOL ShowWindow(HWND hwnd, int16_t command);
 
 inline constexpr HWND HWND_TOP = 0;
@@ -456,7 +457,8 @@ LRESULT DispatchMessage(const MSG* msg);
 void PostQuitMessage(int16_t exitCode);
 // 0xC000 .. 0xFFFF: the same number for the same text, letters without regard to case.
 UINT RegisterWindowMessage(LPCSTR text);
-// Nonzero while a window procedure runs for SendMessage.
+// Nonzero while a window procedure handles a message sent by another task; with one
+// task running, always 0.
 BOOL InSendMessage();
 DWORD GetMessagePos();    // the cursor at the last message retrieved: x low word, y high word
 LONG GetMessageTime();    // its time in milliseconds
