@@ -5,8 +5,9 @@
 //
 // To change a pose, edit its row of pterPoses: the wing is given by the directions of
 // the upper arm, forearm and wing finger (0 = forwards, -90 = up, 90 = down) and the
-// legs by {thigh, knee, ankle}; body is the height of the body's centre; head is the
-// direction of the beak.
+// legs by {thigh, knee, ankle}; body is the height of the body's centre; neck, head
+// and crest are the directions of the neck, the beak and the crest; bulge is how far
+// the membrane's trailing edge sags in towards the body.
 #include "frames.h"
 #include "skeleton.h"
 

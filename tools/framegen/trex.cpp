@@ -6,8 +6,9 @@
 // To change a pose, edit its row of trexPoses: bob moves the whole body; each leg is
 // {thigh, knee, ankle} (the toes stay level with the ground while the foot stands and
 // hang down while it swings); the tail is six bone angles, each relative to the one
-// before (positive lifts it); neck, head and jaw are directions and the jaw's gape;
-// the arms are {upper arm, forearm} directions. tools/framegen/gait.py prints leg rows.
+// before (positive lifts it); head is the direction of the skull and jaw the gape of
+// the lower jaw below it; the arms are the upper arm's direction and the forearm's
+// bend from it. tools/framegen/gait.py trex prints the leg rows.
 #include "frames.h"
 #include "skeleton.h"
 
@@ -21,7 +22,7 @@ struct TRexPose {
   double tail[6];
   double head;  // direction of the skull's long axis
   double jaw;   // gape of the lower jaw, degrees
-  double arm[2];
+  double arm[2];  // upper arm direction, forearm bend
 };
 
 constexpr TRexPose trexPoses[4] = {
