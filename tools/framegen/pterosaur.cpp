@@ -28,8 +28,8 @@ struct PterPose {
 };
 
 constexpr PterPose pterPoses[2] = {
-    {112, {-100, -72, -142}, 22, {125, 25, 35}, -30, 6, -168},
-    {74, {105, 82, 150}, 24, {160, 10, 25}, -48, -6, -158},
+    {112, {-100, -72, -142}, 22, {105, 15, 30}, -30, 6, -168},
+    {74, {105, 82, 150}, 24, {160, 10, 25}, -66, -4, -138},
 };
 
 constexpr double BodyX = 82;
@@ -70,7 +70,7 @@ Colours Palette16() {
   Colours c;
   c.fur = Make(dark, light, white, dark, 7);
   c.membrane = Make(dark, light, light, dark, 30);
-  c.crest = Make(dark, white, white, dark, 4);
+  c.crest = Make(dark, light, white, dark, 4);
   c.beak = Make(light, white, white, dark, 3);
   c.bones = Make(light, light, white, dark, 2);
   c.eye = black;
