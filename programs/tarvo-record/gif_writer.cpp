@@ -1,9 +1,12 @@
 // Animated GIF output through giflib.
 #include "gif_writer.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace record {
@@ -26,9 +29,17 @@ GifWriter::~GifWriter() {
 }
 
 bool GifWriter::Open(const std::string& path, int width, int height, std::string& error) {
+    // Opened here rather than by giflib, which would make the file private to
+    // its owner; a recording gets the permissions the user's umask gives.
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        error = "cannot write " + path + ": " + std::strerror(errno);
+        return false;
+    }
     int code = 0;
-    m_gif = EGifOpenFileName(path.c_str(), false, &code);
+    m_gif = EGifOpenFileHandle(fd, &code);
     if (!m_gif) {
+        close(fd);
         error = "cannot write " + path + ": " + GifError(code);
         return false;
     }
