@@ -9,6 +9,7 @@
 #include <png.h>
 
 #include "platform/headless.h"
+#include "user/window_internal.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -254,6 +255,16 @@ int16_t TESTWINMAIN(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int16_t) {
     moduleRun.commandLine = commandLine;
     moduleRun.icon = LoadIcon(instance, 100);
     moduleRun.missingIcon = LoadIcon(instance, 101);
+    // The handle names its resource, and loading it again gives the same handle.
+    platform::user::IconInfo info;
+    EXPECT_TRUE(platform::user::IconSource(moduleRun.icon, info));
+    EXPECT_EQ(info.instance, instance);
+    EXPECT_EQ(info.id, 100);
+    EXPECT_EQ(LoadIcon(instance, 100), moduleRun.icon);
+    EXPECT_TRUE(platform::user::IconSource(LoadIcon(0, IDI_HAND()), info));
+    EXPECT_EQ(info.instance, 0);
+    EXPECT_EQ(info.id, 32513);
+    EXPECT_FALSE(platform::user::IconSource(0x7777, info));
     moduleRun.penModule = GetSystemMetrics(SM_PENWINDOWS);
     return RunCloseOnKeyWindow(50);
 }
