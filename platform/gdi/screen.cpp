@@ -64,12 +64,12 @@ uint32_t DeviceMask() {
     return 0xFF;
 }
 
-void Startup(const ScreenSpec& spec) {
+void Startup(const ScreenSpec& screen) {
     Shutdown();
     GdiState& s = State();
     s.started = true;
-    s.mode = spec.mode;
-    s.screen = raster::Surface(DeviceFormat(), spec.width, spec.height, DeviceMask());
+    s.mode = screen.mode;
+    s.screen = raster::Surface(DeviceFormat(), screen.width, screen.height, DeviceMask());
     ResetSystemPalette();
     s.dirty = s.screen.Bounds();
     MakeStockObjects();

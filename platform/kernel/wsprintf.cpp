@@ -30,7 +30,7 @@ private:
     int m_length{0};
 };
 
-struct Spec {
+struct FieldFormat {
     bool left{false};
     bool zero{false};
     bool alternate{false};
@@ -41,24 +41,24 @@ struct Spec {
 
 // Writes a field: prefix (sign or 0x), zero padding, digits or text, with the
 // width filled by blanks on the left, or on the right under '-'.
-void PutField(Output& out, const Spec& spec, const char* prefix, const char* body, int bodyLength,
+void PutField(Output& out, const FieldFormat& field, const char* prefix, const char* body, int bodyLength,
               int minimumBody) {
     int prefixLength = static_cast<int>(std::strlen(prefix));
     int zeros = minimumBody > bodyLength ? minimumBody - bodyLength : 0;
     int used = prefixLength + zeros + bodyLength;
-    int pad = spec.width > used ? spec.width - used : 0;
-    if (spec.zero && !spec.left && spec.precision < 0) {
+    int pad = field.width > used ? field.width - used : 0;
+    if (field.zero && !field.left && field.precision < 0) {
         zeros += pad;
         pad = 0;
     }
-    if (!spec.left) out.Repeat(' ', pad);
+    if (!field.left) out.Repeat(' ', pad);
     for (int i = 0; i < prefixLength; ++i) out.Put(prefix[i]);
     out.Repeat('0', zeros);
     for (int i = 0; i < bodyLength; ++i) out.Put(body[i]);
-    if (spec.left) out.Repeat(' ', pad);
+    if (field.left) out.Repeat(' ', pad);
 }
 
-void PutNumber(Output& out, const Spec& spec, uint32_t magnitude, bool negative, unsigned base, bool upper) {
+void PutNumber(Output& out, const FieldFormat& field, uint32_t magnitude, bool negative, unsigned base, bool upper) {
     char digits[16];
     int length = 0;
     const char* alphabet = upper ? "0123456789ABCDEF" : "0123456789abcdef";
@@ -69,10 +69,10 @@ void PutNumber(Output& out, const Spec& spec, uint32_t magnitude, bool negative,
     char body[16];
     for (int i = 0; i < length; ++i) body[i] = digits[length - 1 - i];
     const char* prefix = negative ? "-" : "";
-    if (base == 16 && spec.alternate) prefix = upper ? "0X" : "0x";
-    int minimum = spec.precision >= 0 ? spec.precision : 1;
+    if (base == 16 && field.alternate) prefix = upper ? "0X" : "0x";
+    int minimum = field.precision >= 0 ? field.precision : 1;
     if (minimum > MaxOutput) minimum = MaxOutput;
-    PutField(out, spec, prefix, body, length, minimum);
+    PutField(out, field, prefix, body, length, minimum);
 }
 
 }  // namespace
@@ -88,23 +88,23 @@ int16_t wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
             out.Put(*p);
             continue;
         }
-        Spec spec;
+        FieldFormat field;
         ++p;
         for (;; ++p) {
-            if (*p == '-') spec.left = true;
-            else if (*p == '0') spec.zero = true;
-            else if (*p == '#') spec.alternate = true;
+            if (*p == '-') field.left = true;
+            else if (*p == '0') field.zero = true;
+            else if (*p == '#') field.alternate = true;
             else break;
         }
         for (; *p >= '0' && *p <= '9'; ++p)
-            if (spec.width < MaxOutput) spec.width = spec.width * 10 + (*p - '0');
+            if (field.width < MaxOutput) field.width = field.width * 10 + (*p - '0');
         if (*p == '.') {
-            spec.precision = 0;
+            field.precision = 0;
             for (++p; *p >= '0' && *p <= '9'; ++p)
-                if (spec.precision < MaxOutput) spec.precision = spec.precision * 10 + (*p - '0');
+                if (field.precision < MaxOutput) field.precision = field.precision * 10 + (*p - '0');
         }
         if (*p == 'l' || *p == 'L') {
-            spec.wide = true;
+            field.wide = true;
             ++p;
         } else if (*p == 'h') {
             ++p;
@@ -112,23 +112,23 @@ int16_t wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
         switch (*p) {
         case 'd':
         case 'i': {
-            int32_t value = spec.wide ? static_cast<int32_t>(va_arg(args, int32_t))
+            int32_t value = field.wide ? static_cast<int32_t>(va_arg(args, int32_t))
                                       : static_cast<int16_t>(va_arg(args, int));
             uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-            PutNumber(out, spec, magnitude, value < 0, 10, false);
+            PutNumber(out, field, magnitude, value < 0, 10, false);
             break;
         }
         case 'u':
         case 'x':
         case 'X': {
-            uint32_t value = spec.wide ? static_cast<uint32_t>(va_arg(args, uint32_t))
+            uint32_t value = field.wide ? static_cast<uint32_t>(va_arg(args, uint32_t))
                                        : static_cast<uint16_t>(va_arg(args, int));
-            PutNumber(out, spec, value, false, *p == 'u' ? 10 : 16, *p == 'X');
+            PutNumber(out, field, value, false, *p == 'u' ? 10 : 16, *p == 'X');
             break;
         }
         case 'c': {
             char c = static_cast<char>(va_arg(args, int));
-            Spec plain = spec;
+            FieldFormat plain = field;
             plain.zero = false;
             PutField(out, plain, "", &c, 1, 0);
             break;
@@ -137,8 +137,8 @@ int16_t wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
             const char* text = va_arg(args, const char*);
             // No text, or a resource number where a text should be.
             if (IS_INTRESOURCE(text)) text = "(null)";
-            size_t limit = spec.precision >= 0 ? static_cast<size_t>(spec.precision) : MaxOutput;
-            Spec plain = spec;
+            size_t limit = field.precision >= 0 ? static_cast<size_t>(field.precision) : MaxOutput;
+            FieldFormat plain = field;
             plain.zero = false;
             plain.precision = -1;
             PutField(out, plain, "", text, static_cast<int>(strnlen(text, limit)), 0);

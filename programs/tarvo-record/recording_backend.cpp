@@ -43,13 +43,13 @@ void RecordingBackend::Capture(uint64_t upTo) {
     platform::ScreenPixels shown = m_screen;
     static const platform::PaletteColor blackPalette[256] = {};
     if (!shown.bits) {  // nothing drawn yet: the screen is black
-        platform::ScreenSpec spec = Screen();
-        black.assign(static_cast<size_t>(spec.width) * spec.height * 4, 0);
-        shown.width = spec.width;
-        shown.height = spec.height;
+        platform::ScreenSpec screen = Screen();
+        black.assign(static_cast<size_t>(screen.width) * screen.height * 4, 0);
+        shown.width = screen.width;
+        shown.height = screen.height;
         shown.mode = platform::ColorMode::TrueColor;
         shown.bits = black.data();
-        shown.stride = spec.width * 4;
+        shown.stride = screen.width * 4;
         shown.palette = blackPalette;
     }
     // The GIF's delays are in hundredths of a second; the rounding of each frame
