@@ -26,6 +26,8 @@ TEST_F(InputTest, MouseGoesToCaptureElseToTheFrontEnabledWindowUnderTheCursor) {
     HWND child = Child(normal, 1, 10, 10, 20, 20);
     HWND disabledChild = Child(normal, 2, 40, 10, 20, 20, WS_DISABLED);
     HWND topmost = Popup(80, 80, 50, 50, WS_EX_TOPMOST);
+    HWND later = Popup(100, 100, 60, 60);   // made and activated after the topmost one
+    SetActiveWindow(later);
     HWND disabled = Popup(200, 0, 50, 50);
     EnableWindow(disabled, FALSE);
     Pump();
@@ -41,6 +43,8 @@ TEST_F(InputTest, MouseGoesToCaptureElseToTheFrontEnabledWindowUnderTheCursor) {
         {"child", 15, 12, false, child, 5, 2},
         {"disabled child goes to its parent", 45, 15, false, normal, 45, 15},
         {"topmost window above the other", 90, 90, false, topmost, 10, 10},
+        {"topmost window above a later active one", 125, 125, false, topmost, 45, 45},
+        {"the later window beside the topmost one", 140, 140, false, later, 40, 40},
         {"disabled top-level window gets nothing", 210, 10, false, 0, 0, 0},
         {"the desktop gets nothing", 300, 150, false, 0, 0, 0},
         {"capture wins over the topmost window", 90, 90, true, normal, 90, 90},
