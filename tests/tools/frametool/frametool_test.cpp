@@ -1,6 +1,7 @@
 // frametool's commands, run through its entry point on files in a scratch folder.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -263,6 +264,61 @@ TEST_F(Frametool, InfoRefusesFilesThatAreNoFrames) {
     std::string packedText = Write("text.bin", frametool::PackFrameStream(text, sizeof text));
     EXPECT_EQ(Run({"info", packedText}), frametool::ExitDataError);
     EXPECT_NE(Err().find(packedText + ": expanded stream: not a BMP file"), std::string::npos) << Err();
+}
+
+// `frametool info` on each packed frame the module carries reports the figures of
+// the frame inventory: size, file size, colour table, background index, and black
+// margins within the ranges the inventory allows.
+TEST_F(Frametool, InfoOnTheModulesFramesGivesTheInventorysFigures) {
+    struct Row {
+        const char* prefix;
+        int count;
+        const char* size;
+        const char* fileSize;
+        const char* table;
+        int background;
+        int left, right, top[2], bottom[2];
+    };
+    const Row rows[] = {
+        {"STEGF", 5, "size: 230 x 116,", "file size: 27990 bytes", "colour table: uniform", 0, 24, 31, {18, 18}, {15, 17}},
+        {"TRICF", 4, "size: 288 x 128,", "file size: 37942 bytes",
+         "colour table: shared (ranges 0-23 32-53 96-115; entry 255 white)", 32, 6, 9, {17, 17}, {6, 11}},
+        {"TREXF", 4, "size: 399 x 179,", "file size: 72678 bytes",
+         "colour table: shared (ranges 0-23 32-53 96-115; entry 255 white)", 0, 11, 12, {16, 18}, {4, 11}},
+        {"PTERF", 2, "size: 184 x 170,", "file size: 32358 bytes",
+         "colour table: shared (ranges 0-23 32-53 96-115; entry 255 black)", 96, 25, 17, {22, 22}, {19, 19}},
+        {"P16F", 2, "size: 184 x 170,", "file size: 32358 bytes", "colour table: 16 standard colours", 0, 25, 17,
+         {22, 22}, {19, 19}},
+    };
+    for (const Row& row : rows) {
+        for (int i = 1; i <= row.count; ++i) {
+            const std::string name = row.prefix + std::to_string(i);
+            SCOPED_TRACE(name);
+            const std::string path = std::string(TARVO_SOURCE_DIR) + "/resources/frames/" + name + ".bin";
+            ASSERT_EQ(Run({"info", path}), frametool::ExitOk) << Err();
+            const std::string out = Out();
+            EXPECT_NE(out.find(": packed frame, "), std::string::npos) << out;
+            EXPECT_NE(out.find(row.size), std::string::npos) << out;
+            EXPECT_NE(out.find(std::string(row.fileSize) + " (bfSize "), std::string::npos) << out;
+            EXPECT_NE(out.find("bfOffBits 1078)"), std::string::npos) << out;
+            EXPECT_NE(out.find(std::string(row.table) + "\n"), std::string::npos) << out;
+            EXPECT_NE(out.find("background index: " + std::to_string(row.background) + "\n"), std::string::npos)
+                << out;
+            const size_t at = out.find("black margins: ");
+            ASSERT_NE(at, std::string::npos) << out;
+            int left = -1, right = -1, top = -1, bottom = -1;
+            ASSERT_EQ(std::sscanf(out.c_str() + at, "black margins: left %d, right %d, top %d, bottom %d", &left,
+                                  &right, &top, &bottom),
+                      4)
+                << out;
+            EXPECT_EQ(left, row.left);
+            EXPECT_EQ(right, row.right);
+            EXPECT_GE(top, row.top[0]);
+            EXPECT_LE(top, row.top[1]);
+            EXPECT_GE(bottom, row.bottom[0]);
+            EXPECT_LE(bottom, row.bottom[1]);
+        }
+    }
 }
 
 }  // namespace
