@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -64,6 +66,51 @@ TEST_F(Recording, SameStartGivesSameTraceAndSameGif) {
     }
     EXPECT_GE(scenes, 2);
     EXPECT_GE(finished, 2);
+}
+
+// A face-off (the first scene from this start time): the trace gives the scene
+// with every field of each walker, then the Stegosaurus's turn with its new dx,
+// opposite to the one it came in with, then the Stegosaurus finishing back beyond
+// the edge it entered by.
+TEST_F(Recording, FaceOffTraceGivesTheSceneTheTurnAndTheFinish) {
+    ASSERT_EQ(RunRecorder("--virtual --clock 1700000024 --seconds 20 --fps 2 --out " + m_dir + "/f.gif --trace " +
+                              m_dir + "/f.jsonl",
+                          m_dir),
+              0);
+    std::istringstream lines(ReadFile(m_dir + "/f.jsonl"));
+    std::vector<std::string> events;
+    for (std::string line; std::getline(lines, line);) events.push_back(line);
+    ASSERT_GE(events.size(), 3u);
+    const std::string& scene = events[0];
+    ASSERT_NE(scene.find("{\"event\": \"scene\", \"t\": "), std::string::npos) << scene;
+    EXPECT_NE(scene.find("\"sceneKind\": 10, \"sceneRepeats\": 0, \"walkers\": [{\"species\": 0, \"x\": "),
+              std::string::npos)
+        << scene;
+    for (const char* field : {"\"y\": ", "\"dx\": ", "\"dy\": 0", "\"width\": 230", "\"height\": 116",
+                              "\"frameCount\": 5", "\"delayWeight\": 100", "{\"species\": 2, ", "\"width\": 399",
+                              "\"delayWeight\": 110"})
+        EXPECT_NE(scene.find(field), std::string::npos) << field << " in " << scene;
+    const int enteredDx = std::stoi(scene.substr(scene.find("\"dx\": ") + 6));
+    const int enteredX = std::stoi(scene.substr(scene.find("\"x\": ") + 5));
+
+    const std::string& turn = events[1];
+    ASSERT_EQ(turn.find("{\"event\": \"turn\", \"t\": "), 0u) << turn;
+    const int turnedDx = std::stoi(turn.substr(turn.find("\"dx\": ") + 6));
+    EXPECT_LT(enteredDx * turnedDx, 0) << "the Stegosaurus flees the way it came";
+    EXPECT_EQ(std::count_if(events.begin(), events.end(),
+                            [](const std::string& e) { return e.find("\"turn\"") != std::string::npos; }),
+              1)
+        << "one turn per face-off";
+
+    const std::string& finished = events[2];
+    ASSERT_EQ(finished.find("{\"event\": \"finished\", \"t\": "), 0u) << finished;
+    EXPECT_NE(finished.find("\"slot\": 0, "), std::string::npos) << finished;
+    const int finishedX = std::stoi(finished.substr(finished.find("\"x\": ") + 5));
+    EXPECT_TRUE(enteredX >= 640 ? finishedX > 640 : finishedX < -230) << finished;
+    // The times rise.
+    auto time = [](const std::string& e) { return std::stoll(e.substr(e.find("\"t\": ") + 5)); };
+    EXPECT_LT(time(scene), time(turn));
+    EXPECT_LT(time(turn), time(finished));
 }
 
 TEST_F(Recording, BadOptionExitsTwoAndWritesNothing) {
