@@ -132,6 +132,26 @@ TEST_F(Roster, FailedFrameLoadAddsNothingAndKeepsNoFrames) {
     EXPECT_EQ(platform::testing::LiveGdiObjects(), objects);
 }
 
+// Mirroring draws through the stage window's context; with the window gone the
+// mirror fails after the frames have loaded. The walker is not added, its slot
+// keeps no frames, and its start offset (drawn after the mirror) is never drawn.
+TEST_F(Roster, FailedMirrorAddsNothingAndKeepsNoFrames) {
+    AddWalker(Stegosaurus, 0, 0);  // the palette exists from here on
+    DestroyWindow(stage.stageWindow);
+    const int objects = platform::testing::LiveGdiObjects();
+    Replay replay;
+    AddWalker(TRex, 1, 0);
+    EXPECT_EQ(roster.walkerCount, 1);
+    EXPECT_EQ(roster.walkers[1].frameCount, 0);
+    EXPECT_EQ(platform::testing::LiveGdiObjects(), objects);
+    EXPECT_EQ(platform::testing::LiveDeviceContexts(), 0);
+    EXPECT_EQ(randomState.randomCalls, replay.saved.randomCalls + 1) << "only the height was drawn";
+    // A walker that walks right needs no mirror and is still added.
+    AddWalker(TRex, 0, 0);
+    EXPECT_EQ(roster.walkerCount, 2);
+    EXPECT_EQ(roster.walkers[1].frameCount, 4);
+}
+
 TEST_F(Roster, ClearRosterReleasesEveryFrame) {
     AddWalker(Pterosaur, 1, 0);
     const int afterFirst = platform::testing::LiveGdiObjects();  // palette and two frames
