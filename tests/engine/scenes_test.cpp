@@ -242,21 +242,27 @@ TEST_F(Scenes, FaceOffBringsTheTRexFromTheOtherSide) {
 }
 
 // The T-Rex's first frame is the sixth resource loaded, after the
-// Stegosaurus's five: the chase is dropped, the series ends, and the next
-// scene is drawn afresh.
+// Stegosaurus's five: the chase (or face-off) is dropped with its Stegosaurus
+// left in the roster, the series ends, and the next scene is drawn afresh.
 TEST_F(Scenes, ChaseWithoutItsTRexIsDroppedAndEndsTheSeries) {
-    randomState = RandomState{SeedForDirection(1), 0};
-    sceneState = SceneState{SceneChase, 3};
-    platform::testing::FailNthLoadResource(6);
-    SetUpScene();
-    EXPECT_EQ(roster.walkerCount, 1);
-    EXPECT_EQ(sceneState.sceneRepeats, 0);
-    EXPECT_EQ(animationClock.phase, PhaseSetUp);
+    for (int16_t kind : {int16_t{SceneChase}, int16_t{SceneFaceOff}}) {
+        SCOPED_TRACE(kind);
+        randomState = RandomState{SeedForDirection(1), 0};
+        sceneState = SceneState{kind, 3};
+        animationClock.phase = PhaseSetUp;
+        platform::testing::FailNthLoadResource(6);
+        SetUpScene();
+        platform::testing::FailNthLoadResource(0);
+        EXPECT_EQ(roster.walkerCount, 1);
+        EXPECT_EQ(roster.walkers[0].species, Stegosaurus);
+        EXPECT_EQ(sceneState.sceneRepeats, 0);
+        EXPECT_EQ(animationClock.phase, PhaseSetUp);
 
-    randomState = RandomState{SeedForKindDraw(0), 0};
-    SetUpScene();
-    EXPECT_EQ(sceneState.sceneKind, SceneCrowd);
-    EXPECT_EQ(animationClock.phase, PhaseAnimate);
+        randomState = RandomState{SeedForKindDraw(0), 0};
+        SetUpScene();
+        EXPECT_EQ(sceneState.sceneKind, SceneCrowd);
+        EXPECT_EQ(animationClock.phase, PhaseAnimate);
+    }
 }
 
 TEST_F(Scenes, SceneWithoutWalkersIsRetried) {
@@ -303,6 +309,43 @@ TEST_F(Scenes, LonePterosaurStartsWithADriftOfTwoRowsOrNone) {
     EXPECT_GT(seen[0], 0);
     EXPECT_GT(seen[1], 0);
     EXPECT_GT(seen[2], 0);
+}
+
+// On a 300-row screen no more than two bands of 116 rows or more fit: a crowd
+// asked for five ends with fewer, each in its own lane, and still plays.
+class ShortCrowd : public SaverWorld {
+protected:
+    void SetUp() override {
+        StartWorld({640, 300, platform::ColorMode::Colors256});
+        MakeStage();
+    }
+};
+
+TEST_F(ShortCrowd, CrowdOfFiveEndsWithFewerWhenLanesRunOut) {
+    int crowdsOfFive = 0;
+    for (uint32_t from = 1; crowdsOfFive < 6; ++from) {
+        const uint32_t seed = SeedWhere([] { return RandomBelow(MaxWalkers) == MaxWalkers - 1; }, from);
+        from = seed;
+        SCOPED_TRACE(seed);
+        ++crowdsOfFive;
+        randomState = RandomState{seed, 0};
+        sceneState = SceneState{SceneCrowd, 1};
+        animationClock.phase = PhaseSetUp;
+        SetUpScene();
+        EXPECT_GE(roster.walkerCount, 1);
+        EXPECT_LE(roster.walkerCount, 2);
+        EXPECT_EQ(animationClock.phase, PhaseAnimate);
+        for (int16_t a = 0; a < roster.walkerCount; ++a) {
+            const Walker& p = roster.walkers[a];
+            EXPECT_GE(p.y, 0);
+            EXPECT_LE(p.y + p.height, 300);
+            for (int16_t b = static_cast<int16_t>(a + 1); b < roster.walkerCount; ++b) {
+                const Walker& q = roster.walkers[b];
+                EXPECT_TRUE(p.y + p.height <= q.y || q.y + q.height <= p.y) << a << " and " << b << " share rows";
+            }
+        }
+        for (int16_t s = roster.walkerCount; s < MaxWalkers; ++s) EXPECT_EQ(roster.walkers[s].frameCount, 0);
+    }
 }
 
 // The flock's top-up: Pterosaurs whose lane-placed attempt failed to load are
