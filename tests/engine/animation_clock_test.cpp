@@ -64,6 +64,31 @@ TEST_F(Clock, LastWalkerFinishedMeansTheNextTickBuildsTheNextScene) {
     EXPECT_EQ(roster.walkers[0].finished, 0);
 }
 
+// A scene that cannot be built leaves the phase at PhaseSetUp, and every later
+// tick tries again until one is built. The chosen species makes each scene one
+// T-Rex; its frames fail to load for the first two attempts.
+TEST_F(Clock, SceneThatCannotBeBuiltIsRetriedOnEveryTick) {
+    WriteSettings("[ScreenSaver.Tarvolin]\nTarvtype=3\n");
+    OpenSaver();
+    ASSERT_EQ(saverSettings.fixedSpecies, TRex);
+    AnimationTick();
+    ASSERT_EQ(animationClock.phase, PhaseSetUp);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        platform::testing::FailNthLoadResource(1);
+        AnimationTick();
+        EXPECT_EQ(roster.walkerCount, 0);
+        EXPECT_EQ(animationClock.phase, PhaseSetUp);
+    }
+    platform::testing::FailNthLoadResource(0);
+    AnimationTick();
+    EXPECT_EQ(animationClock.phase, PhaseAnimate);
+    ASSERT_EQ(roster.walkerCount, 1);
+    EXPECT_EQ(roster.walkers[0].species, TRex);
+    DestroyWindow(window);
+    EXPECT_EQ(platform::testing::LiveGdiObjects(), baselineGdiObjects);
+}
+
 TEST_F(Clock, PaletteChangeByAnotherWindowDirtiesThePalette) {
     OpenSaver();
     MakeStage();  // another window
