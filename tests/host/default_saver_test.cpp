@@ -183,9 +183,21 @@ TEST_F(Waking, RefusedWakeFromAKeyKeepsTheBaseline) {
     Send(WM_KEYDOWN, 'A');
     EXPECT_EQ(ClosesPosted(), 0);
     EXPECT_EQ(wakeState.mouseBaselineSet, 1);
-    SetCursorPos(100, 100);
-    Send(WM_ACTIVATE, 0);  // a deactivation that wakes keeps it too
+    // A deactivation with the cursor 20 pixels away wakes (the refused wake
+    // gives the focus back to the window) and keeps the baseline too.
+    SetFocus(0);
+    SetCursorPos(120, 100);
+    Send(WM_ACTIVATE, 0);
+    EXPECT_EQ(ClosesPosted(), 0);
+    EXPECT_EQ(GetFocus(), window) << "the deactivation woke the saver";
+    EXPECT_EQ(wakeState.wakeInProgress, 0);
     EXPECT_EQ(wakeState.mouseBaselineSet, 1);
+    EXPECT_EQ(wakeState.mouseBaseline.x, 100);
+    // So the next move, still 20 pixels from that baseline, wakes again at once.
+    SetFocus(0);
+    MoveTo(120, 100);
+    EXPECT_EQ(GetFocus(), window);
+    EXPECT_EQ(wakeState.mouseBaselineSet, 0) << "a refused wake from a move forgets the baseline";
 }
 
 // "PWProtected" is read at every wake, not once at start.
