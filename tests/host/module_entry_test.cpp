@@ -227,5 +227,32 @@ TEST_F(HelpHook, OtherKeysAndOtherContextsPassUntouched) {
     EXPECT_EQ(HelpPostedTo(), 0);
 }
 
+// The hook installed before ours: it records every call that reaches it and
+// answers 7, so that a result of 7 shows the call was passed on.
+std::vector<int16_t> earlierHookCodes;
+LRESULT EARLIERFILTERHOOK(int16_t code, WPARAM, LPARAM) {
+    earlierHookCodes.push_back(code);
+    return 7;
+}
+
+// A negative code and any message other than F1's key-down in a dialog box go
+// on to the hook installed before; a menu or message box (a positive code) gets
+// 0 at once and the earlier hook never sees it; F1 is swallowed.
+TEST_F(HelpHook, OnlyDialogBoxMessagesOtherThanFOneAndNegativeCodesArePassedOn) {
+    earlierHookCodes.clear();
+    hostState.previousFilterHook = nullptr;
+    SetWindowsHook(WH_MSGFILTER, EARLIERFILTERHOOK);
+    hostState.previousFilterHook = AsFarProc(EARLIERFILTERHOOK);
+    EXPECT_EQ(Filter(-1, field, WM_KEYDOWN, VK_F1), 7);
+    EXPECT_EQ(Filter(MSGF_DIALOGBOX, field, WM_KEYDOWN, VK_F2), 7);
+    EXPECT_EQ(Filter(MSGF_DIALOGBOX, field, WM_SYSKEYDOWN, VK_F1), 7);
+    EXPECT_EQ(Filter(2, field, WM_KEYDOWN, VK_F2), 0);
+    EXPECT_EQ(Filter(MSGF_MENU, field, WM_KEYDOWN, VK_F1), 0);
+    EXPECT_EQ(Filter(MSGF_DIALOGBOX, field, WM_KEYDOWN, VK_F1), 1);
+    EXPECT_EQ(earlierHookCodes, (std::vector<int16_t>{-1, MSGF_DIALOGBOX, MSGF_DIALOGBOX}));
+    EXPECT_EQ(HelpPostedTo(), dialog);
+    UnhookWindowsHook(WH_MSGFILTER, AsFarProc(EARLIERFILTERHOOK));
+}
+
 }  // namespace
 }  // namespace tarvo_test
