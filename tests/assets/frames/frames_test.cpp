@@ -14,6 +14,7 @@
 #include "engine/animation_clock.h"
 #include "engine/walker.h"
 #include "host/host_state.h"
+#include "host/module_identity.h"
 #include "platform/headless.h"
 #include "platform/module.h"
 #include "platform/platform.h"
@@ -492,6 +493,45 @@ TEST_P(FrameLoading, ScreenshotOfFramesAndTheirMirrors) {
     std::filesystem::create_directories(dir);
     std::string path = (dir / (std::string("frames-") + ModeName(GetParam()) + ".png")).string();
     EXPECT_TRUE(platform::SaveScreenshot(path.c_str())) << path;
+}
+
+// The module's own frames: each packs to its file without the 14-byte file
+// header (the T-Rex to 72664 bytes), the Stegosaurus's biClrUsed of 0 counting
+// as 256 colours like the others' 256.
+TEST(ModuleFrames, EachPacksToItsFileWithoutTheFileHeader) {
+    struct Set {
+        const char* prefix;
+        int frames;
+        uint32_t fileBytes;
+    };
+    const Set sets[] = {
+        {"STEGF", 5, 27990}, {"TRICF", 4, 37942}, {"TREXF", 4, 72678}, {"PTERF", 2, 32358}, {"P16F", 2, 32358},
+    };
+    platform::HeadlessOptions options;
+    options.screen = {320, 200, ColorMode::Colors256};
+    std::string error;
+    ASSERT_TRUE(platform::StartHeadless(options, "", error)) << error;
+    const HINSTANCE instance = platform::LoadModule(tarvoModule);
+    ASSERT_NE(instance, 0);
+    for (const Set& set : sets) {
+        for (int i = 1; i <= set.frames; ++i) {
+            const std::string name = set.prefix + std::to_string(i);
+            SCOPED_TRACE(name);
+            HRSRC entry = FindResource(instance, name.c_str(), "BIN");
+            ASSERT_NE(entry, 0);
+            HGLOBAL resource = LoadResource(instance, entry);
+            HGLOBAL packed = UnpackFrame(resource, SizeofResource(instance, entry));
+            FreeResource(resource);
+            ASSERT_NE(packed, 0);
+            EXPECT_EQ(GlobalSize(packed), set.fileBytes - 14);
+            const auto* header = static_cast<const BITMAPINFOHEADER*>(GlobalLock(packed));
+            EXPECT_EQ(FrameColorCount(header), 256);
+            GlobalUnlock(packed);
+            GlobalFree(packed);
+        }
+    }
+    platform::FreeModule(instance);
+    platform::Stop();
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FrameLoading,
