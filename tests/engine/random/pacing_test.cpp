@@ -96,6 +96,16 @@ TEST_F(PacingTest, DelayLoopIsReallyExecutedAndEnds) {
     EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2));
 }
 
+// The largest unit a calibration can give: the loop's counter stops at it
+// without overflowing, so the delay ends (a counter that had to pass it, or a
+// 16-bit one, would never get there).
+TEST_F(PacingTest, DelayOfTheLargestUnitEnds) {
+    pacingState.loopsPerUnit = INT32_MAX;
+    const auto start = std::chrono::steady_clock::now();
+    Delay(1);
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+}
+
 TEST_F(PacingTest, DelayTakesLongerWithMoreUnits) {
     pacingState.loopsPerUnit = 4 * 1024 * 1024;
     auto timeOf = [](int16_t units) {
