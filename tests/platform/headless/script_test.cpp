@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <png.h>
 
@@ -75,6 +76,24 @@ TEST(InputScript, ParsesEveryCommandWithAbsoluteAndRelativeTimes) {
         "111 keydown 16", "112 keyup 16", "113 close", "114 quit",
     };
     EXPECT_EQ(got, expected);
+}
+
+// The example in the backend's README is a script the parser takes: it starts at
+// 5000 ms and ends with the second screenshot at 6850 ms.
+TEST(InputScript, TheReadmeExampleParses) {
+    std::ifstream in(std::string(TARVO_SOURCE_DIR) + "/platform/backend/headless/README.md");
+    std::string readme((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t begin = readme.find("```\n# saver-wake.txt\n");
+    ASSERT_NE(begin, std::string::npos) << "the README's example script";
+    const size_t end = readme.find("```", begin + 3);
+    ASSERT_NE(end, std::string::npos);
+    const std::string script = readme.substr(begin + 4, end - begin - 4);
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(platform::ParseInputScript(script, events, error)) << error;
+    ASSERT_GE(events.size(), 4u);
+    EXPECT_EQ(Describe(events.front()), "5000 move 320,240");
+    EXPECT_EQ(Describe(events.back()), "6850 screenshot out/after.png");
 }
 
 TEST(InputScript, RejectsBadLinesWithTheLineNumber) {
