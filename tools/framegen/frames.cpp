@@ -107,24 +107,24 @@ std::string FrameName(int setIndex, int frame) {
 // two margins are met as well. Each round is a full render; the tweaks converge in a
 // few rounds because each one moves a single extremity by about its own value.
 IndexImage DrawFrame(int setIndex, int frame, Tweaks* fitted) {
-  const FrameSetSpec& spec = frameSets[setIndex];
+  const FrameSetSpec& frameSet = frameSets[setIndex];
   const SpeciesArt art = ArtFor(setIndex);
   const FrameAim aim = art.aim(frame);
-  const ColourTable table = MakeTable(spec.table);
-  const std::vector<uint8_t> entries = SpeciesEntries(spec.palette);
-  const int cw = spec.width + 2 * Pad, ch = spec.height + 2 * Pad;
+  const ColourTable table = MakeTable(frameSet.table);
+  const std::vector<uint8_t> entries = SpeciesEntries(frameSet.palette);
+  const int cw = frameSet.width + 2 * Pad, ch = frameSet.height + 2 * Pad;
   Tweaks tweaks;
   IndexImage best;
   for (int round = 0; round < MaxFitRounds; ++round) {
     const Picture pic = Render(art.draw(frame, tweaks), cw, ch, {Pad, Pad});
     const IndexImage canvas = Quantise(pic, table, entries);
-    const Extent e = Measure(canvas, spec.background);
-    const int cx = e.maxX - (spec.width - 1 - spec.right.lo);
-    const int cy = aim.holdBottom ? e.maxY - (spec.height - 1 - aim.bottom) : e.minY - aim.top;
-    best = Crop(canvas, cx, cy, spec.width, spec.height, spec.background);
-    const int leftError = (e.minX - cx) - spec.left.lo;
+    const Extent e = Measure(canvas, frameSet.background);
+    const int cx = e.maxX - (frameSet.width - 1 - frameSet.right.lo);
+    const int cy = aim.holdBottom ? e.maxY - (frameSet.height - 1 - aim.bottom) : e.minY - aim.top;
+    best = Crop(canvas, cx, cy, frameSet.width, frameSet.height, frameSet.background);
+    const int leftError = (e.minX - cx) - frameSet.left.lo;
     const int verticalError = aim.holdBottom ? (e.minY - cy) - aim.top
-                                             : (spec.height - 1 - (e.maxY - cy)) - aim.bottom;
+                                             : (frameSet.height - 1 - (e.maxY - cy)) - aim.bottom;
     if (fitted) *fitted = tweaks;
     if (leftError == 0 && verticalError == 0) break;
     // Damp later rounds so a tweak sitting on a pixel boundary settles.
@@ -172,8 +172,8 @@ std::vector<uint8_t> EncodeBmp(const IndexImage& image, const ColourTable& table
 }
 
 std::vector<uint8_t> FrameFile(int setIndex, int frame) {
-  const FrameSetSpec& spec = frameSets[setIndex];
-  return EncodeBmp(DrawFrame(setIndex, frame), MakeTable(spec.table), spec.colourUsed);
+  const FrameSetSpec& frameSet = frameSets[setIndex];
+  return EncodeBmp(DrawFrame(setIndex, frame), MakeTable(frameSet.table), frameSet.colourUsed);
 }
 
 }  // namespace framegen

@@ -75,18 +75,18 @@ int main(int argc, char** argv) {
     for (int s = 0; s < FrameSetCount; ++s) {
       if (target != frameSets[s].prefix) continue;
       const int scale = 2, gap = 8;
-      const FrameSetSpec& spec = frameSets[s];
+      const FrameSetSpec& frameSet = frameSets[s];
       RgbImage out;
-      out.width = spec.count * (spec.width * scale + gap) + gap;
-      out.height = spec.height * scale + 2 * gap;
+      out.width = frameSet.count * (frameSet.width * scale + gap) + gap;
+      out.height = frameSet.height * scale + 2 * gap;
       out.rgb.assign(static_cast<size_t>(out.width) * out.height * 3, 128);
-      for (int f = 0; f < spec.count; ++f) {
+      for (int f = 0; f < frameSet.count; ++f) {
         const IndexImage frame = DrawFrame(s, f);
-        const Margins m = MeasureMargins(frame, spec.background);
+        const Margins m = MeasureMargins(frame, frameSet.background);
         std::printf("%s margins left %d right %d top %d bottom %d\n", FrameName(s, f).c_str(), m.left, m.right,
                     m.top, m.bottom);
-        const RgbImage colours = FrameColours(frame, MakeTable(spec.table), nullptr);
-        const int x0 = gap + f * (spec.width * scale + gap);
+        const RgbImage colours = FrameColours(frame, MakeTable(frameSet.table), nullptr);
+        const int x0 = gap + f * (frameSet.width * scale + gap);
         for (int y = 0; y < colours.height * scale; ++y) {
           for (int x = 0; x < colours.width * scale; ++x) {
             const size_t src = (static_cast<size_t>(y / scale) * colours.width + x / scale) * 3;

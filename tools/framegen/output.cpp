@@ -173,11 +173,11 @@ RgbImage ContactSheet() {
   }
   int width = 0, height = SheetGap;
   for (const SheetRow& row : rows) {
-    const FrameSetSpec& spec = frameSets[row.set];
-    int count = spec.count;
+    const FrameSetSpec& frameSet = frameSets[row.set];
+    int count = frameSet.count;
     if (row.set == 3) count += frameSets[4].count;  // the 16-colour pair beside the Pterosaur
-    width = std::max(width, SheetGap + count * (spec.width * SheetScale + SheetGap));
-    height += LabelHeight + spec.height * SheetScale + SheetGap;
+    width = std::max(width, SheetGap + count * (frameSet.width * SheetScale + SheetGap));
+    height += LabelHeight + frameSet.height * SheetScale + SheetGap;
   }
   const int iconSize = 32 * 4;
   width = std::max(width, SheetGap + 4 * (frameSets[3].width * SheetScale + SheetGap) + iconSize + SheetGap);
@@ -187,8 +187,8 @@ RgbImage ContactSheet() {
   sheet.rgb.assign(static_cast<size_t>(width) * height * 3, SheetGrey);
   int y = SheetGap;
   for (const SheetRow& row : rows) {
-    const FrameSetSpec& spec = frameSets[row.set];
-    const ColourTable own = MakeTable(spec.table);
+    const FrameSetSpec& frameSet = frameSets[row.set];
+    const ColourTable own = MakeTable(frameSet.table);
     const ColourTable through = MakeTable(row.shownThrough);
     DrawText(sheet, SheetGap, y, row.label);
     y += LabelHeight;
@@ -202,28 +202,28 @@ RgbImage ContactSheet() {
     place(row.set, own, row.other ? &through : nullptr);
     if (row.set == 3) place(4, MakeTable(frameSets[4].table), nullptr);
     if (row.set == 3) Blit(sheet, IconPicture(4), x, y, 1);
-    y += spec.height * SheetScale + SheetGap;
+    y += frameSet.height * SheetScale + SheetGap;
   }
   return sheet;
 }
 
 bool WriteCycleGif(const std::string& path, int setIndex, int scale) {
-  const FrameSetSpec& spec = frameSets[setIndex];
-  const ColourTable table = MakeTable(spec.table);
+  const FrameSetSpec& frameSet = frameSets[setIndex];
+  const ColourTable table = MakeTable(frameSet.table);
   int error = 0;
   GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
   if (!gif) return false;
   GifColorType colours[256];
   for (int i = 0; i < 256; ++i) colours[i] = {table[i].r, table[i].g, table[i].b};
   ColorMapObject* map = GifMakeMapObject(256, colours);
-  const int w = spec.width * scale, h = spec.height * scale;
+  const int w = frameSet.width * scale, h = frameSet.height * scale;
   bool ok = EGifPutScreenDesc(gif, w, h, 8, 0, map) == GIF_OK;
   unsigned char loop[3] = {1, 0, 0};
   ok = ok && EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
        EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") == GIF_OK && EGifPutExtensionBlock(gif, 3, loop) == GIF_OK &&
        EGifPutExtensionTrailer(gif) == GIF_OK;
   std::vector<GifPixelType> line(static_cast<size_t>(w));
-  for (int f = 0; f < spec.count && ok; ++f) {
+  for (int f = 0; f < frameSet.count && ok; ++f) {
     const IndexImage frame = DrawFrame(setIndex, f);
     GraphicsControlBlock gcb{};
     gcb.DelayTime = setIndex >= 3 ? 40 : 12;
