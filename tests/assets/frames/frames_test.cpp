@@ -45,26 +45,26 @@ constexpr int InkCount = 8;
 // inks over a black background with black margins; `shift` moves the colours
 // round so every frame of a set differs.
 fixture::FrameSpec ArrowFrame(int shift, std::vector<Color> table = {}) {
-    fixture::FrameSpec spec;
-    spec.width = 24;
-    spec.height = 16;
+    fixture::FrameSpec picture;
+    picture.width = 24;
+    picture.height = 16;
     if (table.empty()) {
         table.assign(256, Color{0, 0, 0});
         for (int i = 0; i < InkCount; ++i) table[static_cast<size_t>(i)] = Ink[i];
     }
-    spec.clrUsed = static_cast<uint32_t>(table.size());
-    spec.table = std::move(table);
-    spec.pixels.assign(24 * 16, 0);
+    picture.clrUsed = static_cast<uint32_t>(table.size());
+    picture.table = std::move(table);
+    picture.pixels.assign(24 * 16, 0);
     for (int y = 2; y < 14; ++y) {
         for (int x = 2; x < 21; ++x) {
             int dy = y < 8 ? 7 - y : y - 8;
             bool shaft = x < 14 && y >= 6 && y < 10;
             bool head = x >= 12 && x - 12 < 9 - dy;
-            if (shaft || head) spec.pixels[static_cast<size_t>(y * 24 + x)] =
+            if (shaft || head) picture.pixels[static_cast<size_t>(y * 24 + x)] =
                 static_cast<uint8_t>(1 + (x / 3 + y / 4 + shift) % (InkCount - 1));
         }
     }
-    return spec;
+    return picture;
 }
 
 Bytes Pack(const Bytes& file) { return frametool::PackFrameStream(file.data(), file.size()); }
@@ -202,7 +202,7 @@ TEST_P(FrameLoading, FramesShowTheirColoursOnTheScreen) {
     AddArrowSet("TESTF", 2);
     LoadModule();
     ASSERT_EQ(LoadFrameSet(0, 2, "TESTF?"), 1);
-    fixture::FrameSpec spec = ArrowFrame(1);
+    fixture::FrameSpec picture = ArrowFrame(1);
     std::vector<COLORREF> colors = BitmapColors(roster.frameBitmaps[0][1], 24, 16);
     HDC screen = GetDC(0);
     HDC memory = CreateCompatibleDC(screen);
@@ -213,7 +213,7 @@ TEST_P(FrameLoading, FramesShowTheirColoursOnTheScreen) {
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 24; ++x) {
             SCOPED_TRACE(testing::Message() << x << ", " << y);
-            COLORREF want = Seen(spec.table[spec.pixels[static_cast<size_t>(y * 24 + x)]], GetParam());
+            COLORREF want = Seen(picture.table[picture.pixels[static_cast<size_t>(y * 24 + x)]], GetParam());
             ASSERT_EQ(GetPixel(screen, static_cast<int16_t>(100 + x), static_cast<int16_t>(50 + y)), want);
             ASSERT_EQ(colors[static_cast<size_t>(y * 24 + x)], want);
         }

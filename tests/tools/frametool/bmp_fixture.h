@@ -27,40 +27,40 @@ inline void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
 
 // The BMP file: 14-byte file header, 40-byte info header, the table, then the rows
 // bottom-up (top-down when asked), each filled to a multiple of 4 bytes.
-inline std::vector<uint8_t> BuildBmp(const FrameSpec& spec) {
-    uint32_t tableBytes = 4 * static_cast<uint32_t>(spec.table.size());
+inline std::vector<uint8_t> BuildBmp(const FrameSpec& picture) {
+    uint32_t tableBytes = 4 * static_cast<uint32_t>(picture.table.size());
     uint32_t offBits = 14 + 40 + tableBytes;
-    uint32_t rowBytes = ((static_cast<uint32_t>(spec.width) * spec.bitCount + 31) / 32) * 4;
-    uint32_t imageBytes = rowBytes * static_cast<uint32_t>(spec.height);
+    uint32_t rowBytes = ((static_cast<uint32_t>(picture.width) * picture.bitCount + 31) / 32) * 4;
+    uint32_t imageBytes = rowBytes * static_cast<uint32_t>(picture.height);
     std::vector<uint8_t> out(offBits + imageBytes, 0);
     out[0] = 'B';
     out[1] = 'M';
     Put32(out, 2, offBits + imageBytes);
     Put32(out, 10, offBits);
     Put32(out, 14, 40);
-    Put32(out, 18, static_cast<uint32_t>(spec.width));
-    Put32(out, 22, static_cast<uint32_t>(spec.topDown ? -spec.height : spec.height));
+    Put32(out, 18, static_cast<uint32_t>(picture.width));
+    Put32(out, 22, static_cast<uint32_t>(picture.topDown ? -picture.height : picture.height));
     out[26] = 1;
-    out[28] = static_cast<uint8_t>(spec.bitCount);
+    out[28] = static_cast<uint8_t>(picture.bitCount);
     Put32(out, 34, imageBytes);
-    Put32(out, 46, spec.clrUsed);
-    Put32(out, 50, spec.clrUsed);
-    for (size_t i = 0; i < spec.table.size(); ++i) {
-        out[54 + 4 * i] = spec.table[i].b;
-        out[55 + 4 * i] = spec.table[i].g;
-        out[56 + 4 * i] = spec.table[i].r;
+    Put32(out, 46, picture.clrUsed);
+    Put32(out, 50, picture.clrUsed);
+    for (size_t i = 0; i < picture.table.size(); ++i) {
+        out[54 + 4 * i] = picture.table[i].b;
+        out[55 + 4 * i] = picture.table[i].g;
+        out[56 + 4 * i] = picture.table[i].r;
     }
-    for (int32_t y = 0; y < spec.height; ++y) {
-        int32_t stored = spec.topDown ? y : spec.height - 1 - y;
+    for (int32_t y = 0; y < picture.height; ++y) {
+        int32_t stored = picture.topDown ? y : picture.height - 1 - y;
         uint8_t* row = out.data() + offBits + rowBytes * static_cast<uint32_t>(stored);
-        for (int32_t x = 0; x < spec.width; ++x) {
-            uint8_t v = spec.pixels[static_cast<size_t>(y * spec.width + x)];
-            if (spec.bitCount == 24) {   // no table: the value is a grey level
+        for (int32_t x = 0; x < picture.width; ++x) {
+            uint8_t v = picture.pixels[static_cast<size_t>(y * picture.width + x)];
+            if (picture.bitCount == 24) {   // no table: the value is a grey level
                 row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = v;
                 continue;
             }
-            uint32_t bit = static_cast<uint32_t>(x) * spec.bitCount;
-            row[bit / 8] |= static_cast<uint8_t>(v << (8 - spec.bitCount - bit % 8));
+            uint32_t bit = static_cast<uint32_t>(x) * picture.bitCount;
+            row[bit / 8] |= static_cast<uint8_t>(v << (8 - picture.bitCount - bit % 8));
         }
     }
     return out;

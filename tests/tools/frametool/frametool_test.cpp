@@ -63,16 +63,16 @@ private:
 // pixel uses another black entry of the table; margins count black colours.
 fixture::FrameSpec SmallFrame(std::vector<fixture::Color> table, uint8_t background, uint8_t ink,
                               uint32_t clrUsed = 256) {
-    fixture::FrameSpec spec;
-    spec.width = 10;
-    spec.height = 7;
-    spec.clrUsed = clrUsed;
-    spec.table = std::move(table);
-    spec.pixels.assign(70, background);
+    fixture::FrameSpec picture;
+    picture.width = 10;
+    picture.height = 7;
+    picture.clrUsed = clrUsed;
+    picture.table = std::move(table);
+    picture.pixels.assign(70, background);
     for (int y = 1; y <= 4; ++y)
-        for (int x = 2; x <= 6; ++x) spec.pixels[static_cast<size_t>(y * 10 + x)] = ink;
-    spec.pixels[6 * 10 + 8] = 0;   // entry 0 is black in every table used here
-    return spec;
+        for (int x = 2; x <= 6; ++x) picture.pixels[static_cast<size_t>(y * 10 + x)] = ink;
+    picture.pixels[6 * 10 + 8] = 0;   // entry 0 is black in every table used here
+    return picture;
 }
 
 TEST_F(Frametool, EncodeThenDecodeGivesTheFileBack) {
@@ -138,7 +138,7 @@ TEST_F(Frametool, UnreadableOrEmptyInputExitsOneNamingTheFile) {
 
 struct InfoCase {
     const char* name;
-    fixture::FrameSpec spec;
+    fixture::FrameSpec picture;
     const char* colours;
     const char* table;
     const char* background;
@@ -163,8 +163,8 @@ TEST_F(Frametool, InfoReportsSizeTableBackgroundAndMarginsOfFileAndStream) {
     for (const InfoCase& c : cases) {
         SCOPED_TRACE(c.name);
         InfoCase row = c;
-        if (std::string(c.name) == "other") row.spec.table[1] = {1, 2, 3};
-        Bytes bmp = fixture::BuildBmp(row.spec);
+        if (std::string(c.name) == "other") row.picture.table[1] = {1, 2, 3};
+        Bytes bmp = fixture::BuildBmp(row.picture);
         std::string file = Write("frame.bmp", bmp);
         std::string packed = Write("frame.bin", frametool::PackFrameStream(bmp.data(), bmp.size()));
         for (const std::string& path : {file, packed}) {
@@ -186,10 +186,10 @@ TEST_F(Frametool, InfoReportsSizeTableBackgroundAndMarginsOfFileAndStream) {
 TEST(FrameInfo, MarginsFollowTheImageAsShownWhicheverWayRowsAreStored) {
     for (bool topDown : {false, true}) {
         SCOPED_TRACE(topDown);
-        fixture::FrameSpec spec = SmallFrame(fixture::SharedTable(true), 32, 40);
-        spec.topDown = topDown;
-        spec.pixels[0 * 10 + 9] = 5;   // a coloured corner: top right
-        Bytes bmp = fixture::BuildBmp(spec);
+        fixture::FrameSpec picture = SmallFrame(fixture::SharedTable(true), 32, 40);
+        picture.topDown = topDown;
+        picture.pixels[0 * 10 + 9] = 5;   // a coloured corner: top right
+        Bytes bmp = fixture::BuildBmp(picture);
         frametool::FrameReport report;
         std::string error;
         ASSERT_TRUE(frametool::AnalyseFrame(bmp.data(), bmp.size(), report, error)) << error;
@@ -208,10 +208,10 @@ TEST(FrameInfo, MarginsFollowTheImageAsShownWhicheverWayRowsAreStored) {
 }
 
 TEST(FrameInfo, IndexesOutsideTheTableAreNotBlack) {
-    fixture::FrameSpec spec = SmallFrame(std::vector<fixture::Color>(4, fixture::Color{0, 0, 0}), 0, 1, 4);
-    spec.table[1] = {200, 10, 10};
-    spec.pixels[3 * 10 + 0] = 9;   // beyond the 4 entries, in the left margin
-    Bytes bmp = fixture::BuildBmp(spec);
+    fixture::FrameSpec picture = SmallFrame(std::vector<fixture::Color>(4, fixture::Color{0, 0, 0}), 0, 1, 4);
+    picture.table[1] = {200, 10, 10};
+    picture.pixels[3 * 10 + 0] = 9;   // beyond the 4 entries, in the left margin
+    Bytes bmp = fixture::BuildBmp(picture);
     frametool::FrameReport report;
     std::string error;
     ASSERT_TRUE(frametool::AnalyseFrame(bmp.data(), bmp.size(), report, error)) << error;
