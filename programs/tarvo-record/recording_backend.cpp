@@ -11,14 +11,11 @@
 
 namespace record {
 
-ShiftedClock::ShiftedClock(uint32_t startSeconds)
-    : m_startMillis(m_system.Milliseconds()), m_startSeconds(startSeconds) {}
+ShiftedClock::ShiftedClock(uint32_t startSeconds) : m_offset(startSeconds - m_system.CalendarSeconds()) {}
 
-uint32_t ShiftedClock::CalendarSeconds() {
-    // Read the system's calendar as well, so that a poll costs what it costs.
-    (void)m_system.CalendarSeconds();
-    return m_startSeconds + static_cast<uint32_t>((m_system.Milliseconds() - m_startMillis) / 1000);
-}
+// The system's own calendar read, moved by a whole number of seconds: a poll
+// costs what it costs in the saver, and seconds turn when the system's do.
+uint32_t ShiftedClock::CalendarSeconds() { return m_system.CalendarSeconds() + m_offset; }
 
 RecordingBackend::RecordingBackend(std::unique_ptr<platform::Backend> inner, const Options& options,
                                    GifWriter& gif, SceneTrace& trace)

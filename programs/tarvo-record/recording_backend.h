@@ -25,8 +25,7 @@ public:
 
 private:
     platform::SystemClock m_system;
-    uint64_t m_startMillis;
-    uint32_t m_startSeconds;
+    uint32_t m_offset;   // wraps as the 32-bit calendar does
 };
 
 class RecordingBackend final : public platform::Backend {
