@@ -18,10 +18,6 @@ WindowClass* ClassOfWindow(HWND hwnd) {
     return w ? w->windowClass : nullptr;
 }
 
-bool ExtraInRange(const std::vector<uint8_t>& extra, int16_t offset, int bytes) {
-    return offset >= 0 && static_cast<size_t>(offset) + bytes <= extra.size();
-}
-
 }  // namespace
 
 // Classes of the instance first, then global and system classes (instance 0), then
@@ -117,9 +113,10 @@ WORD GetClassWord(HWND hwnd, int16_t offset) {
     case GCW_CBWNDEXTRA: return static_cast<WORD>(c->cbWndExtra);
     case GCW_CBCLSEXTRA: return static_cast<WORD>(c->extra.size());
     case GCW_STYLE: return c->style;
-    default:
-        if (!ExtraInRange(c->extra, offset, 2)) return 0;
-        return static_cast<WORD>(c->extra[offset] | (c->extra[offset + 1] << 8));
+    default: {
+        uint32_t v = 0;
+        return ReadExtra(c->extra, offset, 2, v) ? static_cast<WORD>(v) : 0;
+    }
     }
 }
 
@@ -133,9 +130,7 @@ WORD SetClassWord(HWND hwnd, int16_t offset, WORD value) {
     case GCW_HICON: c->icon = value; break;
     case GCW_STYLE: c->style = value; break;
     default:
-        if (!ExtraInRange(c->extra, offset, 2)) return 0;
-        c->extra[offset] = static_cast<uint8_t>(value & 0xFF);
-        c->extra[offset + 1] = static_cast<uint8_t>(value >> 8);
+        if (!WriteExtra(c->extra, offset, 2, value)) return 0;
         break;
     }
     return old;
@@ -145,10 +140,8 @@ LONG GetClassLong(HWND hwnd, int16_t offset) {
     WindowClass* c = ClassOfWindow(hwnd);
     if (!c) return 0;
     if (offset == GCL_WNDPROC) return WndProcToLong(c->proc);
-    if (!ExtraInRange(c->extra, offset, 4)) return 0;
     uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | c->extra[offset + i];
-    return static_cast<LONG>(v);
+    return ReadExtra(c->extra, offset, 4, v) ? static_cast<LONG>(v) : 0;
 }
 
 LONG SetClassLong(HWND hwnd, int16_t offset, LONG value) {
@@ -161,8 +154,5 @@ LONG SetClassLong(HWND hwnd, int16_t offset, LONG value) {
         c->proc = proc;
         return old;
     }
-    if (!ExtraInRange(c->extra, offset, 4)) return 0;
-    auto v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) c->extra[offset + i] = static_cast<uint8_t>(v >> (8 * i));
-    return old;
+    return WriteExtra(c->extra, offset, 4, static_cast<uint32_t>(value)) ? old : 0;
 }

@@ -56,6 +56,21 @@ struct Window {
     bool destroying{false};
 };
 
+// The extra bytes of a class or a window hold words and longs little-endian.
+// A field that does not lie wholly inside them is refused (false).
+inline bool ReadExtra(const std::vector<uint8_t>& extra, int16_t offset, int bytes, uint32_t& value) {
+    if (offset < 0 || static_cast<size_t>(offset) + bytes > extra.size()) return false;
+    value = 0;
+    for (int i = bytes - 1; i >= 0; --i) value = (value << 8) | extra[offset + i];
+    return true;
+}
+
+inline bool WriteExtra(std::vector<uint8_t>& extra, int16_t offset, int bytes, uint32_t value) {
+    if (offset < 0 || static_cast<size_t>(offset) + bytes > extra.size()) return false;
+    for (int i = 0; i < bytes; ++i) extra[offset + i] = static_cast<uint8_t>(value >> (8 * i));
+    return true;
+}
+
 struct Timer {
     HWND hwnd{0};
     UINT id{0};

@@ -13,10 +13,6 @@ namespace {
 // taken for one.
 constexpr LONG FirstProcNumber = 0x00010000;
 
-bool ExtraInRange(const Window& w, int16_t offset, int bytes) {
-    return offset >= 0 && static_cast<size_t>(offset) + bytes <= w.extra.size();
-}
-
 }  // namespace
 }  // namespace platform::user
 
@@ -50,9 +46,10 @@ WORD GetWindowWord(HWND hwnd, int16_t offset) {
     case GWW_HINSTANCE: return w->instance;
     case GWW_HWNDPARENT: return IsTopLevel(*w) ? w->owner : w->parent;
     case GWW_ID: return w->id;
-    default:
-        if (!ExtraInRange(*w, offset, 2)) return 0;
-        return static_cast<WORD>(w->extra[offset] | (w->extra[offset + 1] << 8));
+    default: {
+        uint32_t v = 0;
+        return ReadExtra(w->extra, offset, 2, v) ? static_cast<WORD>(v) : 0;
+    }
     }
 }
 
@@ -67,9 +64,7 @@ WORD SetWindowWord(HWND hwnd, int16_t offset, WORD value) {
         if (IsTopLevel(*w) && (value == 0 || FindWindowPtr(value))) w->owner = value;
         break;
     default:
-        if (!ExtraInRange(*w, offset, 2)) return 0;
-        w->extra[offset] = static_cast<uint8_t>(value & 0xFF);
-        w->extra[offset + 1] = static_cast<uint8_t>(value >> 8);
+        if (!WriteExtra(w->extra, offset, 2, value)) return 0;
         break;
     }
     return old;
@@ -83,10 +78,8 @@ LONG GetWindowLong(HWND hwnd, int16_t offset) {
     case GWL_EXSTYLE: return static_cast<LONG>(w->exStyle);
     case GWL_WNDPROC: return WndProcToLong(w->proc);
     default: {
-        if (!ExtraInRange(*w, offset, 4)) return 0;
         uint32_t v = 0;
-        for (int i = 3; i >= 0; --i) v = (v << 8) | w->extra[offset + i];
-        return static_cast<LONG>(v);
+        return ReadExtra(w->extra, offset, 4, v) ? static_cast<LONG>(v) : 0;
     }
     }
 }
@@ -104,12 +97,9 @@ LONG SetWindowLong(HWND hwnd, int16_t offset, LONG value) {
         w->proc = proc;
         break;
     }
-    default: {
-        if (!ExtraInRange(*w, offset, 4)) return 0;
-        auto v = static_cast<uint32_t>(value);
-        for (int i = 0; i < 4; ++i) w->extra[offset + i] = static_cast<uint8_t>(v >> (8 * i));
+    default:
+        if (!WriteExtra(w->extra, offset, 4, static_cast<uint32_t>(value))) return 0;
         break;
-    }
     }
     return old;
 }
