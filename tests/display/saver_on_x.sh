@@ -48,7 +48,7 @@ trap cleanup EXIT INT TERM
 
 # Xvfb lays its own screens on top of each other, so two screens side by side
 # joined by Xinerama come from Xephyr, itself shown on an Xvfb.
-HOST=$(free_display 91)
+HOST=$(free_display "${DISPLAY_TEST_FIRST:-91}")
 if [ "$LAYOUT" = dual ]; then
   WIDTH=2560
   Xvfb "$HOST" -nolisten tcp -noreset -screen 0 2560x1024x24 >"$WORK/xvfb.log" 2>&1 &

@@ -1,14 +1,14 @@
 // Asking the X server for its root window's size.
 #include "backend/sdl/x11_desktop.h"
 
-#ifdef TARVO_HAVE_X11
+#ifdef PLATFORM_HAVE_X11
 #include <X11/Xlib.h>
 #endif
 
-namespace platform {
+namespace platform::sdl {
 
 bool X11RootSize(int& width, int& height) {
-#ifdef TARVO_HAVE_X11
+#ifdef PLATFORM_HAVE_X11
     Display* display = XOpenDisplay(nullptr);
     if (!display) return false;
     int screen = DefaultScreen(display);
@@ -23,4 +23,4 @@ bool X11RootSize(int& width, int& height) {
 #endif
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -3,9 +3,9 @@
 // headers define names (None, Bool, Status) that clash with everything else.
 #pragma once
 
-namespace platform {
+namespace platform::sdl {
 
 // false when there is no X server to ask (or the build has no X11).
 bool X11RootSize(int& width, int& height);
 
-}  // namespace platform
+}  // namespace platform::sdl
