@@ -44,37 +44,58 @@ bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int sca
     SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
     SDL_RaiseWindow(m_window);
     SDL_SetWindowInputFocus(m_window);
-
-    m_renderer = SDL_CreateRenderer(m_window, -1, 0);
-    if (!m_renderer) m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_SOFTWARE);
-    if (!m_renderer) {
-        error = SDL_GetError();
+    if (m_x11.Open(m_window)) {
+        m_format = m_x11.Format();
+    } else if (!Surface()) {
+        error = std::string("no surface to draw in: ") + SDL_GetError();
         return false;
     }
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                  m_screen.width, m_screen.height);
-    if (!m_texture) {
-        error = SDL_GetError();
-        return false;
-    }
-    m_rgb.assign(static_cast<size_t>(m_screen.width) * m_screen.height, 0xFF000000u);
-    SDL_UpdateTexture(m_texture, nullptr, m_rgb.data(), m_screen.width * 4);
-    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
-    SDL_RenderClear(m_renderer);
-    SDL_RenderPresent(m_renderer);
     return true;
 }
 
 void DesktopWindow::Close() {
-    if (m_texture) SDL_DestroyTexture(m_texture);
-    if (m_renderer) SDL_DestroyRenderer(m_renderer);
+    m_x11.Close();
     if (m_window) {
         SDL_SetWindowKeyboardGrab(m_window, SDL_FALSE);
         SDL_DestroyWindow(m_window);
     }
-    m_texture = nullptr;
-    m_renderer = nullptr;
     m_window = nullptr;
+    m_surface = nullptr;
+    m_surfaceFormat = SDL_PIXELFORMAT_UNKNOWN;
+    m_lastScreen = ScreenPixels{};
+    m_presentedOnce = false;
+    m_paletteMapped = false;
+}
+
+SDL_Surface* DesktopWindow::Surface() {
+    SDL_Surface* surface = m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+    if (!surface) return nullptr;
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BytesPerPixel < 2 || f->BytesPerPixel > 4) {
+        SDL_SetError("the window's pixels have %d bytes", f->BytesPerPixel);
+        return nullptr;
+    }
+    if (surface != m_surface) {
+        // SDL makes a new surface when the window's size changes: draw it whole.
+        m_surface = surface;
+        m_presentedOnce = false;
+    }
+    if (f->format != m_surfaceFormat) {
+        // A new format (the first surface, or one SDL made anew): everything is
+        // mapped and drawn again.
+        m_surfaceFormat = f->format;
+        m_format.bytesPerPixel = f->BytesPerPixel;
+        m_format.redShift = f->Rshift;
+        m_format.greenShift = f->Gshift;
+        m_format.blueShift = f->Bshift;
+        m_format.redLoss = f->Rloss;
+        m_format.greenLoss = f->Gloss;
+        m_format.blueLoss = f->Bloss;
+        m_format.opaque = f->Amask;
+        m_paletteMapped = false;
+        m_presentedOnce = false;
+    }
+    return surface;
 }
 
 POINT DesktopWindow::ScreenPoint(int windowX, int windowY) const {
@@ -84,43 +105,65 @@ POINT DesktopWindow::ScreenPoint(int windowX, int windowY) const {
     return p;
 }
 
-void DesktopWindow::ConvertRows(const ScreenPixels& screen, const SDL_Rect& area) {
-    for (int y = area.y; y < area.y + area.h; ++y) {
-        const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(y) * screen.stride;
-        uint32_t* out = m_rgb.data() + static_cast<size_t>(y) * m_screen.width;
-        for (int x = area.x; x < area.x + area.w; ++x) {
-            uint32_t rgb;
-            if (screen.mode == ColorMode::TrueColor) {
-                std::memcpy(&rgb, row + x * 4, 4);
-            } else {
-                const PaletteColor& c = screen.palette[row[x]];
-                rgb = (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
-            }
-            out[x] = 0xFF000000u | (rgb & 0x00FFFFFFu);
-        }
-    }
-}
-
 void DesktopWindow::Present(const ScreenPixels& screen, const RECT& dirty) {
     if (!screen.bits || screen.width != m_screen.width || screen.height != m_screen.height) return;
-    SDL_Rect area{dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top};
-    // A change of the system palette recolours every pixel on a palette screen.
+    SDL_Surface* surface = nullptr;
+    if (!m_x11.IsOpen() && !(surface = Surface())) return;
+    m_lastScreen = screen;
+    RECT area = dirty;
+    const RECT whole{0, 0, m_screen.width, m_screen.height};
+    // A change of the palette recolours every pixel of an index screen.
     if (screen.mode != ColorMode::TrueColor && screen.palette &&
-        std::memcmp(screen.palette, m_lastPalette, sizeof m_lastPalette) != 0) {
+        (!m_paletteMapped || std::memcmp(screen.palette, m_lastPalette, sizeof m_lastPalette) != 0)) {
         std::memcpy(m_lastPalette, screen.palette, sizeof m_lastPalette);
-        area = SDL_Rect{0, 0, m_screen.width, m_screen.height};
+        m_palette.Build(m_lastPalette, m_format);
+        m_paletteMapped = true;
+        area = whole;
     }
-    SDL_Rect whole{0, 0, m_screen.width, m_screen.height};
     if (!m_presentedOnce) area = whole;
-    if (!SDL_IntersectRect(&area, &whole, &area)) return;
-    ConvertRows(screen, area);
-    SDL_UpdateTexture(m_texture, &area, m_rgb.data() + static_cast<size_t>(area.y) * m_screen.width + area.x,
-                      m_screen.width * 4);
-    SDL_Rect target{0, 0, m_screen.width * m_scale, m_screen.height * m_scale};
-    SDL_RenderClear(m_renderer);
-    SDL_RenderCopy(m_renderer, m_texture, nullptr, &target);
-    SDL_RenderPresent(m_renderer);
+    area.left = std::max(area.left, whole.left);
+    area.top = std::max(area.top, whole.top);
+    area.right = std::min(area.right, whole.right);
+    area.bottom = std::min(area.bottom, whole.bottom);
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    if (m_x11.IsOpen()) PresentThroughX11(screen, area);
+    else PresentThroughSurface(surface, screen, area);
     m_presentedOnce = true;
+}
+
+void DesktopWindow::PresentThroughX11(const ScreenPixels& screen, const RECT& area) {
+    // The parts of the window beyond the enlarged screen stay black.
+    if (!m_presentedOnce) m_x11.Clear();
+    const int left = area.left * m_scale;
+    const int width = (area.right - area.left) * m_scale;
+    const int bottom = area.bottom * m_scale;
+    for (int top = area.top * m_scale; top < bottom;) {
+        DevicePixels rows = m_x11.Rows(left, top, width, bottom - top);
+        if (!rows.pixels) return;
+        EnlargeArea(screen, area, m_scale, m_format, m_palette, rows);
+        m_x11.Put(rows);
+        top += rows.height;
+    }
+    m_x11.Flush();
+}
+
+void DesktopWindow::PresentThroughSurface(SDL_Surface* surface, const ScreenPixels& screen, const RECT& area) {
+    if (!m_presentedOnce) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    DevicePixels target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h, 0, 0};
+    EnlargeArea(screen, area, m_scale, m_format, m_palette, target);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+
+    SDL_Rect changed{area.left * m_scale, area.top * m_scale, (area.right - area.left) * m_scale,
+                     (area.bottom - area.top) * m_scale};
+    if (!m_presentedOnce) changed = SDL_Rect{0, 0, surface->w, surface->h};
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (SDL_IntersectRect(&changed, &bounds, &changed)) SDL_UpdateWindowSurfaceRects(m_window, &changed, 1);
+}
+
+void DesktopWindow::Exposed() {
+    m_presentedOnce = false;
+    if (m_lastScreen.bits) Present(m_lastScreen, RECT{0, 0, 0, 0});
 }
 
 POINT DesktopWindow::WarpPointer(POINT to) {

@@ -49,7 +49,10 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     // Our own signal handling: SDL would turn SIGINT and SIGTERM into SDL_QUIT,
     // which is the desktop's close request, and the saver ignores that.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    // The window's own surface, never a GL texture: on a desktop without a GPU
+    // a GL renderer costs a third of a core and a hundred megabytes to copy one
+    // picture per present.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");

@@ -104,7 +104,8 @@ EventMeaning TranslateEvent(const SDL_Event& sdl, const DesktopWindow& window, I
             event.kind = InputEvent::Kind::CloseRequest;
             return EventMeaning::Input;
         }
-        if (sdl.window.event == SDL_WINDOWEVENT_EXPOSED) return EventMeaning::Exposed;
+        if (sdl.window.event == SDL_WINDOWEVENT_EXPOSED || sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            return EventMeaning::Exposed;
         return EventMeaning::Ignored;
     default:
         return EventMeaning::Ignored;

@@ -19,7 +19,7 @@ uint16_t VirtualKeyOf(SDL_Keycode key);
 // What an SDL event means to the platform, for an event of `window`.
 enum class EventMeaning {
     Input,    // `event` holds it
-    Exposed,  // the window must be shown whole again at the next present
+    Exposed,  // the window was uncovered or resized: show it whole again
     Ignored,  // nothing the platform sees
 };
 EventMeaning TranslateEvent(const SDL_Event& sdl, const DesktopWindow& window, InputEvent& event);
