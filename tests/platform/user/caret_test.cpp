@@ -68,9 +68,16 @@ TEST_F(CaretTest, OnlyTheCaretsWindowShowsItAndNoWindowNoCaret) {
     EXPECT_EQ(Pixel(parent, 5, 5), White);
     ShowCaret(0);
     EXPECT_EQ(Pixel(parent, 5, 5), Black);
+    ShowCaret(0);
     DestroyWindow(parent);
-    DestroyCaret();   // the window is gone: nothing to restore, nothing breaks
     parent = 0;
+    // The caret of a window that is gone goes at its next blink, with its timer.
+    Backend().Virtual().Advance(GetCaretBlinkTime());
+    Pump();
+    EXPECT_FALSE(CreateCaret(0, 0, 1, 1));
+    MSG msg;
+    Backend().Virtual().Advance(10 * GetCaretBlinkTime());
+    EXPECT_FALSE(PeekMessage(&msg, 0, WM_TIMER, WM_TIMER, PM_NOREMOVE)) << "no blink timer left";
 }
 
 }  // namespace
