@@ -240,13 +240,6 @@ void Paint(HWND hwnd, HDC hdc) {
     SelectObject(hdc, oldFont);
 }
 
-void OnPaint(HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    if (hdc) Paint(hwnd, hdc);
-    EndPaint(hwnd, &ps);
-}
-
 void SetPressed(HWND hwnd, bool pressed) {
     Button& b = Of(hwnd);
     if (b.pressed == pressed) return;
@@ -356,7 +349,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: Of(hwnd) = Button{}; return 0;
     case WM_NCDESTROY: buttonTable.buttons.erase(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_PAINT: PaintControl(hwnd, Paint); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DialogCode(hwnd);
     case WM_NCHITTEST:
