@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "user/controls.h"
 #include "win16/kernel.h"
@@ -212,6 +213,19 @@ void PaintGroup(HWND hwnd, HDC hdc, HBRUSH background) {
     TEXTMETRIC tm;
     GetTextMetrics(hdc, &tm);
     std::string text = TextOf(hwnd);
+    // The box paints its own inside, around the windows that lie in it: the
+    // dialog under it does not paint where its children are.
+    std::vector<RECT> inside{c};
+    for (HWND s = GetWindow(GetParent(hwnd), GW_CHILD); s; s = GetWindow(s, GW_HWNDNEXT)) {
+        if (s == hwnd || !IsWindowVisible(s)) continue;
+        RECT r;
+        GetWindowRect(s, &r);
+        POINT a{r.left, r.top}, b{r.right, r.bottom};
+        ScreenToClient(hwnd, &a);
+        ScreenToClient(hwnd, &b);
+        SubtractFromRects(inside, RECT{a.x, a.y, b.x, b.y});
+    }
+    for (const RECT& r : inside) FillRect(hdc, &r, background);
     // The frame runs through the middle of the text's line.
     RECT frame{0, static_cast<int16_t>(tm.tmHeight / 2), c.right, c.bottom};
     FrameRect(hdc, &frame, Solid(COLOR_WINDOWFRAME));

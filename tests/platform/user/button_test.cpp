@@ -170,6 +170,32 @@ TEST_F(ButtonTest, GroupBoxFramesItsGroupBehindTheTextAndLetsClicksThrough) {
     EXPECT_EQ(SendMessage(group, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
 }
 
+TEST_F(ButtonTest, GroupBoxShownWithItsDialogPaintsItsInsideAndKeepsItsButtons) {
+    // A window made hidden with its controls, then shown, as a dialog is.
+    HWND dialog = CreateWindow("Parent", "", WS_POPUP, 20, 20, 200, 100, 0, 0, 0, nullptr);
+    HWND group = CreateWindow("BUTTON", "Scene control", WS_CHILD | WS_VISIBLE | BS_GROUPBOX | WS_GROUP, 8, 4, 150,
+                              80, dialog, 2004, 0, nullptr);
+    HWND radio = CreateWindow("BUTTON", "Random scenes", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_TABSTOP,
+                              14, 24, 120, 16, dialog, 2100, 0, nullptr);
+    SendMessage(radio, BM_SETCHECK, 1, 0);
+    // What was on the screen before is not white.
+    HDC screen = GetDC(0);
+    RECT under{20, 20, 220, 120};
+    FillRect(screen, &under, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    ReleaseDC(0, screen);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    Pump();
+    EXPECT_EQ(Pixel(group, 70, 60), White) << "the inside is the dialog's colour";
+    EXPECT_EQ(Pixel(group, 0, 60), Black);
+    EXPECT_GT(CountColor(radio, Black), 40) << "the radio button and its text";
+    // Painting the box again leaves the button in it alone.
+    int before = CountColor(radio, Black);
+    InvalidateRect(group, nullptr, TRUE);
+    UpdateWindow(group);
+    EXPECT_EQ(CountColor(radio, Black), before);
+    DestroyWindow(dialog);
+}
+
 TEST_F(ButtonTest, SetTextRepaintsAndTheFontIsTheOneSet) {
     HWND b = Make("BUTTON", "", BS_PUSHBUTTON, 10, 10, 60, 22);
     EXPECT_EQ(CountColor(b, Black, RECT{3, 3, 57, 19}), 0);
