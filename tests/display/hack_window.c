@@ -1,7 +1,6 @@
 /* A window for the display-hack tests, standing for a screen-saver daemon's:
    hack_window WIDTH HEIGHT X Y [grab] prints the new window's id (0x...) on
-   standard output, then keeps the window until standard input closes or it is
-   killed. With "grab" it selects the window's key and button events, as a
+   standard output, then keeps the window until it is killed. With "grab" it selects the window's key and button events, as a
    daemon does, so that only one client may have them.
    hack_window resize ID WIDTH HEIGHT and hack_window destroy ID change or
    destroy a window made by another one. */
@@ -44,10 +43,6 @@ int main(int argc, char** argv) {
     XSync(display, False);
     printf("0x%lx\n", (unsigned long)window);
     fflush(stdout);
-    /* The window lives as long as this process: until standard input ends. */
-    char buffer[64];
-    while (read(0, buffer, sizeof buffer) > 0) {
-    }
-    XCloseDisplay(display);
-    return 0;
+    /* The window lives as long as this process. */
+    for (;;) pause();
 }
