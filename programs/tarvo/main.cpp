@@ -13,6 +13,7 @@
 #include "platform/instances.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
+#include "data_folder.h"
 #include "program_options.h"
 #include "settings/settings_store.h"
 #ifdef TARVO_HAVE_X11_WINDOW
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
     switch (request.kind) {
     case tarvo::RunKind::Help:
         std::fputs(tarvo::helpText, stdout);
+        std::printf("Data folder (the help file): %s\n", tarvo::DataFolder().c_str());
         return 0;
     case tarvo::RunKind::Version:
         std::fputs(tarvo::versionText, stdout);
