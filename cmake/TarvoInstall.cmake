@@ -87,8 +87,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "dinosaur screen saver from Windows 3.1, for X
-A Stegosaurus, a Triceratops, a T-Rex and a Pterosaur cross a black screen,
+# The synopsis comes from the summary above; this is the extended description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A Stegosaurus, a Triceratops, a T-Rex and a Pterosaur cross a black screen,
 scene after scene: lone walkers, herds, flocks, files, a T-Rex chasing a
 Stegosaurus, and a face-off in which the Stegosaurus turns and flees.
 .
@@ -96,5 +96,4 @@ Tarvolin runs on its own as tarvo /s, or as a display hack of XScreenSaver,
 which then keeps the keyboard, the mouse and the screen lock. tarvo-record
 records the saver as an animated GIF without a display, and tarvo-passwd
 manages the saver's password.")
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "")
 include(CPack)
