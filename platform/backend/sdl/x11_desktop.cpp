@@ -183,4 +183,10 @@ void X11Presenter::Flush() {
 #endif
 }
 
+void X11Presenter::Sync() {
+#ifdef PLATFORM_HAVE_X11
+    if (m_connection) XSync(m_connection->display, False);
+#endif
+}
+
 }  // namespace platform::sdl

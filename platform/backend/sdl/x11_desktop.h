@@ -41,6 +41,8 @@ public:
     void Clear();
     // Sends every request still buffered.
     void Flush();
+    // Sends them and waits until the server has handled them.
+    void Sync();
 
 private:
     struct Connection;
