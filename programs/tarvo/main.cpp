@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "environment.h"
 #include "host/module_entry.h"
 #include "host/module_identity.h"
 #include "platform/headless.h"
@@ -56,8 +57,8 @@ int RunHack(const tarvo::HackRequest& hack) {
     platform::X11WindowOptions options;
     options.window = hack.window;
     options.root = hack.root;
-    options.scale = hack.scale;
-    options.mode = hack.mode;
+    options.display.scale = hack.scale;
+    options.display.mode = hack.mode;
     std::string error;
     std::unique_ptr<platform::Backend> backend = platform::CreateX11WindowBackend(options, error);
     if (!backend) {
@@ -86,10 +87,12 @@ int RunHack(const tarvo::HackRequest& hack) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarvo::UseApplicationFromEnvironment();
     tarvo::ProgramEnvironment environment;
     environment.screensaverWindow = std::getenv("XSCREENSAVER_WINDOW");
-    environment.scale = std::getenv("TARVO_SCALE");
-    environment.colors = std::getenv("TARVO_COLORS");
+    // A bad display setting stops every run but --help and --version.
+    std::string error;
+    const bool displayOk = tarvo::DisplaySettingsFromEnvironment(environment.display, error);
     const tarvo::ProgramRequest request = tarvo::ReadProgramRequest(argc, argv, environment);
     switch (request.kind) {
     case tarvo::RunKind::Help:
@@ -103,10 +106,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvo: %s\n", request.error.c_str());
         return 2;
     case tarvo::RunKind::Hack:
-        return RunHack(request.hack);
     case tarvo::RunKind::Module:
         break;
     }
+    if (!displayOk) {
+        std::fprintf(stderr, "tarvo: %s\n", error.c_str());
+        return 2;
+    }
+    if (request.kind == tarvo::RunKind::Hack) return RunHack(request.hack);
     const std::string& commandLine = request.commandLine;
     // Another running tarvo process is another instance of the module. Saver
     // mode then shows nothing at all, so it runs without opening the display.
@@ -119,11 +126,8 @@ int main(int argc, char** argv) {
 #ifdef TARVO_HAVE_SDL
         if (!HaveDisplay()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
         platform::SdlOptions options;
-        std::string error;
-        if (!platform::SdlOptionsFromEnvironment(options, error)) {
-            std::fprintf(stderr, "tarvo: %s\n", error.c_str());
-            return 2;
-        }
+        options.title = "Tarvolin";
+        options.display = environment.display;
         backend = platform::CreateSdlBackend(options, error);
         if (!backend) return NoDisplay(error);
 #else

@@ -1,6 +1,8 @@
 // tarvo's own options in front of the module's command line.
 #include "program_options.h"
 
+#include "environment.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -89,16 +91,8 @@ bool ParseScale(const std::string& text, int& scale) {
     char* end = nullptr;
     errno = 0;
     const long value = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || errno != 0 || *end != '\0' || value < 1 || value > 16) return false;
+    if (text.empty() || errno != 0 || *end != '\0' || value < 1 || value > platform::MaxDisplayScale) return false;
     scale = static_cast<int>(value);
-    return true;
-}
-
-bool ParseColors(const std::string& text, platform::ColorMode& mode) {
-    if (text == "16") mode = platform::ColorMode::Colors16;
-    else if (text == "256") mode = platform::ColorMode::Colors256;
-    else if (text == "true" || text == "truecolor" || text == "24" || text == "32") mode = platform::ColorMode::TrueColor;
-    else return false;
     return true;
 }
 
@@ -126,19 +120,6 @@ ProgramRequest Failure(std::string text) {
     return request;
 }
 
-// The hack's defaults from the environment, as the saver mode reads them.
-bool ReadEnvironment(const ProgramEnvironment& environment, HackRequest& hack, std::string& error) {
-    if (environment.scale && *environment.scale && !ParseScale(environment.scale, hack.scale)) {
-        error = std::string("TARVO_SCALE must be a whole number from 1 to 16, not \"") + environment.scale + "\"";
-        return false;
-    }
-    if (environment.colors && *environment.colors && !ParseColors(environment.colors, hack.mode)) {
-        error = std::string("TARVO_COLORS must be 16, 256 or true, not \"") + environment.colors + "\"";
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 ProgramRequest ReadProgramRequest(int argc, const char* const* argv, const ProgramEnvironment& environment) {
@@ -164,8 +145,8 @@ ProgramRequest ReadProgramRequest(int argc, const char* const* argv, const Progr
     }
 
     HackRequest& hack = request.hack;
-    std::string error;
-    if (!ReadEnvironment(environment, hack, error)) return Failure(error);
+    hack.scale = environment.display.scale;
+    hack.mode = environment.display.mode;
     bool windowGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -190,7 +171,7 @@ ProgramRequest ReadProgramRequest(int argc, const char* const* argv, const Progr
                 return Failure("-species must be random, stegosaurus, triceratops, trex or pterosaur, not \"" + value +
                                "\"");
         } else if (name == "colors") {
-            if (!ParseColors(value, hack.mode)) return Failure("-colors must be 16, 256 or true, not \"" + value + "\"");
+            if (!ParseColorMode(value, hack.mode)) return Failure("-colors must be 16, 256 or true, not \"" + value + "\"");
         } else if (name == "scale") {
             if (!ParseScale(value, hack.scale))
                 return Failure("-scale must be a whole number from 1 to 16, not \"" + value + "\"");

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/display.h"
 
 namespace tarvo {
 
@@ -34,11 +35,12 @@ struct ProgramRequest {
     std::string error;         // RunKind::Error: what was wrong, for one line on stderr
 };
 
-// The environment that the options read; null for an unset variable.
+// What the options read from the environment: the daemon's window (null when
+// XSCREENSAVER_WINDOW is unset), and the display settings of TARVO_SCALE and
+// TARVO_COLORS, which -scale and -colors replace.
 struct ProgramEnvironment {
-    const char* screensaverWindow{nullptr};   // XSCREENSAVER_WINDOW
-    const char* scale{nullptr};               // TARVO_SCALE
-    const char* colors{nullptr};              // TARVO_COLORS
+    const char* screensaverWindow{nullptr};
+    platform::DisplaySettings display;
 };
 
 ProgramRequest ReadProgramRequest(int argc, const char* const* argv, const ProgramEnvironment& environment);

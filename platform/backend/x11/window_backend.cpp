@@ -122,10 +122,10 @@ bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error)
     m_format.blueMask = static_cast<uint32_t>(m_visual->blue_mask);
 
     const x11::Size window{attributes.width, attributes.height};
-    const x11::Size screen = x11::ChooseScreenSize(window, options.scale, {MinScreenWidth, MinScreenHeight});
+    const x11::Size screen = x11::ChooseScreenSize(window, options.display.scale, {MinScreenWidth, MinScreenHeight});
     m_screen.width = static_cast<int16_t>(screen.width);
     m_screen.height = static_cast<int16_t>(screen.height);
-    m_screen.mode = options.mode;
+    m_screen.mode = options.display.mode;
     m_picture = std::make_unique<x11::WindowPicture>(screen, window, m_format);
 
     // Only the window's shape and exposure; its owner keeps the input.

@@ -7,12 +7,10 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/display.h"
+
 namespace platform::x11 {
 namespace {
-
-constexpr int MaxScale = 16;
-constexpr int LowestLines = 480;
-constexpr int HighestLines = 800;
 
 // A channel of 8 bits placed into a mask of the pixel format.
 uint32_t PlaceChannel(uint32_t value8, uint32_t mask) {
@@ -52,23 +50,9 @@ RECT MakeRect(int left, int top, int right, int bottom) {
 
 }  // namespace
 
-int ChooseScale(int height) {
-    int best = 1;
-    int bestDistance = -1;
-    for (int scale = 1; scale <= MaxScale; ++scale) {
-        const int lines = height / scale;
-        const int distance = lines < LowestLines ? LowestLines - lines : (lines > HighestLines ? lines - HighestLines : 0);
-        if (bestDistance < 0 || distance < bestDistance) {
-            best = scale;
-            bestDistance = distance;
-        }
-    }
-    return best;
-}
-
 Size ChooseScreenSize(Size window, int maxScale, Size minimum) {
     if (window.width < minimum.width || window.height < minimum.height) return minimum;
-    int scale = maxScale > 0 ? maxScale : ChooseScale(window.height);
+    int scale = maxScale > 0 ? maxScale : ChooseDisplayScale(window.height);
     while (scale > 1 && (window.width / scale < minimum.width || window.height / scale < minimum.height)) --scale;
     // The 16-bit platform measures its screen in int16_t.
     return Size{std::min(window.width / scale, 32767), std::min(window.height / scale, 32767)};

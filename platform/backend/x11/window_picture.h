@@ -17,13 +17,10 @@ struct Size {
 };
 
 // The screen that a window of the given size gets: the window divided by the
-// integer scale (at most `maxScale`, 0 choosing the one that brings the height
-// nearest to 480 .. 800 lines), never below `minimum`. A window smaller than
-// `minimum` gets a screen of exactly `minimum`.
+// integer scale (at most `maxScale`, 0 choosing ChooseDisplayScale's), never
+// below `minimum`. A window smaller than `minimum` gets a screen of exactly
+// `minimum`.
 Size ChooseScreenSize(Size window, int maxScale, Size minimum);
-
-// The scale that brings a desktop of the given height nearest to 480 .. 800 lines.
-int ChooseScale(int height);
 
 // Where the screen lands in the window: enlarged by a whole number when the
 // window holds it at least once (`scale` >= 1), otherwise scaled down smoothly

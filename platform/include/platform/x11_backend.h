@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/display.h"
 
 namespace platform {
 
@@ -16,11 +17,10 @@ struct X11WindowOptions {
     // The window to draw into; 0 with `root` set draws on the root window.
     uint64_t window{0};
     bool root{false};
-    // Largest integer enlargement of the screen; 0 picks the one that brings
-    // the screen's height nearest to 480 .. 800 lines. Either way the screen is
+    // The colour mode, and the largest integer enlargement of the screen (0:
+    // ChooseDisplayScale's for the window's height). Either way the screen is
     // at least MinScreenWidth x MinScreenHeight.
-    int scale{0};
-    ColorMode mode{ColorMode::Colors256};
+    DisplaySettings display;
 };
 
 // Below this size the screen keeps this size and is shown scaled down smoothly

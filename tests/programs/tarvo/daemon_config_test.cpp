@@ -34,7 +34,7 @@ tarvo::ProgramRequest ReadWords(const std::string& line) {
     for (std::string word; words >> word;) kept.push_back(word);
     std::vector<const char*> argv;
     for (const std::string& word : kept) argv.push_back(word.c_str());
-    return tarvo::ReadProgramRequest(static_cast<int>(argv.size()), argv.data(), {"0x400001", nullptr, nullptr});
+    return tarvo::ReadProgramRequest(static_cast<int>(argv.size()), argv.data(), {"0x400001", {}});
 }
 
 const std::string configText = ReadFile(std::filesystem::path(TARVO_SOURCE_DIR) / "packaging" / "tarvo.xml");

@@ -58,7 +58,7 @@ TEST(TarvoOptions, TheModulesCommandLineStaysAsItWas) {
         EXPECT_EQ(request.commandLine, c.commandLine);
     }
     // The daemon's variable does not take over a command line of the module.
-    EXPECT_EQ(Read({"/c"}, ProgramEnvironment{"0x400001", nullptr, nullptr}).kind, RunKind::Module);
+    EXPECT_EQ(Read({"/c"}, ProgramEnvironment{"0x400001", {}}).kind, RunKind::Module);
 }
 
 TEST(TarvoOptions, HelpAndVersionStandAlone) {
@@ -89,7 +89,7 @@ TEST(TarvoOptions, HackModeFindsItsWindowAndSettings) {
     EXPECT_EQ(r.hack.tarvtype, 0);
 
     // The daemon's window wins over -root; -window-id wins over the daemon's window.
-    const ProgramEnvironment daemon{"0x400001", "2", "true"};
+    const ProgramEnvironment daemon{"0x400001", {2, ColorMode::TrueColor}};
     r = Read({"--root"}, daemon);
     ASSERT_EQ(r.kind, RunKind::Hack) << r.error;
     EXPECT_EQ(r.hack.window, 0x400001u);
@@ -122,17 +122,13 @@ TEST(TarvoOptions, BadHackOptionsAreRefusedWithTheReason) {
         {{"-root", "-scale", "17"}, {}, "-scale must be"},
         {{"-root", "-root=1"}, {}, "takes no value"},
         {{"-root", "/s"}, {}, "unknown option \"/s\""},
-        {{"-root"}, {nullptr, "big", nullptr}, "TARVO_SCALE"},
-        {{"-root"}, {nullptr, nullptr, "mono"}, "TARVO_COLORS"},
-        {{"-root"}, {"nonsense", nullptr, nullptr}, "XSCREENSAVER_WINDOW"},
+        {{"-root"}, {"nonsense", {}}, "XSCREENSAVER_WINDOW"},
     };
     for (const Case& c : cases) {
         const ProgramRequest request = Read(c.arguments, c.environment);
         EXPECT_EQ(request.kind, RunKind::Error) << c.reason;
         EXPECT_NE(request.error.find(c.reason), std::string::npos) << request.error;
     }
-    EXPECT_EQ(Read({"-root", "-scale", "5"}, ProgramEnvironment{nullptr, "big", nullptr}).kind, RunKind::Error)
-        << "a bad variable is an error even when the option would win";
 }
 
 TEST(TarvoOptions, EveryProgramAnswersHelpAndVersionWithoutStarting) {
@@ -147,6 +143,9 @@ TEST(TarvoOptions, EveryProgramAnswersHelpAndVersionWithoutStarting) {
         EXPECT_EQ(helpCode, 0) << program;
         EXPECT_NE(helpOut.find("Usage:"), std::string::npos) << helpOut;
     }
-    const auto [code, out] = RunCommand(std::string(TARVO_PROGRAM) + " -root -colors 8");
-    EXPECT_EQ(code, 2) << "a bad option is exit code 2";
+    EXPECT_EQ(RunCommand(std::string(TARVO_PROGRAM) + " -root -colors 8").first, 2) << "a bad option";
+    // A bad display variable stops a hack too, even where an option would win,
+    // but not --help.
+    EXPECT_EQ(RunCommand(std::string("TARVO_SCALE=big ") + TARVO_PROGRAM + " -root -scale 5").first, 2);
+    EXPECT_EQ(RunCommand(std::string("TARVO_SCALE=big ") + TARVO_PROGRAM + " --help").first, 0);
 }
