@@ -34,14 +34,14 @@ struct ProfileState {
 };
 ProfileState profileState;
 
-enum class ReadStatus { Ok, Missing, TooBig, Failed };
-
 int RetryOpen(const char* path, int flags, mode_t mode = 0) {
     int fd;
     do fd = ::open(path, flags | O_CLOEXEC, mode);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
+
+}  // namespace
 
 // Reads at most MaxProfileBytes of a regular file. A FIFO or device under the
 // name is never opened for blocking reads.
@@ -75,6 +75,8 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
     ::close(fd);
     return status;
 }
+
+namespace {
 
 bool WriteAll(int fd, const std::string& bytes) {
     size_t done = 0;
@@ -205,6 +207,8 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+}  // namespace
+
 std::string LowerFileName(const char* file) {
     std::string name(file);
     for (char& c : name)
@@ -221,6 +225,8 @@ bool ValidFileName(const char* file) {
         if (*p == '/' || *p == '\\' || *p == ':' || static_cast<unsigned char>(*p) < 0x20) return false;
     return true;
 }
+
+namespace {
 
 // Texts passed as MAKEINTRESOURCE values are not texts; treat them as absent.
 const char* TextOrNull(const char* text) {

@@ -16,11 +16,9 @@ void Startup(const ScreenSpec& screen) {
     // Test switches set before the platform starts stay set; Shutdown clears them.
     HMODULE penWindows = state.penWindows;
     int failSetTimerIn = state.failSetTimerIn;
-    bool helpProgram = state.helpProgram;
     state = UserState{};
     state.penWindows = penWindows;
     state.failSetTimerIn = failSetTimerIn;
-    state.helpProgram = helpProgram;
     state.started = true;
     state.screen = screen;
 

@@ -162,9 +162,9 @@ struct UserState {
     std::vector<SystemMenu> systemMenus;
     HMENU nextMenu{0x2000};
 
-    // Test switches: the pen extension's module, a stand-in help program
+    // Test switch: the pen extension's module
     HMODULE penWindows{0};
-    bool helpProgram{false};
+    // Every WinHelp call of the run, for tests (platform/help)
     std::vector<platform::testing::HelpCall> helpCalls;
 };
 

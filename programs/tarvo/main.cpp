@@ -1,15 +1,21 @@
 // tarvo: runs the TARVO module on the real display. The arguments, joined with
 // single blanks, are the command line that WinMain compares whole.
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/module_entry.h"
 #include "host/module_identity.h"
 #include "platform/headless.h"
+#include "platform/help.h"
 #include "platform/instances.h"
 #include "platform/platform.h"
+#include "platform/profile.h"
 #ifdef TARVO_HAVE_SDL
 #include "platform/sdl_backend.h"
 #endif
@@ -39,6 +45,29 @@ std::string JoinArguments(int argc, char** argv) {
         line += argv[i];
     }
     return line;
+}
+
+// The folder of this program, "" when it cannot be found.
+std::string ProgramFolder() {
+    char path[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return "";
+    const std::string program(path, static_cast<size_t>(length));
+    const size_t slash = program.rfind('/');
+    return slash == std::string::npos ? "" : program.substr(0, slash);
+}
+
+// Help files are found beside the settings first, then where the program is
+// installed (share/tarvolin beside bin/), then beside the program itself (the
+// build tree keeps a copy there).
+void SetHelpFolders() {
+    const std::string programFolder = ProgramFolder();
+    std::vector<std::string> folders{platform::SettingsFolder()};
+    if (!programFolder.empty()) {
+        folders.push_back(programFolder + "/../share/tarvolin");
+        folders.push_back(programFolder);
+    }
+    platform::SetHelpFolders(std::move(folders));
 }
 
 int NoDisplay(const std::string& why) {
@@ -75,6 +104,7 @@ int main(int argc, char** argv) {
         return NoDisplay("this build has no display backend (SDL2)");
 #endif
     }
+    SetHelpFolders();
     if (!platform::Start(std::move(backend))) {
         std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
         return 1;

@@ -125,6 +125,10 @@ inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr UINT WM_MOUSELAST = 0x0209;
+// The mouse wheel turned (after a later Windows message; the help window scrolls by
+// it): wParam the turn as a signed 16-bit number, 120 a notch, positive away from
+// the user; lParam the cursor on the screen, MAKELONG(x, y). Goes to the focus window.
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_PARENTNOTIFY = 0x0210;
 inline constexpr UINT WM_CUT = 0x0300;
 inline constexpr UINT WM_COPY = 0x0301;
@@ -766,8 +770,12 @@ inline constexpr UINT HELP_CONTEXT = 0x0001;
 inline constexpr UINT HELP_QUIT = 0x0002;
 inline constexpr UINT HELP_INDEX = 0x0003;
 inline constexpr UINT HELP_HELPONHELP = 0x0004;
-// Starts the help program on a file; there is none, so HELP_CONTEXT and HELP_INDEX
-// give 0 (tests can install a stand-in that records the calls); HELP_QUIT gives 1.
+// The help program (platform/help): HELP_CONTEXT opens the help window on the topic
+// with context number data of the help file, or shows that topic in the open
+// window, and brings it to the front; HELP_INDEX shows the file's first topic.
+// The file is named without a folder and looked for in the help folders
+// (platform/help.h). 0 when the file or the topic cannot be found or read.
+// HELP_QUIT closes the help window (whoever opened it) and gives 1.
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 
 // ---- Dialogs and message boxes ------------------------------------------------------------------
