@@ -3,6 +3,8 @@
 // changed area to the backend after each dispatch.
 #pragma once
 
+#include <string>
+
 #include "platform/backend.h"
 #include "win16/types.h"
 
@@ -14,6 +16,9 @@ void Startup(const ScreenSpec& screen);
 // Frees every object and context, resets the counters and the system palette.
 void Shutdown();
 bool IsStarted();
+// Finds the font files that text is drawn with; false with a message naming the
+// Debian package to install when they cannot be read.
+bool FontsAvailable(std::string& error);
 // The screen area changed since the last call (whole screen after a system
 // palette change); false when nothing changed.
 bool TakeDirtyRect(RECT& out);
