@@ -1,5 +1,6 @@
 // Starting and stopping the window system: the desktop window over the screen,
 // and a clean slate for the next run.
+#include "user/dialog_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 #include "win16/gdi.h"
@@ -40,6 +41,7 @@ void Startup(const ScreenSpec& screen) {
 
     state.cursor = POINT{static_cast<int16_t>(screen.width / 2), static_cast<int16_t>(screen.height / 2)};
     state.cursorShape = LoadCursor(0, IDC_ARROW());
+    RegisterDialogClass();
     InvalidateRect(DesktopHandle, nullptr, TRUE);
 }
 

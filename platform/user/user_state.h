@@ -105,6 +105,23 @@ struct SystemMenu {
     std::vector<std::pair<UINT, UINT>> items;   // command, MF_GRAYED/MF_DISABLED state
 };
 
+// A dialog's own state, from its creation until WM_NCDESTROY.
+struct DialogInfo {
+    DLGPROC proc{nullptr};
+    HFONT font{0};             // the DS_SETFONT font, 0 for the system font
+    bool ownFont{false};       // made for this dialog, deleted with it
+    int16_t baseX{8};          // pixels per 4 horizontal dialog units
+    int16_t baseY{16};         // pixels per 8 vertical dialog units
+    bool modal{false};
+    bool ended{false};
+    int16_t result{0};
+    HWND owner{0};             // the owner DialogBox disabled
+    bool ownerWasEnabled{false};
+    HWND savedFocus{0};        // the control to give the focus back to on activation
+    WORD defId{0};             // DM_SETDEFID's id, 0 for none (Enter then gives IDOK)
+    int16_t hookCode{MSGF_DIALOGBOX};
+};
+
 struct UserState {
     bool started{false};
     ScreenSpec screen{};
@@ -161,6 +178,9 @@ struct UserState {
     // System menus that windows have made their own
     std::vector<SystemMenu> systemMenus;
     HMENU nextMenu{0x2000};
+
+    // Dialogs
+    std::map<HWND, DialogInfo> dialogs;
 
     // Test switch: the pen extension's module
     HMODULE penWindows{0};
