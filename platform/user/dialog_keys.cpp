@@ -11,8 +11,10 @@
 namespace platform::user {
 namespace {
 
+// The control's own state: a dialog still hidden while it is set up has its focus chosen too.
 bool CanTakeFocus(HWND control) {
-    return IsWindowVisible(control) && IsWindowEnabled(control);
+    DWORD style = static_cast<DWORD>(GetWindowLong(control, GWL_STYLE));
+    return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
 DWORD StyleOf(HWND hwnd) {
@@ -88,7 +90,7 @@ bool PressMnemonic(HWND dialog, char typed) {
     for (size_t n = 0; n < controls.size(); ++n) {
         size_t index = (start + n) % controls.size();
         HWND c = controls[index];
-        if (!IsWindowVisible(c) || ControlMnemonic(c) != key) continue;
+        if (!(StyleOf(c) & WS_VISIBLE) || ControlMnemonic(c) != key) continue;
         UINT code = DialogCode(c);
         if ((code & DLGC_STATIC) || IsGroupBox(c)) {
             for (size_t k = 1; k < controls.size(); ++k) {
@@ -99,7 +101,7 @@ bool PressMnemonic(HWND dialog, char typed) {
             }
             return true;
         }
-        if (!IsWindowEnabled(c)) continue;
+        if (StyleOf(c) & WS_DISABLED) continue;
         if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)) {
             if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) FocusControl(dialog, c);
             Click(c);

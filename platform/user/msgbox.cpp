@@ -129,7 +129,7 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     if (icon)
         items.push_back({IconId, "STATIC", "", margin, margin, iconSize, iconSize, WS_CHILD | WS_VISIBLE | SS_ICON, 0});
     items.push_back({TextId, "STATIC", body.c_str(), textLeft, textTop, static_cast<int16_t>(extent.x + 1), extent.y,
-                     WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT, 0});
+                     WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT | SS_NOPREFIX, 0});
     size_t def = DefaultIndex(style, layout.buttons.size());
     int16_t x = static_cast<int16_t>((clientWidth - rowWidth) / 2);
     for (size_t i = 0; i < layout.buttons.size(); ++i) {

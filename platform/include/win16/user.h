@@ -778,16 +778,6 @@ inline constexpr UINT HELP_HELPONHELP = 0x0004;
 // HELP_QUIT closes the help window (whoever opened it) and gives 1.
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 
-// ---- Messages of the standard controls that the dialog manager sends -------------------------
-inline constexpr UINT BM_GETCHECK = WM_USER + 0;
-inline constexpr UINT BM_SETCHECK = WM_USER + 1;
-inline constexpr UINT BM_GETSTATE = WM_USER + 2;
-inline constexpr UINT BM_SETSTATE = WM_USER + 3;
-inline constexpr UINT BM_SETSTYLE = WM_USER + 4;   // wParam: the new style; lParam nonzero: redraw
-inline constexpr UINT EM_SETSEL = WM_USER + 1;     // lParam: first, last (-1: the end)
-inline constexpr UINT STM_SETICON = WM_USER + 0;
-inline constexpr WORD BN_CLICKED = 0;
-
 // ---- Dialogs and message boxes ------------------------------------------------------------------
 // Dialogs are made from the templates that the resource compiler writes (RT_DIALOG
 // resources holding a platform::DialogTemplate). Positions and sizes in a template
@@ -869,19 +859,6 @@ inline constexpr WORD DC_HASDEFID = 0x534B;
 inline constexpr int16_t DWL_MSGRESULT = 0;
 inline constexpr int16_t DWL_USER = 8;
 inline constexpr int16_t DLGWINDOWEXTRA = 30;
-
-// WM_GETDLGCODE results.
-inline constexpr UINT DLGC_WANTARROWS = 0x0001;
-inline constexpr UINT DLGC_WANTTAB = 0x0002;
-inline constexpr UINT DLGC_WANTALLKEYS = 0x0004;
-inline constexpr UINT DLGC_WANTMESSAGE = 0x0004;
-inline constexpr UINT DLGC_HASSETSEL = 0x0008;
-inline constexpr UINT DLGC_DEFPUSHBUTTON = 0x0010;
-inline constexpr UINT DLGC_UNDEFPUSHBUTTON = 0x0020;
-inline constexpr UINT DLGC_RADIOBUTTON = 0x0040;
-inline constexpr UINT DLGC_WANTCHARS = 0x0080;
-inline constexpr UINT DLGC_STATIC = 0x0100;
-inline constexpr UINT DLGC_BUTTON = 0x2000;
 
 // Message boxes: the text word-wrapped (line feeds kept), the box sized to it and
 // centred on the owner (the screen without one), the owner disabled while it is up,
