@@ -1,6 +1,7 @@
 // Starting and stopping the window system: the desktop window over the screen,
 // and a clean slate for the next run.
 #include "user/dialog_internal.h"
+#include "user/nonclient_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 #include "win16/gdi.h"
@@ -44,6 +45,7 @@ void Startup(const ScreenSpec& screen) {
     state.cursor = POINT{static_cast<int16_t>(screen.width / 2), static_cast<int16_t>(screen.height / 2)};
     state.cursorShape = LoadCursor(0, IDC_ARROW());
     RegisterDialogClass();
+    RegisterMenuClass();
     InvalidateRect(DesktopHandle, nullptr, TRUE);
 }
 
