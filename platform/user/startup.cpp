@@ -1,5 +1,6 @@
 // Starting and stopping the window system: the desktop window over the screen,
 // and a clean slate for the next run.
+#include "user/controls.h"
 #include "user/dialog_internal.h"
 #include "user/nonclient_internal.h"
 #include "user/user_state.h"
@@ -44,6 +45,8 @@ void Startup(const ScreenSpec& screen) {
 
     state.cursor = POINT{static_cast<int16_t>(screen.width / 2), static_cast<int16_t>(screen.height / 2)};
     state.cursorShape = LoadCursor(0, IDC_ARROW());
+    ResetCaret();
+    RegisterControlClasses();
     RegisterDialogClass();
     RegisterMenuClass();
     InvalidateRect(DesktopHandle, nullptr, TRUE);
@@ -59,6 +62,7 @@ void Shutdown() {
         }
     }
     ResetHooks();
+    ResetCaret();
     // The help calls of the run stay readable until the next start.
     std::vector<platform::testing::HelpCall> helpCalls = std::move(state.helpCalls);
     state = UserState{};
