@@ -2,6 +2,7 @@
 // and a clean slate for the next run.
 #include "user/controls.h"
 #include "user/dialog_internal.h"
+#include "user/nonclient_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 #include "win16/gdi.h"
@@ -42,9 +43,10 @@ void Startup(const ScreenSpec& screen) {
 
     state.cursor = POINT{static_cast<int16_t>(screen.width / 2), static_cast<int16_t>(screen.height / 2)};
     state.cursorShape = LoadCursor(0, IDC_ARROW());
-    RegisterDialogClass();
     ResetCaret();
     RegisterControlClasses();
+    RegisterDialogClass();
+    RegisterMenuClass();
     InvalidateRect(DesktopHandle, nullptr, TRUE);
 }
 

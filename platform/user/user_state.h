@@ -219,6 +219,8 @@ void PaintFramesIfNeeded();
 bool HasFrame(const Window& w);
 // Draws the frame and caption (DefWindowProc's WM_NCPAINT and WM_NCACTIVATE).
 void DrawFrame(HWND hwnd, bool active);
+// The system-menu box in window coordinates; empty without caption and WS_SYSMENU.
+RECT SystemMenuBoxRect(const Window& w);
 
 // ---- Messages (message.cpp) ---------------------------------------------------------------------
 DWORD MessageTime();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,26 @@ protected:
         ReleaseDC(h, hdc);
         return c;
     }
+
+    // The bounding box of the pixels of one colour in a control's client area.
+    static RECT BoxOf(HWND h, COLORREF color) {
+        RECT c;
+        GetClientRect(h, &c);
+        RECT box{32767, 32767, -1, -1};
+        HDC hdc = GetDC(h);
+        for (int16_t y = 0; y < c.bottom; ++y)
+            for (int16_t x = 0; x < c.right; ++x)
+                if (GetPixel(hdc, x, y) == color) {
+                    box.left = std::min(box.left, x);
+                    box.top = std::min(box.top, y);
+                    box.right = std::max<int16_t>(box.right, static_cast<int16_t>(x + 1));
+                    box.bottom = std::max<int16_t>(box.bottom, static_cast<int16_t>(y + 1));
+                }
+        ReleaseDC(h, hdc);
+        return box;
+    }
+    static WORD SelStart(HWND edit) { return LOWORD(SendMessage(edit, EM_GETSEL, 0, 0)); }
+    static WORD SelEnd(HWND edit) { return HIWORD(SendMessage(edit, EM_GETSEL, 0, 0)); }
 
     HWND parent{0};
     HFONT font{0};
