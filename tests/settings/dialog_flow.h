@@ -20,6 +20,7 @@
 #include "host/module_entry.h"
 #include "host/module_identity.h"
 #include "platform/headless.h"
+#include "platform/application.h"
 #include "platform/help.h"
 #include "platform/platform.h"
 #include "settings/password_scramble.h"
@@ -47,13 +48,17 @@ class DialogFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         flowSteps = FlowSteps{};
-        if (const char* home = std::getenv("TARVO_HOME")) m_savedHome = home;
         char pattern[] = "/tmp/tarvo-dialogs-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
         m_home = m_root + "/home";
         m_helpFolder = m_root + "/help";
         std::filesystem::create_directories(m_helpFolder);
+        platform::Application application;
+        application.name = "tarvo";
+        application.settingsFolder = m_home;
+        ASSERT_TRUE(platform::SetApplication(application));
+        // tarvo-passwd, run from the tests, finds the same folder.
         setenv("TARVO_HOME", m_home.c_str(), 1);
         platform::SetHelpFolders({m_home, m_helpFolder});
     }
@@ -62,10 +67,7 @@ protected:
         platform::SetHelpFolders({});
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
-        if (m_savedHome)
-            setenv("TARVO_HOME", m_savedHome->c_str(), 1);
-        else
-            unsetenv("TARVO_HOME");
+        unsetenv("TARVO_HOME");
         flowSteps = FlowSteps{};
     }
 
@@ -175,5 +177,4 @@ protected:
     std::string m_home;
     std::string m_helpFolder;
     std::string m_error;
-    std::optional<std::string> m_savedHome;
 };
