@@ -19,6 +19,7 @@
 
 #include "host/module_entry.h"
 #include "host/module_identity.h"
+#include "platform/application.h"
 #include "platform/headless.h"
 #include "platform/help.h"
 #include "platform/platform.h"
@@ -55,11 +56,19 @@ protected:
         m_helpFolder = m_root + "/help";
         std::filesystem::create_directories(m_helpFolder);
         setenv("TARVO_HOME", m_home.c_str(), 1);
+        // The program hands the platform its settings folder; here the test does.
+        m_savedApplication = platform::CurrentApplication();
+        platform::Application application;
+        application.name = "tarvo";
+        application.settingsFolder = m_home;
+        ASSERT_TRUE(platform::SetApplication(application));
         platform::SetHelpFolders({m_home, m_helpFolder});
     }
 
     void TearDown() override {
         platform::SetHelpFolders({});
+        platform::SetApplication(m_savedApplication.name.empty() ? platform::Application{"tarvo", "", ""}
+                                                                  : m_savedApplication);
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
         if (m_savedHome)
@@ -176,4 +185,5 @@ protected:
     std::string m_helpFolder;
     std::string m_error;
     std::optional<std::string> m_savedHome;
+    platform::Application m_savedApplication;
 };
