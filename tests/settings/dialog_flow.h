@@ -19,8 +19,8 @@
 
 #include "host/module_entry.h"
 #include "host/module_identity.h"
-#include "platform/headless.h"
 #include "platform/application.h"
+#include "platform/headless.h"
 #include "platform/help.h"
 #include "platform/platform.h"
 #include "settings/password_scramble.h"
@@ -54,17 +54,21 @@ protected:
         m_home = m_root + "/home";
         m_helpFolder = m_root + "/help";
         std::filesystem::create_directories(m_helpFolder);
+        // tarvo-passwd, run from the tests, finds the same folder.
+        setenv("TARVO_HOME", m_home.c_str(), 1);
+        // The program hands the platform its settings folder; here the test does.
+        m_savedApplication = platform::CurrentApplication();
         platform::Application application;
         application.name = "tarvo";
         application.settingsFolder = m_home;
         ASSERT_TRUE(platform::SetApplication(application));
-        // tarvo-passwd, run from the tests, finds the same folder.
-        setenv("TARVO_HOME", m_home.c_str(), 1);
         platform::SetHelpFolders({m_home, m_helpFolder});
     }
 
     void TearDown() override {
         platform::SetHelpFolders({});
+        platform::SetApplication(m_savedApplication.name.empty() ? platform::Application{"tarvo", "", ""}
+                                                                  : m_savedApplication);
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
         unsetenv("TARVO_HOME");
@@ -177,4 +181,5 @@ protected:
     std::string m_home;
     std::string m_helpFolder;
     std::string m_error;
+    platform::Application m_savedApplication;
 };

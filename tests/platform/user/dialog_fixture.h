@@ -184,10 +184,11 @@ protected:
     // The id of a window, for readable failures.
     static int16_t IdOf(HWND hwnd) { return hwnd ? GetDlgCtrlID(hwnd) : 0; }
 
+    // The buttons' commands (notifications of the fields left out).
     static std::vector<Logged> Commands() {
         std::vector<Logged> out;
         for (const Logged& l : dialogLog.log)
-            if (l.message == WM_COMMAND) out.push_back(l);
+            if (l.message == WM_COMMAND && HIWORD(l.lParam) == BN_CLICKED) out.push_back(l);
         return out;
     }
 

@@ -185,8 +185,8 @@ TEST_F(DialogKeyTest, TabVisitsTheEnabledTabStopsInTemplateOrderAndTheDefaultFra
 
 TEST_F(DialogKeyTest, ArrowsMoveInsideTheGroupCheckingAutomaticRadioButtons) {
     std::vector<std::vector<UINT>> checks;
-    dialogLog.handler = [&](HWND d, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
-        if (message == WM_COMMAND)
+    dialogLog.handler = [&](HWND d, UINT message, WPARAM, LPARAM lParam) -> std::optional<BOOL> {
+        if (message == WM_COMMAND && HIWORD(lParam) == BN_CLICKED)
             checks.push_back({IsDlgButtonChecked(d, 104), IsDlgButtonChecked(d, 105), IsDlgButtonChecked(d, 106)});
         return std::nullopt;
     };
