@@ -379,6 +379,12 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             Click(hwnd);
         }
         return 0;
+    case WM_CANCELMODE:
+        // The capture was taken away: released without a click.
+        Of(hwnd).tracking = false;
+        Of(hwnd).spaceDown = false;
+        SetPressed(hwnd, false);
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETFOCUS: FocusChanged(hwnd, true); return 0;
     case WM_KILLFOCUS: FocusChanged(hwnd, false); return 0;
     case WM_ENABLE: RepaintNow(hwnd); return 0;

@@ -2,6 +2,8 @@
 // transparent backgrounds, clipping, extents, and the system colours.
 #include "gdi_fixture.h"
 
+#include "platform/headless.h"
+#include "platform/platform.h"
 #include "win16/user.h"
 
 namespace gdi_test {
@@ -167,6 +169,27 @@ INSTANTIATE_TEST_SUITE_P(Modes, TextTest, ::testing::ValuesIn(kAllModes),
                              default: return std::string("TrueColor");
                              }
                          });
+
+}  // namespace
+}  // namespace gdi_test
+
+namespace gdi_test {
+namespace {
+
+TEST(FontFiles, WithoutTheFontPackageThePlatformDoesNotStartAndNamesThePackage) {
+    platform::testing::UseFontDirectory("/nonexistent/fonts");
+    platform::HeadlessOptions options;
+    std::string error;
+    EXPECT_FALSE(platform::StartHeadless(options, "", error));
+    std::string why = platform::LastRunError();
+    EXPECT_EQ(error, why);
+    EXPECT_NE(why.find("xfonts-75dpi"), std::string::npos) << why;
+    EXPECT_NE(why.find("/nonexistent/fonts/"), std::string::npos) << why;
+    EXPECT_FALSE(platform::IsRunning());
+    platform::testing::UseFontDirectory(nullptr);
+    ASSERT_TRUE(platform::StartHeadless(options, "", error)) << error;
+    platform::Stop();
+}
 
 }  // namespace
 }  // namespace gdi_test
