@@ -3,7 +3,7 @@
 # driven with xdotool as a user would, and checked from outside.
 # Usage: dialogs_on_x.sh TARVO TARVO_PASSWD CLOSE_REQUEST WORKDIR
 # 1. `tarvo /c`: "T-Rex only", "Password Protected", a password set in Change
-#    Password, OK. control.ini then holds PWProtected=1, Tarvtype=3 and the
+#    Password (whose F1 opens the help window, and Esc closes it), OK. control.ini then holds PWProtected=1, Tarvtype=3 and the
 #    scrambled password, which tarvo-passwd accepts; the exit code is 1.
 # 2. `tarvo /s` with those settings: a mouse move shows the prompt over the
 #    running animation; Alt+F4, Alt+Tab, Ctrl+Esc and the desktop's close
@@ -72,6 +72,10 @@ shot() { import -window root "$1" 2>/dev/null || fail "cannot take a screenshot"
 white_middle() {
   convert "$1" -crop 340x220+342+274 -colorspace gray -threshold 99% -format "%[fx:int(mean*w*h)]" info:
 }
+# Pure white pixels where the help window opens, at the top right.
+white_right() {
+  convert "$1" -crop 400x400+600+100 -colorspace gray -threshold 99% -format "%[fx:int(mean*w*h)]" info:
+}
 lit_pixels() { convert "$1" -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:; }
 # Presses keys with a pause after each, so every one reaches the dialog in front.
 keys() {
@@ -106,6 +110,17 @@ type_text dino
 keys Tab
 type_text DINO
 shot "$WORK/change-password.png"
+# F1 opens the help window at the top right; Esc closes it and Change Password
+# is in front again.
+keys F1
+sleep 0.5
+shot "$WORK/help.png"
+[ "$(white_right "$WORK/help.png")" -gt 20000 ] || fail "F1 in Change Password showed no help window"
+keys Escape
+sleep 0.5
+shot "$WORK/help-closed.png"
+[ "$(white_right "$WORK/help-closed.png")" -lt 5000 ] || fail "Esc did not close the help window"
+note "F1 in Change Password opens the help window; Esc closes it"
 keys Return
 sleep 0.5
 alive "$TARVO_PID" || fail "tarvo /c ended with Change Password"
