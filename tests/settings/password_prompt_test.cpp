@@ -69,11 +69,14 @@ TEST_F(PasswordPromptTest, CentredOnEveryScreenAndTheRightPasswordEndsTheSaverWi
                                      const HMENU menu = GetSystemMenu(prompt, FALSE);
                                      EXPECT_NE(GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED, 0);
                                      EXPECT_EQ(GetWindow(prompt, GW_OWNER), stage.stageWindow);
+                                     // F1 is swallowed: no help, nothing typed.
+                                     Keys({"f1"});
                                      Type("DiNo");
                                      Keys({"enter"});
                                  }});
         EXPECT_EQ(Run("/s", steps, SaverRunning, screen), 0);
         EXPECT_FALSE(IsWindow(stage.stageWindow));
+        EXPECT_TRUE(platform::testing::HelpCalls().empty());
     }
 }
 
