@@ -94,7 +94,9 @@ void PaintPush(HWND hwnd, HDC hdc, const Button& b, HBRUSH background) {
     int w = c.right, h = c.bottom;
     if (w < 4 || h < 4) return;
     HBRUSH frame = Solid(COLOR_WINDOWFRAME);
-    // The rounded corners show what is behind the button.
+    // The parent's brush shows only in the rounded corners; the face and its text
+    // keep the button colours, whatever the parent's colours for text.
+    SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
     for (int x : {0, w - 1})
         for (int y : {0, h - 1}) Fill(hdc, x, y, x + 1, y + 1, background);
     Fill(hdc, 1, 0, w - 1, 1, frame);

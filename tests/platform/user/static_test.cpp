@@ -151,6 +151,14 @@ TEST_F(StaticTest, EveryControlAsksItsParentForColoursAndPaintsWithThem) {
         DestroyWindow(h);
         y = static_cast<int16_t>(y + 24);
     }
+    // A push button asks too, but only its corners take the brush: the face and
+    // its text keep the button colours.
+    parentLog.ctlColorTypes.clear();
+    HWND push = Make("BUTTON", "OK", BS_PUSHBUTTON, 4, y, 60, 22);
+    EXPECT_EQ(parentLog.ctlColorTypes.back(), CTLCOLOR_BTN);
+    EXPECT_EQ(CountColor(push, RGB(255, 0, 0)), 4);
+    EXPECT_EQ(CountColor(push, RGB(0, 0, 255)), 0);
+    EXPECT_GT(CountColor(push, RGB(0, 0, 0), RECT{3, 3, 57, 19}), 10);
     DeleteObject(red);
 }
 
