@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace platform::gdi::raster {
 
@@ -22,11 +23,59 @@ Rect Union(const Rect& a, const Rect& b) {
             std::max(a.bottom, b.bottom)};
 }
 
+namespace {
+
+// Pixel stores of deleted surfaces, kept for the next surfaces of the same size.
+// Only stores large enough to come from the system's own pages are kept, and
+// no more than a scene's frames (5 x 5) with room to spare.
+class PixelCache {
+public:
+    std::vector<uint8_t> Take(size_t bytes) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (size_t i = 0; i < m_stores.size(); ++i) {
+            if (m_stores[i].size() != bytes) continue;
+            std::vector<uint8_t> store = std::move(m_stores[i]);
+            m_stores.erase(m_stores.begin() + static_cast<ptrdiff_t>(i));
+            m_bytes -= bytes;
+            std::fill(store.begin(), store.end(), 0);
+            return store;
+        }
+        return std::vector<uint8_t>(bytes, 0);
+    }
+    void Give(std::vector<uint8_t>&& store) {
+        if (store.size() < MinBytes || store.size() > MaxBytes) return;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        while (!m_stores.empty() && (m_stores.size() >= MaxStores || m_bytes + store.size() > MaxBytes)) {
+            m_bytes -= m_stores.front().size();
+            m_stores.erase(m_stores.begin());
+        }
+        m_bytes += store.size();
+        m_stores.push_back(std::move(store));
+    }
+
+private:
+    static constexpr size_t MinBytes = 64 * 1024;
+    static constexpr size_t MaxBytes = 32 * 1024 * 1024;
+    static constexpr size_t MaxStores = 32;
+    std::mutex m_mutex;
+    std::vector<std::vector<uint8_t>> m_stores;   // oldest first
+    size_t m_bytes{0};
+};
+
+PixelCache& Cache() {
+    static PixelCache cache;
+    return cache;
+}
+
+}  // namespace
+
 Surface::Surface(Format format, int width, int height, uint32_t mask)
     : m_format(format), m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_mask(mask) {
     m_stride = m_width * (format == Format::Rgb32 ? 4 : 1);
-    m_pixels.assign(static_cast<size_t>(m_stride) * m_height, 0);
+    m_pixels = Cache().Take(static_cast<size_t>(m_stride) * m_height);
 }
+
+Surface::~Surface() { Cache().Give(std::move(m_pixels)); }
 
 void Surface::Fill(uint32_t value) {
     for (int y = 0; y < m_height; ++y)
