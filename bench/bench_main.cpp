@@ -2,6 +2,8 @@
 // summary (pace, decoder against giflib, scene set-up, recorder).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+
 #include "bench/bench_report.h"
 
 namespace {
@@ -24,6 +26,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
     ReportPace(reporter.Runs());
     ReportDecoderRatios(reporter.Runs());
     ReportSceneSetUp(reporter.Runs());

@@ -3,8 +3,8 @@
 // in 256 colours. Reported: virtual seconds recorded per wall second, GIF frames
 // per wall second and the GIF's size per virtual minute.
 //
-// Target: at least 4x the figures before the recorder's rework (28 and 5.4
-// virtual seconds per wall second on the build machine).
+// Target: at least 4x the figures before the recorder's rework. To compare two
+// builds side by side, TARVO_RECORD_PROGRAM names another tarvo-record to run.
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -34,11 +34,13 @@ bool Record(const ScreenSize& size, const std::string& out) {
     std::string screen = std::to_string(size.width) + "x" + std::to_string(size.height);
     std::string seconds = std::to_string(VirtualSeconds);
     std::string fps = std::to_string(FramesPerSecond);
+    const char* program = std::getenv("TARVO_RECORD_PROGRAM");
+    if (!program || !*program) program = TARVO_RECORD;
     pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
         std::freopen("/dev/null", "w", stderr);
-        execl(TARVO_RECORD, TARVO_RECORD, "--virtual", "--clock", "1700000024", "--seconds", seconds.c_str(),
+        execl(program, program, "--virtual", "--clock", "1700000024", "--seconds", seconds.c_str(),
               "--fps", fps.c_str(), "--screen", screen.c_str(), "--out", out.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
@@ -68,14 +70,20 @@ void BM_RecordVirtual(benchmark::State& state) {
     state.counters["virtualSeconds"] = VirtualSeconds;
     state.SetLabel(std::to_string(size.width) + "x" + std::to_string(size.height));
 }
-BENCHMARK(BM_RecordVirtual)->ArgName("size")->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RecordVirtual)
+    ->ArgName("size")
+    ->DenseRange(0, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
 void ReportRecorder(const BenchRuns& runs) {
     for (const auto& run : runs) {
         const std::string name = run.benchmark_name();
-        if (name.rfind("BM_RecordVirtual", 0) != 0) continue;
+        if (name.rfind("BM_RecordVirtual", 0) != 0 || run.aggregate_name != "median") continue;
         const size_t at = name.find("size:");
         if (at == std::string::npos) continue;
         const ScreenSize& size = sizes[name[at + 5] == '1' ? 1 : 0];

@@ -39,14 +39,15 @@ void RecordingBackend::Capture(uint64_t upTo) {
     std::vector<uint8_t> black;
     platform::ScreenPixels shown = m_screen;
     static const platform::PaletteColor blackPalette[256] = {};
-    if (!shown.bits) {  // nothing drawn yet: the screen is black
+    if (!shown.bits) {  // nothing drawn yet: the screen is black, in its own mode
         platform::ScreenSpec screen = Screen();
-        black.assign(static_cast<size_t>(screen.width) * screen.height * 4, 0);
+        const int bytes = screen.mode == platform::ColorMode::TrueColor ? 4 : 1;
+        black.assign(static_cast<size_t>(screen.width) * screen.height * bytes, 0);
         shown.width = screen.width;
         shown.height = screen.height;
-        shown.mode = platform::ColorMode::TrueColor;
+        shown.mode = screen.mode;
         shown.bits = black.data();
-        shown.stride = screen.width * 4;
+        shown.stride = screen.width * bytes;
         shown.palette = blackPalette;
     }
     // The GIF's delays are in hundredths of a second; the rounding of each frame

@@ -53,14 +53,19 @@ std::vector<std::vector<uint32_t>> ReadFrames(const std::string& path, std::vect
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage& image = gif->SavedImages[i];
         ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+        GraphicsControlBlock gcb{};
+        DGifSavedExtensionToGCB(gif, i, &gcb);
+        // Every frame stays on the screen under the next, whose transparent
+        // pixels let it show through.
+        EXPECT_EQ(gcb.DisposalMode, DISPOSE_DO_NOT);
         for (int y = 0; y < image.ImageDesc.Height; ++y)
             for (int x = 0; x < image.ImageDesc.Width; ++x) {
-                GifColorType c = map->Colors[image.RasterBits[y * image.ImageDesc.Width + x]];
+                int index = image.RasterBits[y * image.ImageDesc.Width + x];
+                if (index == gcb.TransparentColor) continue;
+                GifColorType c = map->Colors[index];
                 canvas[(image.ImageDesc.Top + y) * gif->SWidth + image.ImageDesc.Left + x] =
                     (uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue;
             }
-        GraphicsControlBlock gcb{};
-        DGifSavedExtensionToGCB(gif, i, &gcb);
         delays.push_back(gcb.DelayTime);
         frames.push_back(canvas);
     }
