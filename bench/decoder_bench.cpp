@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "assets/frame_codec.h"
+#include "gif_lzw.h"
 #include "tools/frametool/frame_packer.h"
 
 namespace {
@@ -179,3 +180,27 @@ void ReportDecoderRatios(const std::vector<benchmark::BenchmarkReporter::Run>& r
     std::printf("decoder: median %.2fx giflib's DGifGetLine over %zu frames (target at least 3)\n",
                 ratios[ratios.size() / 2], ratios.size());
 }
+
+namespace {
+
+// The recorder's LZW coder on the same pixels, for comparison with giflib's.
+void BM_GifImageEncode(benchmark::State& state) {
+    const Frame& f = Frames()[static_cast<size_t>(state.range(0))];
+    std::vector<uint8_t> pixels(static_cast<size_t>(f.width) * f.height);
+    const uint32_t offBits = Long(f.file, 10);
+    const int stride = (f.width + 3) / 4 * 4;
+    for (int y = 0; y < f.height; ++y)
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * f.width, f.file.data() + offBits + static_cast<size_t>(y) * stride,
+                    static_cast<size_t>(f.width));
+    std::vector<uint8_t> out;
+    for (auto _ : state) {
+        out.clear();
+        record::EncodeGifImage(pixels.data(), pixels.size(), out);
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(pixels.size()));
+    state.SetLabel(frameNames[state.range(0)]);
+}
+BENCHMARK(BM_GifImageEncode)->ArgName("frame")->Arg(9)->Arg(0)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

@@ -60,29 +60,30 @@ private:
 };
 
 // (prefix code, next index) -> code, open-addressed: at most 3838 strings are
-// defined between clears, so 8192 slots stay under half full.
+// defined between clears, so 8192 slots stay under half full. A slot holds the
+// 20-bit key above the 12-bit code; code 0 is never a string's, so 0 is empty.
 class StringTable {
 public:
-    void Clear() { std::fill(std::begin(m_keys), std::end(m_keys), 0u); }
-    // The code of the string, or 0 (never a string's code) with `slot` where it goes.
+    void Clear() { std::fill(std::begin(m_slots), std::end(m_slots), 0u); }
+    // The code of the string, or 0 with `slot` where it goes.
     uint32_t Find(uint32_t prefix, uint8_t next, uint32_t& slot) const {
-        const uint32_t key = Key(prefix, next);
+        const uint32_t key = (prefix << 8) | next;
         for (slot = (key * 2654435761u) >> (32 - SlotBits);; slot = (slot + 1) & (SlotCount - 1)) {
-            if (m_keys[slot] == key) return m_codes[slot];
-            if (m_keys[slot] == 0) return 0;
+            const uint32_t entry = m_slots[slot];
+            if (entry == 0) return 0;
+            if ((entry >> CodeBits) == key) return entry & CodeMask;
         }
     }
     void Add(uint32_t slot, uint32_t prefix, uint8_t next, uint32_t code) {
-        m_keys[slot] = Key(prefix, next);
-        m_codes[slot] = static_cast<uint16_t>(code);
+        m_slots[slot] = (((prefix << 8) | next) << CodeBits) | code;
     }
 
 private:
     static constexpr int SlotBits = 13;
     static constexpr uint32_t SlotCount = 1u << SlotBits;
-    static uint32_t Key(uint32_t prefix, uint8_t next) { return ((prefix << 8) | next) + 1; }   // 0: empty
-    uint32_t m_keys[SlotCount]{};
-    uint16_t m_codes[SlotCount]{};
+    static constexpr int CodeBits = 12;
+    static constexpr uint32_t CodeMask = (1u << CodeBits) - 1;
+    uint32_t m_slots[SlotCount]{};
 };
 
 }  // namespace

@@ -218,30 +218,33 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
 
     // The rectangle as it is now and as it is shown, for a worker to compare.
     // Colours get their indices here, in the order first seen, so that the
-    // table does not depend on which worker runs first: in the index modes
-    // each screen index in the rectangle, in index order; in true colour each
-    // pixel, where a new colour can only come from a changed one.
+    // table does not depend on which worker runs first.
     const size_t count = static_cast<size_t>(frame->width) * frame->height;
     const size_t frameRowBytes = static_cast<size_t>(frame->width) * bytes;
     frame->first = !m_started;
     frame->indexed = indexed;
-    frame->now.resize(count * bytes);
-    if (m_started) frame->was.resize(count * bytes);
+    frame->now.reserve(count * bytes);
+    if (m_started) frame->was.reserve(count * bytes);
     for (int y = 0; y < frame->height; ++y) {
         const size_t from = static_cast<size_t>(frame->left) * bytes;
-        std::memcpy(frame->now.data() + y * frameRowBytes, rowOf(frame->top + y) + from, frameRowBytes);
-        if (m_started)
-            std::memcpy(frame->was.data() + y * frameRowBytes,
-                        m_shown.data() + static_cast<size_t>(frame->top + y) * rowBytes + from, frameRowBytes);
+        const uint8_t* now = rowOf(frame->top + y) + from;
+        frame->now.insert(frame->now.end(), now, now + frameRowBytes);
+        if (m_started) {
+            const uint8_t* was = m_shown.data() + static_cast<size_t>(frame->top + y) * rowBytes + from;
+            frame->was.insert(frame->was.end(), was, was + frameRowBytes);
+        }
     }
     if (indexed) {
-        bool present[256] = {};
-        for (uint8_t pixel : frame->now) present[pixel] = true;
-        for (int i = 0; i < 256; ++i) {
-            frame->nowColors[i] = colors[i];
-            frame->wasColors[i] = m_shownColors[i];
-            if (present[i]) frame->lookUp[i] = IndexOf(colors[i]);
+        // A palette's colours get their indices when it is first seen, all 256
+        // in index order: a scan for the ones in use would cost more than the
+        // comparison of the frame.
+        if (!m_started || std::memcmp(colors, m_lookUpColors, sizeof colors) != 0) {
+            for (int i = 0; i < 256; ++i) m_lookUp[i] = IndexOf(colors[i]);
+            std::memcpy(m_lookUpColors, colors, sizeof colors);
         }
+        std::memcpy(frame->nowColors, colors, sizeof colors);
+        std::memcpy(frame->wasColors, m_shownColors, sizeof colors);
+        std::memcpy(frame->lookUp, m_lookUp, sizeof m_lookUp);
     } else {
         frame->indices.resize(count);
         uint32_t lastRgb = 0xFFFFFFFFu;

@@ -3,7 +3,8 @@
 // the unchanged pixels in it transparent; a frame equal to the one before only
 // lengthens that one's delay. The file has one colour table, every colour the
 // screen showed in the order first seen (after 256 colours, the nearest of
-// them), written in the header when the file is closed. Frames are compressed
+// them; each palette of the index modes is taken whole when it is first seen),
+// written in the header when the file is closed. Frames are compressed
 // on worker threads and written in order; the bytes depend only on the frames.
 #pragma once
 
@@ -83,6 +84,10 @@ private:
     platform::ColorMode m_mode{platform::ColorMode::Colors256};
     std::vector<uint8_t> m_shown;
     uint32_t m_shownColors[256]{};
+    // In the index modes: the file's index of each screen index, for the
+    // palette (as RGB) that they were found for.
+    uint8_t m_lookUp[256]{};
+    uint32_t m_lookUpColors[256]{};
     // The file's colour table, in the order colours were first seen.
     std::vector<uint32_t> m_palette;
     std::unordered_map<uint32_t, uint8_t> m_indexOf;

@@ -27,6 +27,7 @@ RecordingBackend::RecordingBackend(std::unique_ptr<platform::Backend> inner, con
     }
     m_startMillis = Now();
     m_nextFrame = m_startMillis;
+    m_progressOnTerminal = isatty(STDERR_FILENO) != 0;
 }
 
 void RecordingBackend::Present(const platform::ScreenPixels& screen, const RECT& dirty) {
@@ -69,7 +70,7 @@ void RecordingBackend::ShowProgress() {
         percent = static_cast<int>(std::min<uint64_t>(100, Elapsed() / 10 / static_cast<uint64_t>(m_options.seconds)));
     }
     if (percent == m_lastProgress) return;
-    bool tty = isatty(STDERR_FILENO);
+    const bool tty = m_progressOnTerminal;
     if (!tty && percent % 10 != 0 && percent != 100) return;
     m_lastProgress = percent;
     constexpr int barWidth = 30;
