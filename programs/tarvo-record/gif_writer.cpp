@@ -217,8 +217,10 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
     }
 
     // The rectangle as it is now and as it is shown, for a worker to compare.
-    // Colours get their indices here, in the order first seen, so that the
-    // table does not depend on which worker runs first.
+    // Colours get their indices on this thread, in frame order, so that the
+    // table does not depend on which worker runs first: in true colour here,
+    // pixel by pixel (a new colour can only come from a changed pixel), in the
+    // index modes once a worker has found which screen indices the frame uses.
     const size_t count = static_cast<size_t>(frame->width) * frame->height;
     const size_t frameRowBytes = static_cast<size_t>(frame->width) * bytes;
     frame->first = !m_started;
@@ -235,16 +237,11 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
         }
     }
     if (indexed) {
-        // A palette's colours get their indices when it is first seen, all 256
-        // in index order: a scan for the ones in use would cost more than the
-        // comparison of the frame.
-        if (!m_started || std::memcmp(colors, m_lookUpColors, sizeof colors) != 0) {
-            for (int i = 0; i < 256; ++i) m_lookUp[i] = IndexOf(colors[i]);
-            std::memcpy(m_lookUpColors, colors, sizeof colors);
-        }
+        // A worker finds the screen indices in use; they get their file indices
+        // (MapColors) in frame order.
         std::memcpy(frame->nowColors, colors, sizeof colors);
         std::memcpy(frame->wasColors, m_shownColors, sizeof colors);
-        std::memcpy(frame->lookUp, m_lookUp, sizeof m_lookUp);
+        frame->stage = Frame::Stage::Scan;
     } else {
         frame->indices.resize(count);
         uint32_t lastRgb = 0xFFFFFFFFu;
@@ -259,6 +256,7 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
             }
             frame->indices[i] = lastIndex;
         }
+        frame->stage = Frame::Stage::Compress;
     }
     // A new palette changes what every stored index shows: keep the whole screen.
     const bool newPalette = indexed && std::memcmp(colors, m_shownColors, sizeof colors) != 0;
@@ -294,7 +292,7 @@ bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, 
         std::lock_guard<std::mutex> lock(m_mutex);
         m_frames.push_back(std::move(frame));
     }
-    m_work.notify_one();
+    m_work.notify_all();
     return WriteFinished(false, error);
 }
 
@@ -344,22 +342,62 @@ void GifWriter::Index(Frame& frame) {
     else frame.transparent = -1;
 }
 
+// Which screen indices the frame's pixels use.
+void GifWriter::Scan(Frame& frame) {
+    for (uint8_t pixel : frame.now) frame.present[pixel] = true;
+}
+
+// Gives the screen indices in use in the frames whose scan is done, oldest
+// first, their file indices: the colour table grows in frame order. Called on
+// the writer's thread with the lock held.
+bool GifWriter::MapColors() {
+    bool mapped = false;
+    for (std::unique_ptr<Frame>& frame : m_frames) {
+        if (frame->stage == Frame::Stage::Scan || (frame->stage == Frame::Stage::Map && frame->busy)) break;
+        if (frame->stage != Frame::Stage::Map) continue;
+        for (int i = 0; i < 256; ++i)
+            if (frame->present[i]) frame->lookUp[i] = IndexOf(frame->nowColors[i]);
+        frame->stage = Frame::Stage::Compress;
+        mapped = true;
+    }
+    return mapped;
+}
+
 void GifWriter::Compress() {
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
-        m_work.wait(lock, [this] { return m_stopping || m_nextToCompress < m_frames.size(); });
+        Frame* job = nullptr;
+        m_work.wait(lock, [this, &job] {
+            if (m_stopping) return true;
+            for (std::unique_ptr<Frame>& frame : m_frames) {
+                if (frame->busy || (frame->stage != Frame::Stage::Scan && frame->stage != Frame::Stage::Compress))
+                    continue;
+                job = frame.get();
+                return true;
+            }
+            return false;
+        });
         if (m_stopping) return;
-        Frame* frame = m_frames[m_nextToCompress].get();
-        m_nextToCompress += 1;
+        job->busy = true;
+        const Frame::Stage stage = job->stage;
         lock.unlock();
-        Index(*frame);
         std::vector<uint8_t> data;
-        data.reserve(frame->indices.size() / 4 + 64);
-        EncodeGifImage(frame->indices.data(), frame->indices.size(), data);
-        std::vector<uint8_t>().swap(frame->indices);
+        if (stage == Frame::Stage::Scan) {
+            Scan(*job);
+        } else {
+            Index(*job);
+            data.reserve(job->indices.size() / 4 + 64);
+            EncodeGifImage(job->indices.data(), job->indices.size(), data);
+            std::vector<uint8_t>().swap(job->indices);
+        }
         lock.lock();
-        frame->data = std::move(data);
-        frame->compressed = true;
+        job->busy = false;
+        if (stage == Frame::Stage::Scan) {
+            job->stage = Frame::Stage::Map;
+        } else {
+            job->data = std::move(data);
+            job->stage = Frame::Stage::Written;
+        }
         m_done.notify_all();
     }
 }
@@ -372,13 +410,14 @@ bool GifWriter::WriteFinished(bool all, std::string& error) {
     std::unique_lock<std::mutex> lock(m_mutex);
     while (!m_frames.empty() && (all || m_frames.size() > 1)) {
         Frame& front = *m_frames.front();
-        if (!front.compressed) {
-            if (!all && m_frames.size() <= maxWaiting) break;
-            m_done.wait(lock, [&front] { return front.compressed; });
+        for (;;) {
+            if (MapColors()) m_work.notify_all();
+            if (front.stage == Frame::Stage::Written) break;
+            if (!all && m_frames.size() <= maxWaiting) return true;
+            m_done.wait(lock);
         }
         std::unique_ptr<Frame> frame = std::move(m_frames.front());
         m_frames.pop_front();
-        m_nextToCompress -= 1;
         lock.unlock();
         std::vector<uint8_t> head;
         // Graphic control: kept on the screen (disposal 1), the delay, the

@@ -3,8 +3,7 @@
 // the unchanged pixels in it transparent; a frame equal to the one before only
 // lengthens that one's delay. The file has one colour table, every colour the
 // screen showed in the order first seen (after 256 colours, the nearest of
-// them; each palette of the index modes is taken whole when it is first seen),
-// written in the header when the file is closed. Frames are compressed
+// them), written in the header when the file is closed. Frames are compressed
 // on worker threads and written in order; the bytes depend only on the frames.
 #pragma once
 
@@ -58,14 +57,21 @@ private:
         uint8_t lookUp[256]{};
         // Made by a worker (in true colour `indices` by the writer's thread).
         std::vector<uint8_t> indices;   // every pixel's index, the unchanged ones perhaps transparent
-        std::vector<uint8_t> data;   // the compressed image, once `compressed`
-        bool compressed{false};
+        bool present[256]{};         // screen indices in use, once scanned
+        std::vector<uint8_t> data;   // the compressed image
+        // Scan (a worker), Map (the writer's thread), Compress (a worker), then
+        // ready to be written; `busy` while a worker has it.
+        enum class Stage : uint8_t { Scan, Map, Compress, Written };
+        Stage stage{Stage::Compress};
+        bool busy{false};
     };
 
     bool SameShape(const platform::ScreenPixels& screen) const;
     void Remember(const platform::ScreenPixels& screen, int top, int bottom);
     uint8_t IndexOf(uint32_t rgb);
     std::unique_ptr<Frame> Difference(const platform::ScreenPixels& screen);
+    static void Scan(Frame& frame);
+    bool MapColors();
     static void Index(Frame& frame);
     void Compress();   // a worker thread
     bool WriteFinished(bool all, std::string& error);
@@ -84,10 +90,6 @@ private:
     platform::ColorMode m_mode{platform::ColorMode::Colors256};
     std::vector<uint8_t> m_shown;
     uint32_t m_shownColors[256]{};
-    // In the index modes: the file's index of each screen index, for the
-    // palette (as RGB) that they were found for.
-    uint8_t m_lookUp[256]{};
-    uint32_t m_lookUpColors[256]{};
     // The file's colour table, in the order colours were first seen.
     std::vector<uint32_t> m_palette;
     std::unordered_map<uint32_t, uint8_t> m_indexOf;
@@ -96,10 +98,9 @@ private:
     // Frames in order, the oldest not yet written first; the newest keeps its
     // delay open until the next frame or Close.
     std::deque<std::unique_ptr<Frame>> m_frames;
-    size_t m_nextToCompress{0};   // frames before it are taken by a worker (position in m_frames)
     std::mutex m_mutex;
-    std::condition_variable m_work;   // a frame to compress, or stop
-    std::condition_variable m_done;   // a frame compressed
+    std::condition_variable m_work;   // a frame to scan or compress, or stop
+    std::condition_variable m_done;   // a frame scanned or compressed
     bool m_stopping{false};
     int m_threads{1};
     std::vector<std::thread> m_workers;
