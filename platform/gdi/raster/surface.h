@@ -122,6 +122,8 @@ struct Converter {
 
 // Fills rect with rop applied to the pattern value and the destination.
 void PatRect(Surface& dst, Clip& clip, const Rect& rect, uint8_t rop, uint32_t pattern);
+// Pixels left <= x < right of row y, as PatRect; nothing when left >= right.
+void FillSpan(Surface& dst, Clip& clip, int y, int left, int right, uint8_t rop, uint32_t pattern);
 // One pixel, if inside the clip.
 void Plot(Surface& dst, Clip& clip, int x, int y, uint8_t rop, uint32_t pattern);
 // Bresenham from (x0, y0) towards (x1, y1), the end point excluded; a pen wider
