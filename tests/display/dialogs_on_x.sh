@@ -107,6 +107,9 @@ run_tarvo() {
 } >"$WORK/home/control.hlp"
 run_tarvo /c
 sleep 1
+# The pointer over the dialogs (the configuration dialog and Change Password over
+# it both cover this point), so that keys reach them wherever X sends them.
+xdotool mousemove 270 130
 shot "$WORK/configure.png"
 # The focus starts on OK: Tab, Tab reach "Random scenes"; Down three times
 # checks "T-Rex only"; Alt+P checks "Password Protected"; Alt+S opens Change
