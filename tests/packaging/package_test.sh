@@ -64,6 +64,7 @@ expected="tarvo (Tarvolin) $(dpkg-deb --field "$DEB" Version)"
 [ "$version" = "$expected" ] || fail "the installed tarvo --version says \"$version\", not \"$expected\""
 /usr/bin/tarvo --help | grep -q "Data folder (the help file): /usr/share/tarvo" ||
   fail "the installed tarvo does not look for its data in /usr/share/tarvo"
+[ -f /usr/share/tarvo/control.hlp ] || fail "no help file in /usr/share/tarvo"
 [ -L /usr/libexec/xscreensaver/tarvo ] || fail "no hack in /usr/libexec/xscreensaver"
 [ -f /usr/share/xscreensaver/config/tarvo.xml ] || fail "no tarvo.xml in the daemon's config folder"
 [ -f /usr/share/applications/tarvo.desktop ] || fail "no menu entry"
