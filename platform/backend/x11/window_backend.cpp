@@ -103,6 +103,10 @@ bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error)
         error = text;
         return false;
     }
+    if (attributes.c_class == InputOnly) {
+        error = "the window is an input-only window, which cannot be drawn on";
+        return false;
+    }
     m_visual = attributes.visual;
     m_depth = attributes.depth;
     int formats = 0;
@@ -120,6 +124,7 @@ bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error)
     m_format.redMask = static_cast<uint32_t>(m_visual->red_mask);
     m_format.greenMask = static_cast<uint32_t>(m_visual->green_mask);
     m_format.blueMask = static_cast<uint32_t>(m_visual->blue_mask);
+    if (m_depth == 32) m_format.opaqueBits = ~(m_format.redMask | m_format.greenMask | m_format.blueMask);
 
     const x11::Size window{attributes.width, attributes.height};
     const x11::Size screen = x11::ChooseScreenSize(window, options.display.scale, {MinScreenWidth, MinScreenHeight});

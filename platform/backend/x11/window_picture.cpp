@@ -150,16 +150,17 @@ void WindowPicture::Draw(const RECT& area) {
             columnEnd.push_back(std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(px + 1) * m_screen.width / p.width)));
         }
     }
+    const uint32_t black = m_format.opaqueBits;
     int previousSourceRow = -1;
     for (int y = area.top; y < area.bottom; ++y) {
         uint8_t* row = m_pixels.data() + static_cast<ptrdiff_t>(y) * m_stride;
         if (y < p.y || y >= p.y + p.height || inLeft >= inRight) {
-            std::memset(row + left * bytes, 0, static_cast<size_t>(right - left) * bytes);
+            Fill(row + left * bytes, black, right - left, bytes);
             previousSourceRow = -1;
             continue;
         }
-        std::memset(row + left * bytes, 0, static_cast<size_t>(inLeft - left) * bytes);
-        std::memset(row + inRight * bytes, 0, static_cast<size_t>(right - inRight) * bytes);
+        Fill(row + left * bytes, black, inLeft - left, bytes);
+        Fill(row + inRight * bytes, black, right - inRight, bytes);
         uint8_t* out = row + inLeft * bytes;
         if (p.scale >= 1) {
             // Whole-number enlargement: each screen row gives `scale` equal rows.
@@ -202,7 +203,8 @@ void WindowPicture::Draw(const RECT& area) {
             }
             const auto count = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
             const uint32_t pixel = PlaceChannel((r + count / 2) / count, red) |
-                                   PlaceChannel((g + count / 2) / count, green) | PlaceChannel((b + count / 2) / count, blue);
+                                   PlaceChannel((g + count / 2) / count, green) |
+                                   PlaceChannel((b + count / 2) / count, blue) | m_format.opaqueBits;
             Fill(out, pixel, 1, bytes);
         }
     }
@@ -237,7 +239,7 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty) {
             }
             out[x] = rgb & 0x00FFFFFFu;
             encoded[x] = PlaceChannel((rgb >> 16) & 0xFF, red) | PlaceChannel((rgb >> 8) & 0xFF, green) |
-                         PlaceChannel(rgb & 0xFF, blue);
+                         PlaceChannel(rgb & 0xFF, blue) | m_format.opaqueBits;
         }
     }
     // The window pixels that show the changed screen pixels.

@@ -37,6 +37,9 @@ Placement PlaceScreen(Size screen, Size window);
 struct PixelFormat {
     int bytesPerPixel{4};
     uint32_t redMask{0xFF0000}, greenMask{0x00FF00}, blueMask{0x0000FF};
+    // Bits set in every pixel: the alpha channel of a 32-bit-deep visual, so
+    // that a compositor shows the picture opaque (black included).
+    uint32_t opaqueBits{0};
 };
 
 class WindowPicture {
