@@ -66,7 +66,7 @@ int RunHack(const tarvo::HackRequest& hack) {
         return 1;
     }
     if (!platform::Start(std::move(backend))) {
-        std::fprintf(stderr, "tarvo: the platform could not start\n");
+        std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
         return 1;
     }
     // The species of this run only, in place of the stored "Tarvtype"; the
@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
 #endif
     }
     if (!platform::Start(std::move(backend))) {
-        std::fprintf(stderr, "tarvo: the platform could not start\n");
+        std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
         return 1;
     }
     const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, commandLine.c_str(), previous);
