@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
         platform::SdlOptions options;
         options.title = "Tarvolin";
         options.display = display;
+        // The saver holds the desktop for its whole run; the configuration does not.
+        options.holdDesktop = ChooseRunMode(commandLine.c_str()) == RunSaver;
         backend = platform::CreateSdlBackend(options, error);
         if (!backend) return NoDisplay(error);
 #else
