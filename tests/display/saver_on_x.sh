@@ -206,6 +206,10 @@ renderers=$(awk '{print $6}' "/proc/$SAVER/maps" | grep -E 'libGL|libEGL\.|libGL
 [ -z "$renderers" ] || fail "renderer libraries are loaded: $renderers"
 note "no renderer library is loaded"
 
+class=$(ps -o cls= -p "$SAVER" | tr -d ' ')
+[ "$class" = IDL ] || fail "the saver runs in scheduling class $class, not the idle class"
+note "the saver runs in the idle scheduling class"
+
 cursor=$("$PROBE") || fail "cursor probe failed"
 [ "$cursor" = hidden ] || fail "a cursor shows over the saver: $cursor"
 note "no cursor shows"
@@ -239,6 +243,27 @@ xdotool mousemove_relative 10 0
 xdotool key a
 sleep 2
 alive "$SAVER" || fail "a protected saver ended on input"
+
+# One saver per display: a second one here says so and ends with exit code 0;
+# one on another display of the same user runs.
+TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=0" \
+  "$TARVO" /s 2>"$WORK/second.err" </dev/null
+code=$?
+[ "$code" = 0 ] || fail "a second saver on the same display ended with exit code $code"
+grep -q "already running on display" "$WORK/second.err" || fail "a second saver on the same display said nothing"
+OTHER=$(free_display $((${DISPLAY#:} + 1)))
+Xvfb "$OTHER" -nolisten tcp -noreset -screen 0 640x480x24 >"$WORK/other.log" 2>&1 &
+SERVERS="$SERVERS $!"
+wait_display "$OTHER" "$WORK/other.log"
+DISPLAY=$OTHER TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=0" \
+  "$TARVO" /s 2>"$WORK/other.err" &
+OTHER_SAVER=$!
+PIDS="$PIDS $OTHER_SAVER"
+DISPLAY=$OTHER timeout 15 xdotool search --sync --onlyvisible --name '^Tarvolin$' >/dev/null ||
+  fail "a saver on a second display did not show: $(cat "$WORK/other.err")"
+kill -TERM "$OTHER_SAVER"
+wait_end "$OTHER_SAVER" 20 || fail "the saver on the second display did not end on SIGTERM"
+note "one saver per display: a second one here ends with exit code 0 and a message, one on $OTHER runs"
 kill -TERM "$SAVER"
 wait_end "$SAVER" 30 || fail "SIGTERM did not end the saver within 3 seconds"
 [ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after SIGTERM"
