@@ -20,7 +20,10 @@ command -v dpkg-shlibdeps >/dev/null 2>&1 || skip "needs dpkg-shlibdeps (package
 LOCK=/run/lock/tarvo-package-test.lock
 [ -d /run/lock ] || LOCK=/tmp/tarvo-package-test.lock
 exec 9>"$LOCK"
-flock -w 600 9 || fail "another package test held $LOCK for 10 minutes"
+if ! flock -n 9; then
+  note "waiting for the package test of another build tree (lock $LOCK)"
+  flock -w 600 9 || fail "another package test held $LOCK for 10 minutes"
+fi
 
 if dpkg-query -W -f='${Status}' tarvo 2>/dev/null | grep -q "installed"; then
   skip "a tarvo package is installed on this machine already; it is not touched"
