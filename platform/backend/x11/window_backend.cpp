@@ -104,7 +104,7 @@ bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error)
         return false;
     }
     if (attributes.c_class == InputOnly) {
-        error = "the window is an input-only window, which cannot be drawn on";
+        error = "the window is an input-only window, which nothing can be drawn in";
         return false;
     }
     m_visual = attributes.visual;
