@@ -8,7 +8,7 @@
 # (the root is white); the small window shows the whole screen scaled down; the
 # mouse and keys change nothing; a resized window is drawn again; SIGTERM ends
 # a hack at once with exit code 0, and so does destroying its window; a window
-# that does not exist is an error with exit code 1.
+# that does not exist is an error with exit code 1, and so is losing the X server.
 set -u
 TARVO=$1
 MAKER=$2
@@ -180,4 +180,17 @@ CODE=$?
 [ "$CODE" = 1 ] || fail "drawing into no window gave exit code $CODE, not 1"
 grep -q "no window" "$WORK/nowindow.err" || fail "no reason for the missing window: $(cat "$WORK/nowindow.err")"
 note "a window that does not exist: exit code 1 and the reason"
+
+# The X server going away ends a hack with exit code 1 and says why.
+"$TARVO" -root 2>"$WORK/stderr.lost" &
+HACK4=$!
+PIDS="$PIDS $HACK4"
+sleep 1
+kill "$SERVER"
+wait "$SERVER" 2>/dev/null
+SERVER=""
+wait_end "$HACK4" 100 || fail "the hack still ran 10 seconds after its X server ended"
+[ "$CODE" = 1 ] || fail "the hack ended with exit code $CODE when its X server went away, not 1"
+grep -q "connection to the X server was lost" "$WORK/stderr.lost" || fail "no reason given: $(cat "$WORK/stderr.lost")"
+note "a lost X server ends it with exit code 1 and the reason"
 note "passed"

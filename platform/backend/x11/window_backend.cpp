@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <csignal>
 #include <cstdio>
@@ -42,7 +43,7 @@ int OnXError(Display*, XErrorEvent* error) {
 }
 
 int OnConnectionLost(Display*) {
-    std::fputs("the connection to the X server was lost\n", stderr);
+    std::fprintf(stderr, "%s: the connection to the X server was lost\n", program_invocation_short_name);
     _exit(1);
 }
 
