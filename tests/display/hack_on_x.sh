@@ -180,6 +180,12 @@ CODE=$?
 [ "$CODE" = 1 ] || fail "drawing into no window gave exit code $CODE, not 1"
 grep -q "no window" "$WORK/nowindow.err" || fail "no reason for the missing window: $(cat "$WORK/nowindow.err")"
 note "a window that does not exist: exit code 1 and the reason"
+make_window inputonly 100 100 900 700 inputonly
+"$TARVO" -window-id "$WID" 2>"$WORK/inputonly.err"
+CODE=$?
+[ "$CODE" = 1 ] || fail "drawing into an input-only window gave exit code $CODE, not 1"
+grep -q "input-only" "$WORK/inputonly.err" || fail "no reason for the input-only window: $(cat "$WORK/inputonly.err")"
+note "an input-only window: exit code 1 and the reason"
 
 # The X server going away ends a hack with exit code 1 and says why.
 "$TARVO" -root 2>"$WORK/stderr.lost" &
