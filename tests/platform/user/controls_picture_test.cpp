@@ -48,10 +48,8 @@ protected:
         HWND rd = Make("BUTTON", "Grey", BS_AUTORADIOBUTTON | WS_DISABLED, 222, 74, 50, 16, 205);
         SendMessage(rd, BM_SETCHECK, 1, 0);
         // Statics.
-        Make("STATIC",
-             "The screen saver you are using is password protected.  You must type in the screen saver password "
-             "to turn off the screen saver.",
-             SS_LEFT, 8, 104, 150, 52);
+        Make("STATIC", "Incorrect password;\n\nCheck your screen saver password and try again.", SS_LEFT, 8, 104,
+             150, 52);
         Make("STATIC", "&Old Password:", SS_LEFT, 164, 104, 90, 14);
         Make("STATIC", "Centred", SS_CENTER, 164, 120, 70, 14);
         Make("STATIC", "Right", SS_RIGHT, 238, 120, 70, 14);
@@ -83,8 +81,8 @@ TEST_F(ControlsPicture, EveryControlInEveryStateInTheThreeColourModes) {
     constexpr int Gap = 8;
     const platform::ColorMode modes[] = {platform::ColorMode::Colors16, platform::ColorMode::Colors256,
                                          platform::ColorMode::TrueColor};
-    int width = 3 * ScreenWidth + 2 * Gap;
-    std::vector<uint32_t> sheet(static_cast<size_t>(width) * ScreenHeight, 0x808080);
+    int width = 3 * SheetWidth + 2 * Gap;
+    std::vector<uint32_t> sheet(static_cast<size_t>(width) * SheetHeight, 0x808080);
     for (int m = 0; m < 3; ++m) {
         SCOPED_TRACE(m);
         StartIn(modes[m]);
@@ -99,7 +97,7 @@ TEST_F(ControlsPicture, EveryControlInEveryStateInTheThreeColourModes) {
                     const platform::PaletteColor& c = screen.palette[screen.bits[y * screen.stride + x]];
                     rgb = (static_cast<uint32_t>(c.r) << 16) | (c.g << 8) | c.b;
                 }
-                sheet[static_cast<size_t>(y) * width + m * (ScreenWidth + Gap) + x] = rgb & 0xFFFFFF;
+                sheet[static_cast<size_t>(y) * width + m * (SheetWidth + Gap) + x] = rgb & 0xFFFFFF;
             }
         // The scheme's colours are all there: face, shadow, highlight, frame, grey text.
         HDC hdc = GetDC(0);
@@ -112,7 +110,7 @@ TEST_F(ControlsPicture, EveryControlInEveryStateInTheThreeColourModes) {
     }
     platform::ScreenPixels all;
     all.width = static_cast<int16_t>(width);
-    all.height = ScreenHeight;
+    all.height = SheetHeight;
     all.mode = platform::ColorMode::TrueColor;
     all.bits = reinterpret_cast<const uint8_t*>(sheet.data());
     all.stride = width * 4;

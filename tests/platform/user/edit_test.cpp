@@ -121,6 +121,18 @@ TEST_F(EditTest, TwentyCharacterLimitRefusesTheTwentyFirstWithNoChange) {
     // A reader with a 21-character buffer gets all twenty.
     char buffer[21];
     EXPECT_EQ(GetWindowText(h, buffer, sizeof buffer), 20);
+    // Text put in by the program is cut at the limit, and says so.
+    HWND other = Field();
+    SendMessage(other, EM_LIMITTEXT, 5, 0);
+    SetWindowText(other, "abc");
+    SendMessage(other, EM_SETSEL, 0, MAKELONG(3, 3));
+    SendMessage(other, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("12345"));
+    EXPECT_EQ(TextOf(other), "abc12");
+    EXPECT_EQ(Count(EN_MAXTEXT, other), 1);
+    // Setting the text is not limited.
+    SetWindowText(other, "longer than five");
+    EXPECT_EQ(TextOf(other), "longer than five");
+    SetFocus(h);
     // Limit 0 restores the default limit.
     SendMessage(h, EM_LIMITTEXT, 0, 0);
     Type("1");
@@ -180,13 +192,13 @@ TEST_F(EditTest, AClickPlacesTheCaretAndADragSelects) {
     HDC hdc = GetDC(h);
     SelectObject(hdc, font);
     auto xAfter = [&](int n) { return static_cast<int16_t>(2 + LOWORD(GetTextExtent(hdc, "abcdef", static_cast<int16_t>(n)))); };
-    Click(h, static_cast<int16_t>(xAfter(2) + 1), 10);
+    ClickOn(h, static_cast<int16_t>(xAfter(2) + 1), 10);
     EXPECT_EQ(SelStart(h), 2);
     EXPECT_EQ(SelEnd(h), 2);
-    MoveTo(h, static_cast<int16_t>(xAfter(1)), 10);
-    Press(h, static_cast<int16_t>(xAfter(1)), 10);
-    MoveTo(h, static_cast<int16_t>(xAfter(4)), 10);
-    Release(h, static_cast<int16_t>(xAfter(4)), 10);
+    MoveOver(h, static_cast<int16_t>(xAfter(1)), 10);
+    PressOn(h, static_cast<int16_t>(xAfter(1)), 10);
+    MoveOver(h, static_cast<int16_t>(xAfter(4)), 10);
+    ReleaseOn(h, static_cast<int16_t>(xAfter(4)), 10);
     EXPECT_EQ(SelStart(h), 1);
     EXPECT_EQ(SelEnd(h), 4);
     ReleaseDC(h, hdc);
