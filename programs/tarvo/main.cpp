@@ -14,6 +14,7 @@
 #include "host/module_entry.h"
 #include "host/module_identity.h"
 #include "platform/headless.h"
+#include "platform/help.h"
 #include "platform/instances.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
@@ -61,6 +62,12 @@ void LowerPriority() {
     if (sched_setscheduler(0, SCHED_IDLE, &idle) != 0) setpriority(PRIO_PROCESS, 0, 19);
 }
 #endif
+
+// Help files (control.hlp) are found beside the settings first, then in the
+// data folder of the program.
+void SetHelpFolders() {
+    platform::SetHelpFolders({platform::SettingsFolder(), tarvo::DataFolder()});
+}
 
 int NoDisplay(const std::string& why) {
     std::fprintf(stderr,
@@ -167,8 +174,9 @@ int main(int argc, char** argv) {
         if (!backend) return NoDisplay(error);
         if (saverMode && idlePriority) LowerPriority();
     }
+    SetHelpFolders();
     if (!platform::Start(std::move(backend))) {
-        std::fprintf(stderr, "tarvo: the platform could not start\n");
+        std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
         return 1;
     }
     const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, commandLine.c_str(), previous);
