@@ -10,32 +10,39 @@ namespace {
 constexpr uint8_t RedGreenLevels[8] = {0, 37, 72, 109, 146, 182, 219, 255};
 constexpr uint8_t BlueLevels[4] = {0, 85, 170, 255};
 
-// Earthy olive and khaki greens, a pale underside, rust and ochre plates, bone spikes.
+// Leaf greens with a yellow-green underside, rust-red plates, bone spikes. Matched
+// to the 16 standard colours the body stays green, the underside olive, the plates
+// dark red and the spikes grey, so the parts stay apart on a 16-colour screen too.
 constexpr GridColour StegColours[] = {
-    {0, 0, 0}, {1, 1, 0}, {1, 2, 0}, {2, 2, 0}, {2, 3, 0}, {3, 4, 1}, {4, 5, 1}, {4, 4, 1},
-    {5, 5, 1}, {5, 5, 2}, {6, 6, 2}, {2, 1, 0}, {4, 2, 0}, {5, 3, 0}, {6, 4, 1}, {3, 3, 1},
-    {6, 5, 0}, {3, 2, 0}, {3, 3, 0}, {5, 6, 2},
+    {0, 0, 0}, {1, 1, 0}, {1, 2, 0}, {1, 3, 0}, {1, 4, 0}, {1, 5, 0}, {2, 5, 0}, {4, 5, 0},
+    {4, 4, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}, {5, 1, 0}, {6, 2, 0}, {3, 3, 1}, {4, 4, 1},
+    {5, 5, 2}, {6, 6, 2}, {0, 2, 0}, {3, 5, 0},
 };
 
-// Umber back, ochre flanks, cream belly, ivory teeth, a dark red mouth, an amber eye.
+// Umber back, ochre flanks, cream belly, ivory teeth, a red mouth, an amber eye.
+// Only the mouth matches the dark or bright red of the 16 standard colours: the
+// hide stays olive and its darkest marks black, so nothing reads as a wound.
 constexpr GridColour TRexColours[TRexCount] = {
-    {0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {2, 2, 0}, {3, 2, 0}, {3, 3, 1}, {4, 3, 0}, {4, 3, 1},
-    {5, 4, 1}, {6, 5, 1}, {6, 5, 2}, {6, 6, 2}, {7, 7, 2}, {4, 1, 0}, {5, 2, 1}, {7, 5, 0},
-    {1, 0, 0}, {3, 1, 0}, {4, 4, 1}, {5, 5, 2}, {2, 2, 1}, {5, 3, 1}, {4, 2, 0}, {7, 6, 2},
+    {0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 2, 0}, {3, 3, 0}, {4, 3, 0}, {4, 4, 0}, {5, 3, 0},
+    {5, 4, 0}, {6, 4, 0}, {6, 5, 1}, {6, 5, 2}, {6, 6, 2}, {7, 7, 2}, {5, 5, 2}, {3, 3, 1},
+    {4, 4, 1}, {6, 1, 0}, {4, 1, 0}, {7, 5, 0}, {1, 0, 0}, {7, 6, 2}, {2, 2, 1}, {5, 4, 1},
 };
 
-// Warm elephant greys, a rust and ochre frill, ivory horns, a dark beak.
+// Warm elephant greys, an ochre frill with a rust rim, ivory horns, a dark beak.
+// Matched to the 16 standard colours the hide stays grey and the frill olive with
+// a dark red rim, apart from the body.
 constexpr GridColour TricColours[TricCount] = {
-    {0, 0, 0}, {1, 1, 0}, {2, 2, 1}, {3, 3, 1}, {4, 4, 1}, {4, 4, 0}, {5, 5, 2}, {6, 6, 2},
-    {3, 2, 1}, {4, 3, 1}, {5, 4, 1}, {2, 1, 0}, {4, 1, 0}, {5, 2, 0}, {6, 3, 1}, {6, 5, 1},
-    {7, 7, 2}, {2, 2, 0}, {3, 3, 0}, {5, 5, 1}, {3, 1, 0}, {7, 6, 2},
+    {0, 0, 0}, {1, 1, 0}, {2, 2, 1}, {3, 3, 1}, {4, 4, 1}, {5, 5, 1}, {5, 5, 2}, {6, 6, 2},
+    {7, 7, 2}, {3, 2, 0}, {4, 2, 0}, {5, 3, 0}, {6, 4, 0}, {4, 1, 0}, {3, 1, 0}, {2, 1, 0},
+    {6, 5, 1}, {7, 6, 2}, {3, 2, 1}, {5, 4, 0}, {4, 3, 0}, {2, 2, 0},
 };
 
-// Russet fur, tan membrane, a red crest, a pale beak.
+// Russet fur, a pale tan membrane, a red crest, a pale beak. Matched to the 16
+// standard colours the fur is olive, the membrane light grey, the crest red.
 constexpr GridColour PterColours[PterCount] = {
-    {0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 2, 0}, {3, 2, 1}, {4, 3, 1}, {5, 4, 1}, {6, 5, 2},
-    {4, 3, 0}, {5, 4, 0}, {6, 5, 1}, {4, 1, 0}, {6, 2, 0}, {7, 4, 1}, {6, 6, 2}, {7, 7, 2},
-    {2, 2, 0}, {3, 1, 0}, {5, 3, 1}, {5, 2, 0},
+    {0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {3, 2, 0}, {4, 2, 0}, {5, 3, 0}, {4, 3, 0},
+    {5, 4, 1}, {6, 5, 1}, {6, 6, 2}, {6, 5, 2}, {7, 7, 2}, {4, 1, 0}, {6, 2, 0}, {7, 3, 0},
+    {3, 2, 1}, {4, 3, 1}, {5, 4, 0}, {2, 2, 0},
 };
 
 constexpr TableEntry Standard16[16] = {

@@ -53,11 +53,11 @@ Material Make(Rgb shadow, Rgb base, Rgb lit, Rgb outline, double thickness) {
 
 Colours Palette256() {
   Colours c;
-  c.fur = Make(Grid(2, 1, 0), Grid(4, 3, 1), Grid(5, 4, 1), Grid(1, 1, 0), 7);
+  c.fur = Make(Grid(3, 1, 0), Grid(4, 2, 0), Grid(5, 3, 0), Grid(1, 1, 0), 7);
   c.fur.belly = Grid(6, 5, 2);
   c.fur.bellyAmount = 0.6;
-  c.membrane = Make(Grid(4, 3, 0), Grid(5, 4, 1), Grid(6, 5, 1), Grid(2, 1, 0), 30);
-  c.crest = Make(Grid(4, 1, 0), Grid(6, 2, 0), Grid(7, 4, 1), Grid(3, 1, 0), 4);
+  c.membrane = Make(Grid(5, 4, 1), Grid(6, 5, 1), Grid(6, 6, 2), Grid(3, 2, 0), 30);
+  c.crest = Make(Grid(4, 1, 0), Grid(6, 2, 0), Grid(7, 3, 0), Grid(3, 1, 0), 4);
   c.beak = Make(Grid(5, 4, 1), Grid(6, 5, 2), Grid(6, 6, 2), Grid(3, 2, 0), 3);
   c.bones = Make(Grid(3, 2, 1), Grid(4, 3, 1), Grid(5, 4, 1), Grid(2, 1, 0), 2);
   c.eye = Grid(1, 1, 0);

@@ -57,10 +57,10 @@ constexpr Plate Plates[] = {
 
 Material Skin(double shade) {
   Material m;
-  m.shadow = Scale(Grid(2, 3, 0), shade);
-  m.base = Scale(Grid(3, 4, 1), shade);
-  m.lit = Scale(Grid(4, 5, 1), shade);
-  m.belly = Scale(Grid(5, 5, 2), shade);
+  m.shadow = Scale(Grid(1, 3, 0), shade);
+  m.base = Scale(Grid(1, 4, 0), shade);
+  m.lit = Scale(Grid(2, 5, 0), shade);
+  m.belly = Scale(Grid(4, 5, 0), shade);
   m.outline = Grid(1, 1, 0);
   m.bellyAmount = 0.75;
   m.thickness = 12;
@@ -69,9 +69,9 @@ Material Skin(double shade) {
 
 Material PlateMaterial(bool far) {
   Material m;
-  m.shadow = far ? Grid(2, 1, 0) : Grid(3, 2, 0);
-  m.base = far ? Grid(3, 2, 0) : Grid(4, 2, 0);
-  m.lit = far ? Grid(4, 2, 0) : Grid(5, 3, 0);
+  m.shadow = far ? Grid(2, 1, 0) : Grid(3, 1, 0);
+  m.base = far ? Grid(3, 1, 0) : Grid(4, 1, 0);
+  m.lit = far ? Grid(4, 1, 0) : Grid(6, 2, 0);
   m.outline = Grid(2, 1, 0);
   m.thickness = 4;
   m.innerOutline = 0.7;
@@ -147,8 +147,8 @@ Part PlatePart(const Part& body, const Plate& plate, double scale) {
     const double t = Dot(c.p - base, dir) / h;
     Rgb col = c.colour;
     // Darker and greener where the plate grows from the back, warm ochre at the rim.
-    col = Mix(col, far ? Grid(2, 2, 0) : Grid(3, 3, 0), (1.0 - SmoothStep(0.0, 0.35, t)) * 0.7);
-    if (!far) col = Mix(col, Grid(6, 4, 1), SmoothStep(0.55, 1.0, t) * 0.45 * c.light);
+    col = Mix(col, far ? Grid(2, 1, 0) : Grid(3, 1, 0), (1.0 - SmoothStep(0.0, 0.35, t)) * 0.7);
+    if (!far) col = Mix(col, Grid(6, 2, 0), SmoothStep(0.55, 1.0, t) * 0.45 * c.light);
     return col;
   };
   return p;
@@ -189,14 +189,14 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
   for (int i = 0; i < 5; ++i) body.prims.push_back(Capsule(tail[i], tail[i + 1], TailRadii[i], TailRadii[i + 1]));
   body.pattern = [](const PatternContext& c) {
     // A darker saddle along the spine where the light falls off.
-    return Mix(c.colour, Grid(2, 3, 0), SmoothStep(0.55, 0.2, c.light) * 0.35);
+    return Mix(c.colour, Grid(1, 3, 0), SmoothStep(0.55, 0.2, c.light) * 0.35);
   };
 
   std::vector<Part> parts;
   Material farSkin = Skin(1.0);
-  farSkin.shadow = Grid(1, 2, 0);
-  farSkin.base = Grid(2, 3, 0);
-  farSkin.lit = Grid(2, 3, 0);
+  farSkin.shadow = Grid(0, 2, 0);
+  farSkin.base = Grid(1, 2, 0);
+  farSkin.lit = Grid(1, 3, 0);
   parts.push_back(Leg(FarHip + bob, HindBones, pose.farHind, 11.5, 7.5, 6, 4.8, farSkin));
   parts.push_back(Leg(FarShoulder + bob, ForeBones, pose.farFore, 8, 6, 5, 4.2, farSkin));
   parts.push_back(Nails(FarHip + bob, HindBones, pose.farHind, 4.8));
@@ -247,7 +247,7 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
   glint.prims.push_back(Circle(head + Rotate({1.9, -2.1}, pose.head), 0.55));
   parts.push_back(glint);
   Part mouth;
-  mouth.material = Flat(Grid(2, 2, 0));
+  mouth.material = Flat(Grid(1, 2, 0));
   mouth.prims.push_back(Capsule(head + Rotate({0, 2.4}, pose.head), snout + Rotate({-1, 1.6}, pose.head), 0.5, 0.4));
   parts.push_back(mouth);
   return parts;

@@ -45,7 +45,7 @@ Material Hide() {
   Material m;
   m.shadow = Grid(3, 2, 0);
   m.base = Grid(4, 3, 0);
-  m.lit = Grid(5, 4, 1);
+  m.lit = Grid(5, 4, 0);
   m.belly = Grid(6, 5, 1);
   m.dorsal = Grid(3, 2, 0);
   m.dorsalAmount = 0.85;
@@ -59,11 +59,11 @@ Material Hide() {
 
 Material FarHide() {
   Material m = Hide();
-  m.shadow = Grid(2, 1, 0);
+  m.shadow = Grid(2, 2, 0);
   m.base = Grid(3, 2, 0);
   m.lit = Grid(4, 3, 0);
   m.belly = Grid(4, 3, 0);
-  m.dorsal = Grid(2, 1, 0);
+  m.dorsal = Grid(2, 2, 0);
   m.bellyAmount = 0.5;
   return m;
 }
@@ -93,7 +93,7 @@ Pattern Stripes(V2 anchor, bool blotches) {
     const V2 p = c.p - anchor;
     const double band = SinDeg((p.x + p.y * 0.5) * 11.0 + 20.0 * SinDeg(p.x * 2.3));
     const double onBack = SmoothStep(-0.05, -0.4, c.facing);
-    Rgb col = Mix(c.colour, Grid(2, 1, 0), SmoothStep(0.55, 0.9, band) * onBack * 0.75);
+    Rgb col = Mix(c.colour, Grid(1, 1, 0), SmoothStep(0.55, 0.9, band) * onBack * 0.75);
     if (!blotches) return col;
     const double n = ValueNoise(p, 7.0, 11) * 0.8 + ValueNoise(p, 3.0, 12) * 0.2;
     return Mix(col, Grid(3, 2, 0), SmoothStep(0.62, 0.74, n) * SmoothStep(0.3, 0.05, c.facing) * 0.7);
@@ -220,7 +220,7 @@ std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
   body.pattern = Stripes(bob, true);
 
   Part mouth;
-  mouth.material = Flat(Grid(4, 1, 0));
+  mouth.material = Flat(Grid(6, 1, 0));
   {
     auto P = [&](double x, double y) { return HeadPoint(head, pose.head, x, y); };
     const double ja = pose.head + pose.jaw;
@@ -262,7 +262,7 @@ std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
   glint.prims.push_back(Circle(P(18.2, -11.4), 0.7));
   parts.push_back(glint);
   Part nostril;
-  nostril.material = Flat(Grid(2, 1, 0));
+  nostril.material = Flat(Grid(1, 1, 0));
   nostril.prims.push_back(Ellipse(P(68, -3), 1.8, 1.0, pose.head - 20));
   parts.push_back(nostril);
   return parts;

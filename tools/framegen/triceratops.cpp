@@ -40,7 +40,7 @@ Material Hide() {
   m.shadow = Grid(2, 2, 1);
   m.base = Grid(3, 3, 1);
   m.lit = Grid(4, 4, 1);
-  m.belly = Grid(5, 5, 1);
+  m.belly = Grid(5, 5, 2);
   m.outline = Grid(1, 1, 0);
   m.bellyAmount = 0.7;
   m.thickness = 14;
@@ -52,8 +52,8 @@ Material Hide() {
 Material FarHide() {
   Material m = Hide();
   m.shadow = Grid(1, 1, 0);
-  m.base = Grid(2, 2, 0);
-  m.lit = Grid(3, 3, 0);
+  m.base = Grid(2, 2, 1);
+  m.lit = Grid(3, 3, 1);
   m.bellyAmount = 0;
   return m;
 }
@@ -168,9 +168,9 @@ std::vector<Part> DrawTriceratops(int frame, const Tweaks& tweaks) {
   const double grow = tweaks.vertical;
   Part frill;
   frill.material = Hide();
-  frill.material.shadow = Grid(4, 3, 1);
-  frill.material.base = Grid(5, 4, 1);
-  frill.material.lit = Grid(6, 5, 1);
+  frill.material.shadow = Grid(4, 2, 0);
+  frill.material.base = Grid(5, 3, 0);
+  frill.material.lit = Grid(6, 4, 0);
   frill.material.outline = Grid(2, 1, 0);
   frill.material.bellyAmount = 0;
   frill.material.thickness = 12;
@@ -197,7 +197,7 @@ std::vector<Part> DrawTriceratops(int frame, const Tweaks& tweaks) {
     const double r = Length(c.p - frillHub) / frillReach;
     Rgb col = c.colour;
     // Shadowed where it rises from the neck, a rust border inside the rim.
-    col = Mix(col, Grid(3, 2, 1), (1.0 - SmoothStep(0.25, 0.5, r)) * 0.6);
+    col = Mix(col, Grid(3, 2, 0), (1.0 - SmoothStep(0.25, 0.5, r)) * 0.6);
     col = Mix(col, Grid(4, 1, 0), SmoothStep(-4.5, -2.5, c.distance) * (1.0 - SmoothStep(-1.5, -0.5, c.distance)) * 0.7);
     return col;
   };
