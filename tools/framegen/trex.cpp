@@ -1,6 +1,6 @@
 // The T-Rex: four frames of a biped walk (near leg forward, passing, near leg back,
 // passing the other way), the body highest when the standing leg is under the hips;
-// a huge head with the jaw a little open, small two-fingered arms, a thick tail held
+// a deep, boxy head with a heavy lower jaw a little open, small two-fingered arms, a thick tail held
 // straight out behind.
 //
 // To change a pose, edit its row of trexPoses: bob moves the whole body; each leg is
@@ -109,12 +109,12 @@ V2 HeadPoint(V2 origin, double angle, double x, double y) {
 std::vector<V2> HeadOutline(V2 o, double a) {
   std::vector<V2> pts;
   auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
-  AppendBezier(pts, P(-8, 14), P(-10, -4), P(-2, -16), P(10, -19), 8);    // back of the skull
-  AppendBezier(pts, P(10, -19), P(16, -22), P(24, -21), P(30, -17), 6);   // brow over the eye
-  AppendBezier(pts, P(30, -17), P(46, -14), P(62, -11), P(72, -6), 10);   // long snout
-  AppendBezier(pts, P(72, -6), P(77, -4), P(77, 4), P(71, 6), 6);         // blunt tip
-  AppendBezier(pts, P(71, 6), P(55, 7), P(30, 8), P(14, 12), 10);         // upper lip line
-  pts.push_back(P(4, 18));
+  AppendBezier(pts, P(-8, 16), P(-12, -6), P(-4, -22), P(8, -25), 8);    // deep back of the skull
+  AppendBezier(pts, P(8, -25), P(14, -28), P(24, -27), P(30, -23), 6);    // brow boss over the eye
+  AppendBezier(pts, P(30, -23), P(46, -19), P(60, -16), P(70, -13), 10);  // deep, boxy snout
+  AppendBezier(pts, P(70, -13), P(77, -11), P(78, 4), P(72, 7), 6);       // square muzzle
+  AppendBezier(pts, P(72, 7), P(55, 8), P(30, 9), P(14, 13), 10);         // upper lip line
+  pts.push_back(P(4, 19));
   return pts;
 }
 
@@ -122,9 +122,9 @@ std::vector<V2> JawOutline(V2 o, double a) {
   std::vector<V2> pts;
   auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
   AppendBezier(pts, P(6, 6), P(26, 6), P(50, 7), P(66, 7), 8);     // lower lip
-  AppendBezier(pts, P(66, 7), P(70, 8), P(69, 13), P(62, 14), 4);  // chin
-  AppendBezier(pts, P(62, 14), P(44, 18), P(22, 24), P(4, 22), 8); // underside
-  pts.push_back(P(-6, 14));
+  AppendBezier(pts, P(66, 7), P(71, 9), P(70, 17), P(62, 19), 4);  // deep chin
+  AppendBezier(pts, P(62, 19), P(44, 24), P(22, 31), P(4, 28), 8);  // heavy lower jaw
+  pts.push_back(P(-6, 16));
   return pts;
 }
 
@@ -132,13 +132,14 @@ Part Teeth(V2 o, double a, bool upper) {
   Part p;
   p.material = Ivory();
   auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
-  for (double x = 22; x <= 66; x += 6.5) {
-    const double len = 2.6 + 1.4 * SinDeg((x - 22) * 4.0);
+  // Big conical teeth, longest a little behind the muzzle.
+  for (double x = 20; x <= 66; x += 6.5) {
+    const double len = 3.4 + 2.0 * SinDeg((x - 20) * 4.0);
     if (upper) {
-      const double y = 7.2 - (x - 22) * 0.015;
-      p.prims.push_back(Polygon({P(x - 1.4, y - 1), P(x + 1.4, y - 1), P(x - 0.2, y + len)}, 0.15));
+      const double y = 8.2 - (x - 20) * 0.015;
+      p.prims.push_back(Polygon({P(x - 1.8, y - 1), P(x + 1.8, y - 1), P(x - 0.3, y + len)}, 0.15));
     } else {
-      p.prims.push_back(Polygon({P(x - 1.2, 7.5), P(x + 1.2, 7.5), P(x + 0.2, 7.5 - len * 0.8)}, 0.15));
+      p.prims.push_back(Polygon({P(x - 1.6, 7.5), P(x + 1.6, 7.5), P(x + 0.3, 7.5 - len * 0.8)}, 0.15));
     }
   }
   return p;
@@ -247,23 +248,23 @@ std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
   auto P = [&](double x, double y) { return HeadPoint(head, pose.head, x, y); };
   Part brow;
   brow.material = Flat(Grid(3, 2, 0));
-  brow.prims.push_back(Capsule(P(12, -14), P(25, -15), 2.2, 1.6));
+  brow.prims.push_back(Capsule(P(12, -18), P(26, -19), 2.6, 1.8));
   parts.push_back(brow);
   Part eye;
   eye.material = Flat(Grid(7, 5, 0));
-  eye.prims.push_back(Circle(P(19, -10), 3.0));
+  eye.prims.push_back(Circle(P(20, -13), 3.0));
   parts.push_back(eye);
   Part pupil;
   pupil.material = Flat(Grid(1, 0, 0));
-  pupil.prims.push_back(Ellipse(P(19.6, -10), 1.0, 2.2));
+  pupil.prims.push_back(Ellipse(P(20.6, -13), 1.0, 2.2));
   parts.push_back(pupil);
   Part glint;
   glint.material = Flat(Grid(7, 7, 2));
-  glint.prims.push_back(Circle(P(18.2, -11.4), 0.7));
+  glint.prims.push_back(Circle(P(19.2, -14.4), 0.7));
   parts.push_back(glint);
   Part nostril;
   nostril.material = Flat(Grid(1, 1, 0));
-  nostril.prims.push_back(Ellipse(P(68, -3), 1.8, 1.0, pose.head - 20));
+  nostril.prims.push_back(Ellipse(P(71, -6), 1.8, 1.0, pose.head - 20));
   parts.push_back(nostril);
   return parts;
 }

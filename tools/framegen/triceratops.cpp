@@ -178,20 +178,22 @@ std::vector<Part> DrawTriceratops(int frame, const Tweaks& tweaks) {
   {
     const double top = -50 - grow;
     std::vector<V2> rim;
-    AppendBezier(rim, P(12, -8), P(12, -26), P(10, top + 6), P(-2, top), 8);        // front edge
-    AppendBezier(rim, P(-2, top), P(-16, top - 5), P(-34, top + 6), P(-38, top + 20), 8);  // crest
-    AppendBezier(rim, P(-38, top + 20), P(-42, top + 34), P(-30, -2), P(-14, 8), 8);  // back edge
-    rim.push_back(P(0, 10));
+    // It rises from the whole back of the skull, behind the brow horns, and sweeps
+    // back over the neck, its lower edge lying on the neck's top.
+    AppendBezier(rim, P(14, -10), P(14, -24), P(8, top + 8), P(-4, top), 8);            // front edge
+    AppendBezier(rim, P(-4, top), P(-18, top - 4), P(-36, top + 4), P(-44, top + 18), 8);  // crest
+    AppendBezier(rim, P(-44, top + 18), P(-50, top + 30), P(-46, -8), P(-30, 4), 8);    // back edge
+    AppendBezier(rim, P(-30, 4), P(-20, 10), P(-8, 12), P(2, 12), 6);                  // on the neck
     frill.prims.push_back(Polygon(rim, 0.5));
     // Bosses along the crest and the back edge.
     for (int i = 1; i < 10; ++i) {
       const double t = i / 10.0;
-      const V2 q = t < 0.55 ? Bezier(P(-2, top), P(-16, top - 5), P(-34, top + 6), P(-38, top + 20), t / 0.55)
-                            : Bezier(P(-38, top + 20), P(-42, top + 34), P(-30, -2), P(-14, 8), (t - 0.55) / 0.45 * 0.7);
+      const V2 q = t < 0.55 ? Bezier(P(-4, top), P(-18, top - 4), P(-36, top + 4), P(-44, top + 18), t / 0.55)
+                            : Bezier(P(-44, top + 18), P(-50, top + 30), P(-46, -8), P(-30, 4), (t - 0.55) / 0.45 * 0.7);
       frill.prims.push_back(Circle(q, 2.6));
     }
   }
-  const V2 frillHub = P(-4, 2);
+  const V2 frillHub = P(-2, 6);
   const double frillReach = 50 + grow;
   frill.pattern = [frillHub, frillReach](const PatternContext& c) {
     const double r = Length(c.p - frillHub) / frillReach;
