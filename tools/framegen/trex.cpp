@@ -1,7 +1,7 @@
 // The T-Rex: four frames of a biped walk (near leg forward, passing, near leg back,
 // passing the other way), the body highest when the standing leg is under the hips;
-// a deep, boxy head with a heavy lower jaw a little open, small two-fingered arms, a thick tail held
-// straight out behind.
+// a deep, boxy head with a heavy lower jaw a little open, small two-fingered arms, a
+// thick tail held out behind.
 //
 // To change a pose, edit its row of trexPoses: bob moves the whole body; each leg is
 // {thigh, knee, ankle} (the toes stay level with the ground while the foot stands and
