@@ -159,13 +159,19 @@ RgbImage FrameColours(const IndexImage& frame, const ColourTable& own, const Col
 }
 
 RgbImage ContactSheet() {
+  // Each species in 256 colours, then as a 16-colour screen shows it (every colour
+  // matched to the nearest of the 16 standard colours, as the display does), then
+  // through the other 256-colour palette where another animal may have set it.
   const SheetRow rows[] = {
-      {0, TableKind::Uniform, false, "STEGF1-5: STEGOSAURUS, UNIFORM TABLE"},
-      {0, TableKind::SharedWhiteTop, true, "STEGF1-5 AS THE SHARED PALETTE SHOWS THEM"},
-      {1, TableKind::SharedWhiteTop, false, "TRICF1-4: TRICERATOPS, SHARED TABLE"},
-      {2, TableKind::SharedWhiteTop, false, "TREXF1-4: T-REX, SHARED TABLE"},
-      {2, TableKind::Uniform, true, "TREXF1-4 AS THE UNIFORM PALETTE SHOWS THEM"},
-      {3, TableKind::SharedBlackTop, false, "PTERF1-2, P16F1-2 (16 COLOURS), ICON 100"},
+      {0, TableKind::Uniform, false, "STEGOSAURUS, FRAMES STEGF1-5, 256 COLOURS"},
+      {0, TableKind::Standard16, true, "STEGOSAURUS, 16 COLOURS"},
+      {0, TableKind::SharedWhiteTop, true, "STEGOSAURUS, 256 COLOURS, PALETTE OF ANOTHER ANIMAL"},
+      {1, TableKind::SharedWhiteTop, false, "TRICERATOPS, FRAMES TRICF1-4, 256 COLOURS"},
+      {1, TableKind::Standard16, true, "TRICERATOPS, 16 COLOURS"},
+      {2, TableKind::SharedWhiteTop, false, "T-REX, FRAMES TREXF1-4, 256 COLOURS"},
+      {2, TableKind::Standard16, true, "T-REX, 16 COLOURS"},
+      {2, TableKind::Uniform, true, "T-REX, 256 COLOURS, PALETTE OF THE STEGOSAURUS"},
+      {3, TableKind::SharedBlackTop, false, "PTEROSAUR PTERF1-2 (256 COLOURS), P16F1-2 (16 COLOURS), ICON"},
   };
   std::vector<std::vector<IndexImage>> frames(FrameSetCount);
   for (int s = 0; s < FrameSetCount; ++s) {
