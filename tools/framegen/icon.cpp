@@ -22,26 +22,27 @@ Material IconMaterial(Rgb shadow, Rgb base, Rgb lit) {
 }
 
 std::vector<Part> IconParts() {
-  const Rgb darkGreen{0, 128, 0}, olive{128, 128, 0}, darkRed{128, 0, 0}, red{255, 0, 0}, yellow{255, 255, 0},
+  const Rgb darkGreen{0, 128, 0}, olive{128, 128, 0}, darkRed{128, 0, 0}, red{255, 0, 0},
       grey{192, 192, 192}, darkGrey{128, 128, 128};
   std::vector<Part> parts;
-  // Far legs, darker.
+  // Far legs, green like the near ones; the black rim sets them apart.
   Part far;
-  far.material = IconMaterial(darkGrey, darkGrey, darkGreen);
+  far.material = IconMaterial(darkGreen, darkGreen, darkGreen);
   far.prims.push_back(Capsule({15.5, 20}, {15.8, 28.2}, 2.2, 1.8));
   far.prims.push_back(Capsule({23.6, 21}, {24.2, 28.2}, 1.9, 1.6));
   parts.push_back(far);
   // Plates along the back, largest over the hips.
   Part plates;
-  plates.material = IconMaterial(darkRed, red, yellow);
+  plates.material = IconMaterial(darkRed, darkRed, red);
   const double xs[] = {7.5, 12, 16.5, 21};
   const double hs[] = {5.5, 7.5, 7.0, 5.0};
   const double bases[] = {15.0, 13.2, 13.0, 14.6};
   for (int i = 0; i < 4; ++i) {
     const double x = xs[i], base = bases[i];
-    plates.prims.push_back(Polygon({{x - 2.6, base + 2}, {x - 2.2, base - hs[i] * 0.5}, {x - 0.4, base - hs[i]},
-                                    {x + 2.0, base - hs[i] * 0.45}, {x + 2.4, base + 2}},
-                                   0.4));
+    // Narrow and apart, so that the background shows between them.
+    plates.prims.push_back(Polygon({{x - 1.7, base + 2}, {x - 1.9, base - hs[i] * 0.5}, {x - 0.4, base - hs[i]},
+                                    {x + 1.5, base - hs[i] * 0.5}, {x + 1.6, base + 2}},
+                                   0.6));
   }
   parts.push_back(plates);
   // Body, tail, neck and head in one.
