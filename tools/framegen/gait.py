@@ -20,27 +20,31 @@ import sys
 SPECIES = {
     # hips: (x, y) of each leg's hip at bob 0; bones: thigh, shin, foot;
     # reach: foot x relative to the hip at touch-down and lift-off.
+    # The saver moves the Stegosaurus and the Triceratops 2 pixels a frame and the
+    # T-Rex 5, one frame per step; the reaches are short enough that a planted foot
+    # moves back against the ground by about 2 pixels a frame on the Stegosaurus,
+    # 3.5 on the Triceratops and 11 on the T-Rex, long enough that the stride shows.
     "steg": dict(
         frames=5, sample=0.0, duty=0.7, ground=100.0, bob=1.4,
         legs=[  # name, phase, hip, bones, knee forward, foot radius, stance foot angle, reach
-            ("nearHind", 0.00, (104.0, 56.0), (19.0, 17.0, 6.0), True, 4.0, 75.0, (9.0, -11.0)),
-            ("nearFore", 0.25, (150.0, 71.0), (12.0, 11.0, 5.0), False, 3.4, 78.0, (9.0, -9.0)),
-            ("farHind", 0.50, (108.0, 55.0), (19.0, 17.0, 6.0), True, 4.0, 75.0, (9.0, -11.0)),
-            ("farFore", 0.75, (154.0, 70.0), (12.0, 11.0, 5.0), False, 3.4, 78.0, (9.0, -9.0)),
+            ("nearHind", 0.00, (104.0, 56.0), (19.0, 17.0, 6.0), True, 4.0, 75.0, (7.0, -7.0)),
+            ("nearFore", 0.25, (150.0, 71.0), (12.0, 11.0, 5.0), False, 3.4, 78.0, (6.0, -6.0)),
+            ("farHind", 0.50, (108.0, 55.0), (19.0, 17.0, 6.0), True, 4.0, 75.0, (7.0, -7.0)),
+            ("farFore", 0.75, (154.0, 70.0), (12.0, 11.0, 5.0), False, 3.4, 78.0, (6.0, -6.0)),
         ], lift=(6.0, 4.5)),
     "tric": dict(
         frames=4, sample=0.125, duty=0.72, ground=120.0, bob=1.5,
         legs=[
-            ("nearHind", 0.00, (96.0, 70.0), (21.0, 19.0, 8.0), True, 5.0, 70.0, (13.0, -13.0)),
-            ("nearFore", 0.25, (186.0, 80.0), (16.0, 14.5, 7.0), False, 4.5, 75.0, (12.0, -11.0)),
-            ("farHind", 0.50, (101.0, 68.0), (21.0, 19.0, 8.0), True, 5.0, 70.0, (13.0, -13.0)),
-            ("farFore", 0.75, (191.0, 78.0), (16.0, 14.5, 7.0), False, 4.5, 75.0, (12.0, -11.0)),
+            ("nearHind", 0.00, (96.0, 70.0), (21.0, 19.0, 8.0), True, 5.0, 70.0, (8.0, -8.0)),
+            ("nearFore", 0.25, (186.0, 80.0), (16.0, 14.5, 7.0), False, 4.5, 75.0, (8.0, -7.0)),
+            ("farHind", 0.50, (101.0, 68.0), (21.0, 19.0, 8.0), True, 5.0, 70.0, (8.0, -8.0)),
+            ("farFore", 0.75, (191.0, 78.0), (16.0, 14.5, 7.0), False, 4.5, 75.0, (8.0, -7.0)),
         ], lift=(7.0, 6.0)),
     "trex": dict(
         frames=4, sample=0.0, duty=0.5, ground=170.0, bob=2.0,
         legs=[
-            ("nearLeg", 0.00, (176.0, 92.0), (34.0, 38.0, 24.0), True, 5.0, 62.0, (34.0, -26.0)),
-            ("farLeg", 0.50, (181.0, 90.0), (34.0, 38.0, 24.0), True, 5.0, 62.0, (34.0, -26.0)),
+            ("nearLeg", 0.00, (176.0, 92.0), (34.0, 38.0, 24.0), True, 5.0, 62.0, (20.0, -12.0)),
+            ("farLeg", 0.50, (181.0, 90.0), (34.0, 38.0, 24.0), True, 5.0, 62.0, (20.0, -12.0)),
         ], lift=(14.0, 14.0)),
 }
 
