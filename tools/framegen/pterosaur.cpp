@@ -5,9 +5,9 @@
 //
 // To change a pose, edit its row of pterPoses: the wing is given by the directions of
 // the upper arm, forearm and wing finger (0 = forwards, -90 = up, 90 = down) and the
-// legs by {thigh, knee, ankle}; body is the height of the body's centre; neck, head
-// and crest are the directions of the neck, the beak and the crest; bulge is how far
-// the membrane's trailing edge sags in towards the body.
+// legs by {thigh, knee, ankle}; body is the height of the body's centre; neck and
+// head are the directions of the neck and the beak (the crest turns with the beak);
+// bulge is how far the membrane's trailing edge sags in towards the body.
 #include "frames.h"
 #include "skeleton.h"
 
@@ -24,12 +24,15 @@ struct PterPose {
   LegAngles leg;
   double neck;      // direction of the neck
   double head;      // direction of the beak
-  double crest;     // direction of the crest, back from the skull
 };
 
+// The crest is part of the skull: it points back from the beak's direction by a
+// fixed angle and turns with the head.
+constexpr double CrestFromBeak = -152;
+
 constexpr PterPose pterPoses[2] = {
-    {112, {-100, -72, -142}, 22, {105, 15, 30}, -30, 6, -168},
-    {74, {105, 82, 150}, 24, {160, 10, 25}, -66, -4, -138},
+    {112, {-100, -72, -142}, 22, {105, 15, 30}, -30, 6},
+    {74, {105, 82, 150}, 24, {160, 10, 25}, -66, -4},
 };
 
 constexpr double BodyX = 82;
@@ -186,7 +189,7 @@ std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) 
   crest.material = col.crest;
   {
     const V2 base = head + Polar(4, pose.head - 90);
-    const V2 crestTip = base + Polar(34, pose.crest);
+    const V2 crestTip = base + Polar(34, pose.head + CrestFromBeak);
     std::vector<V2> pts;
     AppendBezier(pts, head + Polar(6, pose.head - 10), Lerp(base, crestTip, 0.3) + V2{0, -5},
                  Lerp(base, crestTip, 0.8) + V2{0, -3}, crestTip, 8);
