@@ -1,7 +1,7 @@
 // The T-Rex: four frames of a biped walk (near leg forward, passing, near leg back,
 // passing the other way), the body highest when the standing leg is under the hips;
 // a deep, boxy head with a heavy lower jaw a little open, small two-fingered arms, a
-// thick tail held out behind.
+// thick tail held out behind, curving up as the body dips and down as it rises.
 //
 // To change a pose, edit its row of trexPoses: bob moves the whole body; each leg is
 // {thigh, knee, ankle} (the toes stay level with the ground while the foot stands and
@@ -26,10 +26,10 @@ struct TRexPose {
 };
 
 constexpr TRexPose trexPoses[4] = {
-    {2.00, {31.3, 90.9, -60.3}, {73.7, 76.0, -87.7}, {-6, 2, 2, 2, 1.5, 1}, 10, 8, {70, -40}},
-    {-2.00, {53.8, 82.3, -74.0}, {16.6, 111.7, -26.4}, {-7, 2.5, 2.5, 2, 2, 1.5}, 11, 9, {72, -42}},
-    {2.00, {72.0, 80.6, -90.6}, {34.2, 86.4, -58.7}, {-6, 2, 1.5, 1.5, 1.5, 1.5}, 10, 8, {74, -44}},
-    {-2.00, {13.8, 115.5, -27.2}, {56.2, 77.3, -71.5}, {-5, 1.5, 2, 2.5, 2, 1}, 9, 7, {72, -42}},
+    {2.00, {31.3, 90.9, -60.3}, {73.7, 76.0, -87.7}, {-9, 4, 5, 5, 4, 3}, 10, 8, {70, -40}},
+    {-2.00, {53.8, 82.3, -74.0}, {16.6, 111.7, -26.4}, {-4, 1, -1, -2, -2, -1}, 11, 9, {72, -42}},
+    {2.00, {72.0, 80.6, -90.6}, {34.2, 86.4, -58.7}, {-9, 4, 4, 5, 5, 3}, 10, 8, {74, -44}},
+    {-2.00, {13.8, 115.5, -27.2}, {56.2, 77.3, -71.5}, {-4, 0, -1, -1, -2, -2}, 9, 7, {72, -42}},
 };
 
 constexpr V2 NearHip{176, 92}, FarHip{181, 90};
