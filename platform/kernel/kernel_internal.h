@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "win16/types.h"
 
@@ -22,6 +24,9 @@ bool FreeResourceBlock(HGLOBAL block);   // false for an unknown handle or a pla
 
 // ASCII-and-Windows-1252 case folding shared by the name lookups.
 bool EqualNoCase(const char* a, const char* b);
+bool EqualNoCase(std::string_view a, std::string_view b);
+// The text in upper case under the same folding, for sets of names.
+std::string FoldCase(std::string_view text);
 
 void ShutdownMemory();
 void ShutdownModules();

@@ -10,10 +10,17 @@
 #include "options.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/profile.h"
 #include "recording_backend.h"
 #include "scene_trace.h"
 
 namespace {
+
+// The module reads and writes its settings silently; what went wrong with the
+// settings file is told here.
+void TellProfileProblem(const platform::ProfileProblem& problem) {
+    std::fprintf(stderr, "tarvo-record: %s\n", platform::DescribeProfileProblem(problem).c_str());
+}
 
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "tarvo-record: %s\n", message.c_str());
@@ -23,6 +30,7 @@ int Fail(const std::string& message, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::SetProfileProblemHandler(TellProfileProblem);
     record::Options options;
     std::string error;
     if (!record::ParseOptions(argc, argv, options, error)) {

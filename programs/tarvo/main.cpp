@@ -10,11 +10,18 @@
 #include "platform/headless.h"
 #include "platform/instances.h"
 #include "platform/platform.h"
+#include "platform/profile.h"
 #ifdef TARVO_HAVE_SDL
 #include "platform/sdl_backend.h"
 #endif
 
 namespace {
+
+// The module reads and writes its settings silently; what went wrong with the
+// settings file is told here.
+void TellProfileProblem(const platform::ProfileProblem& problem) {
+    std::fprintf(stderr, "tarvo: %s\n", platform::DescribeProfileProblem(problem).c_str());
+}
 
 // What stands for another running instance of the module.
 constexpr HINSTANCE OtherInstance = 1;
@@ -52,6 +59,7 @@ int NoDisplay(const std::string& why) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::SetProfileProblemHandler(TellProfileProblem);
     const std::string commandLine = JoinArguments(argc, argv);
     // Another running tarvo process is another instance of the module. Saver
     // mode then shows nothing at all, so it runs without opening the display.
