@@ -29,12 +29,43 @@ std::vector<std::string> Lines(const std::string& bytes) {
     return lines;
 }
 
-// Whether every line of part is in whole, in order (a removal only drops lines).
+// The lines' texts without their endings.
+std::vector<std::string> Texts(const std::string& bytes) {
+    std::vector<std::string> texts;
+    for (std::string line : Lines(bytes)) {
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+        texts.push_back(line);
+    }
+    return texts;
+}
+
+// Whether the texts of part's lines are those of whole's, some left out, in
+// order (a removal only drops lines; a kept line may take a removed line's ending).
 bool LinesAreASubsequence(const std::string& part, const std::string& whole) {
-    std::vector<std::string> a = Lines(part), b = Lines(whole);
+    std::vector<std::string> a = Texts(part), b = Texts(whole);
     size_t j = 0;
-    for (const std::string& line : a) {
-        while (j < b.size() && b[j] != line) ++j;
+    for (const std::string& text : a) {
+        while (j < b.size() && b[j] != text) ++j;
+        if (j == b.size()) return false;
+        ++j;
+    }
+    return true;
+}
+
+// A set that replaced an entry keeps the number of lines and every other text;
+// one that added an entry keeps every old text, in order, among more lines.
+bool SetKeptLineTexts(const std::string& before, const std::string& after, bool replaced) {
+    std::vector<std::string> a = Texts(before), b = Texts(after);
+    if (replaced) {
+        if (a.size() != b.size()) return false;
+        int differing = 0;
+        for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
+        return differing <= 1;
+    }
+    if (b.size() <= a.size()) return false;
+    size_t j = 0;
+    for (const std::string& text : a) {
+        while (j < b.size() && b[j] != text) ++j;
         if (j == b.size()) return false;
         ++j;
     }
@@ -92,11 +123,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return 0;
         text.Set(section.c_str(), key.c_str(), value.c_str());
         if (!SetKeptOtherLines(file, text.Bytes())) __builtin_trap();
+        if (!SetKeptLineTexts(file, text.Bytes(), had)) __builtin_trap();
         if (!text.Find(section.c_str(), key.c_str(), found) || found != value) __builtin_trap();
         break;
     case 1:
         if (text.RemoveKey(section.c_str(), key.c_str()) != had) __builtin_trap();
         if (!LinesAreASubsequence(text.Bytes(), file)) __builtin_trap();
+        if (had && Lines(text.Bytes()).size() >= Lines(file).size()) __builtin_trap();
         if (text.Find(section.c_str(), key.c_str(), found)) __builtin_trap();
         break;
     default:

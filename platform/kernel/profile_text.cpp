@@ -52,6 +52,19 @@ bool HasLineBreak(const char* text) {
 
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 
+// Appends the line(s) [from, to) of bytes to kept after lines were removed
+// between them. A kept line ending in a lone CR followed by one starting with a
+// line feed would read as one CR LF ending and lose a line: that line then
+// takes the ending of the last line removed before the chunk (LF or CR LF).
+void AppendAfterRemoval(std::string& kept, const std::string& bytes, size_t from, size_t to,
+                        std::string_view removedEnding) {
+    if (from < to && bytes[from] == '\n' && !kept.empty() && kept.back() == '\r') {
+        kept.pop_back();
+        kept.append(removedEnding);
+    }
+    kept.append(bytes, from, to - from);
+}
+
 }  // namespace
 
 ProfileText::ProfileText(std::string bytes) : m_bytes(std::move(bytes)) {}
@@ -206,7 +219,9 @@ bool ProfileText::Set(const char* section, const char* key, const char* value) {
     if (haveSection) {
         std::string insert = after.end == after.textEnd ? ending : std::string();
         insert += entry;
-        insert += ending;
+        // A lone CR before a line feed would join the two into one CR LF ending,
+        // and the line after would be lost.
+        insert += ending == "\r" && after.end < m_bytes.size() && m_bytes[after.end] == '\n' ? "\r\n" : ending;
         m_bytes.insert(after.end, insert);
         return true;
     }
@@ -227,6 +242,7 @@ bool ProfileText::RemoveKey(const char* section, const char* key) {
     std::string kept;
     bool removed = false;
     bool inSection = false;
+    std::string_view removedEnding;
     for (size_t pos = 0; pos < m_bytes.size();) {
         Line line = LineAt(pos);
         pos = line.end;
@@ -235,9 +251,11 @@ bool ProfileText::RemoveKey(const char* section, const char* key) {
         if (inSection && line.kind == Kind::Entry && SameName(line.name, wantedKey)) {
             if (!removed) kept.assign(m_bytes, 0, line.begin);
             removed = true;
+            removedEnding = std::string_view(m_bytes).substr(line.textEnd, line.end - line.textEnd);
             continue;
         }
-        if (removed) kept.append(m_bytes, line.begin, line.end - line.begin);
+        if (removed) AppendAfterRemoval(kept, m_bytes, line.begin, line.end, removedEnding);
+        removedEnding = {};
     }
     if (removed) m_bytes = std::move(kept);
     return removed;
@@ -253,7 +271,11 @@ bool ProfileText::RemoveSection(const char* section) {
     // leaves the file as it was.
     size_t blankStart = std::string::npos;
     size_t heldBlankStart = std::string::npos, heldBlankEnd = 0;
-    auto copy = [&](size_t from, size_t to) { kept.append(m_bytes, from, to - from); };
+    std::string_view removedEnding;
+    auto copy = [&](size_t from, size_t to) {
+        AppendAfterRemoval(kept, m_bytes, from, to, removedEnding);
+        removedEnding = {};
+    };
     for (size_t pos = 0; pos < m_bytes.size();) {
         Line line = LineAt(pos);
         pos = line.end;
@@ -265,13 +287,21 @@ bool ProfileText::RemoveSection(const char* section) {
             }
             blankStart = std::string::npos;
             removing = removed = true;
+            removedEnding = std::string_view(m_bytes).substr(line.textEnd, line.end - line.textEnd);
             continue;
         }
         if (header && removing) {
+            // The blank lines before the section stay, and the section's lines go.
+            std::string_view sectionEnding = removedEnding;
+            removedEnding = {};
             copy(heldBlankStart, heldBlankEnd);
+            removedEnding = sectionEnding;
             removing = false;
         }
-        if (removing) continue;
+        if (removing) {
+            removedEnding = std::string_view(m_bytes).substr(line.textEnd, line.end - line.textEnd);
+            continue;
+        }
         if (line.kind == Kind::Blank) {
             if (blankStart == std::string::npos) blankStart = line.begin;
             continue;

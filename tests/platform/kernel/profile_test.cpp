@@ -368,6 +368,19 @@ TEST_F(ProfileTest, CarriageReturnLineFeedAndBothEndLines) {
                                     "[B]" + e + "two=2" + e + e + "[C]" + e + "three=3" + e)
             << "new lines take the file's own line ending";
     }
+    // Found by fuzzing: removing the line between a lone CR and a line feed, or
+    // adding one there, must not join the two into one CR LF ending (the blank
+    // line after would be lost).
+    WriteRaw(Ini, "[]\r\vSc=4\n\n$W");
+    ASSERT_TRUE(WritePrivateProfileString("", "sc", nullptr, Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[]\n\n$W") << "the header takes the removed line's ending";
+    WriteRaw(Ini, "[S]\rk=1\r\n\n[T]\r");
+    ASSERT_TRUE(WritePrivateProfileString("S", "new", "v", Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[S]\rk=1\r\nnew=v\r\n\n[T]\r");
+    WriteRaw(Ini, "[A]\r[S]\rk=1\n\n");
+    ASSERT_TRUE(WritePrivateProfileString("S", nullptr, nullptr, Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[A]\r");
+
     // Mixed endings: each line keeps its own; a lone CR before LF is one ending.
     WriteRaw(Ini, "[A]\r\rx=1\n\r\ny=2\r");
     EXPECT_EQ(GetPrivateProfileInt("A", "x", 0, Ini), 1u);
