@@ -9,6 +9,7 @@
 # exit code 0 within a second; a key ends it the same way; with PWProtected=1
 # the same input leaves it running and SIGTERM ends it.
 set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
 TARVO=$1
 PROBE=$2
 LAYOUT=$3
@@ -98,9 +99,10 @@ start_saver() {
   HOME_DIR="$WORK/home$RUN"
   mkdir -p "$HOME_DIR"
   [ -n "$1" ] && printf '%s\n' "$1" >"$HOME_DIR/control.ini"
-  # Leaks are checked on the headless platform; here the display's own libraries
-  # (SDL, D-Bus, the X and GL drivers it loads) keep allocations to the end.
-  TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=0" \
+  # Leaks are checked here too (in a sanitized build a leak ends the program with
+  # exit code 23); lsan.supp passes over those of SDL's D-Bus library only.
+  TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=1" \
+    LSAN_OPTIONS="suppressions=$HERE/lsan.supp:print_suppressions=0" \
     "$TARVO" /s 2>"$WORK/stderr" &
   SAVER=$!
   PIDS="$PIDS $SAVER"
