@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kernel/kernel_internal.h"
+#include "platform/application.h"
 #include "kernel/profile_text.h"
 #include "win16/kernel.h"
 
@@ -28,9 +29,15 @@ constexpr mode_t FolderMode = 0700;
 constexpr mode_t NewFileMode = 0600;
 constexpr char TempInfix[] = ".tmp-";
 
+// An entry that reads see in place of the file's, for one run.
+struct ProfileOverride {
+    std::string file, section, key, value;
+};
+
 struct ProfileState {
     bool crashBeforeRename{false};
     std::vector<std::string> toldProblems;
+    std::vector<ProfileOverride> overrides;
 };
 ProfileState profileState;
 
@@ -295,7 +302,11 @@ ProfileText ReadProfile(const char* file) {
         ReadStatus status = ReadWholeFile(path, bytes, reason);
         if (status == ReadStatus::Failed || status == ReadStatus::TooBig) TellProblem(path, reason, false);
     }
-    return ProfileText(std::move(bytes));
+    ProfileText text(std::move(bytes));
+    if (!ValidFileName(file)) return text;
+    for (const ProfileOverride& entry : profileState.overrides)
+        if (LowerFileName(file) == entry.file) text.Set(entry.section.c_str(), entry.key.c_str(), entry.value.c_str());
+    return text;
 }
 
 int16_t CopyCut(const std::string& text, LPSTR buffer, int16_t capacity) {
@@ -350,10 +361,11 @@ std::string DescribeProfileProblem(const ProfileProblem& problem) {
 void SetProfileProblemHandler(ProfileProblemHandler handler) { kernel::problemHandler = handler; }
 
 std::string SettingsFolder() {
-    const char* home = std::getenv("TARVO_HOME");
-    if (home && home[0]) return home;
+    const Application& application = CurrentApplication();
+    if (!application.settingsFolder.empty()) return application.settingsFolder;
+    if (application.name.empty()) return "";
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return std::string(config) + "/tarvo";
+    if (config && config[0] == '/') return std::string(config) + "/" + application.name;
     std::string user;
     const char* userHome = std::getenv("HOME");
     if (userHome && userHome[0]) {
@@ -366,7 +378,16 @@ std::string SettingsFolder() {
             user = found->pw_dir;
     }
     if (user.empty()) return "";
-    return user + "/.config/tarvo";
+    return user + "/.config/" + application.name;
+}
+
+bool OverrideProfileEntry(const char* file, const char* section, const char* key, const char* value) {
+    using namespace kernel;
+    if (!ValidFileName(file) || !ProfileText::ValidSection(section) || !ProfileText::ValidKey(key) ||
+        !ProfileText::ValidValue(value))
+        return false;
+    profileState.overrides.push_back(ProfileOverride{LowerFileName(file), section, key, value});
+    return true;
 }
 
 std::string SettingsPath(const char* file) {

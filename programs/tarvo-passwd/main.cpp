@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ansi_input.h"
+#include "environment.h"
 #include "host/host_state.h"
 #include "platform/module.h"
 #include "platform/profile.h"
@@ -39,7 +40,7 @@ std::string SettingsFile();
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
-        "Usage: %s set | check | clear | --help\n"
+        "Usage: %s set | check | clear | --help | --version\n"
         "\n"
         "Sets, checks or clears the password of the Tarvolin screen saver in the\n"
         "settings file that the saver and its configuration dialog use:\n"
@@ -52,6 +53,7 @@ void PrintUsage(FILE* out) {
         "          one, 1 when it is not.\n"
         "  clear   store the empty password.\n"
         "  --help  show this text.\n"
+        "  --version  show the version.\n"
         "\n"
         "The password is never taken from the command line and never printed. It\n"
         "holds at most 20 characters of the Windows ANSI character set\n"
@@ -216,11 +218,16 @@ int ClearPassword() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarvo::UseApplicationFromEnvironment();
     // Anything on the command line beyond the command may be a password typed in
     // the wrong place: it is refused and never repeated back.
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         StartModule();   // for the settings file's name; the help shows without it
         PrintUsage(stdout);
+        return ExitDone;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s (Tarvolin) %s\n", programName, TARVO_VERSION);
         return ExitDone;
     }
     const bool known = argc >= 2 && (std::strcmp(argv[1], "set") == 0 || std::strcmp(argv[1], "check") == 0 ||

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "environment.h"
 #include "gif_writer.h"
 #include "host/module_entry.h"
 #include "host/module_identity.h"
@@ -31,6 +32,7 @@ int Fail(const std::string& message, int code) {
 
 int main(int argc, char** argv) {
     platform::SetProfileProblemHandler(TellProfileProblem);
+    tarvo::UseApplicationFromEnvironment();
     record::Options options;
     std::string error;
     if (!record::ParseOptions(argc, argv, options, error)) {
@@ -39,6 +41,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::fputs(record::usageText, stdout);
+        return 0;
+    }
+    if (options.version) {
+        std::fputs("tarvo-record (Tarvolin) " TARVO_VERSION "\n", stdout);
         return 0;
     }
 

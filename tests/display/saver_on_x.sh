@@ -4,10 +4,12 @@
 #   single: one 1280x1024 screen; dual: two of them side by side (Xinerama).
 # No window manager runs on either display.
 # Checks: the saver's window covers every screen and is above a window opened
-# before it; animals appear after the calibration and move; no cursor shows;
+# before it; no GL or other renderer library is loaded; animals appear after the calibration and move; no cursor shows;
 # a 2-pixel mouse move does nothing and a 10-pixel move ends the program with
 # exit code 0 within a second; a key ends it the same way; with PWProtected=1
-# the same input leaves it running and SIGTERM ends it.
+# the same input leaves it running and SIGTERM ends it; SIGTERM also ends it
+# during the calibration; a killed connection and the end of the X server end
+# it with a message and exit code 1, and leave no lock behind.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 TARVO=$1
@@ -49,7 +51,7 @@ trap cleanup EXIT INT TERM
 
 # Xvfb lays its own screens on top of each other, so two screens side by side
 # joined by Xinerama come from Xephyr, itself shown on an Xvfb.
-HOST=$(free_display 91)
+HOST=$(free_display "${DISPLAY_TEST_FIRST:-91}")
 if [ "$LAYOUT" = dual ]; then
   WIDTH=2560
   Xvfb "$HOST" -nolisten tcp -noreset -screen 0 2560x1024x24 >"$WORK/xvfb.log" 2>&1 &
@@ -143,6 +145,11 @@ covered=$(convert "$WORK/animals2.png" -crop 400x300+50+50 -colorspace gray -for
 awk "BEGIN{exit !($covered < 0.3)}" || fail "the window opened before the saver still shows (mean $covered)"
 note "the saver is above the window opened before it"
 
+# Presenting needs no GL: no renderer library is loaded.
+renderers=$(awk '{print $6}' "/proc/$SAVER/maps" | grep -E 'libGL|libEGL\.|libGLX|libLLVM|_dri\.so|libgallium|libvulkan' | sort -u)
+[ -z "$renderers" ] || fail "renderer libraries are loaded: $renderers"
+note "no renderer library is loaded"
+
 cursor=$("$PROBE") || fail "cursor probe failed"
 [ "$cursor" = hidden ] || fail "a cursor shows over the saver: $cursor"
 note "no cursor shows"
@@ -180,4 +187,29 @@ kill -TERM "$SAVER"
 wait_end "$SAVER" 30 || fail "SIGTERM did not end the saver within 3 seconds"
 [ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after SIGTERM"
 note "a protected saver keeps running on input; SIGTERM ends it cleanly"
+
+# ---- Run 4: SIGTERM while the module holds the thread (the calibration) --------
+RUN=4
+start_saver ""
+kill -TERM "$SAVER"
+wait_end "$SAVER" 20 || fail "SIGTERM during the calibration did not end the saver within 2 seconds"
+note "SIGTERM during the calibration ends it (exit status $CODE)"
+
+# ---- Run 5: the window killed by another client ---------------------------------
+RUN=5
+start_saver ""
+xkill -id "$WID" >/dev/null 2>&1 || fail "xkill failed"
+wait_end "$SAVER" 20 || fail "the saver did not end within 2 seconds of losing its connection"
+[ "$CODE" = 1 ] || fail "the saver ended with exit code $CODE after losing its connection, not 1"
+grep -q "lost the connection to the display \"$DISPLAY\"" "$WORK/stderr" || fail "no message about the lost connection"
+note "a killed connection ends it with a message and exit code 1"
+
+# ---- Run 6: the next saver is not refused by a lock of the lost one; the X server ends
+RUN=6
+start_saver ""
+kill $SERVERS
+SERVERS=""
+wait_end "$SAVER" 20 || fail "the saver did not end within 2 seconds of its X server ending"
+[ "$CODE" = 1 ] || fail "the saver ended with exit code $CODE after its X server ended, not 1"
+note "the lost saver's lock is gone; the end of the X server ends the next one with exit code 1"
 note "passed"

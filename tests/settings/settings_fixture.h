@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/host_state.h"
+#include "platform/application.h"
 #include "platform/kernel_state.h"
 #include "platform/module.h"
 #include "settings/settings_store.h"
@@ -32,13 +33,14 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::kernel::Shutdown();
-        if (const char* home = std::getenv("TARVO_HOME"))
-            m_savedHome = home;
         char pattern[] = "/tmp/tarvo-settings-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
         m_home = m_root + "/home";
-        setenv("TARVO_HOME", m_home.c_str(), 1);
+        platform::Application application;
+        application.name = "tarvo";
+        application.settingsFolder = m_home;
+        ASSERT_TRUE(platform::SetApplication(application));
         hostState = HostState{};
         settingsTexts = SettingsTexts{};
         saverSettings = SaverSettings{};
@@ -50,10 +52,6 @@ protected:
         hostState = HostState{};
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
-        if (m_savedHome)
-            setenv("TARVO_HOME", m_savedHome->c_str(), 1);
-        else
-            unsetenv("TARVO_HOME");
         platform::kernel::Shutdown();
     }
 
@@ -89,6 +87,5 @@ protected:
 
     std::string m_root;
     std::string m_home;
-    std::optional<std::string> m_savedHome;
     platform::ModuleDefinition m_definition{};
 };
