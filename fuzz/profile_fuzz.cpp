@@ -62,14 +62,7 @@ bool SetKeptLineTexts(const std::string& before, const std::string& after, bool 
         for (size_t i = 0; i < a.size(); ++i) differing += a[i] != b[i];
         return differing <= 1;
     }
-    if (b.size() <= a.size()) return false;
-    size_t j = 0;
-    for (const std::string& text : a) {
-        while (j < b.size() && b[j] != text) ++j;
-        if (j == b.size()) return false;
-        ++j;
-    }
-    return true;
+    return b.size() > a.size() && LinesAreASubsequence(before, after);
 }
 
 // A set changes at most the text of one line (the entry) and adds text at one

@@ -111,37 +111,37 @@ ProfileText::Line ProfileText::LineAt(size_t begin) const {
     return line;
 }
 
-bool ProfileText::Find(const char* section, const char* key, std::string& value) const {
+template <typename Visit>
+bool ProfileText::ForEachEntry(const char* section, Visit visit) const {
     const std::string_view wantedSection = Trim(section);
-    const std::string_view wantedKey = Trim(key);
     bool inSection = false;
     for (size_t pos = 0; pos < m_bytes.size();) {
         Line line = LineAt(pos);
         pos = line.end;
-        if (line.kind == Kind::Section || line.kind == Kind::Unclosed) {
+        if (line.kind == Kind::Section || line.kind == Kind::Unclosed)
             inSection = line.kind == Kind::Section && SameName(line.name, wantedSection);
-        } else if (inSection && line.kind == Kind::Entry && SameName(line.name, wantedKey)) {
-            value.assign(line.value.substr(0, line.value.find('\0')));
+        else if (inSection && line.kind == Kind::Entry && visit(line))
             return true;
-        }
     }
     return false;
 }
 
+bool ProfileText::Find(const char* section, const char* key, std::string& value) const {
+    const std::string_view wantedKey = Trim(key);
+    return ForEachEntry(section, [&](const Line& line) {
+        if (!SameName(line.name, wantedKey)) return false;
+        value.assign(line.value.substr(0, line.value.find('\0')));
+        return true;
+    });
+}
+
 std::vector<std::string> ProfileText::Keys(const char* section) const {
-    const std::string_view wantedSection = Trim(section);
     std::vector<std::string> keys;
     NameSet seen;
-    bool inSection = false;
-    for (size_t pos = 0; pos < m_bytes.size();) {
-        Line line = LineAt(pos);
-        pos = line.end;
-        if (line.kind == Kind::Section || line.kind == Kind::Unclosed) {
-            inSection = line.kind == Kind::Section && SameName(line.name, wantedSection);
-        } else if (inSection && line.kind == Kind::Entry && !HasNul(line.name) && seen.Add(line.name)) {
-            keys.emplace_back(line.name);
-        }
-    }
+    ForEachEntry(section, [&](const Line& line) {
+        if (!HasNul(line.name) && seen.Add(line.name)) keys.emplace_back(line.name);
+        return false;
+    });
     return keys;
 }
 

@@ -48,6 +48,10 @@ private:
 
     // The line that starts at begin (< the size of the bytes).
     Line LineAt(size_t begin) const;
+    // Calls visit(line) for each entry of the section, in one pass, until it
+    // returns true; true when it did.
+    template <typename Visit>
+    bool ForEachEntry(const char* section, Visit visit) const;
     std::string LineEnding() const;
 
     std::string m_bytes;
