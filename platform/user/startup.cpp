@@ -1,5 +1,6 @@
 // Starting and stopping the window system: the desktop window over the screen,
 // and a clean slate for the next run.
+#include "user/controls.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 #include "win16/gdi.h"
@@ -42,6 +43,8 @@ void Startup(const ScreenSpec& screen) {
 
     state.cursor = POINT{static_cast<int16_t>(screen.width / 2), static_cast<int16_t>(screen.height / 2)};
     state.cursorShape = LoadCursor(0, IDC_ARROW());
+    ResetCaret();
+    RegisterControlClasses();
     InvalidateRect(DesktopHandle, nullptr, TRUE);
 }
 
@@ -55,6 +58,7 @@ void Shutdown() {
         }
     }
     ResetHooks();
+    ResetCaret();
     // The help calls of the run stay readable until the next start.
     std::vector<platform::testing::HelpCall> helpCalls = std::move(state.helpCalls);
     state = UserState{};

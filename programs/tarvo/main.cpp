@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
 #endif
     }
     if (!platform::Start(std::move(backend))) {
-        std::fprintf(stderr, "tarvo: the platform could not start\n");
+        std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
         return 1;
     }
     const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, commandLine.c_str(), previous);

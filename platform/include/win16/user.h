@@ -626,6 +626,136 @@ void InflateRect(RECT* rect, int16_t dx, int16_t dy);
 BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b);   // 0 (and out empty) when they do not meet
 BOOL UnionRect(RECT* out, const RECT* a, const RECT* b);
 
+// ---- Drawing text, focus rectangles and icons ---------------------------------------------------
+inline constexpr UINT DT_TOP = 0x0000;
+inline constexpr UINT DT_LEFT = 0x0000;
+inline constexpr UINT DT_CENTER = 0x0001;
+inline constexpr UINT DT_RIGHT = 0x0002;
+inline constexpr UINT DT_VCENTER = 0x0004;    // with DT_SINGLELINE
+inline constexpr UINT DT_BOTTOM = 0x0008;     // with DT_SINGLELINE
+inline constexpr UINT DT_WORDBREAK = 0x0010;
+inline constexpr UINT DT_SINGLELINE = 0x0020;
+inline constexpr UINT DT_EXPANDTABS = 0x0040;
+inline constexpr UINT DT_TABSTOP = 0x0080;
+inline constexpr UINT DT_NOCLIP = 0x0100;
+inline constexpr UINT DT_EXTERNALLEADING = 0x0200;
+inline constexpr UINT DT_CALCRECT = 0x0400;
+inline constexpr UINT DT_NOPREFIX = 0x0800;
+inline constexpr UINT DT_INTERNAL = 0x1000;
+// Draws text formatted in rect with the context's font and colours: line feeds
+// ("\r\n" or "\n") break lines, DT_WORDBREAK breaks between words that pass the
+// right edge, "&" underlines the next character and "&&" is one ampersand (unless
+// DT_NOPREFIX), DT_EXPANDTABS expands tabs to eight average characters. count -1:
+// up to the terminating zero. DT_CALCRECT draws nothing and sets rect's right and
+// bottom to what the text needs. Returns the height of the text drawn.
+int16_t DrawText(HDC hdc, LPCSTR text, int16_t count, RECT* rect, UINT format);
+// The dotted focus rectangle, drawn by inverting: twice removes it.
+void DrawFocusRect(HDC hdc, const RECT* rect);
+// Draws a text greyed, as disabled controls show it: in the grey text colour
+// (COLOR_GRAYTEXT), transparently. proc 0: data is the text, drawn with TextOut at
+// (x, y) (count 0: its whole length); otherwise proc(hdc, data, count) draws it
+// with the grey colour set. The brush, width and height are not used.
+using GRAYSTRINGPROC = BOOL (*)(HDC hdc, LPARAM data, int16_t count);
+BOOL GrayString(HDC hdc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int16_t count, int16_t x, int16_t y,
+                int16_t width, int16_t height);
+// Draws a 32 x 32 icon with its top-left at (x, y): the icon's transparent pixels
+// leave what is there. The standard icons and module icon resources.
+BOOL DrawIcon(HDC hdc, int16_t x, int16_t y, HICON icon);
+
+// ---- The caret --------------------------------------------------------------------------------
+// One caret for the system, owned by a window: a solid block (bitmap 0) or grey
+// block (bitmap 1) of width x height (0 for the border width), drawn by inverting
+// its pixels in the window. It starts hidden; ShowCaret and HideCaret nest, and it
+// blinks while shown, through the platform's timers (GetCaretBlinkTime ms per phase).
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int16_t width, int16_t height);
+void DestroyCaret();
+void ShowCaret(HWND hwnd);   // hwnd 0: the caret's window
+void HideCaret(HWND hwnd);
+void SetCaretPos(int16_t x, int16_t y);   // client coordinates of the caret's window
+void GetCaretPos(POINT* point);
+void SetCaretBlinkTime(UINT millis);
+UINT GetCaretBlinkTime();   // 530 ms unless set
+
+// ---- The standard controls: BUTTON, STATIC and EDIT ---------------------------------------------
+// Each control sends WM_CTLCOLOR to its parent before it paints (wParam: the
+// context, lParam: MAKELONG(control, CTLCOLOR_x)) and paints with the brush and
+// colours it gets back; it draws with the font of WM_SETFONT (0: the system font).
+// Notifications reach the parent as WM_COMMAND, wParam the control's id, lParam
+// MAKELONG(control, code).
+inline constexpr WORD CTLCOLOR_MSGBOX = 0;
+inline constexpr WORD CTLCOLOR_EDIT = 1;
+inline constexpr WORD CTLCOLOR_LISTBOX = 2;
+inline constexpr WORD CTLCOLOR_BTN = 3;
+inline constexpr WORD CTLCOLOR_DLG = 4;
+inline constexpr WORD CTLCOLOR_SCROLLBAR = 5;
+inline constexpr WORD CTLCOLOR_STATIC = 6;
+
+// WM_GETDLGCODE results: what a control wants of the dialog's keys, and what it is.
+inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
+inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+inline constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
+inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+inline constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+inline constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
+inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+inline constexpr LRESULT DLGC_STATIC = 0x0100;
+inline constexpr LRESULT DLGC_BUTTON = 0x2000;
+
+// Buttons. BM_SETSTATE wParam nonzero shows the pressed look; BM_GETSTATE gives the
+// check state (low two bits) | BST_PUSHED | BST_FOCUS. BM_SETSTYLE wParam: the new
+// BS_ kind (BS_PUSHBUTTON, BS_DEFPUSHBUTTON), lParam nonzero repaints.
+inline constexpr UINT BM_GETCHECK = WM_USER + 0;
+inline constexpr UINT BM_SETCHECK = WM_USER + 1;
+inline constexpr UINT BM_GETSTATE = WM_USER + 2;
+inline constexpr UINT BM_SETSTATE = WM_USER + 3;
+inline constexpr UINT BM_SETSTYLE = WM_USER + 4;
+inline constexpr WORD BST_UNCHECKED = 0x0000;
+inline constexpr WORD BST_CHECKED = 0x0001;
+inline constexpr WORD BST_INDETERMINATE = 0x0002;
+inline constexpr WORD BST_PUSHED = 0x0004;
+inline constexpr WORD BST_FOCUS = 0x0008;
+inline constexpr WORD BN_CLICKED = 0;
+inline constexpr WORD BN_PAINT = 1;
+inline constexpr WORD BN_HILITE = 2;
+inline constexpr WORD BN_UNHILITE = 3;
+inline constexpr WORD BN_DISABLE = 4;
+inline constexpr WORD BN_DOUBLECLICKED = 5;
+
+// Statics. STM_SETICON wParam: the icon; returns the one before.
+inline constexpr UINT STM_SETICON = WM_USER + 0;
+inline constexpr UINT STM_GETICON = WM_USER + 1;
+
+// Edit fields (single line). EM_GETSEL: start low word, end high word. EM_SETSEL
+// lParam: MAKELONG(start, end), end -1: to the end of the text. EM_LIMITTEXT
+// wParam: the most characters the user may type (0: the default, 30000).
+inline constexpr UINT EM_GETSEL = WM_USER + 0;
+inline constexpr UINT EM_SETSEL = WM_USER + 1;
+inline constexpr UINT EM_GETRECT = WM_USER + 2;
+inline constexpr UINT EM_SETRECT = WM_USER + 3;
+inline constexpr UINT EM_GETMODIFY = WM_USER + 8;
+inline constexpr UINT EM_SETMODIFY = WM_USER + 9;
+inline constexpr UINT EM_GETLINECOUNT = WM_USER + 10;
+inline constexpr UINT EM_LINELENGTH = WM_USER + 17;
+inline constexpr UINT EM_REPLACESEL = WM_USER + 18;
+inline constexpr UINT EM_GETLINE = WM_USER + 20;
+inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;
+inline constexpr UINT EM_CANUNDO = WM_USER + 22;
+inline constexpr UINT EM_UNDO = WM_USER + 23;
+inline constexpr UINT EM_SETPASSWORDCHAR = WM_USER + 28;
+inline constexpr UINT EM_EMPTYUNDOBUFFER = WM_USER + 29;
+inline constexpr UINT EM_SETREADONLY = WM_USER + 31;
+inline constexpr UINT EM_GETPASSWORDCHAR = WM_USER + 34;
+inline constexpr WORD EN_SETFOCUS = 0x0100;
+inline constexpr WORD EN_KILLFOCUS = 0x0200;
+inline constexpr WORD EN_CHANGE = 0x0300;
+inline constexpr WORD EN_UPDATE = 0x0400;
+inline constexpr WORD EN_ERRSPACE = 0x0500;
+inline constexpr WORD EN_MAXTEXT = 0x0501;
+inline constexpr WORD EN_HSCROLL = 0x0601;
+inline constexpr WORD EN_VSCROLL = 0x0602;
+
 // ---- The system menu --------------------------------------------------------------------------------
 // Only the state of its commands is kept (there is no menu to show): GetSystemMenu(w,
 // FALSE) gives the window's own copy of the standard items (SC_RESTORE, SC_MOVE,
