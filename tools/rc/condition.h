@@ -10,7 +10,7 @@
 namespace rc {
 
 // Parentheses and unary operators nest at most this deep in one expression.
-inline constexpr int MaxConditionNesting = 256;
+inline constexpr int MaxConditionNesting = 64;
 
 // The value of the expression in tokens; a fault (a syntax error, division by
 // zero, nesting past MaxConditionNesting) is reported at `at`. Arithmetic wraps

@@ -139,7 +139,7 @@ private:
     }
     // Parentheses and unary operators nest at most this deep in one expression;
     // deeper ones would only overflow the compiler's stack.
-    static constexpr int kMaxNesting = 256;
+    static constexpr int kMaxNesting = 64;
     uint32_t Unary() {
         if (m_nesting >= kMaxNesting)
             Fail(m_in.Peek(), "expression nested more than " + std::to_string(kMaxNesting) + " levels deep");

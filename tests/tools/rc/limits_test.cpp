@@ -52,22 +52,22 @@ TEST(Limits, DeepNestingIsAnErrorAtItsLine) {
     };
     const Case cases[] = {
         {"\n#if " + Repeat("(", 500) + "1" + Repeat(")", 500) + "\n#endif\n",
-         "main.rc:2: expression nested more than 256 levels deep in #if"},
-        {"#if " + Repeat("-", 100000) + "1\n#endif\n", "main.rc:1: expression nested more than 256 levels deep in #if"},
+         "main.rc:2: expression nested more than 64 levels deep in #if"},
+        {"#if " + Repeat("-", 100000) + "1\n#endif\n", "main.rc:1: expression nested more than 64 levels deep in #if"},
         {"#if " + Repeat("1 ? ", 100000) + "1" + Repeat(" : 0", 100000) + "\n#endif\n",
-         "main.rc:1: expression nested more than 256 levels deep in #if"},
+         "main.rc:1: expression nested more than 64 levels deep in #if"},
         {"STRINGTABLE\nBEGIN\n  " + Repeat("(", 100000) + "1" + Repeat(")", 100000) + ", \"x\"\nEND\n",
-         "main.rc:3: expression nested more than 256 levels deep"},
+         "main.rc:3: expression nested more than 64 levels deep"},
         {"STRINGTABLE\nBEGIN\n  " + Repeat("~", 100000) + "1, \"x\"\nEND\n",
-         "main.rc:3: expression nested more than 256 levels deep"},
+         "main.rc:3: expression nested more than 64 levels deep"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.error);
         EXPECT_EQ(CompileError(c.script), c.error);
     }
     // Up to the limit all is well.
-    EXPECT_TRUE(Compiles("#if " + Repeat("(", 200) + "1" + Repeat(")", 200) + "\n#endif\n"));
-    EXPECT_TRUE(Compiles("STRINGTABLE\nBEGIN\n  " + Repeat("(", 200) + "1" + Repeat(")", 200) + ", \"x\"\nEND\n"));
+    EXPECT_TRUE(Compiles("#if " + Repeat("(", 60) + "1" + Repeat(")", 60) + "\n#endif\n"));
+    EXPECT_TRUE(Compiles("STRINGTABLE\nBEGIN\n  " + Repeat("(", 60) + "1" + Repeat(")", 60) + ", \"x\"\nEND\n"));
 }
 
 TEST(Limits, MacrosExpandWithinBounds) {
