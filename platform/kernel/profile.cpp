@@ -41,8 +41,6 @@ struct ProfileState {
 };
 ProfileState profileState;
 
-enum class ReadStatus { Ok, Missing, TooBig, Failed };
-
 int RetryOpen(const char* path, int flags, mode_t mode = 0) {
     int fd;
     do fd = ::open(path, flags | O_CLOEXEC, mode);
@@ -65,6 +63,8 @@ void TellProblem(const std::string& path, const std::string& reason, bool writin
 std::string TooBigReason() {
     return "the file is larger than " + std::to_string(MaxProfileBytes / (1024 * 1024)) + " MiB";
 }
+
+}  // namespace
 
 // Reads a regular file whole; one over MaxProfileBytes is refused (TooBig) and
 // nothing of it is kept. A FIFO or device under the name is never opened for
@@ -113,6 +113,13 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& bytes, std::strin
     if (status != ReadStatus::Ok) bytes.clear();
     return status;
 }
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
+    std::string reason;
+    return ReadWholeFile(path, bytes, reason);
+}
+
+namespace {
 
 bool WriteAll(int fd, const std::string& bytes) {
     size_t done = 0;
@@ -270,6 +277,8 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, std::strin
     return true;
 }
 
+}  // namespace
+
 std::string LowerFileName(const char* file) {
     std::string name(file);
     for (char& c : name)
@@ -286,6 +295,8 @@ bool ValidFileName(const char* file) {
         if (*p == '/' || *p == '\\' || *p == ':' || static_cast<unsigned char>(*p) < 0x20) return false;
     return true;
 }
+
+namespace {
 
 // Texts passed as MAKEINTRESOURCE values are not texts; treat them as absent.
 const char* TextOrNull(const char* text) {
