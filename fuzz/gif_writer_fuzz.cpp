@@ -1,4 +1,4 @@
-// The recorder's GIF writer fed with random screens: sizes, colour modes,
+// The recorder's GIF writer fed with random screens: sizes, a colour mode,
 // palettes and pixels from the input, several frames a file, written to
 // /dev/null. It must never read past a screen or crash on any of them.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -19,8 +19,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!gif.Open("/dev/null", width, height, error)) return 0;
     std::vector<platform::PaletteColor> palette(256);
     const int frames = in.ConsumeIntegralInRange<int>(1, 6);
+    // A recording keeps one colour mode (the writer refuses a change).
+    const auto mode = static_cast<platform::ColorMode>(in.ConsumeIntegralInRange<int>(0, 2));
     for (int f = 0; f < frames && in.remaining_bytes() > 0; ++f) {
-        const auto mode = static_cast<platform::ColorMode>(in.ConsumeIntegralInRange<int>(0, 2));
         const bool trueColor = mode == platform::ColorMode::TrueColor;
         if (!trueColor && in.ConsumeBool()) {
             for (platform::PaletteColor& c : palette) {
