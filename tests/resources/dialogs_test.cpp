@@ -214,6 +214,21 @@ TEST_P(ModuleDialogWindows, ControlsSitAtTheirDialogUnitsAndThePicturesAreTaken)
     }
 }
 
+// The configuration dialog with its system menu open by Alt+Space, taken from
+// inside the modal loop; the do-nothing procedure never ends it, so the run ends
+// once the script is over.
+TEST_P(ModuleDialogWindows, SystemMenuPicture) {
+    std::string name = PictureFolder() + "/dialog2003-sysmenu" +
+                       (GetParam() == platform::ColorMode::Colors16 ? "-16.png" : "-256.png");
+    std::string error;
+    ASSERT_TRUE(platform::CurrentHeadless()->AddScript("at 10 key alt+space\nat 20 key down\nat 30 screenshot " + name +
+                                                           "\nat 40 key escape\n",
+                                                       error))
+        << error;
+    EXPECT_EQ(DialogBox(instance, 2003, 0, ToFarProc(DONOTHINGPROC)), -1);
+    EXPECT_EQ(platform::CurrentHeadless()->ScreenshotsTaken().size(), 1u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, ModuleDialogWindows,
                          ::testing::Values(platform::ColorMode::Colors16, platform::ColorMode::Colors256),
                          [](const auto& info) {
