@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "backend/sdl/enlarge.h"
 
@@ -14,6 +15,15 @@ namespace platform::sdl {
 
 // false when there is no X server to ask (or the build has no X11).
 bool X11RootSize(int& width, int& height);
+
+// The socket of the X connection that shows `window`, -1 when it is not on X11.
+int X11ConnectionNumber(SDL_Window* window);
+// The name of the X display that shows `window` (":0"), "" when it is not on X11.
+std::string X11DisplayName(SDL_Window* window);
+// Makes a fatal I/O error on any X connection (the server gone, or the
+// connection killed by another client) call `lost`, which must end the process:
+// Xlib would end it anyway, and any clean-up on the dead connection would spin.
+void OnX11ConnectionLost(void (*lost)());
 
 // Draws device pixels into SDL's window on its own X connection, through a
 // small buffer of whole rows sent with XPutImage: no shared image of the whole
@@ -41,10 +51,41 @@ public:
     void Clear();
     // Sends every request still buffered.
     void Flush();
+    // Sends them and waits until the server has handled them.
+    void Sync();
 
 private:
     struct Connection;
     std::unique_ptr<Connection> m_connection;
+};
+
+// Holds the desktop for one window, as a screen saver must under any window
+// manager: the window is override-redirect (created so by the backend), so no
+// window manager iconifies, lowers or closes it; the keyboard and the pointer
+// are grabbed to it (owner events, so the program's other windows still get
+// theirs), the pointer confined to it; it is raised again whenever another
+// window covers part of it, and mapped again if anything unmaps it. A grab that
+// is refused (another client holds one) is tried again on every Keep.
+class X11DesktopHold {
+public:
+    X11DesktopHold();
+    X11DesktopHold(const X11DesktopHold&) = delete;
+    X11DesktopHold& operator=(const X11DesktopHold&) = delete;
+    ~X11DesktopHold();
+
+    // false when `window` is not on X11 (nothing is held then).
+    bool Start(SDL_Window* window);
+    void Stop();
+    // An X event SDL passed on (SDL_SYSWMEVENT's message).
+    void HandleEvent(const void* sysWmMessage);
+    // Retries what is not held yet: the grabs, the mapping.
+    void Keep();
+    bool HoldsKeyboard() const;
+    bool HoldsPointer() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 }  // namespace platform::sdl

@@ -1,0 +1,119 @@
+// tarvo /s on displays that cannot be reached: it ends at once, before the
+// calibration, with exit code 1 and a message naming each display it tried.
+// (The bound of 30 s only turns a hang into a failure; a sound run takes well
+// under a second.)
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+#include "platform/application.h"
+#include "platform/instances.h"
+
+namespace {
+
+struct Outcome {
+    int code{-1};
+    std::string errors;
+};
+
+// Runs tarvo /s with `environment` and the folders under `folder` (a fresh one
+// when empty).
+Outcome RunTarvo(const std::string& environment, std::string folder = "") {
+    const bool own = folder.empty();
+    if (own) {
+        char pattern[] = "/tmp/tarvo-display-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" + folder +
+                          "' TARVO_HOME='" + folder + "' TARVO_RUNTIME_DIR='" + folder + "/run' " + environment +
+                          " timeout 30 '" TARVO_PROGRAM "' /s 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) outcome.errors += buffer;
+    int status = pipe ? pclose(pipe) : -1;
+    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (own) std::system(("rm -rf '" + folder + "'").c_str());
+    return outcome;
+}
+
+// An X display number that no server holds on this machine.
+std::string UnusedXDisplay() {
+    for (int n = 190;; ++n) {
+        struct stat st {};
+        std::string socket = "/tmp/.X11-unix/X" + std::to_string(n);
+        std::string lock = "/tmp/.X" + std::to_string(n) + "-lock";
+        if (stat(socket.c_str(), &st) != 0 && stat(lock.c_str(), &st) != 0) return ":" + std::to_string(n);
+    }
+}
+
+TEST(TarvoDisplay, UnreachableDisplaysEndAtOnceNamingTheDisplay) {
+    const std::string x = UnusedXDisplay();
+    struct Case {
+        std::string environment;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"DISPLAY=" + x, "tarvo: no display: cannot open the X display \"" + x + "\""},
+        {"WAYLAND_DISPLAY=no-such-compositor", "no Wayland compositor answers at \"no-such-compositor\""},
+        {"DISPLAY=" + x + " WAYLAND_DISPLAY=no-such-compositor",
+         "cannot open the X display \"" + x + "\"; no Wayland compositor answers at \"no-such-compositor\""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.environment);
+        Outcome outcome = RunTarvo(row.environment);
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_NE(outcome.errors.find(row.message), std::string::npos) << outcome.errors;
+        EXPECT_NE(outcome.errors.find("tarvo-record"), std::string::npos) << "the recorder is suggested";
+    }
+}
+
+// A saver of this user runs on one display (this test process holds its
+// instance lock); tarvo /s on that display says so and ends with exit code 0,
+// while on another display it goes on to open that display.
+TEST(TarvoDisplay, OneSaverPerDisplay) {
+    char pattern[] = "/tmp/tarvo-display-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const std::string x = UnusedXDisplay();
+    platform::Application application;
+    application.name = "tarvo";
+    application.runtimeFolder = folder + "/run";
+    ASSERT_TRUE(platform::SetApplication(application));
+    ASSERT_TRUE(platform::RegisterRunningInstance("TARVO", x).registered);
+
+    for (const std::string& same : {x, x + ".0"}) {
+        SCOPED_TRACE(same);
+        Outcome outcome = RunTarvo("DISPLAY=" + same, folder);
+        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.errors, "tarvo: Tarvolin is already running on display \"" + x + "\"\n");
+    }
+    const std::string other = ":" + std::to_string(std::stoi(x.substr(1)) + 1000);
+    Outcome outcome = RunTarvo("DISPLAY=" + other, folder);
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_NE(outcome.errors.find("cannot open the X display \"" + other + "\""), std::string::npos) << outcome.errors;
+    outcome = RunTarvo("", folder);
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_NE(outcome.errors.find("tarvo: no display"), std::string::npos) << outcome.errors;
+
+    platform::UnregisterRunningInstance();
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+TEST(TarvoDisplay, UnsafeInstanceFolderRefusesTheSaver) {
+    char pattern[] = "/tmp/tarvo-display-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    ASSERT_EQ(mkdir((folder + "/run").c_str(), 0777), 0);
+    ASSERT_EQ(chmod((folder + "/run").c_str(), 0777), 0);
+    Outcome outcome = RunTarvo("DISPLAY=" + UnusedXDisplay(), folder);
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_NE(outcome.errors.find("tarvo: cannot tell whether a saver already runs on display"), std::string::npos)
+        << outcome.errors;
+    EXPECT_NE(outcome.errors.find("open to others"), std::string::npos) << outcome.errors;
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+}  // namespace
