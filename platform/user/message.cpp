@@ -97,6 +97,7 @@ bool TakeMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove) {
 }
 
 void WaitForMessages(HWND hwnd, UINT first, UINT last) {
+    ReportTopLevelWindows();
     core::PresentScreen();
     Backend* backend = CurrentBackend();
     if (!backend) {
@@ -193,6 +194,7 @@ LRESULT DispatchMessage(const MSG* msg) {
             }
         }
     }
+    ReportTopLevelWindows();
     platform::core::PresentScreen();
     if (platform::Backend* backend = platform::CurrentBackend()) backend->AfterDispatch();
     return result;

@@ -182,6 +182,9 @@ struct UserState {
     // Dialogs
     std::map<HWND, DialogInfo> dialogs;
 
+    // The top-level windows last handed to a backend that shows them one by one
+    std::vector<TopLevelWindow> reportedTopLevels;
+
     // Test switch: the pen extension's module
     HMODULE penWindows{0};
     // Every WinHelp call of the run, for tests (platform/help)
@@ -230,6 +233,11 @@ void PurgeMessagesFor(HWND hwnd);
 bool TakeMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove);
 // Wait (in virtual time) until something for this filter may be ready.
 void WaitForMessages(HWND hwnd, UINT first, UINT last);
+
+// ---- Top-level windows as the desktop's (desktop_windows.cpp) --------------------------------
+// Hands the visible top-level windows to a backend that shows them one by one,
+// when they changed since the last time.
+void ReportTopLevelWindows();
 
 // ---- Timers (timer.cpp) --------------------------------------------------------------------------
 void KillTimersOf(HWND hwnd);
