@@ -90,6 +90,8 @@ bool TakeMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove) {
             }
         }
         if (TakeTimerMessage(msg, hwnd, first, last, remove)) break;
+        // Idle: a backend that shows the top-level windows one by one sees them as they are.
+        ReportTopLevelWindows();
         return false;
     }
     if (remove) state.lastMessage = msg;

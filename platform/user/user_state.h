@@ -122,6 +122,21 @@ struct DialogInfo {
     int16_t hookCode{MSGF_DIALOGBOX};
 };
 
+// The system menu while it is shown (one at a time).
+struct MenuPopupItem {
+    UINT command{0};   // 0: a separator
+    const char* text{""};
+    const char* accel{""};
+    bool grayed{false};
+};
+struct MenuPopup {
+    HWND popup{0};
+    std::vector<MenuPopupItem> items;
+    int selected{-1};
+    int16_t itemHeight{0};
+    int16_t accelColumn{0};
+};
+
 struct UserState {
     bool started{false};
     ScreenSpec screen{};
@@ -175,8 +190,9 @@ struct UserState {
     // Cursors and icons loaded from modules
     std::vector<IconEntry> icons;
 
-    // System menus that windows have made their own
+    // System menus that windows have made their own, and the one shown
     std::vector<SystemMenu> systemMenus;
+    MenuPopup menuPopup;
     HMENU nextMenu{0x2000};
 
     // Dialogs
