@@ -219,4 +219,15 @@ TEST_F(ModalTest, MessageBoxIsCentredSizedToItsTextAndCallsTheHookWithItsCode) {
     EXPECT_FALSE(hookCalls.empty());
 }
 
+// A message box as the user sees it, kept in the build folder to look at.
+TEST_F(ModalTest, MessageBoxPicture) {
+    std::string path = std::string(TARVO_BINARY_DIR) + "/messagebox.png";
+    std::string error;
+    ASSERT_TRUE(Backend().AddScript("at 10 screenshot " + path + "\nat 20 key escape\n", error)) << error;
+    EXPECT_EQ(MessageBox(0, "Save the changes to the settings?\n\nThe animals will walk as you chose them.",
+                         "Tarvolin", MB_YESNOCANCEL | MB_ICONQUESTION),
+              IDCANCEL);
+    EXPECT_EQ(Backend().ScreenshotsTaken().size(), 1u);
+}
+
 }  // namespace
