@@ -55,10 +55,13 @@ protected:
         instance = platform::LoadModule(definition);
         ASSERT_NE(instance, 0);
     }
+    // The handlers capture the test's locals: they go before the platform stops
+    // and destroys what is left.
     void TearDown() override {
+        dialogLog = DialogLog{};
+        recorder.handler = nullptr;
         platform::FreeModule(instance);
         UserTest::TearDown();
-        dialogLog = DialogLog{};
     }
 
     static FARPROC Proc() { return ToFarProc(RECORDINGDIALOGPROC); }
