@@ -18,6 +18,7 @@
 
 #include "gdi/gdi_internal.h"
 #include "gdi/gdi_objects.h"
+#include "platform/testing.h"
 
 namespace platform::gdi {
 namespace {
@@ -59,6 +60,7 @@ uint32_t UnicodeOf(unsigned char c) {
 
 struct FontState {
     FT_Library library{nullptr};
+    std::string directory{FontDirectory};
     bool scanned{false};
     // Every face file that opened, with the height of its cell.
     struct Candidate {
@@ -89,7 +91,7 @@ void ScanFaces() {
     if (f.scanned) return;
     f.scanned = true;
     for (const FaceFile& file : FaceFiles) {
-        std::string path = std::string(FontDirectory) + file.name;
+        std::string path = f.directory + file.name;
         FT_Face face;
         if (!OpenFace(path, face)) continue;
         auto cell = static_cast<int16_t>((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
@@ -208,7 +210,7 @@ bool FontsAvailable(std::string& error) {
     bool regular = false, bold = false;
     for (const auto& c : Fonts().candidates) (c.bold ? bold : regular) = true;
     if (regular && bold) return true;
-    error = std::string("no font: the Helvetica faces of ") + FontDirectory +
+    error = "no font: the Helvetica faces of " + Fonts().directory +
             " cannot be read; install the Debian package " + FontPackage;
     return false;
 }
@@ -235,6 +237,18 @@ LOGFONT StockLogFont(int16_t stockIndex) {
 }
 
 }  // namespace platform::gdi
+
+namespace platform::testing {
+
+void UseFontDirectory(const char* directory) {
+    platform::gdi::FontState& f = platform::gdi::Fonts();
+    f.directory = directory ? directory : platform::gdi::FontDirectory;
+    if (!f.directory.empty() && f.directory.back() != '/') f.directory += '/';
+    f.scanned = false;
+    f.candidates.clear();
+}
+
+}  // namespace platform::testing
 
 using namespace platform::gdi;
 

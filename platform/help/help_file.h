@@ -1,6 +1,13 @@
-// Help files: the text format that the help program reads (a title, then topics
-// named by context numbers), parsed into topics of paragraphs. The format is
-// described in platform/help/README.md.
+// Help files: the text format that the help program reads, parsed into topics of
+// paragraphs. Windows-1252 text, lines of at most 1000 characters without control
+// characters other than tabs, blanks at line ends ignored:
+//   # a comment
+//   .title TEXT                    once, before the first topic: the window's caption
+//   .topic NUMBER TITLE            a topic of context NUMBER (0 .. 4294967295)
+//   text lines                     join into a paragraph; an empty line ends it
+//   - a list item                  starts a line of its own without a gap
+// A text line may not start with "."; a file that breaks a rule is refused whole.
+// The help files that ship with a program describe the format beside them too.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "user/controls.h"
 #include "win16/kernel.h"
@@ -94,7 +95,9 @@ void PaintPush(HWND hwnd, HDC hdc, const Button& b, HBRUSH background) {
     int w = c.right, h = c.bottom;
     if (w < 4 || h < 4) return;
     HBRUSH frame = Solid(COLOR_WINDOWFRAME);
-    // The rounded corners show what is behind the button.
+    // The parent's brush shows only in the rounded corners; the face and its text
+    // keep the button colours, whatever the parent's colours for text.
+    SetTextColor(hdc, GetSysColor(COLOR_BTNTEXT));
     for (int x : {0, w - 1})
         for (int y : {0, h - 1}) Fill(hdc, x, y, x + 1, y + 1, background);
     Fill(hdc, 1, 0, w - 1, 1, frame);
@@ -210,6 +213,19 @@ void PaintGroup(HWND hwnd, HDC hdc, HBRUSH background) {
     TEXTMETRIC tm;
     GetTextMetrics(hdc, &tm);
     std::string text = TextOf(hwnd);
+    // The box paints its own inside, around the windows that lie in it: the
+    // dialog under it does not paint where its children are.
+    std::vector<RECT> inside{c};
+    for (HWND s = GetWindow(GetParent(hwnd), GW_CHILD); s; s = GetWindow(s, GW_HWNDNEXT)) {
+        if (s == hwnd || !IsWindowVisible(s)) continue;
+        RECT r;
+        GetWindowRect(s, &r);
+        POINT a{r.left, r.top}, b{r.right, r.bottom};
+        ScreenToClient(hwnd, &a);
+        ScreenToClient(hwnd, &b);
+        SubtractFromRects(inside, RECT{a.x, a.y, b.x, b.y});
+    }
+    for (const RECT& r : inside) FillRect(hdc, &r, background);
     // The frame runs through the middle of the text's line.
     RECT frame{0, static_cast<int16_t>(tm.tmHeight / 2), c.right, c.bottom};
     FrameRect(hdc, &frame, Solid(COLOR_WINDOWFRAME));
@@ -236,13 +252,6 @@ void Paint(HWND hwnd, HDC hdc) {
     else if (kind == BS_GROUPBOX) PaintGroup(hwnd, hdc, background);
     else if (kind == BS_OWNERDRAW || kind == BS_USERBUTTON) NotifyParent(hwnd, BN_PAINT);
     SelectObject(hdc, oldFont);
-}
-
-void OnPaint(HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    if (hdc) Paint(hwnd, hdc);
-    EndPaint(hwnd, &ps);
 }
 
 void SetPressed(HWND hwnd, bool pressed) {
@@ -354,7 +363,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: Of(hwnd) = Button{}; return 0;
     case WM_NCDESTROY: buttonTable.buttons.erase(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_PAINT: PaintControl(hwnd, Paint); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DialogCode(hwnd);
     case WM_NCHITTEST:
@@ -379,6 +388,12 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             Click(hwnd);
         }
         return 0;
+    case WM_CANCELMODE:
+        // The capture was taken away: released without a click.
+        Of(hwnd).tracking = false;
+        Of(hwnd).spaceDown = false;
+        SetPressed(hwnd, false);
+        return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_SETFOCUS: FocusChanged(hwnd, true); return 0;
     case WM_KILLFOCUS: FocusChanged(hwnd, false); return 0;
     case WM_ENABLE: RepaintNow(hwnd); return 0;

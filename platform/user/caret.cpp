@@ -37,6 +37,11 @@ void TakeOff() {
 }
 
 void Blink(HWND, UINT, UINT, DWORD) {
+    // A caret whose window went without destroying it goes too, and so does its timer.
+    if (caret.owner && !IsWindow(caret.owner)) {
+        DestroyCaret();
+        return;
+    }
     if (caret.owner && caret.hideLevel == 0) Invert();
 }
 

@@ -83,15 +83,19 @@ Image ExclamationIcon() {
     return image;
 }
 
-// A white speech bubble with a tail at the lower left.
+// A white speech bubble with a tail pointing down to the left.
 Image Bubble() {
     Image image{};
     for (int y = 20; y <= 30; ++y) {
-        int left = 5 + (30 - y) / 3, right = 12 - (y - 20) / 2;
-        for (int x = left; x <= right; ++x) Put(image, x, y, (x == left || x == right || y == 30) ? Black : White);
+        double t = (y - 20) / 10.0;
+        int left = static_cast<int>(std::lround(9 - 5 * t)), right = static_cast<int>(std::lround(16 - 11 * t));
+        for (int x = left; x <= right; ++x) Put(image, x, y, (x == left || x == right) ? Black : White);
     }
     Ellipse(image, 16, 13, 15, 12, White, Black);
-    for (int x = 8; x <= 11; ++x) Put(image, x, 24, White);   // the tail opens into the bubble
+    // The tail opens into the bubble.
+    for (int y = 23; y <= 25; ++y)
+        for (int x = 8; x <= 14; ++x)
+            if (x > 9 - 5 * (y - 20) / 10.0 && x < 16 - 11 * (y - 20) / 10.0) Put(image, x, y, White);
     return image;
 }
 

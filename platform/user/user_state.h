@@ -223,6 +223,8 @@ RECT NonClientInsets(DWORD style, DWORD exStyle);   // left, top, right, bottom 
 POINT ClientOrigin(HWND hwnd);       // the client area's top-left on the screen
 void BringToFront(HWND hwnd);        // in its band, with the windows it owns above it
 std::vector<HWND> TopLevelWindows(); // front first
+// Cuts a hole out of a list of disjoint rectangles; they stay disjoint.
+void SubtractFromRects(std::vector<RECT>& rects, const RECT& hole);
 
 // ---- Invalid areas (paint.cpp) --------------------------------------------------------------
 void AddUpdate(Window& w, const RECT& clientRect, bool erase);

@@ -188,6 +188,8 @@ void VisibleRects(HWND hwnd, bool clientOnly, std::vector<RECT>& out) {
     }
 }
 
+void SubtractFromRects(std::vector<RECT>& rects, const RECT& hole) { Subtract(rects, hole); }
+
 HBRUSH ClassBackgroundBrush(HWND hwnd) {
     Window* w = FindWindowPtr(hwnd);
     return w && w->windowClass ? w->windowClass->background : 0;

@@ -23,6 +23,7 @@ struct Options {
     std::string trace;               // empty: no trace
     bool keepStart{false};           // keep the black of the calibration before the first animal
     bool help{false};
+    bool version{false};
 };
 
 // The smallest saver screen a recording makes, in each direction.

@@ -127,6 +127,12 @@ TEST_F(ConfigureDialogTest, InfoShowsTheInformationBoxAndLeavesTheDialogAsItWas)
                        EXPECT_EQ(CheckedSpecies(dialog), 2101);
                        EXPECT_TRUE(IsDlgButtonChecked(dialog, ProtectedCheckBox));
                        EXPECT_TRUE(Enabled(dialog, SetPasswordButton));
+                       // F1 here is swallowed by the help hook and does nothing.
+                       Keys({"f1"});
+                   },
+                   [&] {
+                       EXPECT_EQ(Active(), dialog);
+                       EXPECT_TRUE(platform::testing::HelpCalls().empty());
                        Keys({"escape"});
                    }}),
               1);

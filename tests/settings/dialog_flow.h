@@ -48,13 +48,13 @@ class DialogFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         flowSteps = FlowSteps{};
-        if (const char* home = std::getenv("TARVO_HOME")) m_savedHome = home;
         char pattern[] = "/tmp/tarvo-dialogs-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
         m_home = m_root + "/home";
         m_helpFolder = m_root + "/help";
         std::filesystem::create_directories(m_helpFolder);
+        // tarvo-passwd, run from the tests, finds the same folder.
         setenv("TARVO_HOME", m_home.c_str(), 1);
         // The program hands the platform its settings folder; here the test does.
         m_savedApplication = platform::CurrentApplication();
@@ -71,10 +71,7 @@ protected:
                                                                   : m_savedApplication);
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
-        if (m_savedHome)
-            setenv("TARVO_HOME", m_savedHome->c_str(), 1);
-        else
-            unsetenv("TARVO_HOME");
+        unsetenv("TARVO_HOME");
         flowSteps = FlowSteps{};
     }
 
@@ -184,6 +181,5 @@ protected:
     std::string m_home;
     std::string m_helpFolder;
     std::string m_error;
-    std::optional<std::string> m_savedHome;
     platform::Application m_savedApplication;
 };

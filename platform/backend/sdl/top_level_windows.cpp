@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "backend/sdl/x11_desktop.h"
+
 namespace platform::sdl {
 
 void TopLevelWindows::Open(const std::string& title, SDL_Point origin, int scale, const ScreenSpec& screen) {
@@ -74,6 +76,10 @@ void TopLevelWindows::Update(const std::vector<TopLevelWindow>& windows) {
     if (order != m_order) {
         for (auto it = order.rbegin(); it != order.rend(); ++it)
             if (Shown* s = m_shown[*it].get(); s && s->sdl) SDL_RaiseWindow(s->sdl);
+        // The keyboard goes with the window in front, also where no window manager
+        // hands it on (a dialog that closes leaves it to the one under it).
+        if (!order.empty())
+            if (Shown* front = m_shown[order.front()].get(); front && front->sdl) X11FocusWindow(front->sdl);
         m_order = order;
     }
     if (m_lastScreen.bits) Present(m_lastScreen, RECT{0, 0, 0, 0});

@@ -1,6 +1,6 @@
 // The help program behind WinHelp: where it looks for help files. The program
 // that runs a module hands the folders over (the platform has no idea which
-// product it runs); the format of a help file is in platform/help/README.md.
+// product it runs); the format of a help file is described in platform/help/help_file.h.
 #pragma once
 
 #include <string>

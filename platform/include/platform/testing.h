@@ -27,4 +27,8 @@ void FailNthLoadResource(int n);
 int LiveGdiObjects();
 int LiveDeviceContexts();
 
+// Reads the font files from another folder (nullptr: the installed one), as on a
+// machine without the font package. Only while the platform is stopped.
+void UseFontDirectory(const char* directory);
+
 }  // namespace platform::testing

@@ -2,6 +2,8 @@
 // transparent backgrounds, clipping, extents, and the system colours.
 #include "gdi_fixture.h"
 
+#include "platform/headless.h"
+#include "platform/platform.h"
 #include "win16/user.h"
 
 namespace gdi_test {
@@ -121,6 +123,27 @@ TEST_P(TextTest, ExtTextOutOpaqueFillsTheRectangleAndClippedKeepsInkInside) {
     ReleaseDC(0, hdc);
 }
 
+TEST_P(TextTest, WindowsCodePageLettersHaveTheirGlyphsAndMissingOnesABox) {
+    HDC hdc = GetDC(0);
+    SelectObject(hdc, GetStockObject(ANSI_VAR_FONT));
+    SetBkMode(hdc, TRANSPARENT);
+    SetTextColor(hdc, RGB(0, 0, 0));
+    auto inkOf = [&](const char* text) {
+        Clear(hdc, RGB(255, 255, 255), 64, 32);
+        TextOut(hdc, 2, 2, text, static_cast<int16_t>(std::strlen(text)));
+        return InkBox(hdc, RGB(255, 255, 255));
+    };
+    RECT e = inkOf("e"), eAcute = inkOf("\xE9");   // é
+    EXPECT_LT(eAcute.top, e.top) << "the accent stands above the e";
+    EXPECT_EQ(eAcute.bottom, e.bottom);
+    // The euro sign (0x80) is not in the face: a box is drawn, never nothing.
+    RECT euro = inkOf("\x80");
+    EXPECT_GT(euro.right - euro.left, 2);
+    EXPECT_GT(euro.bottom - euro.top, 4);
+    EXPECT_GT(LOWORD(GetTextExtent(hdc, "\x80", 1)), 0);
+    ReleaseDC(0, hdc);
+}
+
 TEST_P(TextTest, SystemColoursFollowTheSchemeAndSetSysColors) {
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), RGB(192, 192, 192));
     EXPECT_EQ(GetSysColor(COLOR_BTNSHADOW), RGB(128, 128, 128));
@@ -167,6 +190,27 @@ INSTANTIATE_TEST_SUITE_P(Modes, TextTest, ::testing::ValuesIn(kAllModes),
                              default: return std::string("TrueColor");
                              }
                          });
+
+}  // namespace
+}  // namespace gdi_test
+
+namespace gdi_test {
+namespace {
+
+TEST(FontFiles, WithoutTheFontPackageThePlatformDoesNotStartAndNamesThePackage) {
+    platform::testing::UseFontDirectory("/nonexistent/fonts");
+    platform::HeadlessOptions options;
+    std::string error;
+    EXPECT_FALSE(platform::StartHeadless(options, "", error));
+    std::string why = platform::LastRunError();
+    EXPECT_EQ(error, why);
+    EXPECT_NE(why.find("xfonts-75dpi"), std::string::npos) << why;
+    EXPECT_NE(why.find("/nonexistent/fonts/"), std::string::npos) << why;
+    EXPECT_FALSE(platform::IsRunning());
+    platform::testing::UseFontDirectory(nullptr);
+    ASSERT_TRUE(platform::StartHeadless(options, "", error)) << error;
+    platform::Stop();
+}
 
 }  // namespace
 }  // namespace gdi_test
