@@ -47,6 +47,7 @@ struct InputEvent {
         Text,         // ch: one ANSI character typed
         CloseRequest, // the desktop asks the window to close (becomes SC_CLOSE); hwnd: which (0: the active one)
         Quit,         // the program must end (a signal); the platform posts WM_QUIT
+        Wheel,        // the mouse wheel turned by `wheel` (120 a notch, positive away from the user)
         WindowMoved,  // the desktop moved top-level window hwnd; x, y: its new top-left in screen pixels
     };
     Kind kind{Kind::MouseMove};
@@ -55,6 +56,7 @@ struct InputEvent {
     uint16_t vk{0};
     char ch{0};
     bool repeat{false};
+    int16_t wheel{0};
     HWND hwnd{0};
 };
 
