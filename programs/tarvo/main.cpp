@@ -30,6 +30,7 @@
 
 namespace {
 
+#ifdef TARVO_HAVE_SDL
 // What stands for another running instance of the module.
 constexpr HINSTANCE OtherInstance = 1;
 

@@ -47,8 +47,8 @@ struct InputEvent {
         Text,         // ch: one ANSI character typed
         CloseRequest, // the desktop asks the window to close (becomes SC_CLOSE); hwnd: which (0: the active one)
         Quit,         // the program must end (a signal); the platform posts WM_QUIT
-        WindowMoved,  // the desktop moved top-level window hwnd; x, y: its new top-left in screen pixels
         Wheel,        // the mouse wheel turned by `wheel` (120 a notch, positive away from the user)
+        WindowMoved,  // the desktop moved top-level window hwnd; x, y: its new top-left in screen pixels
     };
     Kind kind{Kind::MouseMove};
     int16_t x{0}, y{0};
