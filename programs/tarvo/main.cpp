@@ -34,7 +34,6 @@ namespace {
 // What stands for another running instance of the module.
 constexpr HINSTANCE OtherInstance = 1;
 
-#ifdef TARVO_HAVE_SDL
 // The display the program would show on, as one text for the instance check: the
 // X display without its screen number (":0.1" is the server of ":0"), else the
 // Wayland display, else the SDL video driver that the user chose. "" when the
