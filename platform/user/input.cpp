@@ -173,8 +173,15 @@ void HandleEvent(const InputEvent& event) {
         if (state.focus && IsReallyEnabled(state.focus))
             QueueInput(state.focus, WM_CHAR, static_cast<WPARAM>(static_cast<uint8_t>(event.ch)), MAKELONG(1, 0));
         break;
+    case Kind::WindowMoved: {
+        Window* w = FindWindowPtr(event.hwnd);
+        if (w && IsTopLevel(*w))
+            SetWindowPos(event.hwnd, 0, event.x, event.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    }
     case Kind::CloseRequest: {
-        HWND target = state.active;
+        Window* named = FindWindowPtr(event.hwnd);
+        HWND target = named && IsTopLevel(*named) ? event.hwnd : state.active;
         if (!target) {
             auto tops = TopLevelWindows();
             if (!tops.empty()) target = tops.front();

@@ -177,6 +177,8 @@ int main(int argc, char** argv) {
         options.display = environment.display;
         // The saver holds the desktop for its whole run; the configuration does not.
         options.holdDesktop = saverMode;
+        // The configuration shows its dialogs as windows of the desktop.
+        options.separateWindows = !saverMode;
         backend = platform::CreateSdlBackend(options, error);
         if (!backend) return NoDisplay(error);
         if (saverMode && idlePriority) LowerPriority();

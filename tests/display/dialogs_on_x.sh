@@ -86,6 +86,17 @@ keys() {
   done
 }
 type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
+# Each dialog is a desktop window of its own, named by its caption: waits for one
+# to show, or to go.
+wait_window() { timeout 10 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window \"$1\" showed"; }
+wait_gone() {
+  i=0
+  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && fail "the window \"$1\" did not go"
+    sleep 0.1
+  done
+}
 
 # The saver runs at the ordinary priority: in the idle class (its default) it
 # answers input on a busy machine only as fast as other work leaves it time.
@@ -119,6 +130,7 @@ shot "$WORK/configure.png"
 keys Tab Tab Down Down Down alt+p
 shot "$WORK/configure-chosen.png"
 keys alt+s
+wait_window '^Change Password$'
 sleep 0.5
 type_text dino
 keys Tab
@@ -127,6 +139,7 @@ shot "$WORK/change-password.png"
 # F1 opens the help window at the top right; Esc closes it and Change Password
 # is in front again.
 keys F1
+wait_window 'Help$'
 sleep 0.5
 shot "$WORK/help.png"
 [ "$(white_right "$WORK/help.png")" -gt 20000 ] || fail "F1 in Change Password showed no help window"
@@ -137,11 +150,13 @@ shot "$WORK/help-scrolled.png"
 scrolled=$(compare -metric AE -extract 400x400+600+100 "$WORK/help.png" "$WORK/help-scrolled.png" null: 2>&1 | cut -d' ' -f1)
 [ "${scrolled%.*}" -gt 500 ] || fail "the mouse wheel did not scroll the help text ($scrolled pixels changed)"
 keys Escape
+wait_gone 'Help$'
 sleep 0.5
 shot "$WORK/help-closed.png"
 [ "$(white_right "$WORK/help-closed.png")" -lt 5000 ] || fail "Esc did not close the help window"
 note "F1 in Change Password opens the help window, the wheel scrolls it, Esc closes it"
 keys Return
+wait_gone '^Change Password$'
 sleep 0.5
 alive "$TARVO_PID" || fail "tarvo /c ended with Change Password"
 keys Return

@@ -25,6 +25,10 @@ struct HeadlessOptions {
     uint32_t calendarReadQuantumMicros{1000};
     // A run whose virtual time would pass this point ends with an error.
     uint64_t timeLimitMillis{600'000};
+    // Take the top-level windows one by one, as a desktop backend that shows each
+    // as a window of its own does (TopLevels() then holds the last list); the
+    // screen shows them all as always.
+    bool showsTopLevelWindows{false};
 };
 
 // One scripted event: what happens, at a virtual millisecond count.
@@ -62,6 +66,8 @@ public:
     POINT CursorPosition() const { return m_cursor; }
     int PresentCount() const { return m_presentCount; }
     const std::vector<std::string>& ScreenshotsTaken() const { return m_screenshots; }
+    const std::vector<TopLevelWindow>& TopLevels() const { return m_topLevels; }
+    int TopLevelReports() const { return m_topLevelReports; }
 
     // Backend
     ScreenSpec Screen() const override { return m_options.screen; }
@@ -75,6 +81,11 @@ public:
     void Present(const ScreenPixels& screen, const RECT& dirty) override;
     void ShowCursor(bool visible) override { m_cursorVisible = visible; }
     POINT WarpCursor(POINT to) override;
+    bool ShowsTopLevelWindows() const override { return m_options.showsTopLevelWindows; }
+    void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows) override {
+        m_topLevels = windows;
+        ++m_topLevelReports;
+    }
 
 private:
     HeadlessOptions m_options;
@@ -85,6 +96,8 @@ private:
     POINT m_cursor{};
     int m_presentCount{0};
     std::vector<std::string> m_screenshots;
+    std::vector<TopLevelWindow> m_topLevels;
+    int m_topLevelReports{0};
 };
 
 // Starts the platform over a headless backend holding the script's events; false
