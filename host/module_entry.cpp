@@ -12,6 +12,8 @@
 #include "host/default_saver.h"
 #include "host/exports.h"
 #include "host/host_state.h"
+#include "settings/configure_dialog.h"
+#include "settings/password_dialogs.h"
 #include "settings/settings_store.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
@@ -85,6 +87,8 @@ void StartInstanceData() {
     pacingState = PacingState{};
     frameAssets = FrameAssets{};
     wakeState = WakeState{};
+    configureDialog = ConfigureDialogState{};
+    passwordDialogs = PasswordDialogState{};
 }
 
 int16_t ChooseRunMode(LPCSTR commandLine) {

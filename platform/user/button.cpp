@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "user/controls.h"
 #include "win16/kernel.h"
@@ -212,6 +213,19 @@ void PaintGroup(HWND hwnd, HDC hdc, HBRUSH background) {
     TEXTMETRIC tm;
     GetTextMetrics(hdc, &tm);
     std::string text = TextOf(hwnd);
+    // The box paints its own inside, around the windows that lie in it: the
+    // dialog under it does not paint where its children are.
+    std::vector<RECT> inside{c};
+    for (HWND s = GetWindow(GetParent(hwnd), GW_CHILD); s; s = GetWindow(s, GW_HWNDNEXT)) {
+        if (s == hwnd || !IsWindowVisible(s)) continue;
+        RECT r;
+        GetWindowRect(s, &r);
+        POINT a{r.left, r.top}, b{r.right, r.bottom};
+        ScreenToClient(hwnd, &a);
+        ScreenToClient(hwnd, &b);
+        SubtractFromRects(inside, RECT{a.x, a.y, b.x, b.y});
+    }
+    for (const RECT& r : inside) FillRect(hdc, &r, background);
     // The frame runs through the middle of the text's line.
     RECT frame{0, static_cast<int16_t>(tm.tmHeight / 2), c.right, c.bottom};
     FrameRect(hdc, &frame, Solid(COLOR_WINDOWFRAME));
@@ -238,13 +252,6 @@ void Paint(HWND hwnd, HDC hdc) {
     else if (kind == BS_GROUPBOX) PaintGroup(hwnd, hdc, background);
     else if (kind == BS_OWNERDRAW || kind == BS_USERBUTTON) NotifyParent(hwnd, BN_PAINT);
     SelectObject(hdc, oldFont);
-}
-
-void OnPaint(HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    if (hdc) Paint(hwnd, hdc);
-    EndPaint(hwnd, &ps);
 }
 
 void SetPressed(HWND hwnd, bool pressed) {
@@ -356,7 +363,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: Of(hwnd) = Button{}; return 0;
     case WM_NCDESTROY: buttonTable.buttons.erase(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_PAINT: PaintControl(hwnd, Paint); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DialogCode(hwnd);
     case WM_NCHITTEST:

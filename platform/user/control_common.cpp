@@ -35,6 +35,13 @@ HFONT ControlFont(HFONT fromSetFont) {
     return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
 }
 
+void PaintControl(HWND control, void (*paint)(HWND, HDC)) {
+    PAINTSTRUCT ps;
+    HDC hdc = BeginPaint(control, &ps);
+    if (hdc) paint(control, hdc);
+    EndPaint(control, &ps);
+}
+
 void RepaintNow(HWND control) {
     if (!IsWindowVisible(control)) return;
     InvalidateRect(control, nullptr, FALSE);

@@ -26,6 +26,8 @@ HBRUSH ControlColors(HWND control, HDC hdc, WORD type);
 void NotifyParent(HWND control, WORD code);
 // The font a control draws with: the one of WM_SETFONT, else the system font.
 HFONT ControlFont(HFONT fromSetFont);
+// WM_PAINT of a control: BeginPaint, the control's own paint routine, EndPaint.
+void PaintControl(HWND control, void (*paint)(HWND, HDC));
 // Paints the control now, through its own WM_PAINT handling, when it is visible.
 void RepaintNow(HWND control);
 

@@ -136,12 +136,10 @@ void Paint(HWND hwnd, HDC hdc) {
     SelectObject(hdc, oldFont);
 }
 
+// The caret is taken off while the field paints over it.
 void OnPaint(HWND hwnd) {
-    PAINTSTRUCT ps;
     HideCaret(hwnd);
-    HDC hdc = BeginPaint(hwnd, &ps);
-    if (hdc) Paint(hwnd, hdc);
-    EndPaint(hwnd, &ps);
+    PaintControl(hwnd, Paint);
     ShowCaret(hwnd);
 }
 

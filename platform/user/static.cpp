@@ -82,13 +82,6 @@ void Paint(HWND hwnd, HDC hdc) {
     SelectObject(hdc, oldFont);
 }
 
-void OnPaint(HWND hwnd) {
-    PAINTSTRUCT ps;
-    HDC hdc = BeginPaint(hwnd, &ps);
-    if (hdc) Paint(hwnd, hdc);
-    EndPaint(hwnd, &ps);
-}
-
 // An icon control takes the size of its icon.
 void FitToIcon(HWND hwnd) {
     RECT r;
@@ -134,7 +127,7 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: return Create(hwnd, lParam);
     case WM_NCDESTROY: staticTable.statics.erase(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
-    case WM_PAINT: OnPaint(hwnd); return 0;
+    case WM_PAINT: PaintControl(hwnd, Paint); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_STATIC;
     case WM_NCHITTEST: return HTTRANSPARENT;

@@ -131,7 +131,12 @@ int16_t HitTest(HWND hwnd, POINT screen) {
     if (PtInRect(&c, screen)) return HTCLIENT;
     RECT r = WindowRectOnScreenOf(*w);
     if (!PtInRect(&r, screen)) return HTNOWHERE;
-    if ((w->style & WS_CAPTION) == WS_CAPTION && screen.y < c.top && screen.y >= r.top + 1) return HTCAPTION;
+    if ((w->style & WS_CAPTION) == WS_CAPTION && screen.y < c.top && screen.y >= r.top + 1) {
+        RECT box = SystemMenuBoxRect(*w);
+        POINT inWindow{static_cast<int16_t>(screen.x - r.left), static_cast<int16_t>(screen.y - r.top)};
+        if (PtInRect(&box, inWindow)) return HTSYSMENU;
+        return HTCAPTION;
+    }
     return HTBORDER;
 }
 
@@ -181,6 +186,8 @@ void VisibleRects(HWND hwnd, bool clientOnly, std::vector<RECT>& out) {
         cur = parent;
     }
 }
+
+void SubtractFromRects(std::vector<RECT>& rects, const RECT& hole) { Subtract(rects, hole); }
 
 HBRUSH ClassBackgroundBrush(HWND hwnd) {
     Window* w = FindWindowPtr(hwnd);

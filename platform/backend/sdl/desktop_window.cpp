@@ -26,43 +26,60 @@ SDL_Rect DesktopBounds() {
 }
 
 bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int scale, const ScreenSpec& screen,
-                         std::string& error) {
+                         bool holdDesktop, std::string& error) {
     m_screen = screen;
     m_scale = scale;
-    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
-                   SDL_WINDOW_INPUT_GRABBED | SDL_WINDOW_SHOWN;
-    // One output that is the whole area: full screen on it. Several: one
-    // borderless window across all of them.
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN;
     SDL_Rect first{};
     SDL_GetDisplayBounds(0, &first);
-    if (SDL_RectEquals(&first, &area)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (holdDesktop) {
+        // Out of the window manager's hands: placed and stacked by us alone.
+        SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    } else if (SDL_RectEquals(&first, &area)) {
+        // One output that is the whole area: full screen on it.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
     m_window = SDL_CreateWindow(title.c_str(), area.x, area.y, area.w, area.h, flags);
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     if (!m_window) {
         error = SDL_GetError();
         return false;
     }
-    SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
+    // Where SDL's display is not X11, SDL's own grabs are all there is.
+    if (holdDesktop && !m_hold.Start(m_window)) {
+        SDL_SetWindowGrab(m_window, SDL_TRUE);
+        SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
+    }
     SDL_RaiseWindow(m_window);
     SDL_SetWindowInputFocus(m_window);
     if (m_x11.Open(m_window)) {
         m_format = m_x11.Format();
-    } else if (!Surface()) {
+        return true;
+    }
+    SDL_Surface* surface = Surface();
+    if (!surface) {
         error = std::string("no surface to draw in: ") + SDL_GetError();
         return false;
     }
+    // Black from the start: the module draws only once its calibration is done.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(m_window);
     return true;
 }
 
 void DesktopWindow::Close() {
     m_x11.Close();
+    m_hold.Stop();
     if (m_window) {
         SDL_SetWindowKeyboardGrab(m_window, SDL_FALSE);
+        SDL_SetWindowGrab(m_window, SDL_FALSE);
         SDL_DestroyWindow(m_window);
     }
     m_window = nullptr;
     m_surface = nullptr;
     m_surfaceFormat = SDL_PIXELFORMAT_UNKNOWN;
     m_lastScreen = ScreenPixels{};
+    m_shown.Reset();
     m_presentedOnce = false;
     m_paletteMapped = false;
 }
@@ -119,46 +136,58 @@ void DesktopWindow::Present(const ScreenPixels& screen, const RECT& dirty) {
         m_palette.Build(m_lastPalette, m_format);
         m_paletteMapped = true;
         area = whole;
+        m_shown.Reset();  // every pixel has a new colour, changed or not
     }
-    if (!m_presentedOnce) area = whole;
+    if (!m_presentedOnce) {
+        area = whole;
+        m_shown.Reset();
+    }
     area.left = std::max(area.left, whole.left);
     area.top = std::max(area.top, whole.top);
     area.right = std::min(area.right, whole.right);
     area.bottom = std::min(area.bottom, whole.bottom);
     if (area.left >= area.right || area.top >= area.bottom) return;
-    if (m_x11.IsOpen()) PresentThroughX11(screen, area);
-    else PresentThroughSurface(surface, screen, area);
+    const std::vector<RECT> parts = m_shown.Changed(screen, area);
+    if (parts.empty()) return;
+    if (m_x11.IsOpen()) PresentThroughX11(screen, parts);
+    else PresentThroughSurface(surface, screen, parts);
     m_presentedOnce = true;
 }
 
-void DesktopWindow::PresentThroughX11(const ScreenPixels& screen, const RECT& area) {
+void DesktopWindow::PresentThroughX11(const ScreenPixels& screen, const std::vector<RECT>& parts) {
     // The parts of the window beyond the enlarged screen stay black.
     if (!m_presentedOnce) m_x11.Clear();
-    const int left = area.left * m_scale;
-    const int width = (area.right - area.left) * m_scale;
-    const int bottom = area.bottom * m_scale;
-    for (int top = area.top * m_scale; top < bottom;) {
-        DevicePixels rows = m_x11.Rows(left, top, width, bottom - top);
-        if (!rows.pixels) return;
-        EnlargeArea(screen, area, m_scale, m_format, m_palette, rows);
-        m_x11.Put(rows);
-        top += rows.height;
+    for (const RECT& part : parts) {
+        const int left = part.left * m_scale;
+        const int width = (part.right - part.left) * m_scale;
+        const int bottom = part.bottom * m_scale;
+        for (int top = part.top * m_scale; top < bottom;) {
+            DevicePixels rows = m_x11.Rows(left, top, width, bottom - top);
+            if (!rows.pixels) return;
+            EnlargeArea(screen, part, m_scale, m_format, m_palette, rows);
+            m_x11.Put(rows);
+            top += rows.height;
+        }
     }
     m_x11.Flush();
 }
 
-void DesktopWindow::PresentThroughSurface(SDL_Surface* surface, const ScreenPixels& screen, const RECT& area) {
+void DesktopWindow::PresentThroughSurface(SDL_Surface* surface, const ScreenPixels& screen,
+                                          const std::vector<RECT>& parts) {
     if (!m_presentedOnce) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     DevicePixels target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h, 0, 0};
-    EnlargeArea(screen, area, m_scale, m_format, m_palette, target);
+    std::vector<SDL_Rect> changed;
+    const SDL_Rect bounds{0, 0, surface->w, surface->h};
+    for (const RECT& part : parts) {
+        EnlargeArea(screen, part, m_scale, m_format, m_palette, target);
+        SDL_Rect rect{part.left * m_scale, part.top * m_scale, (part.right - part.left) * m_scale,
+                      (part.bottom - part.top) * m_scale};
+        if (SDL_IntersectRect(&rect, &bounds, &rect)) changed.push_back(rect);
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-
-    SDL_Rect changed{area.left * m_scale, area.top * m_scale, (area.right - area.left) * m_scale,
-                     (area.bottom - area.top) * m_scale};
-    if (!m_presentedOnce) changed = SDL_Rect{0, 0, surface->w, surface->h};
-    SDL_Rect bounds{0, 0, surface->w, surface->h};
-    if (SDL_IntersectRect(&changed, &bounds, &changed)) SDL_UpdateWindowSurfaceRects(m_window, &changed, 1);
+    if (!m_presentedOnce) changed.assign(1, bounds);
+    if (!changed.empty()) SDL_UpdateWindowSurfaceRects(m_window, changed.data(), static_cast<int>(changed.size()));
 }
 
 void DesktopWindow::Exposed() {

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "backend/sdl/changed_tiles.h"
 #include "backend/sdl/enlarge.h"
 #include "backend/sdl/x11_desktop.h"
 #include "platform/backend.h"
@@ -28,17 +30,26 @@ public:
     ~DesktopWindow() { Close(); }
 
     // Opens the window over `area` of the desktop, showing a screen of `screen`'s
-    // size enlarged `scale` times; false with the reason in `error`.
+    // size enlarged `scale` times; false with the reason in `error`. With
+    // `holdDesktop` the window holds the desktop as a screen saver must (on X11:
+    // out of the window manager's hands, keyboard and pointer grabbed, kept on
+    // top; see X11DesktopHold).
     bool Open(const std::string& title, const SDL_Rect& area, int scale, const ScreenSpec& screen,
-              std::string& error);
+              bool holdDesktop, std::string& error);
     void Close();
 
     // Shows the screen's pixels inside `dirty` (the whole screen the first
-    // time, after an exposure and after a change of the palette).
+    // time, after an exposure and after a change of the palette): of `dirty`,
+    // only the tiles that differ from what the window shows.
     void Present(const ScreenPixels& screen, const RECT& dirty);
     // The window was uncovered or its surface replaced: shows the last screen
     // presented again, whole.
     void Exposed();
+
+    // An SDL_SYSWMEVENT's message, for the hold on the desktop.
+    void HandleSystemEvent(const void* message) { m_hold.HandleEvent(message); }
+    // Retries a part of the hold on the desktop that was refused or lost.
+    void KeepHold() { m_hold.Keep(); }
 
     // Waits until the display has drawn everything sent to it.
     void Finish() { m_x11.Sync(); }
@@ -56,8 +67,8 @@ private:
     // The window's SDL surface, and its format in m_format; nullptr when SDL
     // has none. Not used while the X presenter is open.
     SDL_Surface* Surface();
-    void PresentThroughX11(const ScreenPixels& screen, const RECT& area);
-    void PresentThroughSurface(SDL_Surface* surface, const ScreenPixels& screen, const RECT& area);
+    void PresentThroughX11(const ScreenPixels& screen, const std::vector<RECT>& parts);
+    void PresentThroughSurface(SDL_Surface* surface, const ScreenPixels& screen, const std::vector<RECT>& parts);
 
     ScreenSpec m_screen;
     int m_scale{1};
@@ -68,7 +79,9 @@ private:
     PaletteMap m_palette;
     bool m_paletteMapped{false};
     X11Presenter m_x11;
+    X11DesktopHold m_hold;
     PaletteColor m_lastPalette[256]{};
+    ShownScreen m_shown;        // what the window shows, to send only what changed
     ScreenPixels m_lastScreen;  // the platform's screen, valid while it runs
     bool m_presentedOnce{false};
 };

@@ -122,15 +122,14 @@ void SetPenWindowsModule(HMODULE module);
 // The n-th SetTimer from now (1 = the next one) fails; 0 turns the switch off.
 void FailNthSetTimer(int n);
 
-// A stand-in help program: WinHelp records every call (kept from one Start to the
-// next, so they can be read after Stop) and, while `present`, succeeds.
+// Every WinHelp call, in order (kept from one Start to the next, so they can be
+// read after Stop).
 struct HelpCall {
     HWND hwnd;
     std::string file;
     UINT command;
     DWORD data;
 };
-void SetHelpProgram(bool present);
 const std::vector<HelpCall>& HelpCalls();
 
 }  // namespace platform::testing

@@ -125,6 +125,10 @@ inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr UINT WM_MOUSELAST = 0x0209;
+// The mouse wheel turned (after a later Windows message; the help window scrolls by
+// it): wParam the turn as a signed 16-bit number, 120 a notch, positive away from
+// the user; lParam the cursor on the screen, MAKELONG(x, y). Goes to the focus window.
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_PARENTNOTIFY = 0x0210;
 inline constexpr UINT WM_CUT = 0x0300;
 inline constexpr UINT WM_COPY = 0x0301;
@@ -777,22 +781,101 @@ inline constexpr UINT HELP_CONTEXT = 0x0001;
 inline constexpr UINT HELP_QUIT = 0x0002;
 inline constexpr UINT HELP_INDEX = 0x0003;
 inline constexpr UINT HELP_HELPONHELP = 0x0004;
-// Starts the help program on a file; there is none, so HELP_CONTEXT and HELP_INDEX
-// give 0 (tests can install a stand-in that records the calls); HELP_QUIT gives 1.
+// The help program (platform/help): HELP_CONTEXT opens the help window on the topic
+// with context number data of the help file, or shows that topic in the open
+// window, and brings it to the front; HELP_INDEX shows the file's first topic.
+// The file is named without a folder and looked for in the help folders
+// (platform/help.h). 0 when the file or the topic cannot be found or read.
+// HELP_QUIT closes the help window (whoever opened it) and gives 1.
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 
 // ---- Dialogs and message boxes ------------------------------------------------------------------
-// The dialog manager comes later: until then DialogBox and DialogBoxParam return -1
-// (the dialog cannot be created), CreateDialog returns 0, MessageBox returns 0.
+// Dialogs are made from the templates that the resource compiler writes (RT_DIALOG
+// resources holding a platform::DialogTemplate). Positions and sizes in a template
+// are dialog units: a horizontal unit is a quarter of the dialog font's average
+// character width, a vertical unit an eighth of its character height. The template's
+// position is that of the client area, relative to the owner's client area (to the
+// screen with DS_ABSALIGN or without owner); the dialog is kept on the screen.
+//
+// Creation: the dialog window (DS_MODALFRAME gives the modal frame), WM_SETFONT to it
+// and, in template order, to each control as it is made (with DS_SETFONT), then
+// WM_INITDIALOG (wParam: the first WS_TABSTOP control, lParam: the init parameter); a
+// nonzero result puts the focus on that control. A control that cannot be made fails
+// the whole dialog. The dialog procedure's result of 0 means the default handling
+// (DefDlgProc) runs; for most messages the value the window system sees is then
+// DWL_MSGRESULT.
+//
+// DialogBox runs the modal loop: the owner is disabled until EndDialog (and enabled
+// again, and activated, before the dialog is destroyed); before each message the
+// message-filter hook gets it with MSGF_DIALOGBOX (nonzero swallows it); every other
+// window's messages, timers and paints are dispatched as usual. A dialog without
+// WS_VISIBLE is shown once the queue first runs empty. -1 when the template cannot
+// be found or the dialog cannot be made; dialogs nest.
 int16_t DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc);
 int16_t DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc,
                        LPARAM initParam);
+// A modeless dialog, shown when the template has WS_VISIBLE; 0 on failure.
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc);
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc,
+                       LPARAM initParam);
+// Ends a modal dialog with `result` (DialogBox's value) once its procedure returns.
 void EndDialog(HWND dialog, int16_t result);
+// The window procedure of the dialog class; a dialog of a class of its own calls it
+// for what its window procedure leaves.
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 inline int16_t DialogBox(HINSTANCE instance, UINT id, HWND owner, FARPROC dialogProc) {
     return DialogBox(instance, MAKEINTRESOURCE(id), owner, dialogProc);
 }
+inline HWND CreateDialog(HINSTANCE instance, UINT id, HWND owner, FARPROC dialogProc) {
+    return CreateDialog(instance, MAKEINTRESOURCE(id), owner, dialogProc);
+}
 
+// The dialog keyboard, for a message of the dialog or of one of its controls: Tab and
+// Shift+Tab (WS_TABSTOP controls), the arrow keys (inside a WS_GROUP group, checking
+// automatic radio buttons), Enter (the default button, else IDOK), Esc (IDCANCEL),
+// mnemonics ("&x" with or without Alt, of buttons and of the static text before a
+// control). Nonzero when the message was for the dialog: it has then been handled
+// (translated and dispatched when it needed nothing else).
+BOOL IsDialogMessage(HWND dialog, MSG* msg);
+// The next (previous) WS_TABSTOP control after `control` (0: from the start), wrapping;
+// the next (previous) one in control's group. Disabled and hidden controls are passed.
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+
+// Dialog helpers. Texts through WM_GETTEXT/WM_SETTEXT; integers in decimal.
+HWND GetDlgItem(HWND dialog, int16_t id);
+int16_t GetDlgCtrlID(HWND control);
+int16_t GetDlgItemText(HWND dialog, int16_t id, LPSTR buffer, int16_t capacity);
+void SetDlgItemText(HWND dialog, int16_t id, LPCSTR text);
+// The value of the control's text (leading blanks and a sign allowed, the rest must be
+// digits); *translated (when given) says whether it was one. 0 when it is not.
+UINT GetDlgItemInt(HWND dialog, int16_t id, BOOL* translated, BOOL isSigned);
+void SetDlgItemInt(HWND dialog, int16_t id, UINT value, BOOL isSigned);
+LRESULT SendDlgItemMessage(HWND dialog, int16_t id, UINT message, WPARAM wParam, LPARAM lParam);
+void CheckDlgButton(HWND dialog, int16_t id, UINT check);
+// Checks `check` and clears every other button from first to last.
+void CheckRadioButton(HWND dialog, int16_t first, int16_t last, int16_t check);
+UINT IsDlgButtonChecked(HWND dialog, int16_t id);
+// Dialog units to pixels with the dialog's base units.
+void MapDialogRect(HWND dialog, RECT* rect);
+// The base units of the system font: width low word, height high word.
+LONG GetDialogBaseUnits();
+
+inline constexpr UINT DM_GETDEFID = WM_USER + 0;   // MAKELONG(id, DC_HASDEFID), 0 for none
+inline constexpr UINT DM_SETDEFID = WM_USER + 1;   // wParam: the id; moves the default frame
+inline constexpr WORD DC_HASDEFID = 0x534B;
+
+// DialogBox's window extra bytes: the dialog procedure's result for messages whose
+// value is not the procedure's own, and a word of the application's.
+inline constexpr int16_t DWL_MSGRESULT = 0;
+inline constexpr int16_t DWL_USER = 8;
+inline constexpr int16_t DLGWINDOWEXTRA = 30;
+
+// Message boxes: the text word-wrapped (line feeds kept), the box sized to it and
+// centred on the owner (the screen without one), the owner disabled while it is up,
+// the message-filter hook called with MSGF_MESSAGEBOX. The id of the button pressed;
+// Esc (and Close) give IDCANCEL where there is a Cancel button, IDOK in an MB_OK box,
+// nothing in the others, whose Close is greyed. 0 when the box cannot be made.
 inline constexpr UINT MB_OK = 0x0000;
 inline constexpr UINT MB_OKCANCEL = 0x0001;
 inline constexpr UINT MB_ABORTRETRYIGNORE = 0x0002;

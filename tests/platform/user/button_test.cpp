@@ -45,22 +45,22 @@ TEST_F(ButtonTest, DefaultPushButtonHasATwoPixelBlackFrameAndRoundedCorners) {
 
 TEST_F(ButtonTest, MouseClicksOnReleaseInsideAndShowsThePressedLookWhileHeld) {
     HWND b = Make("BUTTON", "OK", BS_PUSHBUTTON, 10, 10, 60, 22, 7);
-    Press(b, 30, 10);
+    PressOn(b, 30, 10);
     EXPECT_TRUE(SendMessage(b, BM_GETSTATE, 0, 0) & BST_PUSHED);
     EXPECT_EQ(Pixel(b, 1, 10), Shadow) << "pressed: shadow at the top left";
     EXPECT_EQ(Count(BN_CLICKED), 0) << "nothing before the release";
     EXPECT_EQ(GetFocus(), b);
-    MoveTo(b, 100, 10);
+    MoveOver(b, 100, 10);
     EXPECT_FALSE(SendMessage(b, BM_GETSTATE, 0, 0) & BST_PUSHED) << "raised while the mouse is outside";
     EXPECT_EQ(Pixel(b, 1, 10), White);
-    MoveTo(b, 30, 10);
-    Release(b, 30, 10);
+    MoveOver(b, 30, 10);
+    ReleaseOn(b, 30, 10);
     EXPECT_EQ(Count(BN_CLICKED, b), 1);
     EXPECT_EQ(parentLog.commands.back().id, 7);
     // Released outside: no click.
-    Press(b, 30, 10);
-    MoveTo(b, 100, 40);
-    Release(b, 100, 40);
+    PressOn(b, 30, 10);
+    MoveOver(b, 100, 40);
+    ReleaseOn(b, 100, 40);
     EXPECT_EQ(Count(BN_CLICKED, b), 1);
     EXPECT_EQ(GetCapture(), 0);
 }
@@ -95,8 +95,8 @@ TEST_F(ButtonTest, DisabledButtonsGreyTheirTextAndTakeNoInput) {
     RECT inside{3, 3, 57, 19};
     EXPECT_EQ(CountColor(b, Black, inside), 0) << "no black text";
     EXPECT_GT(CountColor(b, Shadow, inside), 10) << "grey text";
-    Click(b, 30, 10);
-    Click(check, 5, 8);
+    ClickOn(b, 30, 10);
+    ClickOn(check, 5, 8);
     Tap(VK_SPACE);
     EXPECT_EQ(Count(BN_CLICKED), 0);
     EXPECT_EQ(SendMessage(check, BM_GETCHECK, 0, 0), BST_UNCHECKED);
@@ -108,12 +108,12 @@ TEST_F(ButtonTest, CheckBoxesToggleByThemselvesOnlyWhenAutomatic) {
     HWND autoBox = Make("BUTTON", "Auto", BS_AUTOCHECKBOX, 10, 10, 80, 16, 1);
     HWND plainBox = Make("BUTTON", "Plain", BS_CHECKBOX, 10, 30, 80, 16, 2);
     int crossBefore = CountColor(autoBox, Black);
-    Click(autoBox, 5, 8);
+    ClickOn(autoBox, 5, 8);
     EXPECT_EQ(SendMessage(autoBox, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_GT(CountColor(autoBox, Black), crossBefore + 15) << "the cross is drawn";
-    Click(autoBox, 5, 8);
+    ClickOn(autoBox, 5, 8);
     EXPECT_EQ(SendMessage(autoBox, BM_GETCHECK, 0, 0), BST_UNCHECKED);
-    Click(plainBox, 5, 8);
+    ClickOn(plainBox, 5, 8);
     EXPECT_EQ(SendMessage(plainBox, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     EXPECT_EQ(Count(BN_CLICKED, autoBox), 2);
     EXPECT_EQ(Count(BN_CLICKED, plainBox), 1);
@@ -136,18 +136,18 @@ TEST_F(ButtonTest, AnAutomaticRadioButtonUnchecksTheOthersOfItsGroupOnly) {
     SendMessage(a, BM_SETCHECK, 1, 0);
     SendMessage(plain, BM_SETCHECK, 1, 0);
     SendMessage(d, BM_SETCHECK, 1, 0);
-    Click(c, 5, 8);
+    ClickOn(c, 5, 8);
     auto checked = [](HWND h) { return SendMessage(h, BM_GETCHECK, 0, 0); };
     EXPECT_EQ(checked(a), 0);
     EXPECT_EQ(checked(b), 0);
     EXPECT_EQ(checked(c), 1);
     EXPECT_EQ(checked(plain), 1) << "a plain radio button is the parent's business";
     EXPECT_EQ(checked(d), 1) << "another group";
-    Click(e, 5, 8);
+    ClickOn(e, 5, 8);
     EXPECT_EQ(checked(d), 0);
     EXPECT_EQ(checked(c), 1);
     // Clicking the checked one keeps it checked and still notifies.
-    Click(e, 5, 8);
+    ClickOn(e, 5, 8);
     EXPECT_EQ(checked(e), 1);
     EXPECT_EQ(Count(BN_CLICKED, e), 2);
     // The checked circle has its dot.
@@ -164,10 +164,36 @@ TEST_F(ButtonTest, GroupBoxFramesItsGroupBehindTheTextAndLetsClicksThrough) {
     EXPECT_EQ(Pixel(group, 0, 40), Black);
     EXPECT_EQ(Pixel(group, 199, 40), Black);
     EXPECT_EQ(Pixel(group, 7, 6), White) << "the blank before the text";
-    Click(radio, 5, 8);
+    ClickOn(radio, 5, 8);
     EXPECT_EQ(SendMessage(radio, BM_GETCHECK, 0, 0), BST_CHECKED);
     EXPECT_EQ(Count(BN_CLICKED, group), 0);
     EXPECT_EQ(SendMessage(group, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
+}
+
+TEST_F(ButtonTest, GroupBoxShownWithItsDialogPaintsItsInsideAndKeepsItsButtons) {
+    // A window made hidden with its controls, then shown, as a dialog is.
+    HWND dialog = CreateWindow("Parent", "", WS_POPUP, 20, 20, 200, 100, 0, 0, 0, nullptr);
+    HWND group = CreateWindow("BUTTON", "Scene control", WS_CHILD | WS_VISIBLE | BS_GROUPBOX | WS_GROUP, 8, 4, 150,
+                              80, dialog, 2004, 0, nullptr);
+    HWND radio = CreateWindow("BUTTON", "Random scenes", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_TABSTOP,
+                              14, 24, 120, 16, dialog, 2100, 0, nullptr);
+    SendMessage(radio, BM_SETCHECK, 1, 0);
+    // What was on the screen before is not white.
+    HDC screen = GetDC(0);
+    RECT under{20, 20, 220, 120};
+    FillRect(screen, &under, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    ReleaseDC(0, screen);
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    Pump();
+    EXPECT_EQ(Pixel(group, 70, 60), White) << "the inside is the dialog's colour";
+    EXPECT_EQ(Pixel(group, 0, 60), Black);
+    EXPECT_GT(CountColor(radio, Black), 40) << "the radio button and its text";
+    // Painting the box again leaves the button in it alone.
+    int before = CountColor(radio, Black);
+    InvalidateRect(group, nullptr, TRUE);
+    UpdateWindow(group);
+    EXPECT_EQ(CountColor(radio, Black), before);
+    DestroyWindow(dialog);
 }
 
 TEST_F(ButtonTest, SetTextRepaintsAndTheFontIsTheOneSet) {

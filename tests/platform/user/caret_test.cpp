@@ -34,7 +34,7 @@ TEST_F(CaretTest, ShowHideNestAndDestroyRestoresThePixels) {
     EXPECT_EQ(p.y, 40);
     DestroyCaret();
     EXPECT_EQ(Pixel(parent, 50, 40), White);
-    EXPECT_EQ(CountColor(parent, White), ScreenWidth * ScreenHeight);
+    EXPECT_EQ(CountColor(parent, White), SheetWidth * SheetHeight);
 }
 
 TEST_F(CaretTest, BlinksEveryBlinkTimeOfVirtualTime) {

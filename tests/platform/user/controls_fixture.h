@@ -12,6 +12,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "user_fixture.h"
 #include "user/user_state.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
@@ -50,32 +51,28 @@ inline LRESULT PARENTPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
     }
 }
 
-class ControlsTest : public ::testing::Test {
+class ControlsTest : public UserTest {
 protected:
-    static constexpr int16_t ScreenWidth = 320;
-    static constexpr int16_t ScreenHeight = 240;
+    static constexpr int16_t SheetWidth = 320;
+    static constexpr int16_t SheetHeight = 240;
 
     void SetUp() override { StartIn(platform::ColorMode::Colors256); }
     void TearDown() override {
         if (font) DeleteObject(font);
         font = 0;
-        platform::Stop();
+        UserTest::TearDown();
         parentLog = ParentLog{};
     }
 
     void StartIn(platform::ColorMode mode) {
         parentLog = ParentLog{};
-        platform::HeadlessOptions options;
-        options.screen = platform::ScreenSpec{ScreenWidth, ScreenHeight, mode};
-        options.calendarReadQuantumMicros = 0;
-        std::string error;
-        ASSERT_TRUE(platform::StartHeadless(options, "", error)) << error;
+        StartPlatform(mode, SheetWidth, SheetHeight);
         WNDCLASS wc;
         wc.lpfnWndProc = PARENTPROC;
         wc.hbrBackground = static_cast<HBRUSH>(COLOR_WINDOW + 1);
         wc.lpszClassName = "Parent";
         ASSERT_NE(RegisterClass(&wc), 0);
-        parent = CreateWindow("Parent", "", WS_POPUP | WS_VISIBLE, 0, 0, ScreenWidth, ScreenHeight, 0, 0, 0, nullptr);
+        parent = CreateWindow("Parent", "", WS_POPUP | WS_VISIBLE, 0, 0, SheetWidth, SheetHeight, 0, 0, 0, nullptr);
         ASSERT_NE(parent, 0);
         // "MS Sans Serif" 8, as the dialogs ask for it.
         font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
@@ -91,49 +88,19 @@ protected:
         return h;
     }
 
-    static platform::HeadlessBackend& Backend() { return *platform::CurrentHeadless(); }
-    static uint64_t Now() { return Backend().Virtual().Milliseconds(); }
-
-    static int Pump() {
-        MSG msg;
-        int count = 0;
-        while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE) && ++count < 10000) {
-            if (msg.message == WM_QUIT) continue;
-            TranslateMessage(&msg);
-            DispatchMessage(&msg);
-        }
-        return count;
-    }
-    static void Feed(const platform::InputEvent& event) {
-        Backend().AddInput(Now(), event);
-        Pump();
-    }
-    static void Mouse(platform::InputEvent::Kind kind, HWND over, int16_t x, int16_t y) {
+    // The mouse at a point of a window's client area.
+    static void MouseOn(platform::InputEvent::Kind kind, HWND over, int16_t x, int16_t y) {
         POINT p{x, y};
         ClientToScreen(over, &p);
-        platform::InputEvent e;
-        e.kind = kind;
-        e.x = p.x;
-        e.y = p.y;
-        Feed(e);
+        Feed(Mouse(kind, p.x, p.y));
     }
-    static void Press(HWND over, int16_t x, int16_t y) { Mouse(platform::InputEvent::Kind::ButtonDown, over, x, y); }
-    static void Release(HWND over, int16_t x, int16_t y) { Mouse(platform::InputEvent::Kind::ButtonUp, over, x, y); }
-    static void MoveTo(HWND over, int16_t x, int16_t y) { Mouse(platform::InputEvent::Kind::MouseMove, over, x, y); }
-    static void Click(HWND over, int16_t x, int16_t y) {
-        MoveTo(over, x, y);
-        Press(over, x, y);
-        Release(over, x, y);
-    }
-    static void Key(UINT vk, bool down) {
-        platform::InputEvent e;
-        e.kind = down ? platform::InputEvent::Kind::KeyDown : platform::InputEvent::Kind::KeyUp;
-        e.vk = static_cast<uint16_t>(vk);
-        Feed(e);
-    }
-    static void Tap(UINT vk) {
-        Key(vk, true);
-        Key(vk, false);
+    static void PressOn(HWND over, int16_t x, int16_t y) { MouseOn(platform::InputEvent::Kind::ButtonDown, over, x, y); }
+    static void ReleaseOn(HWND over, int16_t x, int16_t y) { MouseOn(platform::InputEvent::Kind::ButtonUp, over, x, y); }
+    static void MoveOver(HWND over, int16_t x, int16_t y) { MouseOn(platform::InputEvent::Kind::MouseMove, over, x, y); }
+    static void ClickOn(HWND over, int16_t x, int16_t y) {
+        MoveOver(over, x, y);
+        PressOn(over, x, y);
+        ReleaseOn(over, x, y);
     }
     // Types the text on the keyboard, Shift held where a character needs it.
     static void Type(const std::string& text) {

@@ -83,8 +83,8 @@ TEST_F(ControlsPicture, EveryControlInEveryStateInTheThreeColourModes) {
     constexpr int Gap = 8;
     const platform::ColorMode modes[] = {platform::ColorMode::Colors16, platform::ColorMode::Colors256,
                                          platform::ColorMode::TrueColor};
-    int width = 3 * ScreenWidth + 2 * Gap;
-    std::vector<uint32_t> sheet(static_cast<size_t>(width) * ScreenHeight, 0x808080);
+    int width = 3 * SheetWidth + 2 * Gap;
+    std::vector<uint32_t> sheet(static_cast<size_t>(width) * SheetHeight, 0x808080);
     for (int m = 0; m < 3; ++m) {
         SCOPED_TRACE(m);
         StartIn(modes[m]);
@@ -99,7 +99,7 @@ TEST_F(ControlsPicture, EveryControlInEveryStateInTheThreeColourModes) {
                     const platform::PaletteColor& c = screen.palette[screen.bits[y * screen.stride + x]];
                     rgb = (static_cast<uint32_t>(c.r) << 16) | (c.g << 8) | c.b;
                 }
-                sheet[static_cast<size_t>(y) * width + m * (ScreenWidth + Gap) + x] = rgb & 0xFFFFFF;
+                sheet[static_cast<size_t>(y) * width + m * (SheetWidth + Gap) + x] = rgb & 0xFFFFFF;
             }
         // The scheme's colours are all there: face, shadow, highlight, frame, grey text.
         HDC hdc = GetDC(0);
@@ -112,7 +112,7 @@ TEST_F(ControlsPicture, EveryControlInEveryStateInTheThreeColourModes) {
     }
     platform::ScreenPixels all;
     all.width = static_cast<int16_t>(width);
-    all.height = ScreenHeight;
+    all.height = SheetHeight;
     all.mode = platform::ColorMode::TrueColor;
     all.bits = reinterpret_cast<const uint8_t*>(sheet.data());
     all.stride = width * 4;

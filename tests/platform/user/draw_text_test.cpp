@@ -67,7 +67,7 @@ TEST_F(DrawTextTest, AlignsAndCentresVerticallyAndClipsToTheRectangle) {
     EXPECT_NEAR(ink.left, 10 + (100 - w) / 2, 1);
     EXPECT_GE(ink.top, 10 + (30 - tm.tmHeight) / 2);
     EXPECT_LE(ink.bottom, 10 + (30 - tm.tmHeight) / 2 + tm.tmHeight);
-    RECT wipe{0, 0, ScreenWidth, ScreenHeight};
+    RECT wipe{0, 0, SheetWidth, SheetHeight};
     FillRect(hdc, &wipe, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     RECT right{10, 50, 110, 70};
     DrawText(hdc, "Hi", -1, &right, DT_SINGLELINE | DT_RIGHT);

@@ -180,13 +180,13 @@ TEST_F(EditTest, AClickPlacesTheCaretAndADragSelects) {
     HDC hdc = GetDC(h);
     SelectObject(hdc, font);
     auto xAfter = [&](int n) { return static_cast<int16_t>(2 + LOWORD(GetTextExtent(hdc, "abcdef", static_cast<int16_t>(n)))); };
-    Click(h, static_cast<int16_t>(xAfter(2) + 1), 10);
+    ClickOn(h, static_cast<int16_t>(xAfter(2) + 1), 10);
     EXPECT_EQ(SelStart(h), 2);
     EXPECT_EQ(SelEnd(h), 2);
-    MoveTo(h, static_cast<int16_t>(xAfter(1)), 10);
-    Press(h, static_cast<int16_t>(xAfter(1)), 10);
-    MoveTo(h, static_cast<int16_t>(xAfter(4)), 10);
-    Release(h, static_cast<int16_t>(xAfter(4)), 10);
+    MoveOver(h, static_cast<int16_t>(xAfter(1)), 10);
+    PressOn(h, static_cast<int16_t>(xAfter(1)), 10);
+    MoveOver(h, static_cast<int16_t>(xAfter(4)), 10);
+    ReleaseOn(h, static_cast<int16_t>(xAfter(4)), 10);
     EXPECT_EQ(SelStart(h), 1);
     EXPECT_EQ(SelEnd(h), 4);
     ReleaseDC(h, hdc);
