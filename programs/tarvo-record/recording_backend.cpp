@@ -28,9 +28,9 @@ RecordingBackend::RecordingBackend(std::unique_ptr<platform::Backend> inner, con
     }
     m_startMillis = Now();
     m_nextFrame = m_startMillis;
-    m_progressOnTerminal = isatty(STDERR_FILENO) != 0;
     m_recordStartMillis = m_startMillis;
     m_recording = options.keepStart;
+    m_progressOnTerminal = isatty(STDERR_FILENO) != 0;
 }
 
 // The start is black for the seconds of the saver's delay calibration; the
