@@ -89,7 +89,7 @@ fi
 # A normal window, opened before the saver.
 xlogo -geometry 400x300+50+50 -bg white -fg black >/dev/null 2>&1 &
 PIDS="$PIDS $!"
-timeout 10 xdotool search --sync --onlyvisible --class xlogo >/dev/null || fail "xlogo did not appear"
+timeout 30 xdotool search --sync --onlyvisible --class xlogo >/dev/null || fail "xlogo did not appear"
 
 alive() { kill -0 "$1" 2>/dev/null; }
 
