@@ -1,5 +1,5 @@
 // System metrics, the standard and module cursors and icons, and rectangles.
-#include "platform/headless.h"
+#include "platform/testing.h"
 #include "platform/module.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"

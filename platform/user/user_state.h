@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless.h"
+#include "platform/testing.h"
 #include "win16/user.h"
 
 namespace platform::user {

@@ -16,6 +16,7 @@
 #include "engine/walker.h"
 #include "host/module_entry.h"
 #include "host/module_identity.h"
+#include "platform/forwarding_backend.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
@@ -24,25 +25,19 @@
 namespace {
 
 // Wraps the headless backend and looks at the saver between messages.
-class WatchingBackend final : public platform::Backend {
+class WatchingBackend final : public platform::ForwardingBackend {
 public:
     explicit WatchingBackend(const platform::HeadlessOptions& options)
-        : m_inner(std::make_unique<platform::HeadlessBackend>(options)) {}
+        : ForwardingBackend(std::make_unique<platform::HeadlessBackend>(options)) {}
 
-    platform::HeadlessBackend& Inner() { return *m_inner; }
+    platform::HeadlessBackend& Headless() { return static_cast<platform::HeadlessBackend&>(Inner()); }
 
-    platform::ScreenSpec Screen() const override { return m_inner->Screen(); }
-    platform::ClockSource& Clock() override { return m_inner->Clock(); }
-    bool PollInput(platform::InputEvent& event) override { return m_inner->PollInput(event); }
-    bool WaitForInput(std::optional<uint64_t> deadline) override { return m_inner->WaitForInput(deadline); }
     void Present(const platform::ScreenPixels& screen, const RECT& dirty) override {
         m_screen = screen;
-        m_inner->Present(screen, dirty);
+        ForwardingBackend::Present(screen, dirty);
     }
-    void ShowCursor(bool visible) override { m_inner->ShowCursor(visible); }
-    POINT WarpCursor(POINT to) override { return m_inner->WarpCursor(to); }
     void AfterDispatch() override {
-        m_inner->AfterDispatch();
+        ForwardingBackend::AfterDispatch();
         Observe();
     }
 
@@ -127,7 +122,6 @@ private:
         }
     }
 
-    std::unique_ptr<platform::HeadlessBackend> m_inner;
     platform::ScreenPixels m_screen{};
     int16_t m_lastPhase{-1};
     int16_t m_finished[MaxWalkers]{};
@@ -149,7 +143,7 @@ TEST(SaverRun, TwentyMinutesOfScenesEachEndingOnABlackScreen) {
     }
     script += "at " + std::to_string(20 * 60 * 1000) + " key space\n";
     std::string error;
-    ASSERT_TRUE(watcher->Inner().AddScript(script, error)) << error;
+    ASSERT_TRUE(watcher->Headless().AddScript(script, error)) << error;
     ASSERT_TRUE(platform::Start(std::move(backend)));
 
     const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, "/s");

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "host/host_state.h"
-#include "platform/kernel_state.h"
+#include "platform/testing.h"
 #include "platform/module.h"
 #include "settings/settings_store.h"
 #include "win16/kernel.h"
@@ -31,7 +31,7 @@ inline platform::ModuleDefinition ResourceModule(const platform::ResourceTable& 
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::kernel::Shutdown();
+        platform::testing::ResetKernel();
         if (const char* home = std::getenv("TARVO_HOME"))
             m_savedHome = home;
         char pattern[] = "/tmp/tarvo-settings-XXXXXX";
@@ -54,7 +54,7 @@ protected:
             setenv("TARVO_HOME", m_savedHome->c_str(), 1);
         else
             unsetenv("TARVO_HOME");
-        platform::kernel::Shutdown();
+        platform::testing::ResetKernel();
     }
 
     // What module entry and the saver window do before the settings are read.

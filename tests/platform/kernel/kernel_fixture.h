@@ -13,12 +13,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/kernel_state.h"
+#include "platform/testing.h"
 
 class KernelTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::kernel::Shutdown(); }
-    void TearDown() override { platform::kernel::Shutdown(); }
+    void SetUp() override { platform::testing::ResetKernel(); }
+    void TearDown() override { platform::testing::ResetKernel(); }
 };
 
 // Keeps an environment variable's value and puts it back afterwards.
