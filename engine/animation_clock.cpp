@@ -12,7 +12,7 @@
 #include "settings/settings_store.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 
@@ -94,7 +94,9 @@ void AnimationTick() {
         animationClock.phase = PhaseSetUp;
         break;
     case PhaseSetUp:
-        SetUpScene();
+        if (SetUpScene()) {
+            animationClock.phase = PhaseAnimate;
+        }
         break;
     case PhaseAnimate:
         StepAllWalkers();

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "win16/kernel.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 void CalibrateDelay() {
     // Start counting at the beginning of a second.

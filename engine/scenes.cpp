@@ -2,11 +2,11 @@
 // walker starts.
 #include "engine/scenes.h"
 
-#include "engine/animation_clock.h"
 #include "engine/random.h"
+#include "engine/stage.h"
 #include "engine/walker.h"
 #include "settings/settings_store.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 
@@ -195,14 +195,14 @@ int16_t BuildScene() {
 
 }  // namespace
 
-void SetUpScene() {
+int16_t SetUpScene() {
     ClearRoster();
     ChooseSceneKind();
     // A chase or face-off without both walkers is dropped; its Stegosaurus
     // stays in the roster, never stepped, until the next scene clears it.
     if (!BuildScene() || roster.walkerCount == 0) {
         sceneState.sceneRepeats = 0;
-        return;
+        return 0;
     }
-    animationClock.phase = PhaseAnimate;
+    return 1;
 }

@@ -5,13 +5,13 @@
 #include <cstdlib>
 
 #include "assets/frames.h"
-#include "engine/animation_clock.h"
 #include "engine/pacing.h"
 #include "engine/random.h"
 #include "engine/scenes.h"
+#include "engine/stage.h"
 #include "engine/walker.h"
 #include "win16/gdi.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include "engine/walker.h"
 
 #include "assets/frames.h"
-#include "engine/animation_clock.h"
 #include "engine/lanes.h"
 #include "engine/random.h"
+#include "engine/stage.h"
 #include "win16/gdi.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // manager and the controls arrive; each comes with the dialog manager.
 #include "host/exports.h"
 #include "win16/user.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 // The configuration dialog comes with the dialog manager.
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND, UINT, WPARAM, LPARAM) { return 0; }

@@ -27,7 +27,7 @@ inline constexpr int16_t HelpFileNameCapacity = 13;
 // The text that WriteSaverSetting formats a value into.
 inline constexpr int16_t SettingValueCapacity = 40;
 
-// String ids of the module's string table (1007, appSection, is in host/host_state.h).
+// String ids of the module's string table (1007, appSection, is in module/module_values.h).
 inline constexpr UINT StringProtectedKey = 1000;           // "PWProtected"
 inline constexpr UINT StringIniFileName = 1001;            // "control.ini"
 inline constexpr UINT StringPasswordSection = 1002;        // "ScreenSaver"
@@ -65,6 +65,9 @@ struct SaverSettings {
 };
 inline SaverSettings saverSettings;
 
+// Gives the texts and the settings their initial values (empty, protection off,
+// random scenes), as a new instance's data segment would hold them.
+void ResetSettingsState();
 // Loads strings 1000 to 1006, 1008 and 1009 of hostState.hInstance into
 // settingsTexts, each cut to its buffer's capacity.
 void LoadSaverStrings();

@@ -6,7 +6,7 @@
 
 #include "gif_writer.h"
 #include "host/module_entry.h"
-#include "host/module_identity.h"
+#include "module/module_identity.h"
 #include "options.h"
 #include "platform/headless.h"
 #include "platform/platform.h"

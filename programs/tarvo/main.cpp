@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/module_entry.h"
-#include "host/module_identity.h"
+#include "module/module_identity.h"
 #include "platform/headless.h"
 #include "platform/instances.h"
 #include "platform/platform.h"

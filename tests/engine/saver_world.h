@@ -16,9 +16,9 @@
 #include "engine/animation_clock.h"
 #include "engine/random.h"
 #include "engine/walker.h"
-#include "host/host_state.h"
 #include "host/module_entry.h"
-#include "host/module_identity.h"
+#include "module/module_identity.h"
+#include "module/module_values.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -60,7 +60,7 @@ protected:
         ASSERT_NE(instance, 0);
         StartInstanceData();
         hostState.hInstance = instance;
-        LoadString(instance, StringAppSection, hostState.appSection, AppSectionCapacity);
+        LoadAppSection();
         LoadSaverStrings();
         baselineGdiObjects = platform::testing::LiveGdiObjects();
     }

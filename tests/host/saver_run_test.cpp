@@ -11,11 +11,9 @@
 #include <set>
 #include <string>
 
-#include "engine/animation_clock.h"
-#include "engine/scenes.h"
-#include "engine/walker.h"
+#include "engine/scene_view.h"
 #include "host/module_entry.h"
-#include "host/module_identity.h"
+#include "module/module_identity.h"
 #include "platform/forwarding_backend.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
@@ -69,16 +67,17 @@ private:
     }
 
     void Observe() {
-        const int16_t phase = animationClock.phase;
-        if (phase == PhaseAnimate && m_lastPhase != PhaseAnimate) StartScene();
-        if (phase == PhaseAnimate) CheckExits();
+        const SceneView scene = ViewScene();
+        const int16_t phase = scene.phase;
+        if (phase == PhaseAnimate && m_lastPhase != PhaseAnimate) StartScene(scene);
+        if (phase == PhaseAnimate) CheckExits(scene);
         if (m_lastPhase == PhaseAnimate && phase == PhaseSetUp) {
-            CheckExits();
+            CheckExits(scene);
             ++scenesChecked;
             const int lit = LitPixels();
             if (lit != 0) {
                 ++litPixelsAfterScenes;
-                Fault("scene " + std::to_string(scenesStarted) + " (kind " + std::to_string(sceneState.sceneKind) +
+                Fault("scene " + std::to_string(scenesStarted) + " (kind " + std::to_string(scene.sceneKind) +
                       ") left " + std::to_string(lit) + " pixels lit");
                 platform::SaveScreenshot((std::filesystem::temp_directory_path() / "tarvo-leftover.png").c_str());
             }
@@ -88,29 +87,29 @@ private:
 
     // New walkers start wholly off the screen, except where a scene places them
     // (a rightward file's first Triceratops at 25, the prey at -5).
-    void StartScene() {
+    void StartScene(const SceneView& scene) {
         ++scenesStarted;
-        ++kinds[sceneState.sceneKind];
+        ++kinds[scene.sceneKind];
         for (int16_t s = 0; s < MaxWalkers; ++s) m_finished[s] = 0;
-        for (int16_t s = 0; s < roster.walkerCount; ++s) {
-            const Walker& w = roster.walkers[s];
+        for (int16_t s = 0; s < scene.walkerCount; ++s) {
+            const Walker& w = scene.walkers[s];
             const bool offLeft = w.x + w.width <= 0 && w.dx > 0;
             const bool offRight = w.x >= 640 && w.dx < 0;
-            const bool placed = (sceneState.sceneKind == SceneTriceratopsFile || sceneState.sceneKind == SceneProcession)
+            const bool placed = (scene.sceneKind == SceneTriceratopsFile || scene.sceneKind == SceneProcession)
                                     ? (s == 0 && w.x == 25)
                                     : (s == 0 && w.x == -5 && w.species == Stegosaurus);
             if (!offLeft && !offRight && !placed) {
                 ++badEntries;
-                Fault("walker " + std::to_string(s) + " of kind " + std::to_string(sceneState.sceneKind) +
+                Fault("walker " + std::to_string(s) + " of kind " + std::to_string(scene.sceneKind) +
                       " starts at " + std::to_string(w.x));
             }
         }
     }
 
     // A walker finishes wholly past the far edge, in its own direction.
-    void CheckExits() {
-        for (int16_t s = 0; s < roster.walkerCount; ++s) {
-            const Walker& w = roster.walkers[s];
+    void CheckExits(const SceneView& scene) {
+        for (int16_t s = 0; s < scene.walkerCount; ++s) {
+            const Walker& w = scene.walkers[s];
             if (!w.finished || m_finished[s]) continue;
             m_finished[s] = 1;
             const bool leftLeft = w.dx < 0 && w.x < -w.width;

@@ -14,19 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "host/host_state.h"
-#include "platform/testing.h"
+#include "module/module_identity.h"
+#include "module/module_values.h"
 #include "platform/module.h"
+#include "platform/testing.h"
 #include "settings/settings_store.h"
 #include "win16/kernel.h"
-
-extern const platform::ResourceTable tarvoResources;
-
-// A module that carries only resources: all that the settings store needs.
-inline platform::ModuleDefinition ResourceModule(const platform::ResourceTable& resources) {
-    return platform::ModuleDefinition{"TARVO", "SCRNSAVE :Tarvolin", "WINDOWS", 0x030A, "", "", 4000, 5000,
-                                      nullptr, 0, &resources};
-}
 
 class SettingsTest : public ::testing::Test {
 protected:
@@ -40,8 +33,7 @@ protected:
         m_home = m_root + "/home";
         setenv("TARVO_HOME", m_home.c_str(), 1);
         hostState = HostState{};
-        settingsTexts = SettingsTexts{};
-        saverSettings = SaverSettings{};
+        ResetSettingsState();
     }
 
     void TearDown() override {
@@ -59,10 +51,10 @@ protected:
 
     // What module entry and the saver window do before the settings are read.
     void StartModule(const platform::ResourceTable& resources = tarvoResources) {
-        m_definition = ResourceModule(resources);
+        m_definition = TarvoModuleWith(resources);
         hostState.hInstance = platform::LoadModule(m_definition);
         ASSERT_NE(hostState.hInstance, 0);
-        LoadString(hostState.hInstance, StringAppSection, hostState.appSection, AppSectionCapacity);
+        LoadAppSection();
         LoadSaverStrings();
     }
 

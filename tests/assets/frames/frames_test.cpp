@@ -11,10 +11,10 @@
 
 #include "assets/frame_codec.h"
 #include "assets/frames.h"
-#include "engine/animation_clock.h"
+#include "engine/stage.h"
 #include "engine/walker.h"
-#include "host/host_state.h"
-#include "host/module_identity.h"
+#include "module/module_identity.h"
+#include "module/module_values.h"
 #include "platform/headless.h"
 #include "platform/module.h"
 #include "platform/platform.h"

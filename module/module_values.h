@@ -1,6 +1,8 @@
-// The module-wide values that the module entry sets up for everyone else: the
-// instance handle, the section of the saver's own settings, the help message
-// and its hook, and the saver window.
+// The module-wide values that the module entry sets up for every part: the
+// instance handle (frames and texts are loaded from it), the section of the
+// saver's own settings, the help message and its hook, and the saver window.
+// With module/module_guard.h and module/module_identity.h, this is what every
+// part of the module may include of the others without naming their files.
 #pragma once
 
 #include <cstdint>
@@ -25,3 +27,9 @@ struct HostState {
     HWND saverWindow{0};
 };
 inline HostState hostState;
+
+// Loads string 1007 of the instance in hostState.hInstance into appSection: the
+// start-up text that module entry reads first, and that everything which runs
+// the module's settings code outside the saver (tarvo-passwd, the tests) reads
+// the same way. The other texts come with LoadSaverStrings.
+void LoadAppSection();
