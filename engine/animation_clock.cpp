@@ -72,6 +72,8 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_ERASEBKGND:
+        // 0 although the background has been painted (nonzero would say so), and
+        // never passed on: kept on purpose, the window is black either way.
         PaintStageBlack(window, static_cast<HDC>(wParam));
         return 0;
     case WM_PALETTECHANGED:

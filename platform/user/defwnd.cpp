@@ -68,7 +68,7 @@ LRESULT ControlColor(WPARAM wParam, LPARAM lParam) {
 
 LRESULT SysKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     // Alt+F4 closes the top-level window, unless Close is greyed in its system menu.
-    if (wParam == VK_F4 && (HIWORD(lParam) & 0x2000)) {
+    if (wParam == VK_F4 && (HIWORD(lParam) & KeyContextAlt)) {
         HWND top = TopLevelOf(hwnd);
         if (top && !IsCloseGrayed(top)) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
     }
@@ -108,7 +108,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         return Paint(hwnd);
     case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
+        if ((wParam & SystemCommandMask) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
         return 0;
     case WM_SYSKEYDOWN:
         return SysKeyDown(hwnd, wParam, lParam);
