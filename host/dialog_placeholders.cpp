@@ -10,11 +10,6 @@ BOOL SCREENSAVERCONFIGUREDIALOG(HWND, UINT, WPARAM, LPARAM) { return 0; }
 // The configuration dialog comes with the dialog manager; nothing to ready yet.
 int16_t PrepareConfigureDialog(HINSTANCE) { return 1; }
 
-// The arrow control comes with the dialog manager.
-LRESULT ARROWCONTROLPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
 // The Change Password dialog comes with the dialog manager.
 BOOL DLGCHANGEPASSWORD(HWND, UINT, WPARAM, LPARAM) { return 0; }
 

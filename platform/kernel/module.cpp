@@ -34,7 +34,7 @@ LoadedModule* FindModule(HANDLE handle) {
     return nullptr;
 }
 
-// "TARVO", "tarvo.exe" and "C:\\WINDOWS\\TARVO.EXE" all name the module TARVO.
+// "SAMPLE", "sample.exe" and "C:\\WINDOWS\\SAMPLE.EXE" all name the module SAMPLE.
 std::string BaseModuleName(const char* name) {
     std::string text(name);
     size_t slash = text.find_last_of("\\/:");

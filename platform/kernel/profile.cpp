@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "kernel/kernel_internal.h"
+#include "platform/application.h"
 #include "kernel/profile_text.h"
 #include "win16/kernel.h"
 
@@ -280,10 +281,11 @@ void ShutdownProfiles() {
 namespace platform {
 
 std::string SettingsFolder() {
-    const char* home = std::getenv("TARVO_HOME");
-    if (home && home[0]) return home;
+    const Application& application = CurrentApplication();
+    if (!application.settingsFolder.empty()) return application.settingsFolder;
+    if (application.name.empty()) return "";
     const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return std::string(config) + "/tarvo";
+    if (config && config[0] == '/') return std::string(config) + "/" + application.name;
     std::string user;
     const char* userHome = std::getenv("HOME");
     if (userHome && userHome[0]) {
@@ -296,7 +298,7 @@ std::string SettingsFolder() {
             user = found->pw_dir;
     }
     if (user.empty()) return "";
-    return user + "/.config/tarvo";
+    return user + "/.config/" + application.name;
 }
 
 std::string SettingsPath(const char* file) {

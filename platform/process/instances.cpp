@@ -1,6 +1,8 @@
 // Instance registration through lock files in a private runtime folder.
 #include "platform/instances.h"
 
+#include "platform/application.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -23,12 +25,16 @@ InstanceState instanceState;
 // The runtime folder, created private to this user; refused when it exists but
 // belongs to someone else or is open to others (a shared /tmp is untrusted).
 bool RuntimeFolder(std::string& folder, std::string& error) {
-    if (const char* dir = std::getenv("TARVO_RUNTIME_DIR"); dir && *dir) {
-        folder = dir;
+    const Application& application = CurrentApplication();
+    if (!application.runtimeFolder.empty()) {
+        folder = application.runtimeFolder;
+    } else if (application.name.empty()) {
+        error = "the program has not named itself, so it has no runtime folder";
+        return false;
     } else if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
-        folder = std::string(xdg) + "/tarvo";
+        folder = std::string(xdg) + "/" + application.name;
     } else {
-        folder = "/tmp/tarvo-" + std::to_string(getuid());
+        folder = "/tmp/" + application.name + "-" + std::to_string(getuid());
     }
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         error = "cannot create " + folder + ": " + std::strerror(errno);

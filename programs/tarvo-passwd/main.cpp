@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ansi_input.h"
+#include "environment.h"
 #include "module/module_identity.h"
 #include "module/module_values.h"
 #include "platform/profile.h"
@@ -250,6 +251,7 @@ int ClearPassword() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarvo::UseApplicationFromEnvironment();
     // Anything on the command line beyond the command may be a password typed in
     // the wrong place: it is refused and never repeated back.
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "environment.h"
 #include "gif_writer.h"
 #include "host/module_entry.h"
 #include "module/module_identity.h"
@@ -23,6 +24,7 @@ int Fail(const std::string& message, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tarvo::UseApplicationFromEnvironment();
     record::Options options;
     std::string error;
     if (!record::ParseOptions(argc, argv, options, error)) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "environment.h"
 #include "host/module_entry.h"
 #include "module/module_identity.h"
 #include "platform/headless.h"
@@ -53,6 +54,13 @@ int NoDisplay(const std::string& why) {
 
 int main(int argc, char** argv) {
     const std::string commandLine = JoinArguments(argc, argv);
+    tarvo::UseApplicationFromEnvironment();
+    platform::DisplaySettings display;
+    std::string error;
+    if (!tarvo::DisplaySettingsFromEnvironment(display, error)) {
+        std::fprintf(stderr, "tarvo: %s\n", error.c_str());
+        return 2;
+    }
     // Another running tarvo process is another instance of the module. Saver
     // mode then shows nothing at all, so it runs without opening the display.
     const platform::InstanceCheck instance = platform::RegisterRunningInstance("TARVO");
@@ -64,11 +72,8 @@ int main(int argc, char** argv) {
 #ifdef TARVO_HAVE_SDL
         if (!HaveDisplay()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
         platform::SdlOptions options;
-        std::string error;
-        if (!platform::SdlOptionsFromEnvironment(options, error)) {
-            std::fprintf(stderr, "tarvo: %s\n", error.c_str());
-            return 2;
-        }
+        options.title = "Tarvolin";
+        options.display = display;
         backend = platform::CreateSdlBackend(options, error);
         if (!backend) return NoDisplay(error);
 #else

@@ -4,7 +4,7 @@
 #   single: one 1280x1024 screen; dual: two of them side by side (Xinerama).
 # No window manager runs on either display.
 # Checks: the saver's window covers every screen and is above a window opened
-# before it; animals appear after the calibration and move; no cursor shows;
+# before it; no GL or other renderer library is loaded; animals appear after the calibration and move; no cursor shows;
 # a 2-pixel mouse move does nothing and a 10-pixel move ends the program with
 # exit code 0 within a second; a key ends it the same way; with PWProtected=1
 # the same input leaves it running and SIGTERM ends it.
@@ -48,7 +48,7 @@ trap cleanup EXIT INT TERM
 
 # Xvfb lays its own screens on top of each other, so two screens side by side
 # joined by Xinerama come from Xephyr, itself shown on an Xvfb.
-HOST=$(free_display 91)
+HOST=$(free_display "${DISPLAY_TEST_FIRST:-91}")
 if [ "$LAYOUT" = dual ]; then
   WIDTH=2560
   Xvfb "$HOST" -nolisten tcp -noreset -screen 0 2560x1024x24 >"$WORK/xvfb.log" 2>&1 &
@@ -140,6 +140,11 @@ note "animals appear ($(lit_pixels "$WORK/animals2.png") lit pixels, $(colours "
 covered=$(convert "$WORK/animals2.png" -crop 400x300+50+50 -colorspace gray -format "%[fx:mean]" info:)
 awk "BEGIN{exit !($covered < 0.3)}" || fail "the window opened before the saver still shows (mean $covered)"
 note "the saver is above the window opened before it"
+
+# Presenting needs no GL: no renderer library is loaded.
+renderers=$(awk '{print $6}' "/proc/$SAVER/maps" | grep -E 'libGL|libEGL\.|libGLX|libLLVM|_dri\.so|libgallium|libvulkan' | sort -u)
+[ -z "$renderers" ] || fail "renderer libraries are loaded: $renderers"
+note "no renderer library is loaded"
 
 cursor=$("$PROBE") || fail "cursor probe failed"
 [ "$cursor" = hidden ] || fail "a cursor shows over the saver: $cursor"

@@ -19,6 +19,7 @@
 #include "host/module_entry.h"
 #include "module/module_identity.h"
 #include "module/module_values.h"
+#include "platform/application.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
@@ -49,7 +50,10 @@ protected:
                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(settingsFolder);
         std::filesystem::create_directories(settingsFolder);
-        setenv("TARVO_HOME", settingsFolder.c_str(), 1);
+        platform::Application application;
+        application.name = "tarvo";
+        application.settingsFolder = settingsFolder.string();
+        ASSERT_TRUE(platform::SetApplication(application));
 
         platform::HeadlessOptions options;
         options.screen = screen;

@@ -16,6 +16,7 @@
 
 #include "module/module_identity.h"
 #include "module/module_values.h"
+#include "platform/application.h"
 #include "platform/module.h"
 #include "platform/testing.h"
 #include "settings/settings_store.h"
@@ -25,13 +26,14 @@ class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::testing::ResetKernel();
-        if (const char* home = std::getenv("TARVO_HOME"))
-            m_savedHome = home;
         char pattern[] = "/tmp/tarvo-settings-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
         m_home = m_root + "/home";
-        setenv("TARVO_HOME", m_home.c_str(), 1);
+        platform::Application application;
+        application.name = "tarvo";
+        application.settingsFolder = m_home;
+        ASSERT_TRUE(platform::SetApplication(application));
         hostState = HostState{};
         ResetSettingsState();
     }
@@ -42,10 +44,6 @@ protected:
         hostState = HostState{};
         std::error_code ignored;
         std::filesystem::remove_all(m_root, ignored);
-        if (m_savedHome)
-            setenv("TARVO_HOME", m_savedHome->c_str(), 1);
-        else
-            unsetenv("TARVO_HOME");
         platform::testing::ResetKernel();
     }
 
@@ -81,6 +79,5 @@ protected:
 
     std::string m_root;
     std::string m_home;
-    std::optional<std::string> m_savedHome;
     platform::ModuleDefinition m_definition{};
 };

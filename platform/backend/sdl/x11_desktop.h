@@ -1,11 +1,50 @@
-// The size of the X server's root window, which spans every screen of a
-// desktop joined by Xinerama. Kept apart from the SDL code because the X
-// headers define names (None, Bool, Status) that clash with everything else.
+// What only the X server can tell or do: the root window's size, which spans
+// every screen of a desktop joined by Xinerama, and drawing into the desktop
+// window with plain XPutImage requests. Kept apart from the SDL code because the
+// X headers define names (None, Bool, Status) that clash with everything else.
 #pragma once
 
-namespace platform {
+#include <memory>
+
+#include "backend/sdl/enlarge.h"
+
+struct SDL_Window;
+
+namespace platform::sdl {
 
 // false when there is no X server to ask (or the build has no X11).
 bool X11RootSize(int& width, int& height);
 
-}  // namespace platform
+// Draws device pixels into SDL's window on its own X connection, through a
+// small buffer of whole rows sent with XPutImage: no shared image of the whole
+// window stays in memory, and no GL is involved.
+class X11Presenter {
+public:
+    X11Presenter();
+    ~X11Presenter();
+    X11Presenter(const X11Presenter&) = delete;
+    X11Presenter& operator=(const X11Presenter&) = delete;
+
+    // Opens over `window` when SDL shows it on X11 with a true-colour visual of
+    // 32-bit pixels; false otherwise (SDL's own surface is then used).
+    bool Open(SDL_Window* window);
+    void Close();
+    bool IsOpen() const;
+
+    const DeviceFormat& Format() const;
+    // The buffer for the device rows [top, top + rows) from `left`, `width` wide;
+    // rows is cut to what the buffer holds (at least one row).
+    DevicePixels Rows(int left, int top, int width, int rows);
+    // Sends what Rows handed out and was drawn.
+    void Put(const DevicePixels& pixels);
+    // Paints the whole window black.
+    void Clear();
+    // Sends every request still buffered.
+    void Flush();
+
+private:
+    struct Connection;
+    std::unique_ptr<Connection> m_connection;
+};
+
+}  // namespace platform::sdl

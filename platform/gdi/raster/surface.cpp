@@ -123,8 +123,11 @@ void FillPolygon(Surface& dst, Clip& clip, const std::vector<Point>& points, boo
     };
     std::vector<Crossing> crossings;
     size_t n = points.size();
+    // A pixel's centre is its integer coordinate, as for lines: the fill then meets
+    // an outline drawn along the same edges without a gap, and a rectangle's fill
+    // still stops before its right and bottom edges.
     for (int y = top; y < bottom; ++y) {
-        double cy = y + 0.5;
+        double cy = y;
         crossings.clear();
         for (size_t i = 0; i < n; ++i) {
             const Point& a = points[i];
@@ -140,8 +143,8 @@ void FillPolygon(Surface& dst, Clip& clip, const std::vector<Point>& points, boo
         }
         std::sort(crossings.begin(), crossings.end(),
                   [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
-        // A pixel is inside when its centre x + 0.5 lies in [from, to).
-        auto firstPixel = [](double x) { return static_cast<int>(std::ceil(x - 0.5)); };
+        // A pixel is inside when its x lies in [from, to).
+        auto firstPixel = [](double x) { return static_cast<int>(std::ceil(x)); };
         if (!winding) {
             for (size_t i = 0; i + 1 < crossings.size(); i += 2)
                 FillSpan(dst, clip, y, firstPixel(crossings[i].x), firstPixel(crossings[i + 1].x), rop, pattern);

@@ -1,6 +1,7 @@
 // Running instances of a module across processes. Each process that runs a
-// module holds a lock on a file of its own in the runtime folder
-// ($TARVO_RUNTIME_DIR, else $XDG_RUNTIME_DIR/tarvo, else /tmp/tarvo-UID); a lock
+// module holds a lock on a file of its own in the application's runtime folder
+// (the folder it was given, else $XDG_RUNTIME_DIR/NAME, else /tmp/NAME-UID, NAME
+// being the application's name: platform/application.h); a lock
 // that is held means a live instance, so nothing stale survives a crash.
 #pragma once
 

@@ -54,8 +54,8 @@ struct ExportEntry {
 };
 
 struct ModuleDefinition {
-    const char* name;          // "TARVO"
-    const char* description;   // "SCRNSAVE :Tarvolin"
+    const char* name;          // "SAMPLE": what GetModuleHandle finds
+    const char* description;   // "SCRNSAVE :Sample" for a screen saver
     const char* exeType;       // "WINDOWS"
     uint16_t expectedVersion;  // 0x030A
     const char* code;          // module attributes as the definition file gives them

@@ -1,5 +1,5 @@
-// Where the private profile files live, for tools that report or prepare them
-// (tarvo-passwd), and the fault switch that tests use to interrupt a write.
+// Where the private profile files live, for tools that report or prepare them,
+// and the fault switch that tests use to interrupt a write.
 //
 // The text format of a profile file, as GetPrivateProfileString and
 // WritePrivateProfileString read and write it:
@@ -45,9 +45,10 @@
 
 namespace platform {
 
-// $TARVO_HOME when set and not empty, else $XDG_CONFIG_HOME/tarvo when that is an
-// absolute path, else $HOME/.config/tarvo (the password database's home directory
-// when HOME is unset); "" when none can be found.
+// The application's own settings folder when it was given one (see
+// platform/application.h), else $XDG_CONFIG_HOME/NAME when that is an absolute
+// path, else $HOME/.config/NAME (the password database's home directory when HOME
+// is unset), NAME being the application's name; "" when none can be found.
 std::string SettingsFolder();
 // The full path of a profile file given by name (in lower case, in the settings
 // folder); "" for a refused name or when there is no settings folder.

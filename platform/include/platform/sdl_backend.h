@@ -7,22 +7,14 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/display.h"
 
 namespace platform {
 
 struct SdlOptions {
-    // Integer enlargement of the saver's screen; 0 picks the one that brings the
-    // screen's height nearest to 480 .. 800 pixels (a 1080-line desktop: 2).
-    int scale{0};
-    ColorMode mode{ColorMode::Colors256};
+    std::string title;         // the window's title, as the desktop lists it
+    DisplaySettings display;   // scale and colour mode
 };
-
-// Reads TARVO_SCALE (1 .. 16) and TARVO_COLORS ("16", "256", "true") into the
-// options; a value that makes no sense is an error with its text in `error`.
-bool SdlOptionsFromEnvironment(SdlOptions& options, std::string& error);
-
-// The scale that brings a desktop of the given height nearest to 480 .. 800 lines.
-int ChooseSdlScale(int desktopHeight);
 
 // Opens the display; nullptr with a reason in `error` when there is none.
 std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options, std::string& error);

@@ -57,7 +57,7 @@ void FreeProcInstance(FARPROC proc);
 // MAKEINTRESOURCE(3).
 FARPROC GetProcAddress(HMODULE module, LPCSTR name);
 // The first loaded instance of the module (or the system module) of that name,
-// without regard to case; a path or extension ("TARVO.EXE") is ignored. 0 if none.
+// without regard to case; a path or extension ("SAMPLE.EXE") is ignored. 0 if none.
 HMODULE GetModuleHandle(LPCSTR moduleName);
 
 // ---- Texts in the ANSI character set (Windows-1252) -------------------------
@@ -90,8 +90,8 @@ int16_t wsprintf(LPSTR buffer, LPCSTR format, ...);
 int16_t wvsprintf(LPSTR buffer, LPCSTR format, va_list args);
 
 // ---- Private profile files ---------------------------------------------------
-// A file name without a directory lives in the settings folder ($TARVO_HOME, else
-// $XDG_CONFIG_HOME/tarvo, else ~/.config/tarvo); a name with a directory part is
+// A file name without a directory lives in the application's settings folder
+// (platform/profile.h: SettingsFolder); a name with a directory part is
 // refused (reads give the default, writes fail). platform/profile.h describes the
 // file format, the lock and the atomic rewrite. A missing file, section or key
 // gives the default.

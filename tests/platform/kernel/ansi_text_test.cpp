@@ -80,7 +80,7 @@ TEST(AnsiText, ComparisonsGiveSignAndFoldCaseOnlyInLstrcmpi) {
     const Case cases[] = {
         {"abc", "abc", 0, 0},
         {"ABC", "abc", -1, 0},
-        {"ScreenSaver.Tarvolin", "SCREENSAVER.TARVOLIN", 1, 0},
+        {"ScreenSaver.Lanterna", "SCREENSAVER.LANTERNA", 1, 0},
         {"abc", "abd", -1, -1},
         {"abc", "ab", 1, 1},
         {"", "", 0, 0},

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/application.h"
 #include "platform/testing.h"
 
 class KernelTest : public ::testing::Test {
@@ -37,17 +38,18 @@ private:
     std::optional<std::string> m_value;
 };
 
-// A fresh temporary TARVO_HOME per case; the folder itself does not exist yet,
+// A fresh temporary settings folder per case, given to the platform as the
+// application's own; the folder itself does not exist yet,
 // so writes show that they create it.
 class ProfileTest : public KernelTest {
 protected:
     void SetUp() override {
         KernelTest::SetUp();
-        char pattern[] = "/tmp/tarvo-kernel-XXXXXX";
+        char pattern[] = "/tmp/lumen-kernel-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_root = pattern;
         m_home = m_root + "/home";
-        setenv("TARVO_HOME", m_home.c_str(), 1);
+        UseSettingsFolder(m_home);
     }
     void TearDown() override {
         std::error_code ignored;
@@ -55,6 +57,14 @@ protected:
                                      std::filesystem::perm_options::add, ignored);
         std::filesystem::remove_all(m_root, ignored);
         KernelTest::TearDown();
+    }
+
+    // The test application keeps its settings in `folder`.
+    static void UseSettingsFolder(const std::string& folder) {
+        platform::Application application;
+        application.name = "lumen";
+        application.settingsFolder = folder;
+        ASSERT_TRUE(platform::SetApplication(application));
     }
 
     std::string PathOf(const std::string& name) const { return m_home + "/" + name; }
@@ -83,5 +93,4 @@ protected:
 
     std::string m_root;
     std::string m_home;
-    SavedVariable m_savedHome{"TARVO_HOME"};
 };

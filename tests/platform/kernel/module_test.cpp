@@ -15,8 +15,8 @@ const platform::ExportEntry exports[] = {
     {"DLGGETPASSWORD", 2, Second},
 };
 
-platform::ModuleDefinition Definition(const char* name = "TARVO") {
-    return platform::ModuleDefinition{name, "SCRNSAVE :Tarvolin", "WINDOWS", 0x030A, "", "", 0, 0,
+platform::ModuleDefinition Definition(const char* name = "LUMEN") {
+    return platform::ModuleDefinition{name, "SCRNSAVE :Lanterna", "WINDOWS", 0x030A, "", "", 0, 0,
                                       exports, 2, nullptr};
 }
 
@@ -29,7 +29,7 @@ TEST_F(Modules, LoadedModuleIsFoundByNameAndExportsByNameOrOrdinal) {
     HINSTANCE instance = platform::LoadModule(definition);
     ASSERT_NE(instance, 0);
     EXPECT_EQ(platform::ModuleOf(instance), &definition);
-    for (const char* name : {"TARVO", "tarvo", "TARVO.EXE", "C:\\WINDOWS\\tarvo.exe"}) {
+    for (const char* name : {"LUMEN", "lumen", "LUMEN.EXE", "C:\\WINDOWS\\lumen.exe"}) {
         SCOPED_TRACE(name);
         EXPECT_EQ(GetModuleHandle(name), instance);
     }
@@ -47,7 +47,7 @@ TEST_F(Modules, LoadedModuleIsFoundByNameAndExportsByNameOrOrdinal) {
 
     platform::FreeModule(instance);
     EXPECT_EQ(platform::ModuleOf(instance), nullptr);
-    EXPECT_EQ(GetModuleHandle("TARVO"), 0);
+    EXPECT_EQ(GetModuleHandle("LUMEN"), 0);
     EXPECT_EQ(GetProcAddress(instance, "DLGGETPASSWORD"), nullptr);
 }
 
@@ -58,9 +58,9 @@ TEST_F(Modules, TwoInstancesOfOneModule) {
     ASSERT_NE(first, 0);
     ASSERT_NE(second, 0);
     EXPECT_NE(first, second);
-    EXPECT_EQ(GetModuleHandle("TARVO"), first);
+    EXPECT_EQ(GetModuleHandle("LUMEN"), first);
     platform::FreeModule(first);
-    EXPECT_EQ(GetModuleHandle("TARVO"), second) << "the module stays while an instance lives";
+    EXPECT_EQ(GetModuleHandle("LUMEN"), second) << "the module stays while an instance lives";
     EXPECT_EQ(platform::ModuleOf(second), &definition);
 }
 
@@ -95,7 +95,7 @@ TEST_F(Modules, ShutdownUnloadsEveryModule) {
     platform::RegisterSystemModule("PENWIN", exports, 1);
     platform::testing::ResetKernel();
     EXPECT_EQ(platform::ModuleOf(instance), nullptr);
-    EXPECT_EQ(GetModuleHandle("TARVO"), 0);
+    EXPECT_EQ(GetModuleHandle("LUMEN"), 0);
     EXPECT_EQ(GetModuleHandle("PENWIN"), 0);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* Ini = "control.ini";
 const std::string OriginalIni =
-    "[ScreenSaver.Tarvolin]\nPWProtected=1\nTarvtype=3\n\n[ScreenSaver]\nPassword=kiC\n";
+    "[ScreenSaver.Lanterna]\nPWProtected=1\nShowtype=3\n\n[ScreenSaver]\nPassword=kiC\n";
 
 // Runs work in a child process and returns its exit status (or -1 when it died).
 template <typename Work>
@@ -42,7 +42,7 @@ TEST_F(ProfileTest, CrashBeforeRenameLeavesTheOldFileWhole) {
     char password[21];
     GetPrivateProfileString("ScreenSaver", "Password", "", password, sizeof password, Ini);
     EXPECT_STREQ(password, "NEW");
-    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "Tarvtype", 0, Ini), 3u);
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Lanterna", "Showtype", 0, Ini), 3u);
 }
 
 TEST_F(ProfileTest, FullDiskFailsTheWriteAndKeepsTheOldFile) {
@@ -92,6 +92,6 @@ TEST_F(ProfileTest, ProcessesWritingAtOnceLoseNoEntry) {
             EXPECT_EQ(GetPrivateProfileInt("Race", key.c_str(), -1, Ini), static_cast<UINT>(i));
         }
     }
-    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "Tarvtype", 0, Ini), 3u);
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Lanterna", "Showtype", 0, Ini), 3u);
     EXPECT_EQ(TemporaryFiles(), 0);
 }

@@ -31,31 +31,31 @@ mode_t ModeOf(const std::string& path) {
 }  // namespace
 
 TEST_F(ProfileTest, MissingFileSectionOrKeyGivesTheDefault) {
-    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, Ini), 0u);
-    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", -1, Ini), 65535u);
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Lanterna", "PWProtected", 0, Ini), 0u);
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Lanterna", "PWProtected", -1, Ini), 65535u);
     EXPECT_EQ(ReadString("ScreenSaver", "Password", "none"), "none");
     EXPECT_FALSE(Exists(m_home)) << "a read must not create the settings folder";
 
-    WriteRaw(Ini, "stray=1\n[Other]\nPWProtected=1\n[ScreenSaver.Tarvolin]\nTarvtype=2\n");
-    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 7, Ini), 7u);
-    EXPECT_EQ(GetPrivateProfileInt("Missing", "Tarvtype", 7, Ini), 7u);
-    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "stray", 7, Ini), 7u)
+    WriteRaw(Ini, "stray=1\n[Other]\nPWProtected=1\n[ScreenSaver.Lanterna]\nShowtype=2\n");
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Lanterna", "PWProtected", 7, Ini), 7u);
+    EXPECT_EQ(GetPrivateProfileInt("Missing", "Showtype", 7, Ini), 7u);
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Lanterna", "stray", 7, Ini), 7u)
         << "entries above the first section belong to none";
-    EXPECT_EQ(ReadString("ScreenSaver.Tarvolin", "Tarvtype", nullptr), "2");
-    EXPECT_EQ(ReadString("ScreenSaver.Tarvolin", "Missing", nullptr), "");
+    EXPECT_EQ(ReadString("ScreenSaver.Lanterna", "Showtype", nullptr), "2");
+    EXPECT_EQ(ReadString("ScreenSaver.Lanterna", "Missing", nullptr), "");
 }
 
 TEST_F(ProfileTest, NamesMatchWithoutRegardToCaseAndValuesAreTrimmed) {
     WriteRaw(Ini,
-             "  [ ScreenSaver.Tarvolin ]  ; trailing text\r\n"
+             "  [ ScreenSaver.Lanterna ]  ; trailing text\r\n"
              "\tPWProtected =  1 \t\r\n"
              "Label=  two  words  \r\n"
              "Empty=\r\n"
              "[\xC9T\xC9]\n"   // "ÉTÉ"
              "k=accented\n");
-    EXPECT_EQ(GetPrivateProfileInt("screensaver.TARVOLIN", "pwprotected", 0, Ini), 1u);
-    EXPECT_EQ(ReadString("SCREENSAVER.tarvolin", "LABEL"), "two  words");
-    EXPECT_EQ(ReadString("ScreenSaver.Tarvolin", "Empty", "default"), "") << "an empty value is not a missing one";
+    EXPECT_EQ(GetPrivateProfileInt("screensaver.LANTERNA", "pwprotected", 0, Ini), 1u);
+    EXPECT_EQ(ReadString("SCREENSAVER.lanterna", "LABEL"), "two  words");
+    EXPECT_EQ(ReadString("ScreenSaver.Lanterna", "Empty", "default"), "") << "an empty value is not a missing one";
     EXPECT_EQ(ReadString("\xE9t\xE9", "K"), "accented") << "section names fold Windows-1252 letters too";
 }
 
@@ -92,11 +92,11 @@ TEST_F(ProfileTest, ValuesAndDefaultsAreCutToTheBuffer) {
 }
 
 TEST_F(ProfileTest, FirstWriteCreatesPrivateFolderAndFile) {
-    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver.Tarvolin", "PWProtected", "1", Ini));
-    EXPECT_EQ(ReadRaw(Ini), "[ScreenSaver.Tarvolin]\nPWProtected=1\n");
+    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver.Lanterna", "PWProtected", "1", Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[ScreenSaver.Lanterna]\nPWProtected=1\n");
     EXPECT_EQ(ModeOf(m_home), 0700u);
     EXPECT_EQ(ModeOf(PathOf(Ini)), 0600u);
-    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, Ini), 1u);
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Lanterna", "PWProtected", 0, Ini), 1u);
     EXPECT_EQ(TemporaryFiles(), 0);
 }
 
@@ -107,17 +107,17 @@ TEST_F(ProfileTest, WriteKeepsEveryOtherLineAndItsEnding) {
         "Pattern=(None)\r\n"
         "garbage line without equals\r\n"
         "\r\n"
-        "[ScreenSaver.Tarvolin]\r\n"
+        "[ScreenSaver.Lanterna]\r\n"
         "; the saver's own\r\n"
         "PWProtected = 0   ; not a comment, part of the value\r\n"
-        "Tarvtype=1\r\n"
+        "Showtype=1\r\n"
         "\r\n"
         "[Colors]\r\n"
         "Background=0 0 0";   // no line ending at the end
     WriteRaw(Ini, original);
 
-    ASSERT_TRUE(WritePrivateProfileString("screensaver.tarvolin", "pwprotected", "1", Ini));
-    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver.Tarvolin", "Extra", "5", Ini));
+    ASSERT_TRUE(WritePrivateProfileString("screensaver.lanterna", "pwprotected", "1", Ini));
+    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver.Lanterna", "Extra", "5", Ini));
     ASSERT_TRUE(WritePrivateProfileString("Colors", "Window", "255 255 255", Ini));
     ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "Password", "kiC", Ini));
 
@@ -127,10 +127,10 @@ TEST_F(ProfileTest, WriteKeepsEveryOtherLineAndItsEnding) {
               "Pattern=(None)\r\n"
               "garbage line without equals\r\n"
               "\r\n"
-              "[ScreenSaver.Tarvolin]\r\n"
+              "[ScreenSaver.Lanterna]\r\n"
               "; the saver's own\r\n"
               "pwprotected=1\r\n"
-              "Tarvtype=1\r\n"
+              "Showtype=1\r\n"
               "Extra=5\r\n"
               "\r\n"
               "[Colors]\r\n"
@@ -291,27 +291,43 @@ TEST_F(ProfileTest, FileEndingInsideAnUnclosedSectionGetsTheNewSectionAfterIt) {
     EXPECT_EQ(GetPrivateProfileInt("Open", "k", 0, Ini), 1u);
 }
 
-TEST_F(ProfileTest, SettingsFolderFollowsTheEnvironment) {
+TEST_F(ProfileTest, SettingsFolderIsTheApplicationsOwnOrDerivedFromItsName) {
     SavedVariable xdg("XDG_CONFIG_HOME");
     SavedVariable home("HOME");
-    setenv("TARVO_HOME", "/srv/tarvo", 1);
     setenv("XDG_CONFIG_HOME", "/xdg", 1);
     setenv("HOME", "/home/user", 1);
-    EXPECT_EQ(platform::SettingsFolder(), "/srv/tarvo");
-    EXPECT_EQ(platform::SettingsPath("control.ini"), "/srv/tarvo/control.ini");
-    unsetenv("TARVO_HOME");
-    EXPECT_EQ(platform::SettingsFolder(), "/xdg/tarvo");
+    platform::Application application;
+    application.name = "lumen";
+    application.settingsFolder = "/srv/lumen";
+    ASSERT_TRUE(platform::SetApplication(application));
+    EXPECT_EQ(platform::SettingsFolder(), "/srv/lumen");
+    EXPECT_EQ(platform::SettingsPath("control.ini"), "/srv/lumen/control.ini");
+    application.settingsFolder.clear();
+    ASSERT_TRUE(platform::SetApplication(application));
+    EXPECT_EQ(platform::SettingsFolder(), "/xdg/lumen");
     setenv("XDG_CONFIG_HOME", "relative/xdg", 1);
-    EXPECT_EQ(platform::SettingsFolder(), "/home/user/.config/tarvo") << "a relative XDG_CONFIG_HOME is ignored";
+    EXPECT_EQ(platform::SettingsFolder(), "/home/user/.config/lumen") << "a relative XDG_CONFIG_HOME is ignored";
     unsetenv("XDG_CONFIG_HOME");
-    setenv("TARVO_HOME", "", 1);
-    EXPECT_EQ(platform::SettingsFolder(), "/home/user/.config/tarvo");
+    application.name = "other";
+    ASSERT_TRUE(platform::SetApplication(application));
+    EXPECT_EQ(platform::SettingsFolder(), "/home/user/.config/other");
+}
+
+TEST_F(ProfileTest, ApplicationNamesThatAreNoFolderNameAreRefused) {
+    for (const char* name : {"", ".", "..", "a/b", "with space", "../up"}) {
+        SCOPED_TRACE(name);
+        platform::Application application;
+        application.name = name;
+        application.settingsFolder = "/srv/elsewhere";
+        EXPECT_FALSE(platform::SetApplication(application));
+        EXPECT_EQ(platform::SettingsFolder(), m_home) << "the application stays as it was";
+    }
 }
 
 TEST_F(ProfileTest, UnwritableFolderFailsTheWrite) {
     // A regular file where the folder should be: no user can create it.
     WriteRaw("blocker", "not a folder");
-    setenv("TARVO_HOME", PathOf("blocker/tarvo").c_str(), 1);
+    UseSettingsFolder(PathOf("blocker/lumen"));
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "1", Ini));
     EXPECT_EQ(GetPrivateProfileInt("S", "k", 6, Ini), 6u);
     EXPECT_EQ(ReadRaw("blocker"), "not a folder");

@@ -14,7 +14,7 @@ const uint8_t iconBytes[] = {1, 2, 3, 4};
 const uint8_t frameBytes[] = {0x42, 0x4D, 9, 8, 7};
 const uint8_t bitmapBytes[] = {0xAA};
 const uint8_t numberedBytes[] = {5, 6};
-const platform::DialogTemplate dialog{0, 0, 0, 100, 50, "Tarvolin", nullptr, 0, nullptr, nullptr, 0};
+const platform::DialogTemplate dialog{0, 0, 0, 100, 50, "Lanterna", nullptr, 0, nullptr, nullptr, 0};
 const char longText[] = "The value for Old Password is not correct.";
 
 const platform::ResourceEntry entries[] = {
@@ -33,7 +33,7 @@ class Resources : public KernelTest {
 protected:
     void SetUp() override {
         KernelTest::SetUp();
-        m_definition = platform::ModuleDefinition{"TARVO", "SCRNSAVE :Tarvolin", "WINDOWS", 0x030A, "", "", 0, 0,
+        m_definition = platform::ModuleDefinition{"LUMEN", "SCRNSAVE :Lanterna", "WINDOWS", 0x030A, "", "", 0, 0,
                                                   nullptr, 0, &table};
         m_instance = platform::LoadModule(m_definition);
         ASSERT_NE(m_instance, 0);

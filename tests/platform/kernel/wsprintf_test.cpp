@@ -43,7 +43,7 @@ TEST(Wsprintf, ConversionsAndFlags) {
         {Format("%lx", static_cast<DWORD>(0xDEADBEEF)), "deadbeef"},
         {Format("%#x", 255), "0xff"},
         {Format("%c%c", 'O', 'K'), "OK"},
-        {Format("%s=%s", "Tarvtype", "2"), "Tarvtype=2"},
+        {Format("%s=%s", "Showtype", "2"), "Showtype=2"},
         {Format("%s", static_cast<const char*>(nullptr)), "(null)"},
         {Format("[%5d]", 42), "[   42]"},
         {Format("[%-5d]", 42), "[42   ]"},

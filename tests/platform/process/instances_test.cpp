@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/application.h"
 #include "platform/instances.h"
 
 namespace {
@@ -16,14 +17,16 @@ namespace {
 class InstancesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        char pattern[] = "/tmp/tarvo-instances-XXXXXX";
+        char pattern[] = "/tmp/lumen-instances-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_folder = pattern;
-        setenv("TARVO_RUNTIME_DIR", m_folder.c_str(), 1);
+        platform::Application application;
+        application.name = "lumen";
+        application.runtimeFolder = m_folder;
+        ASSERT_TRUE(platform::SetApplication(application));
     }
     void TearDown() override {
         platform::UnregisterRunningInstance();
-        unsetenv("TARVO_RUNTIME_DIR");
         std::string command = "rm -rf '" + m_folder + "'";
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
@@ -36,7 +39,7 @@ protected:
         if (pid == 0) {
             close(hold[1]);
             close(ready[0]);
-            platform::InstanceCheck check = platform::RegisterRunningInstance("TARVO");
+            platform::InstanceCheck check = platform::RegisterRunningInstance("LUMEN");
             char c = check.registered ? 'y' : 'n';
             (void)!write(ready[1], &c, 1);
             (void)!read(hold[0], &c, 1);
@@ -55,7 +58,7 @@ protected:
 };
 
 TEST_F(InstancesTest, FirstInstanceSeesNoOther) {
-    platform::InstanceCheck check = platform::RegisterRunningInstance("TARVO");
+    platform::InstanceCheck check = platform::RegisterRunningInstance("LUMEN");
     EXPECT_TRUE(check.registered) << check.error;
     EXPECT_FALSE(check.otherRunning);
 }
@@ -63,14 +66,14 @@ TEST_F(InstancesTest, FirstInstanceSeesNoOther) {
 TEST_F(InstancesTest, LiveInstanceInAnotherProcessIsSeenAndGoneOneIsNot) {
     int release = -1;
     pid_t child = StartChildInstance(release);
-    EXPECT_TRUE(platform::RegisterRunningInstance("TARVO").otherRunning);
+    EXPECT_TRUE(platform::RegisterRunningInstance("LUMEN").otherRunning);
     platform::UnregisterRunningInstance();
 
     close(release);
     int status = 0;
     waitpid(child, &status, 0);
     // The child ended without unregistering: its lock died with it.
-    EXPECT_FALSE(platform::RegisterRunningInstance("TARVO").otherRunning);
+    EXPECT_FALSE(platform::RegisterRunningInstance("LUMEN").otherRunning);
 }
 
 TEST_F(InstancesTest, OtherModulesDoNotCount) {
@@ -83,7 +86,7 @@ TEST_F(InstancesTest, OtherModulesDoNotCount) {
 
 TEST_F(InstancesTest, FolderOpenToOthersIsRefused) {
     chmod(m_folder.c_str(), 0777);
-    platform::InstanceCheck check = platform::RegisterRunningInstance("TARVO");
+    platform::InstanceCheck check = platform::RegisterRunningInstance("LUMEN");
     EXPECT_FALSE(check.registered);
     EXPECT_NE(check.error.find("open to others"), std::string::npos) << check.error;
 }

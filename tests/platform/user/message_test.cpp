@@ -69,9 +69,9 @@ TEST_F(MessageTest, SendMessageNestsAndReturnsEachResult) {
 }
 
 TEST_F(MessageTest, RegisteredMessagesShareOneNumberPerText) {
-    UINT help = RegisterWindowMessage("ScreenSaver.Tarvolin");
+    UINT help = RegisterWindowMessage("ScreenSaver.Lanterna");
     EXPECT_GE(help, 0xC000);
-    EXPECT_EQ(RegisterWindowMessage("screensaver.TARVOLIN"), help);
+    EXPECT_EQ(RegisterWindowMessage("screensaver.LANTERNA"), help);
     UINT other = RegisterWindowMessage("Another");
     EXPECT_GE(other, 0xC000);
     EXPECT_NE(other, help);

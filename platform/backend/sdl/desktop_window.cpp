@@ -1,0 +1,177 @@
+// The desktop window and its presentation.
+#include "backend/sdl/desktop_window.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "backend/sdl/x11_desktop.h"
+
+namespace platform::sdl {
+
+SDL_Rect DesktopBounds() {
+    SDL_Rect desktop{};
+    SDL_GetDisplayBounds(0, &desktop);
+    int displays = SDL_GetNumVideoDisplays();
+    for (int i = 1; i < displays; ++i) {
+        SDL_Rect bounds{};
+        if (SDL_GetDisplayBounds(i, &bounds) == 0) SDL_UnionRect(&desktop, &bounds, &desktop);
+    }
+    // An X server whose screens are joined by Xinerama shows them as one output
+    // while its root window spans them all; the root's size is then the desktop.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    SDL_Rect root{};
+    if (driver && std::strcmp(driver, "x11") == 0 && X11RootSize(root.w, root.h))
+        SDL_UnionRect(&desktop, &root, &desktop);
+    return desktop;
+}
+
+bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int scale, const ScreenSpec& screen,
+                         std::string& error) {
+    m_screen = screen;
+    m_scale = scale;
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
+                   SDL_WINDOW_INPUT_GRABBED | SDL_WINDOW_SHOWN;
+    // One output that is the whole area: full screen on it. Several: one
+    // borderless window across all of them.
+    SDL_Rect first{};
+    SDL_GetDisplayBounds(0, &first);
+    if (SDL_RectEquals(&first, &area)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_window = SDL_CreateWindow(title.c_str(), area.x, area.y, area.w, area.h, flags);
+    if (!m_window) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
+    SDL_RaiseWindow(m_window);
+    SDL_SetWindowInputFocus(m_window);
+    if (m_x11.Open(m_window)) {
+        m_format = m_x11.Format();
+    } else if (!Surface()) {
+        error = std::string("no surface to draw in: ") + SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
+void DesktopWindow::Close() {
+    m_x11.Close();
+    if (m_window) {
+        SDL_SetWindowKeyboardGrab(m_window, SDL_FALSE);
+        SDL_DestroyWindow(m_window);
+    }
+    m_window = nullptr;
+    m_surface = nullptr;
+    m_surfaceFormat = SDL_PIXELFORMAT_UNKNOWN;
+    m_lastScreen = ScreenPixels{};
+    m_presentedOnce = false;
+    m_paletteMapped = false;
+}
+
+SDL_Surface* DesktopWindow::Surface() {
+    SDL_Surface* surface = m_window ? SDL_GetWindowSurface(m_window) : nullptr;
+    if (!surface) return nullptr;
+    const SDL_PixelFormat* f = surface->format;
+    if (f->BytesPerPixel < 2 || f->BytesPerPixel > 4) {
+        SDL_SetError("the window's pixels have %d bytes", f->BytesPerPixel);
+        return nullptr;
+    }
+    if (surface != m_surface) {
+        // SDL makes a new surface when the window's size changes: draw it whole.
+        m_surface = surface;
+        m_presentedOnce = false;
+    }
+    if (f->format != m_surfaceFormat) {
+        // A new format (the first surface, or one SDL made anew): everything is
+        // mapped and drawn again.
+        m_surfaceFormat = f->format;
+        m_format.bytesPerPixel = f->BytesPerPixel;
+        m_format.redShift = f->Rshift;
+        m_format.greenShift = f->Gshift;
+        m_format.blueShift = f->Bshift;
+        m_format.redLoss = f->Rloss;
+        m_format.greenLoss = f->Gloss;
+        m_format.blueLoss = f->Bloss;
+        m_format.opaque = f->Amask;
+        m_paletteMapped = false;
+        m_presentedOnce = false;
+    }
+    return surface;
+}
+
+POINT DesktopWindow::ScreenPoint(int windowX, int windowY) const {
+    POINT p;
+    p.x = static_cast<int16_t>(std::clamp(windowX / m_scale, 0, m_screen.width - 1));
+    p.y = static_cast<int16_t>(std::clamp(windowY / m_scale, 0, m_screen.height - 1));
+    return p;
+}
+
+void DesktopWindow::Present(const ScreenPixels& screen, const RECT& dirty) {
+    if (!screen.bits || screen.width != m_screen.width || screen.height != m_screen.height) return;
+    SDL_Surface* surface = nullptr;
+    if (!m_x11.IsOpen() && !(surface = Surface())) return;
+    m_lastScreen = screen;
+    RECT area = dirty;
+    const RECT whole{0, 0, m_screen.width, m_screen.height};
+    // A change of the palette recolours every pixel of an index screen.
+    if (screen.mode != ColorMode::TrueColor && screen.palette &&
+        (!m_paletteMapped || std::memcmp(screen.palette, m_lastPalette, sizeof m_lastPalette) != 0)) {
+        std::memcpy(m_lastPalette, screen.palette, sizeof m_lastPalette);
+        m_palette.Build(m_lastPalette, m_format);
+        m_paletteMapped = true;
+        area = whole;
+    }
+    if (!m_presentedOnce) area = whole;
+    area.left = std::max(area.left, whole.left);
+    area.top = std::max(area.top, whole.top);
+    area.right = std::min(area.right, whole.right);
+    area.bottom = std::min(area.bottom, whole.bottom);
+    if (area.left >= area.right || area.top >= area.bottom) return;
+    if (m_x11.IsOpen()) PresentThroughX11(screen, area);
+    else PresentThroughSurface(surface, screen, area);
+    m_presentedOnce = true;
+}
+
+void DesktopWindow::PresentThroughX11(const ScreenPixels& screen, const RECT& area) {
+    // The parts of the window beyond the enlarged screen stay black.
+    if (!m_presentedOnce) m_x11.Clear();
+    const int left = area.left * m_scale;
+    const int width = (area.right - area.left) * m_scale;
+    const int bottom = area.bottom * m_scale;
+    for (int top = area.top * m_scale; top < bottom;) {
+        DevicePixels rows = m_x11.Rows(left, top, width, bottom - top);
+        if (!rows.pixels) return;
+        EnlargeArea(screen, area, m_scale, m_format, m_palette, rows);
+        m_x11.Put(rows);
+        top += rows.height;
+    }
+    m_x11.Flush();
+}
+
+void DesktopWindow::PresentThroughSurface(SDL_Surface* surface, const ScreenPixels& screen, const RECT& area) {
+    if (!m_presentedOnce) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+    DevicePixels target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h, 0, 0};
+    EnlargeArea(screen, area, m_scale, m_format, m_palette, target);
+    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+
+    SDL_Rect changed{area.left * m_scale, area.top * m_scale, (area.right - area.left) * m_scale,
+                     (area.bottom - area.top) * m_scale};
+    if (!m_presentedOnce) changed = SDL_Rect{0, 0, surface->w, surface->h};
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (SDL_IntersectRect(&changed, &bounds, &changed)) SDL_UpdateWindowSurfaceRects(m_window, &changed, 1);
+}
+
+void DesktopWindow::Exposed() {
+    m_presentedOnce = false;
+    if (m_lastScreen.bits) Present(m_lastScreen, RECT{0, 0, 0, 0});
+}
+
+POINT DesktopWindow::WarpPointer(POINT to) {
+    POINT clipped;
+    clipped.x = static_cast<int16_t>(std::clamp<int>(to.x, 0, m_screen.width - 1));
+    clipped.y = static_cast<int16_t>(std::clamp<int>(to.y, 0, m_screen.height - 1));
+    SDL_WarpMouseInWindow(m_window, clipped.x * m_scale + m_scale / 2, clipped.y * m_scale + m_scale / 2);
+    return clipped;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,73 @@
+// One borderless window above every other on the desktop, showing the platform's
+// screen enlarged by an integer scale with sharp pixels. It draws into the
+// X window directly through a small row buffer (x11_desktop), elsewhere into
+// the window's own SDL surface; never through GL. Only the rectangles that
+// changed are enlarged and sent.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "backend/sdl/enlarge.h"
+#include "backend/sdl/x11_desktop.h"
+#include "platform/backend.h"
+
+namespace platform::sdl {
+
+// The whole desktop: the union of SDL's displays, and the X root window where
+// Xinerama joins several screens into one output.
+SDL_Rect DesktopBounds();
+
+class DesktopWindow {
+public:
+    DesktopWindow() = default;
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+    ~DesktopWindow() { Close(); }
+
+    // Opens the window over `area` of the desktop, showing a screen of `screen`'s
+    // size enlarged `scale` times; false with the reason in `error`.
+    bool Open(const std::string& title, const SDL_Rect& area, int scale, const ScreenSpec& screen,
+              std::string& error);
+    void Close();
+
+    // Shows the screen's pixels inside `dirty` (the whole screen the first
+    // time, after an exposure and after a change of the palette).
+    void Present(const ScreenPixels& screen, const RECT& dirty);
+    // The window was uncovered or its surface replaced: shows the last screen
+    // presented again, whole.
+    void Exposed();
+
+    // A window position in the screen's pixels, clamped to the screen.
+    POINT ScreenPoint(int windowX, int windowY) const;
+    // Moves the pointer to the middle of a screen pixel (clamped to the screen);
+    // returns the pixel.
+    POINT WarpPointer(POINT to);
+
+    SDL_Window* Handle() const { return m_window; }
+    uint32_t Id() const { return m_window ? SDL_GetWindowID(m_window) : 0; }
+
+private:
+    // The window's SDL surface, and its format in m_format; nullptr when SDL
+    // has none. Not used while the X presenter is open.
+    SDL_Surface* Surface();
+    void PresentThroughX11(const ScreenPixels& screen, const RECT& area);
+    void PresentThroughSurface(SDL_Surface* surface, const ScreenPixels& screen, const RECT& area);
+
+    ScreenSpec m_screen;
+    int m_scale{1};
+    SDL_Window* m_window{nullptr};
+    SDL_Surface* m_surface{nullptr};  // SDL's, valid until the window changes size
+    Uint32 m_surfaceFormat{SDL_PIXELFORMAT_UNKNOWN};
+    DeviceFormat m_format;
+    PaletteMap m_palette;
+    bool m_paletteMapped{false};
+    X11Presenter m_x11;
+    PaletteColor m_lastPalette[256]{};
+    ScreenPixels m_lastScreen;  // the platform's screen, valid while it runs
+    bool m_presentedOnce{false};
+};
+
+}  // namespace platform::sdl

@@ -1,0 +1,53 @@
+// Reading the programs' environment variables.
+#include "environment.h"
+
+#include <cstdlib>
+
+namespace tarvo {
+namespace {
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+platform::Application ApplicationFromEnvironment() {
+    platform::Application application;
+    application.name = "tarvo";
+    application.settingsFolder = Variable("TARVO_HOME");
+    application.runtimeFolder = Variable("TARVO_RUNTIME_DIR");
+    return application;
+}
+
+void UseApplicationFromEnvironment() { platform::SetApplication(ApplicationFromEnvironment()); }
+
+bool ParseColorMode(const std::string& text, platform::ColorMode& mode) {
+    if (text == "16") mode = platform::ColorMode::Colors16;
+    else if (text == "256") mode = platform::ColorMode::Colors256;
+    else if (text == "true" || text == "truecolor" || text == "24" || text == "32") mode = platform::ColorMode::TrueColor;
+    else return false;
+    return true;
+}
+
+bool DisplaySettingsFromEnvironment(platform::DisplaySettings& settings, std::string& error) {
+    if (std::string scale = Variable("TARVO_SCALE"); !scale.empty()) {
+        char* end = nullptr;
+        long value = std::strtol(scale.c_str(), &end, 10);
+        if (*end != '\0' || value < 1 || value > platform::MaxDisplayScale) {
+            error = "TARVO_SCALE must be a whole number from 1 to 16, not \"" + scale + "\"";
+            return false;
+        }
+        settings.scale = static_cast<int>(value);
+    }
+    if (std::string colors = Variable("TARVO_COLORS"); !colors.empty()) {
+        if (!ParseColorMode(colors, settings.mode)) {
+            error = "TARVO_COLORS must be 16, 256 or true, not \"" + colors + "\"";
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tarvo

@@ -1,0 +1,26 @@
+// The environment of Tarvolin's programs, handed to the platform: who it runs
+// for and how the display shows the saver.
+#pragma once
+
+#include <string>
+
+#include "platform/application.h"
+#include "platform/display.h"
+
+namespace tarvo {
+
+// "tarvo", with $TARVO_HOME as the settings folder and $TARVO_RUNTIME_DIR as the
+// instance folder when they are set and not empty.
+platform::Application ApplicationFromEnvironment();
+// Names the platform's application from the environment (ApplicationFromEnvironment).
+void UseApplicationFromEnvironment();
+
+// $TARVO_SCALE (1 .. 16) and $TARVO_COLORS ("16", "256", "true") into `settings`;
+// unset or empty variables leave their field as it was. A value that makes no
+// sense is an error with a message naming the variable in `error`.
+bool DisplaySettingsFromEnvironment(platform::DisplaySettings& settings, std::string& error);
+
+// Parses one colour mode as the programs take it: "16", "256" or "true".
+bool ParseColorMode(const std::string& text, platform::ColorMode& mode);
+
+}  // namespace tarvo

@@ -1,0 +1,60 @@
+// tarvo's display settings from the environment: a value that makes no sense
+// stops the program before anything opens, with a message naming the variable.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int code{-1};
+    std::string errors;
+};
+
+// Runs tarvo with `environment` prefixed, no display and private folders.
+Outcome RunTarvo(const std::string& environment, const std::string& arguments) {
+    char pattern[] = "/tmp/tarvo-program-XXXXXX";
+    std::string folder = mkdtemp(pattern);
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TARVO_HOME='" + folder +
+                          "' TARVO_RUNTIME_DIR='" + folder + "/run' " + environment + " '" TARVO_PROGRAM "' " +
+                          arguments + " 2>&1";
+    Outcome outcome;
+    FILE* pipe = popen(command.c_str(), "r");
+    char buffer[512];
+    while (pipe && fgets(buffer, sizeof buffer, pipe)) outcome.errors += buffer;
+    int status = pipe ? pclose(pipe) : -1;
+    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::system(("rm -rf '" + folder + "'").c_str());
+    return outcome;
+}
+
+TEST(TarvoEnvironment, BadDisplaySettingsAreRefusedByName) {
+    struct Case {
+        const char* environment;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"TARVO_SCALE=0", "TARVO_SCALE must be a whole number from 1 to 16, not \"0\""},
+        {"TARVO_SCALE=17", "TARVO_SCALE must be a whole number from 1 to 16, not \"17\""},
+        {"TARVO_SCALE=2x", "TARVO_SCALE must be a whole number from 1 to 16, not \"2x\""},
+        {"TARVO_COLORS=8", "TARVO_COLORS must be 16, 256 or true, not \"8\""},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.environment);
+        Outcome outcome = RunTarvo(row.environment, "/s");
+        EXPECT_EQ(outcome.code, 2);
+        EXPECT_NE(outcome.errors.find(row.message), std::string::npos) << outcome.errors;
+        EXPECT_EQ(outcome.errors.find("no display"), std::string::npos) << "the setting is reported first";
+    }
+}
+
+TEST(TarvoEnvironment, SoundSettingsGoOnToTheDisplay) {
+    Outcome outcome = RunTarvo("TARVO_SCALE=3 TARVO_COLORS=true", "/s");
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_NE(outcome.errors.find("tarvo: no display"), std::string::npos) << outcome.errors;
+}
+
+}  // namespace
