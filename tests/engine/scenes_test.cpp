@@ -1,7 +1,7 @@
 // The scene director: the weighted draw at its thresholds, chase series, the
 // single-species mode, and where each scene's walkers start on a 640-pixel
 // screen. Draws are forced by choosing the generator's state, and replayed.
-#include "engine/saver_world.h"
+#include "support/saver_world.h"
 
 #include <algorithm>
 #include <functional>

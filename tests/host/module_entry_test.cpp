@@ -1,7 +1,7 @@
 // Module entry: the command line compared whole, the run modes and their exit
 // codes, another instance, the saver window as created, the pen registration
 // around the run, and the help hook.
-#include "engine/saver_world.h"
+#include "support/saver_world.h"
 
 #include <vector>
 

@@ -3,12 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -16,24 +11,17 @@
 
 #include "module/module_identity.h"
 #include "module/module_values.h"
-#include "platform/application.h"
 #include "platform/module.h"
 #include "platform/testing.h"
 #include "settings/settings_store.h"
+#include "support/settings_folder.h"
 #include "win16/kernel.h"
 
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::testing::ResetKernel();
-        char pattern[] = "/tmp/tarvo-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        m_home = m_root + "/home";
-        platform::Application application;
-        application.name = "tarvo";
-        application.settingsFolder = m_home;
-        ASSERT_TRUE(platform::SetApplication(application));
+        m_settings.emplace(false);
         hostState = HostState{};
         ResetSettingsState();
     }
@@ -42,8 +30,7 @@ protected:
         if (hostState.hInstance)
             platform::FreeModule(hostState.hInstance);
         hostState = HostState{};
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
+        m_settings.reset();
         platform::testing::ResetKernel();
     }
 
@@ -56,18 +43,9 @@ protected:
         LoadSaverStrings();
     }
 
-    std::string IniPath() const { return m_home + "/control.ini"; }
-
-    void WriteIni(const std::string& text) const {
-        std::filesystem::create_directories(m_home);
-        std::ofstream out(IniPath(), std::ios::binary | std::ios::trunc);
-        out << text;
-    }
-
-    std::string ReadIni() const {
-        std::ifstream in(IniPath(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string IniPath() const { return m_settings->IniPath().string(); }
+    void WriteIni(const std::string& text) const { m_settings->WriteIni(text); }
+    std::string ReadIni() const { return m_settings->ReadIni(); }
 
     std::vector<std::string> IniLines() const {
         std::vector<std::string> lines;
@@ -77,7 +55,6 @@ protected:
         return lines;
     }
 
-    std::string m_root;
-    std::string m_home;
+    std::optional<tarvo_test::TemporarySettingsFolder> m_settings;   // not made until written to
     platform::ModuleDefinition m_definition{};
 };

@@ -20,7 +20,7 @@
 #include "platform/platform.h"
 #include "platform/screenshot.h"
 #include "platform/testing.h"
-#include "tests/tools/frametool/bmp_fixture.h"
+#include "support/bmp_fixture.h"
 #include "tools/frametool/frame_packer.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
