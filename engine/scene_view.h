@@ -14,7 +14,7 @@ struct SceneView {
     int16_t sceneKind{SceneCrowd};
     int16_t sceneRepeats{0};
     int16_t walkerCount{0};
-    Walker walkers[MaxWalkers]{};   // slots 0 .. walkerCount - 1, as they stand
+    Walker walkers[MaxWalkers]{};  // slots 0 .. walkerCount - 1, as they stand
 };
 
 // The animation as it stands now.

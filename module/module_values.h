@@ -15,13 +15,13 @@ inline constexpr int16_t AppSectionCapacity = 40;
 inline constexpr UINT StringAppSection = 1007;
 
 struct HostState {
-    HINSTANCE hInstance{0};                  // saved before anything else happens
-    char appSection[AppSectionCapacity]{};   // string 1007
+    HINSTANCE hInstance{0};                 // saved before anything else happens
+    char appSection[AppSectionCapacity]{};  // string 1007
     // Registered under appSection; 0 when registration failed. The help hook
     // posts it, the Change Password dialog answers it.
     UINT helpMessage{0};
-    FARPROC helpHookInstance{nullptr};       // the hook's procedure instance, when installed
-    FARPROC previousFilterHook{nullptr};     // the message-filter hook in place before ours
+    FARPROC helpHookInstance{nullptr};    // the hook's procedure instance, when installed
+    FARPROC previousFilterHook{nullptr};  // the message-filter hook in place before ours
     // The full-screen saver window (0 when its creation failed, and in
     // configuration mode); the password prompt is owned by it.
     HWND saverWindow{0};

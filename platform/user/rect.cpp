@@ -21,9 +21,8 @@ BOOL IsRectEmpty(const RECT* rect) {
 }
 
 BOOL EqualRect(const RECT* a, const RECT* b) {
-    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom
-               ? TRUE
-               : FALSE;
+    return a && b && a->left == b->left && a->top == b->top && a->right == b->right && a->bottom == b->bottom ? TRUE
+                                                                                                              : FALSE;
 }
 
 BOOL PtInRect(const RECT* rect, POINT point) {
