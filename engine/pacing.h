@@ -2,6 +2,11 @@
 // seconds (CalibrateDelay); afterwards burn that many empty loop iterations, in
 // units, after each walker is drawn (Delay). The animation's speed comes from
 // these busy delays rather than from the timer.
+//
+// A unit lasts (3 s / 42) x (cost of an empty iteration / cost of a calendar
+// poll). The platform makes a poll a fixed piece of CPU-bound work (about 140
+// ns on a 2 GHz Xeon), so the ratio, and with it the unit, follows the CPU:
+// about 0.5 ms on that machine (the README's pace table has more).
 #pragma once
 
 #include <cstdint>
