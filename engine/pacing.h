@@ -6,7 +6,7 @@
 // A unit lasts (3 s / 42) x (cost of an empty iteration / cost of a calendar
 // poll). The platform makes a poll a fixed piece of CPU-bound work (about 140
 // ns on a 2 GHz Xeon), so the ratio, and with it the unit, follows the CPU:
-// about 0.5 ms on that machine (the README's pace table has more).
+// 0.38 to 0.41 ms on that machine (the README's Pace section has more).
 #pragma once
 
 #include <cstdint>
