@@ -30,8 +30,14 @@ constexpr mode_t FolderMode = 0700;
 constexpr mode_t NewFileMode = 0600;
 constexpr char TempInfix[] = ".tmp-";
 
+// An entry that reads see in place of the file's, for one run.
+struct ProfileOverride {
+    std::string file, section, key, value;
+};
+
 struct ProfileState {
     bool crashBeforeRename{false};
+    std::vector<ProfileOverride> overrides;
 };
 ProfileState profileState;
 
@@ -233,7 +239,11 @@ ProfileText ReadProfile(const char* file) {
     std::string path = SettingsPath(file);
     std::string bytes;
     if (!path.empty()) ReadWholeFile(path, bytes);
-    return ProfileText(bytes);
+    ProfileText text(bytes);
+    if (!ValidFileName(file)) return text;
+    for (const ProfileOverride& entry : profileState.overrides)
+        if (LowerFileName(file) == entry.file) text.Set(entry.section.c_str(), entry.key.c_str(), entry.value.c_str());
+    return text;
 }
 
 int16_t CopyCut(const std::string& text, LPSTR buffer, int16_t capacity) {
@@ -299,6 +309,15 @@ std::string SettingsFolder() {
     }
     if (user.empty()) return "";
     return user + "/.config/" + application.name;
+}
+
+bool OverrideProfileEntry(const char* file, const char* section, const char* key, const char* value) {
+    using namespace kernel;
+    if (!ValidFileName(file) || !ProfileText::ValidSection(section) || !ProfileText::ValidKey(key) ||
+        !ProfileText::ValidValue(value))
+        return false;
+    profileState.overrides.push_back(ProfileOverride{LowerFileName(file), section, key, value});
+    return true;
 }
 
 std::string SettingsPath(const char* file) {

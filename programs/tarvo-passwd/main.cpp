@@ -36,7 +36,7 @@ std::string SettingsFile();
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
-        "Usage: %s set | check | clear | --help\n"
+        "Usage: %s set | check | clear | --help | --version\n"
         "\n"
         "Sets, checks or clears the password of the Tarvolin screen saver in the\n"
         "settings file that the saver and its configuration dialog use:\n"
@@ -49,6 +49,7 @@ void PrintUsage(FILE* out) {
         "          one, 1 when it is not.\n"
         "  clear   store the empty password.\n"
         "  --help  show this text.\n"
+        "  --version  show the version.\n"
         "\n"
         "The password is never taken from the command line and never printed. It\n"
         "holds at most 20 characters of the Windows ANSI character set\n"
@@ -257,6 +258,10 @@ int main(int argc, char** argv) {
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
         StartModule();   // for the settings file's name; the help shows without it
         PrintUsage(stdout);
+        return ExitDone;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("%s (Tarvolin) %s\n", programName, TARVO_VERSION);
         return ExitDone;
     }
     const bool known = argc >= 2 && (std::strcmp(argv[1], "set") == 0 || std::strcmp(argv[1], "check") == 0 ||

@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
         std::fputs(record::usageText, stdout);
         return 0;
     }
+    if (options.version) {
+        std::fputs("tarvo-record (Tarvolin) " TARVO_VERSION "\n", stdout);
+        return 0;
+    }
 
     std::FILE* traceFile = nullptr;
     if (!options.trace.empty()) {

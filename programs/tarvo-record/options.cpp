@@ -28,7 +28,8 @@ const char* const usageText =
     "                    true pace on this machine)\n"
     "  --trace FILE      write one JSON object per line for every scene set up,\n"
     "                    every walker that finished and the face-off turn\n"
-    "  --help            show this text\n";
+    "  --help            show this text\n"
+    "  --version         show the version\n";
 
 namespace {
 
@@ -86,6 +87,8 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
         long n = 0;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--virtual") {
             options.virtualTime = true;
         } else if (arg == "--out") {

@@ -21,6 +21,7 @@ struct Options {
     bool virtualTime{false};
     std::string trace;               // empty: no trace
     bool help{false};
+    bool version{false};
 };
 
 // Parses argv; false with a message (naming the option) on a bad command line.

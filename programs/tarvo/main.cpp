@@ -1,5 +1,7 @@
 // tarvo: runs the TARVO module on the real display. The arguments, joined with
-// single blanks, are the command line that WinMain compares whole.
+// single blanks, are the command line that WinMain compares whole, unless they
+// are tarvo's own options (program_options.h): --help, --version, or the
+// display-hack mode in which a screen-saver daemon's window shows the saver.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +13,13 @@
 #include "platform/headless.h"
 #include "platform/instances.h"
 #include "platform/platform.h"
+#include "platform/profile.h"
+#include "data_folder.h"
+#include "program_options.h"
+#include "settings/settings_store.h"
+#ifdef TARVO_HAVE_X11_WINDOW
+#include "platform/x11_backend.h"
+#endif
 #ifdef TARVO_HAVE_SDL
 #include "platform/sdl_backend.h"
 #endif
@@ -33,15 +42,6 @@ bool HaveDisplay() {
 }
 #endif
 
-std::string JoinArguments(int argc, char** argv) {
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1) line += ' ';
-        line += argv[i];
-    }
-    return line;
-}
-
 int NoDisplay(const std::string& why) {
     std::fprintf(stderr,
                  "tarvo: no display%s%s\n"
@@ -50,17 +50,71 @@ int NoDisplay(const std::string& why) {
     return 1;
 }
 
+// The saver in a window of the daemon's: saver mode as ever, on a backend that
+// only draws. No instance check: one hack runs per screen of the daemon.
+int RunHack(const tarvo::HackRequest& hack) {
+#ifdef TARVO_HAVE_X11_WINDOW
+    platform::X11WindowOptions options;
+    options.window = hack.window;
+    options.root = hack.root;
+    options.display.scale = hack.scale;
+    options.display.mode = hack.mode;
+    std::string error;
+    std::unique_ptr<platform::Backend> backend = platform::CreateX11WindowBackend(options, error);
+    if (!backend) {
+        std::fprintf(stderr, "tarvo: cannot draw in the window: %s\n", error.c_str());
+        return 1;
+    }
+    if (!platform::Start(std::move(backend))) {
+        std::fprintf(stderr, "tarvo: the platform could not start\n");
+        return 1;
+    }
+    // The species of this run only, in place of the stored "Tarvtype"; the
+    // module reads it from its settings file as always, and nothing is written.
+    if (hack.tarvtype != tarvo::NoSpeciesOption) {
+        const std::string value = std::to_string(hack.tarvtype);
+        platform::OverrideProfileEntry("control.ini", "ScreenSaver.Tarvolin", SpeciesKey, value.c_str());
+    }
+    const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, "/s", 0);
+    platform::Stop();
+    return exitCode;
+#else
+    (void)hack;
+    return NoDisplay("this build has no X11 window backend");
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string commandLine = JoinArguments(argc, argv);
     tarvo::UseApplicationFromEnvironment();
-    platform::DisplaySettings display;
+    tarvo::ProgramEnvironment environment;
+    environment.screensaverWindow = std::getenv("XSCREENSAVER_WINDOW");
+    // A bad display setting stops every run but --help and --version.
     std::string error;
-    if (!tarvo::DisplaySettingsFromEnvironment(display, error)) {
+    const bool displayOk = tarvo::DisplaySettingsFromEnvironment(environment.display, error);
+    const tarvo::ProgramRequest request = tarvo::ReadProgramRequest(argc, argv, environment);
+    switch (request.kind) {
+    case tarvo::RunKind::Help:
+        std::fputs(tarvo::helpText, stdout);
+        std::printf("Data folder (the help file): %s\n", tarvo::DataFolder().c_str());
+        return 0;
+    case tarvo::RunKind::Version:
+        std::fputs(tarvo::versionText, stdout);
+        return 0;
+    case tarvo::RunKind::Error:
+        std::fprintf(stderr, "tarvo: %s\n", request.error.c_str());
+        return 2;
+    case tarvo::RunKind::Hack:
+    case tarvo::RunKind::Module:
+        break;
+    }
+    if (!displayOk) {
         std::fprintf(stderr, "tarvo: %s\n", error.c_str());
         return 2;
     }
+    if (request.kind == tarvo::RunKind::Hack) return RunHack(request.hack);
+    const std::string& commandLine = request.commandLine;
     // Another running tarvo process is another instance of the module. Saver
     // mode then shows nothing at all, so it runs without opening the display.
     const platform::InstanceCheck instance = platform::RegisterRunningInstance("TARVO");
@@ -73,7 +127,7 @@ int main(int argc, char** argv) {
         if (!HaveDisplay()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
         platform::SdlOptions options;
         options.title = "Tarvolin";
-        options.display = display;
+        options.display = environment.display;
         backend = platform::CreateSdlBackend(options, error);
         if (!backend) return NoDisplay(error);
 #else

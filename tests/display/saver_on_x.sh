@@ -7,7 +7,9 @@
 # before it; no GL or other renderer library is loaded; animals appear after the calibration and move; no cursor shows;
 # a 2-pixel mouse move does nothing and a 10-pixel move ends the program with
 # exit code 0 within a second; a key ends it the same way; with PWProtected=1
-# the same input leaves it running and SIGTERM ends it.
+# the same input leaves it running and SIGTERM ends it; SIGTERM also ends it
+# during the calibration; a killed connection and the end of the X server end
+# it with a message and exit code 1, and leave no lock behind.
 set -u
 TARVO=$1
 PROBE=$2
@@ -200,4 +202,29 @@ kill -TERM "$SAVER"
 wait_end "$SAVER" 30 || fail "SIGTERM did not end the saver within 3 seconds"
 [ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after SIGTERM"
 note "a protected saver keeps running on input; SIGTERM ends it cleanly"
+
+# ---- Run 4: SIGTERM while the module holds the thread (the calibration) --------
+RUN=4
+start_saver ""
+kill -TERM "$SAVER"
+wait_end "$SAVER" 20 || fail "SIGTERM during the calibration did not end the saver within 2 seconds"
+note "SIGTERM during the calibration ends it (exit status $CODE)"
+
+# ---- Run 5: the window killed by another client ---------------------------------
+RUN=5
+start_saver ""
+xkill -id "$WID" >/dev/null 2>&1 || fail "xkill failed"
+wait_end "$SAVER" 20 || fail "the saver did not end within 2 seconds of losing its connection"
+[ "$CODE" = 1 ] || fail "the saver ended with exit code $CODE after losing its connection, not 1"
+grep -q "lost the connection to the display \"$DISPLAY\"" "$WORK/stderr" || fail "no message about the lost connection"
+note "a killed connection ends it with a message and exit code 1"
+
+# ---- Run 6: the next saver is not refused by a lock of the lost one; the X server ends
+RUN=6
+start_saver ""
+kill $SERVERS
+SERVERS=""
+wait_end "$SAVER" 20 || fail "the saver did not end within 2 seconds of its X server ending"
+[ "$CODE" = 1 ] || fail "the saver ended with exit code $CODE after its X server ended, not 1"
+note "the lost saver's lock is gone; the end of the X server ends the next one with exit code 1"
 note "passed"

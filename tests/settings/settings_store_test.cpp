@@ -2,6 +2,7 @@
 // from control.ini, and the integer setting written back.
 #include <cstring>
 
+#include "platform/profile.h"
 #include "settings_fixture.h"
 
 namespace {
@@ -91,6 +92,19 @@ TEST_F(SettingsTest, StoredTarvtypeChoosesTheSpecies) {
         ReadSaverSettings();
         EXPECT_EQ(saverSettings.fixedSpecies, c.fixedSpecies);
     }
+}
+
+// What tarvo's -species option does for one run: the species read comes from
+// the override, the file keeps its own.
+TEST_F(SettingsTest, AnOverriddenTarvtypeChoosesTheSpeciesAndLeavesTheFile) {
+    StartModule();
+    const std::string stored = "[ScreenSaver.Tarvolin]\nTarvtype=1\nPWProtected=1\n";
+    WriteIni(stored);
+    ASSERT_TRUE(platform::OverrideProfileEntry("control.ini", "ScreenSaver.Tarvolin", SpeciesKey, "3"));
+    ReadSaverSettings();
+    EXPECT_EQ(saverSettings.fixedSpecies, 2) << "Tarvtype 3 is the T-Rex";
+    EXPECT_EQ(saverSettings.passwordProtected, 1);
+    EXPECT_EQ(ReadIni(), stored);
 }
 
 TEST_F(SettingsTest, AnyNonzeroPWProtectedTurnsProtectionOn) {

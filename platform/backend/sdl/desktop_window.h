@@ -40,6 +40,9 @@ public:
     // presented again, whole.
     void Exposed();
 
+    // Waits until the display has drawn everything sent to it.
+    void Finish() { m_x11.Sync(); }
+
     // A window position in the screen's pixels, clamped to the screen.
     POINT ScreenPoint(int windowX, int windowY) const;
     // Moves the pointer to the middle of a screen pixel (clamped to the screen);

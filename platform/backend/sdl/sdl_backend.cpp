@@ -8,18 +8,59 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <vector>
 
 #include "backend/sdl/desktop_window.h"
 #include "backend/sdl/sdl_events.h"
+#include "backend/sdl/watchdog.h"
+#include "backend/sdl/x11_desktop.h"
+#include "platform/application.h"
 
 namespace platform {
 namespace {
 
-// SIGTERM and SIGINT end the program cleanly: the handler only raises a flag,
-// which the backend turns into a Quit event between two messages.
+// SIGTERM and SIGINT end the program cleanly: the handler only records the
+// signal, which the backend turns into a Quit event between two messages. When
+// the module holds the thread longer than QuitGraceMillis (the calibration, a
+// long tick), the watchdog ends the process by the signal itself.
 volatile std::sig_atomic_t quitSignal = 0;
+constexpr int QuitGraceMillis = 900;
 
-void OnQuitSignal(int) { quitSignal = 1; }
+void OnQuitSignal(int signal) { quitSignal = signal; }
+
+// The one backend whose watchdog Xlib's I/O error handler reaches.
+sdl::Watchdog* currentWatchdog = nullptr;
+
+void OnConnectionLost() {
+    if (currentWatchdog) currentWatchdog->ConnectionLost();
+}
+
+std::string Variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// One way to reach a display: SDL's video driver, and how a failure to reach it
+// is told.
+struct DisplayChoice {
+    const char* driver;  // nullptr: SDL's own choice, from SDL_VIDEODRIVER
+    std::string failure;
+};
+
+// The displays the environment names, in the order they are tried: X first,
+// where the saver can hold the keyboard and pointer, then Wayland. A video
+// driver that the user chose through SDL_VIDEODRIVER is used alone.
+std::vector<DisplayChoice> DisplayChoices() {
+    if (std::string chosen = Variable("SDL_VIDEODRIVER"); !chosen.empty())
+        return {{nullptr, "SDL's video driver \"" + chosen + "\" cannot be started"}};
+    std::vector<DisplayChoice> choices;
+    if (std::string x = Variable("DISPLAY"); !x.empty())
+        choices.push_back({"x11", "cannot open the X display \"" + x + "\""});
+    if (std::string wayland = Variable("WAYLAND_DISPLAY"); !wayland.empty())
+        choices.push_back({"wayland", "no Wayland compositor answers at \"" + wayland + "\""});
+    return choices;
+}
 
 class SdlBackend final : public Backend {
 public:
@@ -39,11 +80,35 @@ public:
 private:
     void Close();
 
+    bool StartVideo(std::string& error);
+
     SystemClock m_clock;
     ScreenSpec m_screen;
     sdl::DesktopWindow m_window;
+    sdl::Watchdog m_watchdog;
+    std::string m_displayName;
     bool m_sdlStarted{false};
+    bool m_quitDelivered{false};
 };
+
+bool SdlBackend::StartVideo(std::string& error) {
+    std::vector<DisplayChoice> choices = DisplayChoices();
+    if (choices.empty()) {
+        error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        return false;
+    }
+    for (const DisplayChoice& choice : choices) {
+        if (choice.driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, choice.driver);
+        if (SDL_Init(SDL_INIT_VIDEO) == 0) {
+            m_displayName = choice.driver && std::string(choice.driver) == "x11" ? Variable("DISPLAY")
+                                                                                 : Variable("WAYLAND_DISPLAY");
+            return true;
+        }
+        if (!error.empty()) error += "; ";
+        error += choice.failure;
+    }
+    return false;
+}
 
 bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     // Our own signal handling: SDL would turn SIGINT and SIGTERM into SDL_QUIT,
@@ -56,14 +121,19 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
+    // Signals are caught from here on, so that one that comes while the display
+    // is opened still ends the program.
+    quitSignal = 0;
+    m_quitDelivered = false;
+    std::signal(SIGTERM, OnQuitSignal);
+    std::signal(SIGINT, OnQuitSignal);
+    if (!StartVideo(error)) return false;
     m_sdlStarted = true;
 
+    const std::string where = m_displayName.empty() ? std::string("the display")
+                                                    : "the display \"" + m_displayName + "\"";
     if (SDL_GetNumVideoDisplays() < 1) {
-        error = "the display reports no screens";
+        error = where + " reports no screens";
         return false;
     }
     SDL_Rect desktop = sdl::DesktopBounds();
@@ -72,19 +142,28 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     m_screen.height = static_cast<int16_t>(std::min(desktop.h / scale, 32767));
     m_screen.mode = options.display.mode;
     if (m_screen.width < 1 || m_screen.height < 1) {
-        error = "the desktop is smaller than one enlarged pixel";
+        error = "the desktop of " + where + " is smaller than one enlarged pixel";
         return false;
     }
-    if (!m_window.Open(options.title, desktop, scale, m_screen, error)) return false;
+    std::string windowError;
+    if (!m_window.Open(options.title, desktop, scale, m_screen, windowError)) {
+        error = "cannot open a window on " + where + ": " + windowError;
+        return false;
+    }
     SDL_StartTextInput();
 
-    quitSignal = 0;
-    std::signal(SIGTERM, OnQuitSignal);
-    std::signal(SIGINT, OnQuitSignal);
+    std::string program = CurrentApplication().name.empty() ? "display" : CurrentApplication().name;
+    std::string lost = program + ": lost the connection to " + where +
+                       " (its window was closed by another program, or the server ended)\n";
+    currentWatchdog = &m_watchdog;
+    sdl::OnX11ConnectionLost(OnConnectionLost);
+    m_watchdog.Start(sdl::X11ConnectionNumber(m_window.Handle()), lost, &quitSignal, QuitGraceMillis);
     return true;
 }
 
 void SdlBackend::Close() {
+    m_watchdog.Stop();
+    if (currentWatchdog == &m_watchdog) currentWatchdog = nullptr;
     m_window.Close();
     if (m_sdlStarted) {
         SDL_ShowCursor(SDL_ENABLE);
@@ -96,8 +175,10 @@ void SdlBackend::Close() {
 }
 
 bool SdlBackend::PollInput(InputEvent& event) {
-    if (quitSignal) {
-        quitSignal = 0;
+    // The signal stays recorded, so that the watchdog still ends the process
+    // if the module does not end soon after the Quit.
+    if (quitSignal && !m_quitDelivered) {
+        m_quitDelivered = true;
         event = InputEvent{};
         event.kind = InputEvent::Kind::Quit;
         return true;
@@ -118,7 +199,7 @@ bool SdlBackend::WaitForInput(std::optional<uint64_t> deadline) {
     // Waits in short slices so that a signal is seen promptly.
     constexpr uint64_t sliceMillis = 20;
     for (;;) {
-        if (quitSignal || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        if ((quitSignal && !m_quitDelivered) || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             return true;
         uint64_t now = m_clock.Milliseconds();
         if (deadline && now >= *deadline) return true;

@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <vector>
 
@@ -32,6 +34,23 @@ bool X11RootSize(int& width, int& height) {
 
 namespace {
 
+#ifdef PLATFORM_HAVE_X11
+struct X11State {
+    void (*lost)(){nullptr};
+};
+X11State x11State;
+
+int OnIoError(Display*) {
+    if (x11State.lost) x11State.lost();
+    _exit(1);  // Xlib ends the process when the handler returns; without clean-up
+}
+
+bool InfoOf(SDL_Window* window, SDL_SysWMinfo& info) {
+    SDL_VERSION(&info.version);
+    return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+#endif
+
 // The row buffer: 64 KB, 8 rows of a 1920-pixel window (a full present of a
 // 1080-line desktop is 135 requests, a few milliseconds).
 constexpr size_t RowBufferBytes = 64 * 1024;
@@ -48,6 +67,38 @@ int ShiftOf(unsigned long mask) {
 #endif
 
 }  // namespace
+
+int X11ConnectionNumber(SDL_Window* window) {
+#ifdef PLATFORM_HAVE_X11
+    SDL_SysWMinfo info;
+    if (InfoOf(window, info)) return ConnectionNumber(info.info.x11.display);
+#else
+    (void)window;
+#endif
+    return -1;
+}
+
+std::string X11DisplayName(SDL_Window* window) {
+#ifdef PLATFORM_HAVE_X11
+    SDL_SysWMinfo info;
+    if (InfoOf(window, info)) {
+        const char* name = DisplayString(info.info.x11.display);
+        return name ? name : "";
+    }
+#else
+    (void)window;
+#endif
+    return "";
+}
+
+void OnX11ConnectionLost(void (*lost)()) {
+#ifdef PLATFORM_HAVE_X11
+    x11State.lost = lost;
+    XSetIOErrorHandler(OnIoError);
+#else
+    (void)lost;
+#endif
+}
 
 struct X11Presenter::Connection {
     DeviceFormat format;
@@ -70,8 +121,7 @@ bool X11Presenter::Open(SDL_Window* window) {
     Close();
 #ifdef PLATFORM_HAVE_X11
     SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    if (!InfoOf(window, info)) return false;
     Display* display = info.info.x11.display;
     Window xwindow = info.info.x11.window;
     XWindowAttributes attributes{};
@@ -180,6 +230,12 @@ void X11Presenter::Clear() {
 void X11Presenter::Flush() {
 #ifdef PLATFORM_HAVE_X11
     if (m_connection) XFlush(m_connection->display);
+#endif
+}
+
+void X11Presenter::Sync() {
+#ifdef PLATFORM_HAVE_X11
+    if (m_connection) XSync(m_connection->display, False);
 #endif
 }
 

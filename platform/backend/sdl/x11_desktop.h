@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "backend/sdl/enlarge.h"
 
@@ -14,6 +15,15 @@ namespace platform::sdl {
 
 // false when there is no X server to ask (or the build has no X11).
 bool X11RootSize(int& width, int& height);
+
+// The socket of the X connection that shows `window`, -1 when it is not on X11.
+int X11ConnectionNumber(SDL_Window* window);
+// The name of the X display that shows `window` (":0"), "" when it is not on X11.
+std::string X11DisplayName(SDL_Window* window);
+// Makes a fatal I/O error on any X connection (the server gone, or the
+// connection killed by another client) call `lost`, which must end the process:
+// Xlib would end it anyway, and any clean-up on the dead connection would spin.
+void OnX11ConnectionLost(void (*lost)());
 
 // Draws device pixels into SDL's window on its own X connection, through a
 // small buffer of whole rows sent with XPutImage: no shared image of the whole
@@ -41,6 +51,8 @@ public:
     void Clear();
     // Sends every request still buffered.
     void Flush();
+    // Sends them and waits until the server has handled them.
+    void Sync();
 
 private:
     struct Connection;

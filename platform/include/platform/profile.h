@@ -54,6 +54,12 @@ std::string SettingsFolder();
 // folder); "" for a refused name or when there is no settings folder.
 std::string SettingsPath(const char* file);
 
+// For the rest of this platform run (until Stop), reads of `key` in `section` of
+// `file` find `value`, whatever the file holds; the file itself is not touched,
+// and writes still go to it. False for a name, section, key or value that a
+// write would refuse.
+bool OverrideProfileEntry(const char* file, const char* section, const char* key, const char* value);
+
 }  // namespace platform
 
 namespace platform::testing {

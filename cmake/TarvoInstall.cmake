@@ -1,0 +1,99 @@
+# Installation and the Debian package.
+#
+# cmake --install puts the programs in bin/, the hack where XScreenSaver looks
+# for hacks (libexec/xscreensaver/tarvo, a link to bin/tarvo), its settings in
+# share/xscreensaver/config/tarvo.xml, the manual pages in share/man/, the menu
+# entry "Tarvolin settings" and its icon, and the package's documents in
+# share/doc/tarvo/. share/tarvo/ is the data folder of an installed tarvo; the
+# help file that belongs there is not built yet.
+#
+# cpack -G DEB (or the target "package") makes tarvo_VERSION_ARCH.deb with its
+# dependencies computed by dpkg-shlibdeps; scripts/package builds a release one
+# with Debian's hardening flags and runs lintian on it.
+include(GNUInstallDirs)
+
+set(TARVO_PACKAGE_MAINTAINER "The Tarvolin developers <tarvolin@users.noreply.github.com>"
+  CACHE STRING "Maintainer field of the Debian package")
+set(TARVO_HACK_DIR "${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver" CACHE STRING
+  "Where XScreenSaver looks for its hacks, relative to the prefix")
+set(TARVO_HACK_CONFIG_DIR "${CMAKE_INSTALL_DATADIR}/xscreensaver/config" CACHE STRING
+  "Where XScreenSaver's settings program reads the hacks' settings, relative to the prefix")
+set(TARVO_DATA_DIR "${CMAKE_INSTALL_DATADIR}/tarvo")
+set(TARVO_DOC_DIR "${CMAKE_INSTALL_DATADIR}/doc/tarvo")
+set(PACKAGING_SOURCE ${CMAKE_SOURCE_DIR}/packaging)
+set(PACKAGING_BINARY ${CMAKE_BINARY_DIR}/packaging)
+file(MAKE_DIRECTORY ${PACKAGING_BINARY} ${CMAKE_BINARY_DIR}/share/tarvo)
+
+install(TARGETS tarvo tarvo-record tarvo-passwd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+
+# The hack is the program itself: a relative link works under any prefix.
+file(RELATIVE_PATH HACK_TARGET /${TARVO_HACK_DIR} /${CMAKE_INSTALL_BINDIR}/tarvo)
+file(CREATE_LINK ${HACK_TARGET} ${PACKAGING_BINARY}/tarvo-hack SYMBOLIC)
+install(FILES ${PACKAGING_BINARY}/tarvo-hack DESTINATION ${TARVO_HACK_DIR} RENAME tarvo)
+install(FILES ${PACKAGING_SOURCE}/tarvo.xml DESTINATION ${TARVO_HACK_CONFIG_DIR})
+install(FILES ${PACKAGING_SOURCE}/tarvo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# Manual pages, with this build's paths in them, compressed as Debian keeps them.
+find_program(GZIP gzip REQUIRED)
+set(VERSION ${PROJECT_VERSION})
+set(DATADIR ${CMAKE_INSTALL_PREFIX}/${TARVO_DATA_DIR})
+set(HACKDIR ${CMAKE_INSTALL_PREFIX}/${TARVO_HACK_DIR})
+set(CONFIGDIR ${CMAKE_INSTALL_PREFIX}/${TARVO_HACK_CONFIG_DIR})
+set(MAN_PAGES tarvo.6 tarvo-record.1 tarvo-passwd.1)
+set(MAN_OUTPUTS)
+foreach(page ${MAN_PAGES})
+  configure_file(${PACKAGING_SOURCE}/man/${page} ${CMAKE_BINARY_DIR}/man/${page} @ONLY)
+  string(REGEX REPLACE ".*\\.([0-9])$" "\\1" section ${page})
+  add_custom_command(OUTPUT ${CMAKE_BINARY_DIR}/man/${page}.gz
+    COMMAND ${GZIP} -9nf -k ${CMAKE_BINARY_DIR}/man/${page}
+    DEPENDS ${CMAKE_BINARY_DIR}/man/${page} VERBATIM)
+  list(APPEND MAN_OUTPUTS ${CMAKE_BINARY_DIR}/man/${page}.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/man/${page}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man${section})
+endforeach()
+
+# The package's documents: copyright and changelog, as Debian names them.
+configure_file(${PACKAGING_SOURCE}/changelog ${PACKAGING_BINARY}/changelog @ONLY)
+add_custom_command(OUTPUT ${PACKAGING_BINARY}/changelog.gz
+  COMMAND ${GZIP} -9nf -k ${PACKAGING_BINARY}/changelog
+  DEPENDS ${PACKAGING_BINARY}/changelog VERBATIM)
+install(FILES ${PACKAGING_SOURCE}/copyright DESTINATION ${TARVO_DOC_DIR})
+install(FILES ${PACKAGING_BINARY}/changelog.gz DESTINATION ${TARVO_DOC_DIR})
+set(PACKAGE_OUTPUTS ${MAN_OUTPUTS} ${PACKAGING_BINARY}/changelog.gz)
+
+# The menu icon: icon 100 of the module, as a PNG (ImageMagick converts it).
+find_program(MAGICK_CONVERT convert)
+if(MAGICK_CONVERT)
+  add_custom_command(OUTPUT ${PACKAGING_BINARY}/tarvo.png
+    COMMAND ${MAGICK_CONVERT} ${CMAKE_SOURCE_DIR}/resources/tarvo.ico -strip ${PACKAGING_BINARY}/tarvo.png
+    DEPENDS ${CMAKE_SOURCE_DIR}/resources/tarvo.ico VERBATIM)
+  list(APPEND PACKAGE_OUTPUTS ${PACKAGING_BINARY}/tarvo.png)
+  install(FILES ${PACKAGING_BINARY}/tarvo.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/32x32/apps)
+else()
+  message(STATUS "ImageMagick's convert is missing: the menu entry gets no icon")
+endif()
+add_custom_target(tarvo_package_files ALL DEPENDS ${PACKAGE_OUTPUTS})
+
+set(CPACK_PACKAGE_NAME tarvo)
+set(CPACK_PACKAGE_VENDOR "The Tarvolin developers")
+set(CPACK_PACKAGE_CONTACT "${TARVO_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "dinosaur screen saver from Windows 3.1, for X")
+set(CPACK_GENERATOR DEB)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TARVO_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION x11)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
+# The synopsis comes from the summary above; this is the extended description.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A Stegosaurus, a Triceratops, a T-Rex and a Pterosaur cross a black screen,
+scene after scene: lone walkers, herds, flocks, files, a T-Rex chasing a
+Stegosaurus, and a face-off in which the Stegosaurus turns and flees.
+.
+Tarvolin runs on its own as tarvo /s, or as a display hack of XScreenSaver,
+which then keeps the keyboard, the mouse and the screen lock. tarvo-record
+records the saver as an animated GIF without a display, and tarvo-passwd
+manages the saver's password.")
+include(CPack)

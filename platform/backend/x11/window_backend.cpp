@@ -1,0 +1,311 @@
+// The X11 window backend: shows the platform's screen in a window that another
+// program owns, through XPutImage (or a shared-memory image when the server is
+// on this machine). It selects only structure and exposure events on that
+// window, so the owner keeps every key and mouse event; the platform gets no
+// input at all and ends only when the window goes away or a signal arrives.
+#include "platform/x11_backend.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <bit>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+
+#include "backend/x11/window_picture.h"
+
+namespace platform {
+namespace {
+
+// The owner of the window ends its programs with SIGTERM and expects them gone
+// at once, also in the middle of a long drawing step. Nothing of this backend
+// outlives the process: the server frees what the connection held, and the
+// shared memory is marked for removal as soon as both sides have it.
+void EndAtOnce(int) { _exit(0); }
+
+// Errors that the server reports about our requests. A window that has gone
+// makes every later request fail; the run then ends.
+volatile bool windowGone = false;
+bool shmFailed = false;
+
+int OnXError(Display*, XErrorEvent* error) {
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) windowGone = true;
+    else shmFailed = true;   // the only other request that may fail is the shared-memory attach
+    return 0;
+}
+
+int OnConnectionLost(Display*) {
+    std::fputs("the connection to the X server was lost\n", stderr);
+    _exit(1);
+}
+
+class X11WindowBackend final : public Backend {
+public:
+    ~X11WindowBackend() override { Close(); }
+
+    bool Open(const X11WindowOptions& options, std::string& error);
+
+    ScreenSpec Screen() const override { return m_screen; }
+    ClockSource& Clock() override { return m_clock; }
+    bool PollInput(InputEvent& event) override;
+    bool WaitForInput(std::optional<uint64_t> deadline) override;
+    void Present(const ScreenPixels& screen, const RECT& dirty) override;
+    // The cursor belongs to the window's owner.
+    void ShowCursor(bool) override {}
+    POINT WarpCursor(POINT to) override { return to; }
+
+private:
+    void Close();
+    bool MakeImage(x11::Size size);
+    void DropImage();
+    void Show(const RECT& area);
+    void HandleEvent(const XEvent& event);
+
+    SystemClock m_clock;
+    ScreenSpec m_screen;
+    Display* m_display{nullptr};
+    Window m_window{0};
+    GC m_gc{nullptr};
+    Visual* m_visual{nullptr};
+    int m_depth{0};
+    x11::PixelFormat m_format;
+    std::unique_ptr<x11::WindowPicture> m_picture;
+    XImage* m_image{nullptr};
+    XShmSegmentInfo m_shm{};
+    bool m_useShm{false};
+    bool m_quit{false};
+    bool m_quitSent{false};
+};
+
+bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error) {
+    m_display = XOpenDisplay(nullptr);
+    if (!m_display) {
+        const char* name = XDisplayName(nullptr);
+        error = std::string("cannot open the X display \"") + (name ? name : "") + "\"";
+        return false;
+    }
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnConnectionLost);
+    windowGone = false;
+    m_window = options.root ? RootWindow(m_display, DefaultScreen(m_display)) : static_cast<Window>(options.window);
+
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(m_display, m_window, &attributes) || windowGone) {
+        char text[64];
+        std::snprintf(text, sizeof text, "there is no window 0x%lx on this display", static_cast<unsigned long>(m_window));
+        error = text;
+        return false;
+    }
+    m_visual = attributes.visual;
+    m_depth = attributes.depth;
+    int formats = 0;
+    int bitsPerPixel = 0;
+    if (XPixmapFormatValues* list = XListPixmapFormats(m_display, &formats)) {
+        for (int i = 0; i < formats; ++i)
+            if (list[i].depth == m_depth) bitsPerPixel = list[i].bits_per_pixel;
+        XFree(list);
+    }
+    if (m_visual->c_class != TrueColor || (bitsPerPixel != 16 && bitsPerPixel != 32)) {
+        error = "the window's visual is not a 16- or 32-bit TrueColor visual";
+        return false;
+    }
+    m_format.bytesPerPixel = bitsPerPixel / 8;
+    m_format.redMask = static_cast<uint32_t>(m_visual->red_mask);
+    m_format.greenMask = static_cast<uint32_t>(m_visual->green_mask);
+    m_format.blueMask = static_cast<uint32_t>(m_visual->blue_mask);
+
+    const x11::Size window{attributes.width, attributes.height};
+    const x11::Size screen = x11::ChooseScreenSize(window, options.display.scale, {MinScreenWidth, MinScreenHeight});
+    m_screen.width = static_cast<int16_t>(screen.width);
+    m_screen.height = static_cast<int16_t>(screen.height);
+    m_screen.mode = options.display.mode;
+    m_picture = std::make_unique<x11::WindowPicture>(screen, window, m_format);
+
+    // Only the window's shape and exposure; its owner keeps the input.
+    XSelectInput(m_display, m_window, StructureNotifyMask | ExposureMask);
+    m_gc = XCreateGC(m_display, m_window, 0, nullptr);
+    m_useShm = XShmQueryExtension(m_display);
+    if (!MakeImage(window)) {
+        error = "cannot make an image of the window's size";
+        return false;
+    }
+    Show(RECT{0, 0, static_cast<int16_t>(window.width), static_cast<int16_t>(window.height)});
+
+    std::signal(SIGTERM, EndAtOnce);
+    std::signal(SIGINT, EndAtOnce);
+    return true;
+}
+
+bool X11WindowBackend::MakeImage(x11::Size size) {
+    DropImage();
+    if (m_useShm) {
+        m_image = XShmCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, nullptr, &m_shm,
+                                  static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
+        bool attached = false;
+        if (m_image) {
+            m_shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(m_image->bytes_per_line) * m_image->height,
+                                 IPC_CREAT | 0600);
+            if (m_shm.shmid >= 0) {
+                m_shm.shmaddr = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
+                if (m_shm.shmaddr != reinterpret_cast<char*>(-1)) {
+                    m_image->data = m_shm.shmaddr;
+                    m_shm.readOnly = False;
+                    shmFailed = false;
+                    XShmAttach(m_display, &m_shm);
+                    XSync(m_display, False);
+                    attached = !shmFailed;
+                }
+                // Removed once both sides have detached, which the end of the
+                // process does for us.
+                shmctl(m_shm.shmid, IPC_RMID, nullptr);
+            }
+        }
+        if (attached && m_image->bytes_per_line == m_picture->Stride()) return true;
+        // A server elsewhere, or one that refuses: plain images from here on.
+        if (attached) XShmDetach(m_display, &m_shm);
+        if (m_shm.shmaddr && m_shm.shmaddr != reinterpret_cast<char*>(-1)) shmdt(m_shm.shmaddr);
+        if (m_image) {
+            m_image->data = nullptr;
+            XDestroyImage(m_image);
+        }
+        m_image = nullptr;
+        m_shm = XShmSegmentInfo{};
+        m_useShm = false;
+    }
+    // The picture's own pixels, in this machine's byte order (Xlib swaps them
+    // for a server of the other order).
+    m_image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0,
+                           reinterpret_cast<char*>(m_picture->Pixels()), static_cast<unsigned>(size.width),
+                           static_cast<unsigned>(size.height), m_format.bytesPerPixel * 8, m_picture->Stride());
+    if (!m_image) return false;
+    m_image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    return true;
+}
+
+void X11WindowBackend::DropImage() {
+    if (!m_image) return;
+    if (m_useShm) {
+        XShmDetach(m_display, &m_shm);
+        XSync(m_display, False);
+        shmdt(m_shm.shmaddr);
+        m_shm = XShmSegmentInfo{};
+    }
+    m_image->data = nullptr;   // the pixels belong to the picture or to the segment
+    XDestroyImage(m_image);
+    m_image = nullptr;
+}
+
+void X11WindowBackend::Close() {
+    if (m_display) {
+        DropImage();
+        if (m_gc) XFreeGC(m_display, m_gc);
+        XCloseDisplay(m_display);
+    }
+    m_display = nullptr;
+    m_gc = nullptr;
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+}
+
+void X11WindowBackend::Show(const RECT& area) {
+    if (!m_image || area.right <= area.left || area.bottom <= area.top || windowGone) return;
+    const int w = area.right - area.left;
+    const int h = area.bottom - area.top;
+    if (m_useShm) {
+        // The segment is the image: copy the changed rows in, then let the
+        // server read them before the next change.
+        const int bytes = w * m_format.bytesPerPixel;
+        for (int y = area.top; y < area.bottom; ++y) {
+            const ptrdiff_t at = static_cast<ptrdiff_t>(y) * m_picture->Stride() + area.left * m_format.bytesPerPixel;
+            std::memcpy(m_image->data + at, m_picture->Pixels() + at, static_cast<size_t>(bytes));
+        }
+        XShmPutImage(m_display, m_window, m_gc, m_image, area.left, area.top, area.left, area.top,
+                     static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+        XSync(m_display, False);
+    } else {
+        XPutImage(m_display, m_window, m_gc, m_image, area.left, area.top, area.left, area.top,
+                  static_cast<unsigned>(w), static_cast<unsigned>(h));
+        XFlush(m_display);
+    }
+}
+
+void X11WindowBackend::HandleEvent(const XEvent& event) {
+    switch (event.type) {
+    case DestroyNotify:
+        if (event.xdestroywindow.window == m_window) m_quit = true;
+        break;
+    case ConfigureNotify: {
+        const x11::Size size{event.xconfigure.width, event.xconfigure.height};
+        const x11::Size now = m_picture->WindowSize();
+        if (event.xconfigure.window != m_window || (size.width == now.width && size.height == now.height)) break;
+        DropImage();
+        m_picture->Resize(size);
+        if (!MakeImage(size)) {
+            m_quit = true;
+            break;
+        }
+        Show(RECT{0, 0, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height)});
+        break;
+    }
+    case Expose: {
+        const XExposeEvent& e = event.xexpose;
+        const x11::Size size = m_picture->WindowSize();
+        RECT area;
+        area.left = static_cast<int16_t>(std::clamp(e.x, 0, size.width));
+        area.top = static_cast<int16_t>(std::clamp(e.y, 0, size.height));
+        area.right = static_cast<int16_t>(std::clamp(e.x + e.width, 0, size.width));
+        area.bottom = static_cast<int16_t>(std::clamp(e.y + e.height, 0, size.height));
+        Show(area);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+bool X11WindowBackend::PollInput(InputEvent& event) {
+    while (!m_quit && !windowGone && XPending(m_display) > 0) {
+        XEvent x{};
+        XNextEvent(m_display, &x);
+        HandleEvent(x);
+    }
+    // The window has gone: the run ends, told once.
+    if ((!m_quit && !windowGone) || m_quitSent) return false;
+    m_quitSent = true;
+    event = InputEvent{};
+    event.kind = InputEvent::Kind::Quit;
+    return true;
+}
+
+bool X11WindowBackend::WaitForInput(std::optional<uint64_t> deadline) {
+    for (;;) {
+        if (((m_quit || windowGone) && !m_quitSent) || XPending(m_display) > 0) return true;
+        const uint64_t now = m_clock.Milliseconds();
+        if (deadline && now >= *deadline) return true;
+        int wait = -1;
+        if (deadline) wait = static_cast<int>(std::min<uint64_t>(*deadline - now, 1000));
+        pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
+        ::poll(&fd, 1, wait);
+    }
+}
+
+void X11WindowBackend::Present(const ScreenPixels& screen, const RECT& dirty) {
+    Show(m_picture->Update(screen, dirty));
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateX11WindowBackend(const X11WindowOptions& options, std::string& error) {
+    auto backend = std::make_unique<X11WindowBackend>();
+    if (!backend->Open(options, error)) return nullptr;
+    return backend;
+}
+
+}  // namespace platform

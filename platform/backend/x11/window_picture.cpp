@@ -1,0 +1,214 @@
+// Fitting the platform's screen into a window: whole-number enlargement with
+// sharp pixels, or a smooth reduction (each window pixel the average of the
+// screen pixels it covers) for a window smaller than the screen.
+#include "backend/x11/window_picture.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+
+#include "platform/display.h"
+
+namespace platform::x11 {
+namespace {
+
+// A channel of 8 bits placed into a mask of the pixel format.
+uint32_t PlaceChannel(uint32_t value8, uint32_t mask) {
+    if (mask == 0) return 0;
+    const int shift = std::countr_zero(mask);
+    const int bits = std::popcount(mask);
+    const uint32_t value = bits >= 8 ? value8 << (bits - 8) : value8 >> (8 - bits);
+    return (value << shift) & mask;
+}
+
+uint32_t TakeChannel(uint32_t pixel, uint32_t mask) {
+    if (mask == 0) return 0;
+    const int shift = std::countr_zero(mask);
+    const int bits = std::popcount(mask);
+    const uint32_t value = (pixel & mask) >> shift;
+    return bits >= 8 ? value >> (bits - 8) : value * 255 / ((1u << bits) - 1);
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+    RECT r;
+    r.left = std::max(a.left, b.left);
+    r.top = std::max(a.top, b.top);
+    r.right = std::min(a.right, b.right);
+    r.bottom = std::min(a.bottom, b.bottom);
+    if (r.left >= r.right || r.top >= r.bottom) r = RECT{};
+    return r;
+}
+
+RECT MakeRect(int left, int top, int right, int bottom) {
+    RECT r;
+    r.left = static_cast<int16_t>(left);
+    r.top = static_cast<int16_t>(top);
+    r.right = static_cast<int16_t>(right);
+    r.bottom = static_cast<int16_t>(bottom);
+    return r;
+}
+
+}  // namespace
+
+Size ChooseScreenSize(Size window, int maxScale, Size minimum) {
+    if (window.width < minimum.width || window.height < minimum.height) return minimum;
+    int scale = maxScale > 0 ? maxScale : ChooseDisplayScale(window.height);
+    while (scale > 1 && (window.width / scale < minimum.width || window.height / scale < minimum.height)) --scale;
+    // The 16-bit platform measures its screen in int16_t.
+    return Size{std::min(window.width / scale, 32767), std::min(window.height / scale, 32767)};
+}
+
+Placement PlaceScreen(Size screen, Size window) {
+    Placement place;
+    if (screen.width < 1 || screen.height < 1 || window.width < 1 || window.height < 1) return place;
+    const int scale = std::min(window.width / screen.width, window.height / screen.height);
+    if (scale >= 1) {
+        place.scale = scale;
+        place.width = screen.width * scale;
+        place.height = screen.height * scale;
+    } else {
+        // The largest picture of the screen's shape that fits, in whole pixels.
+        const int64_t byWidth = static_cast<int64_t>(window.width) * screen.height;
+        const int64_t byHeight = static_cast<int64_t>(window.height) * screen.width;
+        if (byWidth <= byHeight) {
+            place.width = window.width;
+            place.height = static_cast<int>(std::max<int64_t>(1, byWidth / screen.width));
+        } else {
+            place.height = window.height;
+            place.width = static_cast<int>(std::max<int64_t>(1, byHeight / screen.height));
+        }
+    }
+    place.x = (window.width - place.width) / 2;
+    place.y = (window.height - place.height) / 2;
+    return place;
+}
+
+WindowPicture::WindowPicture(Size screen, Size window, PixelFormat format)
+    : m_screen(screen), m_format(format),
+      m_rgb(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height), 0) {
+    Resize(window);
+}
+
+void WindowPicture::Resize(Size window) {
+    m_window = Size{std::max(window.width, 1), std::max(window.height, 1)};
+    m_place = PlaceScreen(m_screen, m_window);
+    m_stride = m_window.width * m_format.bytesPerPixel;
+    m_pixels.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(m_window.height), 0);
+    Draw(MakeRect(0, 0, m_window.width, m_window.height));
+}
+
+uint32_t WindowPicture::Encode(uint32_t rgb) const {
+    return PlaceChannel((rgb >> 16) & 0xFF, m_format.redMask) | PlaceChannel((rgb >> 8) & 0xFF, m_format.greenMask) |
+           PlaceChannel(rgb & 0xFF, m_format.blueMask);
+}
+
+void WindowPicture::Store(int x, int y, uint32_t rgb) {
+    uint8_t* at = m_pixels.data() + static_cast<ptrdiff_t>(y) * m_stride + static_cast<ptrdiff_t>(x) * m_format.bytesPerPixel;
+    const uint32_t pixel = Encode(rgb);
+    if (m_format.bytesPerPixel == 2) {
+        const auto half = static_cast<uint16_t>(pixel);
+        std::memcpy(at, &half, 2);
+    } else {
+        std::memcpy(at, &pixel, 4);
+    }
+}
+
+uint32_t WindowPicture::ColorAt(int x, int y) const {
+    const uint8_t* at =
+        m_pixels.data() + static_cast<ptrdiff_t>(y) * m_stride + static_cast<ptrdiff_t>(x) * m_format.bytesPerPixel;
+    uint32_t pixel = 0;
+    if (m_format.bytesPerPixel == 2) {
+        uint16_t half = 0;
+        std::memcpy(&half, at, 2);
+        pixel = half;
+    } else {
+        std::memcpy(&pixel, at, 4);
+    }
+    return (TakeChannel(pixel, m_format.redMask) << 16) | (TakeChannel(pixel, m_format.greenMask) << 8) |
+           TakeChannel(pixel, m_format.blueMask);
+}
+
+void WindowPicture::Draw(const RECT& area) {
+    const Placement& p = m_place;
+    for (int y = area.top; y < area.bottom; ++y) {
+        const bool rowInside = y >= p.y && y < p.y + p.height;
+        for (int x = area.left; x < area.right; ++x) {
+            if (!rowInside || x < p.x || x >= p.x + p.width) {
+                Store(x, y, 0);
+                continue;
+            }
+            const int px = x - p.x;
+            const int py = y - p.y;
+            if (p.scale >= 1) {
+                Store(x, y, m_rgb[static_cast<size_t>(py / p.scale) * m_screen.width + px / p.scale]);
+                continue;
+            }
+            // The screen pixels that this window pixel covers, at least one.
+            const int x0 = static_cast<int>(static_cast<int64_t>(px) * m_screen.width / p.width);
+            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(px + 1) * m_screen.width / p.width));
+            const int y0 = static_cast<int>(static_cast<int64_t>(py) * m_screen.height / p.height);
+            const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(py + 1) * m_screen.height / p.height));
+            uint32_t r = 0, g = 0, b = 0;
+            for (int sy = y0; sy < y1; ++sy) {
+                const uint32_t* row = m_rgb.data() + static_cast<size_t>(sy) * m_screen.width;
+                for (int sx = x0; sx < x1; ++sx) {
+                    r += (row[sx] >> 16) & 0xFF;
+                    g += (row[sx] >> 8) & 0xFF;
+                    b += row[sx] & 0xFF;
+                }
+            }
+            const auto count = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
+            Store(x, y, (((r + count / 2) / count) << 16) | (((g + count / 2) / count) << 8) | ((b + count / 2) / count));
+        }
+    }
+}
+
+RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty) {
+    if (!screen.bits || screen.width != m_screen.width || screen.height != m_screen.height) return RECT{};
+    const RECT whole = MakeRect(0, 0, m_screen.width, m_screen.height);
+    RECT area = dirty;
+    // A change of the system palette recolours every pixel on a palette screen.
+    if (screen.mode != ColorMode::TrueColor && screen.palette &&
+        (!m_havePalette || std::memcmp(screen.palette, m_lastPalette, sizeof m_lastPalette) != 0)) {
+        std::memcpy(m_lastPalette, screen.palette, sizeof m_lastPalette);
+        m_havePalette = true;
+        area = whole;
+    }
+    area = Intersect(area, whole);
+    if (area.right <= area.left) return RECT{};
+    for (int y = area.top; y < area.bottom; ++y) {
+        const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(y) * screen.stride;
+        uint32_t* out = m_rgb.data() + static_cast<size_t>(y) * m_screen.width;
+        for (int x = area.left; x < area.right; ++x) {
+            uint32_t rgb;
+            if (screen.mode == ColorMode::TrueColor) {
+                std::memcpy(&rgb, row + x * 4, 4);
+            } else {
+                const PaletteColor& c = screen.palette[row[x]];
+                rgb = (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
+            }
+            out[x] = rgb & 0x00FFFFFFu;
+        }
+    }
+    // The window pixels that show the changed screen pixels.
+    const Placement& p = m_place;
+    RECT target;
+    if (p.scale >= 1) {
+        target = MakeRect(p.x + area.left * p.scale, p.y + area.top * p.scale, p.x + area.right * p.scale,
+                          p.y + area.bottom * p.scale);
+    } else {
+        auto down = [](int v, int to, int from) { return static_cast<int>(static_cast<int64_t>(v) * to / from); };
+        auto up = [](int v, int to, int from) {
+            return static_cast<int>((static_cast<int64_t>(v) * to + from - 1) / from);
+        };
+        target = MakeRect(p.x + down(area.left, p.width, m_screen.width) - 1,
+                          p.y + down(area.top, p.height, m_screen.height) - 1,
+                          p.x + up(area.right, p.width, m_screen.width) + 1,
+                          p.y + up(area.bottom, p.height, m_screen.height) + 1);
+    }
+    target = Intersect(target, MakeRect(p.x, p.y, p.x + p.width, p.y + p.height));
+    if (target.right > target.left) Draw(target);
+    return target;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,76 @@
+// What the X11 window backend shows: the platform's screen fitted into a window
+// of any size, kept as the window's own pixels so that any part can be drawn
+// again (an exposure, a new size) without asking the platform. Knows nothing of
+// X: the backend hands the pixels to the server.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform::x11 {
+
+struct Size {
+    int width{0};
+    int height{0};
+};
+
+// The screen that a window of the given size gets: the window divided by the
+// integer scale (at most `maxScale`, 0 choosing ChooseDisplayScale's), never
+// below `minimum`. A window smaller than `minimum` gets a screen of exactly
+// `minimum`.
+Size ChooseScreenSize(Size window, int maxScale, Size minimum);
+
+// Where the screen lands in the window: enlarged by a whole number when the
+// window holds it at least once (`scale` >= 1), otherwise scaled down smoothly
+// to the largest size of the same shape that fits (`scale` 0). Centred; the
+// rest of the window is black.
+struct Placement {
+    int x{0}, y{0}, width{0}, height{0};
+    int scale{0};
+};
+Placement PlaceScreen(Size screen, Size window);
+
+// How one pixel of the window is laid out: 16 or 32 bits, channels given by
+// their masks (an X TrueColor visual).
+struct PixelFormat {
+    int bytesPerPixel{4};
+    uint32_t redMask{0xFF0000}, greenMask{0x00FF00}, blueMask{0x0000FF};
+};
+
+class WindowPicture {
+public:
+    WindowPicture(Size screen, Size window, PixelFormat format);
+
+    // A new window size: everything is laid out and drawn again (black around
+    // the screen), and the whole window must be shown.
+    void Resize(Size window);
+    // Copies the changed part of the platform's screen in and draws it; returns
+    // the part of the window that changed (empty when nothing did).
+    RECT Update(const ScreenPixels& screen, const RECT& dirty);
+
+    Size WindowSize() const { return m_window; }
+    const Placement& Where() const { return m_place; }
+    uint8_t* Pixels() { return m_pixels.data(); }
+    int Stride() const { return m_stride; }
+    // The screen's colour at a window pixel, as 0xRRGGBB (tests).
+    uint32_t ColorAt(int x, int y) const;
+
+private:
+    void Draw(const RECT& area);   // a part of the window, in window pixels
+    void Store(int x, int y, uint32_t rgb);
+    uint32_t Encode(uint32_t rgb) const;
+
+    Size m_screen;
+    Size m_window;
+    PixelFormat m_format;
+    Placement m_place;
+    std::vector<uint32_t> m_rgb;      // the screen as 0xRRGGBB, rows of m_screen.width
+    std::vector<uint8_t> m_pixels;    // the window in its own pixel format
+    int m_stride{0};
+    PaletteColor m_lastPalette[256]{};
+    bool m_havePalette{false};
+};
+
+}  // namespace platform::x11

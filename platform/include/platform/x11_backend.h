@@ -1,0 +1,37 @@
+// The X11 window backend: draws the platform's screen into a window that
+// belongs to someone else (a screen-saver daemon's window, or the root window)
+// and takes nothing from it: no input, no cursor, no grab, no window of its own.
+// The window's owner keeps the keyboard, the mouse and the lock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/display.h"
+
+namespace platform {
+
+struct X11WindowOptions {
+    // The window to draw into; 0 with `root` set draws on the root window.
+    uint64_t window{0};
+    bool root{false};
+    // The colour mode, and the largest integer enlargement of the screen (0:
+    // ChooseDisplayScale's for the window's height). Either way the screen is
+    // at least MinScreenWidth x MinScreenHeight.
+    DisplaySettings display;
+};
+
+// Below this size the screen keeps this size and is shown scaled down smoothly
+// (a daemon's small preview), so that what is drawn on it still fits.
+inline constexpr int MinScreenWidth = 640;
+inline constexpr int MinScreenHeight = 480;
+
+// Opens the display named by DISPLAY and checks the window; nullptr with the
+// reason in `error` when it cannot draw there. SIGTERM and SIGINT end the
+// process at once with exit code 0; the window disappearing ends the run (the
+// backend reports Quit).
+std::unique_ptr<Backend> CreateX11WindowBackend(const X11WindowOptions& options, std::string& error);
+
+}  // namespace platform

@@ -1,0 +1,164 @@
+#!/bin/sh
+# tarvo as a display hack on a real X server, checked from outside.
+# Usage: hack_on_x.sh TARVO HACK_WINDOW WORKDIR
+# Two windows made by hack_window stand for a screen-saver daemon's: an 800x600
+# one that selects keys and buttons as the daemon does, given by -window-id, and
+# a 320x240 one given by XSCREENSAVER_WINDOW. Both hacks run at once.
+# Checks: animals appear in both windows and nothing is drawn outside them
+# (the root is white); the small window shows the whole screen scaled down; the
+# mouse and keys change nothing; a resized window is drawn again; SIGTERM ends
+# a hack at once with exit code 0, and so does destroying its window; a window
+# that does not exist is an error with exit code 1.
+set -u
+TARVO=$1
+MAKER=$2
+WORK=$3
+rm -rf "$WORK"
+mkdir -p "$WORK/run" "$WORK/home"
+chmod 700 "$WORK/run"
+export TARVO_HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=0"
+unset XSCREENSAVER_WINDOW TARVO_SCALE TARVO_COLORS
+
+fail() {
+  echo "FAIL: $*" >&2
+  for f in "$WORK"/stderr*; do [ -s "$f" ] && sed "s|^|  $(basename "$f"): |" "$f" >&2; done
+  exit 1
+}
+note() { echo "hack test: $*"; }
+
+free_display() {
+  n=$1
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  echo ":$n"
+}
+
+PIDS=""
+cleanup() {
+  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
+  [ -n "${SERVER:-}" ] && kill "$SERVER" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT INT TERM
+
+export DISPLAY=$(free_display 160)
+# A white root, so that anything drawn outside the windows shows.
+Xvfb "$DISPLAY" -nolisten tcp -noreset -wr -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
+SERVER=$!
+i=0
+until xdpyinfo >/dev/null 2>&1; do
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "the X server $DISPLAY did not start: $(cat "$WORK/xvfb.log")"
+  sleep 0.1
+done
+
+alive() { kill -0 "$1" 2>/dev/null; }
+wait_end() {   # pid, tenths of a second; sets CODE
+  i=0
+  while alive "$1"; do
+    # A zombie is not alive for this purpose: wait reaps it below.
+    [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" = Z ] && break
+    i=$((i + 1))
+    [ $i -gt "$2" ] && return 1
+    sleep 0.1
+  done
+  wait "$1"
+  CODE=$?
+  return 0
+}
+
+# A window of hack_window's, kept until the test ends.
+make_window() {   # name w h x y [grab]; sets WID
+  "$MAKER" "$2" "$3" "$4" "$5" ${6:-} >"$WORK/$1.id" &
+  PIDS="$PIDS $!"
+  i=0
+  until [ -s "$WORK/$1.id" ]; do
+    i=$((i + 1)); [ $i -gt 50 ] && fail "hack_window made no window"; sleep 0.1
+  done
+  WID=$(cat "$WORK/$1.id")
+}
+
+shot() { import -window root "$1" 2>/dev/null || fail "cannot take a screenshot"; }
+lit() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:; }
+colours() { convert "$1" -crop "$2" +repage -format "%k" info:; }
+# Pixels that are not white, in the whole shot with the given areas painted white.
+not_white_outside() {
+  f=$1; shift
+  mvg=""
+  for area in "$@"; do
+    w=${area%%x*}; rest=${area#*x}; h=${rest%%+*}; rest=${rest#*+}; x=${rest%%+*}; y=${rest#*+}
+    mvg="$mvg rectangle $x,$y,$((x + w - 1)),$((y + h - 1))"
+  done
+  convert "$f" -fill white -draw "$mvg" -negate -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:
+}
+
+make_window big 800 600 100 100 grab
+BIG=$WID
+make_window small 320 240 950 100
+SMALL=$WID
+BIG_AREA=800x600+100+100
+SMALL_AREA=320x240+950+100
+
+"$TARVO" -window-id "$BIG" 2>"$WORK/stderr.big" &
+HACK1=$!
+XSCREENSAVER_WINDOW=$SMALL "$TARVO" 2>"$WORK/stderr.small" &
+HACK2=$!
+PIDS="$PIDS $HACK1 $HACK2"
+
+# Animals in both windows (after the pace calibration), at most 40 s.
+i=0
+while :; do
+  shot "$WORK/animals.png"
+  [ "$(lit "$WORK/animals.png" $BIG_AREA)" -gt 300 ] && [ "$(lit "$WORK/animals.png" $SMALL_AREA)" -gt 100 ] && break
+  i=$((i + 1))
+  [ $i -gt 40 ] && fail "no animals in both windows within 40 seconds"
+  alive "$HACK1" || fail "the -window-id hack ended by itself"
+  alive "$HACK2" || fail "the XSCREENSAVER_WINDOW hack ended by itself"
+  sleep 1
+done
+note "animals in both windows: two hacks run at once"
+outside=$(not_white_outside "$WORK/animals.png" $BIG_AREA $SMALL_AREA)
+[ "$outside" = 0 ] || fail "$outside pixels outside the windows are not white"
+note "nothing drawn outside the windows"
+
+# The small window shows the saver's 640x480 screen at half size: its animals
+# are smoothed (many more shades than the frames' palette has) and fit.
+small_colours=$(colours "$WORK/animals.png" $SMALL_AREA)
+big_colours=$(colours "$WORK/animals.png" $BIG_AREA)
+[ "$small_colours" -gt 40 ] || fail "the 320x240 window shows $small_colours colours: not scaled down smoothly"
+note "320x240 window: scaled down smoothly ($small_colours colours; $big_colours in the 800x600 one)"
+
+# Input goes to the window's owner; the hacks see none of it. Nothing can be
+# waited for here, so the test waits a second and checks that both still run.
+xdotool mousemove 400 400 mousemove 600 500 click 1 key a key Escape
+xdotool mousemove 1000 150 click 3 key space
+sleep 1
+alive "$HACK1" && alive "$HACK2" || fail "mouse or keys ended a hack"
+note "mouse moves, buttons and keys change nothing"
+
+# A new size: drawn again in the new size, nothing left outside it.
+"$MAKER" resize "$BIG" 500 400
+sleep 1
+shot "$WORK/resized.png"
+alive "$HACK1" || fail "the resize ended the hack"
+outside=$(not_white_outside "$WORK/resized.png" 500x400+100+100 $SMALL_AREA)
+[ "$outside" = 0 ] || fail "$outside pixels outside the resized window are not white"
+note "a resized window is drawn again at its new size"
+
+# SIGTERM ends it at once.
+kill -TERM "$HACK1"
+wait_end "$HACK1" 10 || fail "SIGTERM did not end the hack within a second"
+[ "$CODE" = 0 ] || fail "the hack ended with exit code $CODE after SIGTERM"
+note "SIGTERM ends it at once with exit code 0"
+
+# The daemon's window destroyed: the hack ends with exit code 0.
+"$MAKER" destroy "$SMALL"
+wait_end "$HACK2" 30 || fail "the hack did not end within 3 seconds of its window's destruction"
+[ "$CODE" = 0 ] || fail "the hack ended with exit code $CODE after its window was destroyed"
+note "a destroyed window ends it with exit code 0"
+
+"$TARVO" -window-id 0x7ffffff 2>"$WORK/nowindow.err"
+CODE=$?
+[ "$CODE" = 1 ] || fail "drawing into no window gave exit code $CODE, not 1"
+grep -q "no window" "$WORK/nowindow.err" || fail "no reason for the missing window: $(cat "$WORK/nowindow.err")"
+note "a window that does not exist: exit code 1 and the reason"
+note "passed"
