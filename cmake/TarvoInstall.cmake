@@ -4,8 +4,8 @@
 # for hacks (libexec/xscreensaver/tarvo, a link to bin/tarvo), its settings in
 # share/xscreensaver/config/tarvo.xml, the manual pages in share/man/, the menu
 # entry "Tarvolin settings" and its icon, and the package's documents in
-# share/doc/tarvo/. share/tarvo/ is the data folder of an installed tarvo; the
-# help file that belongs there is not built yet.
+# share/doc/tarvo/. share/tarvo/ is the data folder of an installed tarvo, with
+# the help file control.hlp (installed by programs/tarvo).
 #
 # cpack -G DEB (or the target "package") makes tarvo_VERSION_ARCH.deb with its
 # dependencies computed by dpkg-shlibdeps; scripts/package builds a release one

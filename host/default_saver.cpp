@@ -6,14 +6,13 @@
 
 #include "host/exports.h"
 #include "module/module_values.h"
+#include "settings/password_dialogs.h"
 #include "settings/settings_store.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 #include "module/module_guard.h"
 
 namespace {
-
-inline constexpr UINT PasswordPromptDialog = 2001;
 
 LRESULT Wake(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (wakeState.wakeInProgress != 0) {

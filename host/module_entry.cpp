@@ -7,6 +7,7 @@
 #include "host/default_saver.h"
 #include "host/exports.h"
 #include "module/module_values.h"
+#include "settings/settings_state.h"
 #include "settings/settings_store.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"

@@ -15,11 +15,6 @@ struct SaverString {
 
 }  // namespace
 
-void ResetSettingsState() {
-    settingsTexts = SettingsTexts{};
-    saverSettings = SaverSettings{};
-}
-
 void LoadSaverStrings() {
     SettingsTexts& texts = settingsTexts;
     const SaverString strings[] = {

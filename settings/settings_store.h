@@ -65,9 +65,6 @@ struct SaverSettings {
 };
 inline SaverSettings saverSettings;
 
-// Gives the texts and the settings their initial values (empty, protection off,
-// random scenes), as a new instance's data segment would hold them.
-void ResetSettingsState();
 // Loads strings 1000 to 1006, 1008 and 1009 of hostState.hInstance into
 // settingsTexts, each cut to its buffer's capacity.
 void LoadSaverStrings();

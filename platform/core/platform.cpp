@@ -49,6 +49,11 @@ void PresentScreen() {
 bool Start(std::unique_ptr<Backend> backend) {
     if (coreState.running || !backend) return false;
     coreState.runError.clear();
+    // Text must be readable: without its font the platform does not start.
+    if (std::string error; !gdi::FontsAvailable(error)) {
+        coreState.runError = error;
+        return false;
+    }
     coreState.backend = std::move(backend);
     coreState.previousClock = SetClockSource(&coreState.backend->Clock());
     GetTickCount();   // the platform's milliseconds count from here

@@ -1,6 +1,7 @@
 // Colours: matching RGB values to the pixels of each device mode, palette-relative
 // colours, and the system colours of the default Windows 3.1 scheme.
 #include "gdi/gdi_objects.h"
+#include "gdi/user_link.h"
 
 namespace platform::gdi {
 
@@ -138,33 +139,40 @@ COLORREF PixelToColor(const raster::Surface& surface, uint32_t pixel) {
     return 0;
 }
 
+namespace {
+
 // The default colour scheme of Windows 3.1.
+constexpr std::array<COLORREF, SysColorCount> DefaultScheme{
+    RGB(192, 192, 192),   // COLOR_SCROLLBAR
+    RGB(192, 192, 192),   // COLOR_BACKGROUND
+    RGB(0, 0, 128),       // COLOR_ACTIVECAPTION
+    RGB(255, 255, 255),   // COLOR_INACTIVECAPTION
+    RGB(255, 255, 255),   // COLOR_MENU
+    RGB(255, 255, 255),   // COLOR_WINDOW
+    RGB(0, 0, 0),         // COLOR_WINDOWFRAME
+    RGB(0, 0, 0),         // COLOR_MENUTEXT
+    RGB(0, 0, 0),         // COLOR_WINDOWTEXT
+    RGB(255, 255, 255),   // COLOR_CAPTIONTEXT
+    RGB(192, 192, 192),   // COLOR_ACTIVEBORDER
+    RGB(192, 192, 192),   // COLOR_INACTIVEBORDER
+    RGB(255, 255, 255),   // COLOR_APPWORKSPACE
+    RGB(0, 0, 128),       // COLOR_HIGHLIGHT
+    RGB(255, 255, 255),   // COLOR_HIGHLIGHTTEXT
+    RGB(192, 192, 192),   // COLOR_BTNFACE
+    RGB(128, 128, 128),   // COLOR_BTNSHADOW
+    RGB(128, 128, 128),   // COLOR_GRAYTEXT
+    RGB(0, 0, 0),         // COLOR_BTNTEXT
+    RGB(0, 0, 0),         // COLOR_INACTIVECAPTIONTEXT
+    RGB(255, 255, 255),   // COLOR_BTNHIGHLIGHT
+};
+
+}  // namespace
+
+void ResetSysColors() { State().sysColors = DefaultScheme; }
+
 COLORREF SysColorOf(int index) {
-    static constexpr COLORREF kScheme[] = {
-        RGB(192, 192, 192),   // COLOR_SCROLLBAR
-        RGB(192, 192, 192),   // COLOR_BACKGROUND
-        RGB(0, 0, 128),       // COLOR_ACTIVECAPTION
-        RGB(255, 255, 255),   // COLOR_INACTIVECAPTION
-        RGB(255, 255, 255),   // COLOR_MENU
-        RGB(255, 255, 255),   // COLOR_WINDOW
-        RGB(0, 0, 0),         // COLOR_WINDOWFRAME
-        RGB(0, 0, 0),         // COLOR_MENUTEXT
-        RGB(0, 0, 0),         // COLOR_WINDOWTEXT
-        RGB(255, 255, 255),   // COLOR_CAPTIONTEXT
-        RGB(192, 192, 192),   // COLOR_ACTIVEBORDER
-        RGB(192, 192, 192),   // COLOR_INACTIVEBORDER
-        RGB(255, 255, 255),   // COLOR_APPWORKSPACE
-        RGB(0, 0, 128),       // COLOR_HIGHLIGHT
-        RGB(255, 255, 255),   // COLOR_HIGHLIGHTTEXT
-        RGB(192, 192, 192),   // COLOR_BTNFACE
-        RGB(128, 128, 128),   // COLOR_BTNSHADOW
-        RGB(128, 128, 128),   // COLOR_GRAYTEXT
-        RGB(0, 0, 0),         // COLOR_BTNTEXT
-        RGB(0, 0, 0),         // COLOR_INACTIVECAPTIONTEXT
-        RGB(255, 255, 255),   // COLOR_BTNHIGHLIGHT
-    };
-    if (index < 0 || index >= static_cast<int>(sizeof kScheme / sizeof kScheme[0])) return 0;
-    return kScheme[index];
+    if (index < 0 || index >= SysColorCount) return 0;
+    return State().sysColors[static_cast<size_t>(index)];
 }
 
 bool BrushColor(HBRUSH handle, COLORREF& color) {
@@ -181,3 +189,14 @@ bool BrushColor(HBRUSH handle, COLORREF& color) {
 }  // namespace platform::gdi
 
 COLORREF GetSysColor(int16_t index) { return platform::gdi::SysColorOf(index); }
+
+void SetSysColors(int16_t count, const int16_t* indexes, const COLORREF* colors) {
+    if (count <= 0 || !indexes || !colors) return;
+    bool changed = false;
+    for (int i = 0; i < count; ++i) {
+        if (indexes[i] < 0 || indexes[i] >= platform::gdi::SysColorCount) continue;
+        platform::gdi::State().sysColors[static_cast<size_t>(indexes[i])] = colors[i] & 0x00FFFFFFu;
+        changed = true;
+    }
+    if (changed) platform::gdi::NotifySysColorChange();
+}

@@ -3,6 +3,9 @@
 // changed area to the backend after each dispatch.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 #include "platform/backend.h"
 #include "win16/types.h"
 
@@ -14,6 +17,19 @@ void Startup(const ScreenSpec& screen);
 // Frees every object and context, resets the counters and the system palette.
 void Shutdown();
 bool IsStarted();
+// Finds the font files that text is drawn with; false with a message naming the
+// Debian package to install when they cannot be read.
+bool FontsAvailable(std::string& error);
+
+// What an icon's pixel does to the screen under it.
+enum class IconInk : uint8_t { Transparent, Color, Invert };
+struct IconPixel {
+    IconInk ink{IconInk::Transparent};
+    COLORREF color{0};
+};
+// Draws width x height pixels (rows top first) with the top-left at logical
+// (x, y) of the context, clipped like every drawing; false for a bad context.
+bool DrawIconPixels(HDC hdc, int x, int y, int width, int height, const IconPixel* pixels);
 // The screen area changed since the last call (whole screen after a system
 // palette change); false when nothing changed.
 bool TakeDirtyRect(RECT& out);

@@ -37,8 +37,11 @@ struct BrushObject : GdiObject {
     COLORREF color{0};
 };
 
+struct FontFace;
 struct FontObject : GdiObject {
     FontObject() : GdiObject(ObjectType::Font) {}
+    LOGFONT logFont{};
+    const FontFace* face{nullptr};   // chosen when the font is made
 };
 
 struct BitmapObject : GdiObject {
@@ -99,8 +102,11 @@ struct SystemEntry {
     HWND ownerWindow{0};
 };
 
+inline constexpr int SysColorCount = COLOR_BTNHIGHLIGHT + 1;
+
 struct GdiState {
     bool started{false};
+    std::array<COLORREF, SysColorCount> sysColors{};   // the colour scheme (SetSysColors)
     ColorMode mode{ColorMode::Colors256};
     raster::Surface screen;
     std::array<PaletteColor, 256> screenPalette{};   // what the screen's indices show
@@ -194,6 +200,7 @@ raster::Point DeviceToLogical(const DcState& state, int x, int y);
 raster::Rect LogicalRectToDevice(const DcState& state, int left, int top, int right, int bottom);
 
 COLORREF SysColorOf(int index);
+void ResetSysColors();   // back to the default scheme of Windows 3.1
 // A brush handle, or a system colour number + 1, as the colour it paints; false
 // for a null brush or a bad handle.
 bool BrushColor(HBRUSH brush, COLORREF& color);

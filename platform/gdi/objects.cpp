@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "gdi/gdi_internal.h"
+#include "gdi/font.h"
 #include "gdi/gdi_objects.h"
 #include "platform/testing.h"
 
@@ -115,7 +116,12 @@ void MakeStockObjects() {
     AddStock(NULL_PEN, StockPen(PS_NULL, 0));
     for (int16_t font : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT,
                          SYSTEM_FIXED_FONT})
-        AddStock(font, std::make_unique<FontObject>());
+    {
+        auto object = std::make_unique<FontObject>();
+        object->logFont = StockLogFont(font);
+        object->face = FaceForFont(object->logFont);
+        AddStock(font, std::move(object));
+    }
     auto palette = std::make_unique<PaletteObject>();
     for (const PaletteColor& c : kStaticColors) palette->entries.push_back({c.r, c.g, c.b, 0});
     palette->mapping.assign(kStaticIndices.begin(), kStaticIndices.end());
@@ -195,7 +201,7 @@ int16_t GetObject(HGDIOBJ handle, int16_t size, void* out) {
         WORD count = static_cast<WORD>(static_cast<PaletteObject*>(object)->entries.size());
         return copyOut(&count, sizeof count);
     }
-    case ObjectType::Font: return 0;
+    case ObjectType::Font: return copyOut(&static_cast<FontObject*>(object)->logFont, sizeof(LOGFONT));
     }
     return 0;
 }

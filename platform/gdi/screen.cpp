@@ -71,6 +71,7 @@ void Startup(const ScreenSpec& screen) {
     s.mode = screen.mode;
     s.screen = raster::Surface(DeviceFormat(), screen.width, screen.height, DeviceMask());
     ResetSystemPalette();
+    ResetSysColors();
     s.dirty = s.screen.Bounds();
     MakeStockObjects();
 }

@@ -19,6 +19,15 @@ void NotifyPaletteChanged(HWND realizer) {
         if (h != realizer && IsWindow(h)) SendMessage(h, WM_PALETTECHANGED, realizer, 0);
 }
 
+void NotifySysColorChange() {
+    std::vector<HWND> tops;
+    for (HWND h = GetWindow(GetDesktopWindow(), GW_CHILD); h != 0; h = GetWindow(h, GW_HWNDNEXT))
+        tops.push_back(h);
+    for (HWND h : tops)
+        if (IsWindow(h)) SendMessage(h, WM_SYSCOLORCHANGE, 0, 0);
+    InvalidateRect(0, nullptr, TRUE);
+}
+
 bool SendEraseBackground(HWND hwnd, HDC hdc) { return SendMessage(hwnd, WM_ERASEBKGND, hdc, 0) != 0; }
 
 }  // namespace platform::gdi

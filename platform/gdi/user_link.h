@@ -13,5 +13,7 @@ HWND ActiveWindowForPalette();
 void NotifyPaletteChanged(HWND realizer);
 // Sends WM_ERASEBKGND with the context; true when the window erased it.
 bool SendEraseBackground(HWND hwnd, HDC hdc);
+// Sends WM_SYSCOLORCHANGE to every top-level window and repaints them all.
+void NotifySysColorChange();
 
 }  // namespace platform::gdi

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "win16/types.h"
 
@@ -22,6 +23,16 @@ bool FreeResourceBlock(HGLOBAL block);   // false for an unknown handle or a pla
 
 // ASCII-and-Windows-1252 case folding shared by the name lookups.
 bool EqualNoCase(const char* a, const char* b);
+
+// Files that the platform reads whole (profiles, help files).
+enum class ReadStatus { Ok, Missing, TooBig, Failed };
+// Reads at most 4 MiB of a regular file; a FIFO or device is never read.
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes);
+// A plain file name: 1 to 255 characters, no "/", "\\" or ":", no control
+// characters, not "." or "..". Names from outside never reach other folders.
+bool ValidFileName(const char* file);
+// The name as files are kept on disk: A..Z in lower case.
+std::string LowerFileName(const char* file);
 
 void ShutdownMemory();
 void ShutdownModules();

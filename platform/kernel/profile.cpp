@@ -41,14 +41,14 @@ struct ProfileState {
 };
 ProfileState profileState;
 
-enum class ReadStatus { Ok, Missing, TooBig, Failed };
-
 int RetryOpen(const char* path, int flags, mode_t mode = 0) {
     int fd;
     do fd = ::open(path, flags | O_CLOEXEC, mode);
     while (fd < 0 && errno == EINTR);
     return fd;
 }
+
+}  // namespace
 
 // Reads at most MaxProfileBytes of a regular file. A FIFO or device under the
 // name is never opened for blocking reads.
@@ -82,6 +82,8 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
     ::close(fd);
     return status;
 }
+
+namespace {
 
 bool WriteAll(int fd, const std::string& bytes) {
     size_t done = 0;
@@ -212,6 +214,8 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
+}  // namespace
+
 std::string LowerFileName(const char* file) {
     std::string name(file);
     for (char& c : name)
@@ -228,6 +232,8 @@ bool ValidFileName(const char* file) {
         if (*p == '/' || *p == '\\' || *p == ':' || static_cast<unsigned char>(*p) < 0x20) return false;
     return true;
 }
+
+namespace {
 
 // Texts passed as MAKEINTRESOURCE values are not texts; treat them as absent.
 const char* TextOrNull(const char* text) {

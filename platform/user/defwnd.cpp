@@ -2,6 +2,7 @@
 // procedure passes on.
 #include <cstring>
 
+#include "user/nonclient_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 #include "win16/gdi.h"
@@ -66,15 +67,6 @@ LRESULT ControlColor(WPARAM wParam, LPARAM lParam) {
     return static_cast<LRESULT>(color + 1);
 }
 
-LRESULT SysKeyDown(HWND hwnd, WPARAM wParam, LPARAM lParam) {
-    // Alt+F4 closes the top-level window, unless Close is greyed in its system menu.
-    if (wParam == VK_F4 && (HIWORD(lParam) & KeyContextAlt)) {
-        HWND top = TopLevelOf(hwnd);
-        if (top && !IsCloseGrayed(top)) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
-    }
-    return 0;
-}
-
 }  // namespace
 }  // namespace platform::user
 
@@ -89,8 +81,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
         DestroyWindow(hwnd);
         return 0;
-    case WM_SETTEXT:
-        return SetText(*w, lParam);
+    case WM_SETTEXT: {
+        LRESULT result = SetText(*w, lParam);
+        // A caption shows the new text at once.
+        if ((w->style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(hwnd)) DrawFrame(hwnd, TopLevelOf(hwnd) == state.active);
+        return result;
+    }
     case WM_GETTEXT:
         return GetText(*w, wParam, lParam);
     case WM_GETTEXTLENGTH:
@@ -108,10 +104,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         return Paint(hwnd);
     case WM_SYSCOMMAND:
-        if ((wParam & SystemCommandMask) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
-        return 0;
+        return SystemCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
-        return SysKeyDown(hwnd, wParam, lParam);
+    case WM_SYSCHAR:
+        return SystemKey(hwnd, message, wParam, lParam);
+    case WM_NCLBUTTONDOWN:
+        return NonClientButtonDown(hwnd, wParam, lParam);
     case WM_NCACTIVATE:
         if (HasFrame(*w) && IsReallyVisible(hwnd)) DrawFrame(hwnd, wParam != FALSE);
         return TRUE;

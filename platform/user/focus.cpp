@@ -1,5 +1,6 @@
 // Focus and activation. One task runs, so the application is active exactly while
 // one of its windows is; WM_ACTIVATEAPP marks the changes.
+#include "user/dialog_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 
@@ -110,6 +111,7 @@ HWND SetFocus(HWND hwnd) {
     }
     state.focus = hwnd;
     if (hwnd) SendMessage(hwnd, WM_SETFOCUS, old, 0);
+    if (hwnd && state.focus == hwnd) NoteDialogFocus(hwnd);
     return old;
 }
 

@@ -125,6 +125,11 @@ void KeyInput(const InputEvent& event) {
         sys = true;
     }
     if (!target || !IsReallyEnabled(target)) return;
+    // Ctrl+Esc belongs to the system: the active window is asked for the task list.
+    if (vk == VK_ESCAPE && down && control && !alt) {
+        if (state.active) PostMessage(state.active, WM_SYSCOMMAND, SC_TASKLIST, 0);
+        return;
+    }
     WORD high = 0;
     if (alt && !control) high |= KeyContextAlt;
     if (wasDown || !down) high |= KeyPreviouslyDown;

@@ -1,5 +1,4 @@
-// The system menu's command states, and the help program (there is none: a test
-// can put a stand-in in its place).
+// The system menu's command states.
 #include "user/user_state.h"
 #include "user/window_internal.h"
 
@@ -39,18 +38,6 @@ void ForgetSystemMenu(HWND hwnd) {
 
 }  // namespace platform::user
 
-namespace platform::testing {
-
-void SetHelpProgram(bool present) {
-    platform::user::state.helpProgram = present;
-}
-
-const std::vector<HelpCall>& HelpCalls() {
-    return platform::user::state.helpCalls;
-}
-
-}  // namespace platform::testing
-
 using namespace platform::user;
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
@@ -85,11 +72,4 @@ int16_t GetMenuState(HMENU menu, UINT item, UINT flags) {
     SystemMenu* m = FindMenu(menu);
     auto* entry = m ? FindItem(*m, item, flags) : nullptr;
     return entry ? static_cast<int16_t>(entry->second & StateBits) : -1;
-}
-
-BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
-    state.helpCalls.push_back(platform::testing::HelpCall{hwnd, helpFile && !IS_INTRESOURCE(helpFile) ? helpFile : "",
-                                                          command, data});
-    if (command == HELP_QUIT) return TRUE;
-    return state.helpProgram ? TRUE : FALSE;
 }

@@ -1,5 +1,8 @@
 // Starting and stopping the window system: the desktop window over the screen,
 // and a clean slate for the next run.
+#include "user/controls.h"
+#include "user/dialog_internal.h"
+#include "user/nonclient_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 #include "win16/gdi.h"
@@ -16,11 +19,9 @@ void Startup(const ScreenSpec& screen) {
     // Test switches set before the platform starts stay set; Shutdown clears them.
     HMODULE penWindows = state.penWindows;
     int failSetTimerIn = state.failSetTimerIn;
-    bool helpProgram = state.helpProgram;
     state = UserState{};
     state.penWindows = penWindows;
     state.failSetTimerIn = failSetTimerIn;
-    state.helpProgram = helpProgram;
     state.started = true;
     state.screen = screen;
 
@@ -42,6 +43,10 @@ void Startup(const ScreenSpec& screen) {
 
     state.cursor = POINT{static_cast<int16_t>(screen.width / 2), static_cast<int16_t>(screen.height / 2)};
     state.cursorShape = LoadCursor(0, IDC_ARROW());
+    ResetCaret();
+    RegisterControlClasses();
+    RegisterDialogClass();
+    RegisterMenuClass();
     InvalidateRect(DesktopHandle, nullptr, TRUE);
 }
 
@@ -55,6 +60,7 @@ void Shutdown() {
         }
     }
     ResetHooks();
+    ResetCaret();
     // The help calls of the run stay readable until the next start.
     std::vector<platform::testing::HelpCall> helpCalls = std::move(state.helpCalls);
     state = UserState{};

@@ -115,6 +115,23 @@ struct SystemMenu {
     std::vector<std::pair<UINT, UINT>> items;   // command, MF_GRAYED/MF_DISABLED state
 };
 
+// A dialog's own state, from its creation until WM_NCDESTROY.
+struct DialogInfo {
+    DLGPROC proc{nullptr};
+    HFONT font{0};             // the DS_SETFONT font, 0 for the system font
+    bool ownFont{false};       // made for this dialog, deleted with it
+    int16_t baseX{8};          // pixels per 4 horizontal dialog units
+    int16_t baseY{16};         // pixels per 8 vertical dialog units
+    bool modal{false};
+    bool ended{false};
+    int16_t result{0};
+    HWND owner{0};             // the owner DialogBox disabled
+    bool ownerWasEnabled{false};
+    HWND savedFocus{0};        // the control to give the focus back to on activation
+    WORD defId{0};             // DM_SETDEFID's id, 0 for none (Enter then gives IDOK)
+    int16_t hookCode{MSGF_DIALOGBOX};
+};
+
 struct UserState {
     bool started{false};
     ScreenSpec screen{};
@@ -172,9 +189,12 @@ struct UserState {
     std::vector<SystemMenu> systemMenus;
     HMENU nextMenu{0x2000};
 
-    // Test switches: the pen extension's module, a stand-in help program
+    // Dialogs
+    std::map<HWND, DialogInfo> dialogs;
+
+    // Test switch: the pen extension's module
     HMODULE penWindows{0};
-    bool helpProgram{false};
+    // Every WinHelp call of the run, for tests (platform/help)
     std::vector<platform::testing::HelpCall> helpCalls;
 };
 
@@ -194,6 +214,8 @@ RECT NonClientInsets(DWORD style, DWORD exStyle);   // left, top, right, bottom 
 POINT ClientOrigin(HWND hwnd);       // the client area's top-left on the screen
 void BringToFront(HWND hwnd);        // in its band, with the windows it owns above it
 std::vector<HWND> TopLevelWindows(); // front first
+// Cuts a hole out of a list of disjoint rectangles; they stay disjoint.
+void SubtractFromRects(std::vector<RECT>& rects, const RECT& hole);
 
 // ---- Invalid areas (paint.cpp) --------------------------------------------------------------
 void AddUpdate(Window& w, const RECT& clientRect, bool erase);
@@ -209,6 +231,8 @@ void PaintFramesIfNeeded();
 bool HasFrame(const Window& w);
 // Draws the frame and caption (DefWindowProc's WM_NCPAINT and WM_NCACTIVATE).
 void DrawFrame(HWND hwnd, bool active);
+// The system-menu box in window coordinates; empty without caption and WS_SYSMENU.
+RECT SystemMenuBoxRect(const Window& w);
 
 // ---- Messages (message.cpp) ---------------------------------------------------------------------
 DWORD MessageTime();

@@ -131,7 +131,12 @@ int16_t HitTest(HWND hwnd, POINT screen) {
     if (PtInRect(&c, screen)) return HTCLIENT;
     RECT r = WindowRectOnScreenOf(*w);
     if (!PtInRect(&r, screen)) return HTNOWHERE;
-    if ((w->style & WS_CAPTION) == WS_CAPTION && screen.y < c.top && screen.y >= r.top + 1) return HTCAPTION;
+    if ((w->style & WS_CAPTION) == WS_CAPTION && screen.y < c.top && screen.y >= r.top + 1) {
+        RECT box = SystemMenuBoxRect(*w);
+        POINT inWindow{static_cast<int16_t>(screen.x - r.left), static_cast<int16_t>(screen.y - r.top)};
+        if (PtInRect(&box, inWindow)) return HTSYSMENU;
+        return HTCAPTION;
+    }
     return HTBORDER;
 }
 
@@ -169,14 +174,20 @@ void VisibleRects(HWND hwnd, bool clientOnly, std::vector<RECT>& out) {
     for (Window* cur = w; cur && cur->handle != state.desktop;) {
         Window* parent = FindWindowPtr(cur->parent);
         if (!parent) break;
+        // A child is hidden by the siblings in front of it only with WS_CLIPSIBLINGS,
+        // so that a group box does not hide the buttons inside it; top-level
+        // windows always hide those behind them.
+        bool clipSiblings = IsTopLevel(*cur) || (cur->style & WS_CLIPSIBLINGS);
         for (HWND s : parent->children) {
-            if (s == cur->handle) break;
+            if (s == cur->handle || !clipSiblings) break;
             Window* sibling = FindWindowPtr(s);
             if (sibling && (sibling->style & WS_VISIBLE)) Subtract(out, WindowRectOnScreenOf(*sibling));
         }
         cur = parent;
     }
 }
+
+void SubtractFromRects(std::vector<RECT>& rects, const RECT& hole) { Subtract(rects, hole); }
 
 HBRUSH ClassBackgroundBrush(HWND hwnd) {
     Window* w = FindWindowPtr(hwnd);
@@ -337,10 +348,17 @@ HWND WindowFromPoint(POINT point) {
             Window* c = FindWindowPtr(h);
             if (!c || !(c->style & WS_VISIBLE)) continue;
             RECT r = WindowRectOnScreenOf(*c);
-            if (PtInRect(&r, point)) {
-                hit = c;
-                break;
+            if (!PtInRect(&r, point)) continue;
+            // A child that calls itself transparent there (a group box, a static)
+            // lets the point through to the windows behind it.
+            if ((c->style & WS_CHILD) && level->handle != state.desktop) {
+                LRESULT code = SendMessage(h, WM_NCHITTEST, 0, MAKELONG(point.x, point.y));
+                c = FindWindowPtr(h);
+                if (!c) continue;
+                if (static_cast<int16_t>(code) == HTTRANSPARENT) continue;
             }
+            hit = c;
+            break;
         }
         if (!hit) break;
         // A disabled child is passed over: the point belongs to its parent.

@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     auto backend = std::make_unique<record::RecordingBackend>(
         std::make_unique<platform::HeadlessBackend>(headless), options, gif, trace);
     record::RecordingBackend* recorder = backend.get();
-    if (!platform::Start(std::move(backend))) return Fail("the platform could not start", 1);
+    if (!platform::Start(std::move(backend))) return Fail(std::string("the platform could not start: ") + platform::LastRunError(), 1);
     platform::RunModule(tarvoModule, WinMain, "/s");
     // The platform owns the recorder and ends it with Stop.
     bool ok = !recorder->Failed();

@@ -11,6 +11,7 @@
 #include "host/module_entry.h"
 #include "module/module_identity.h"
 #include "platform/headless.h"
+#include "platform/help.h"
 #include "platform/instances.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
@@ -41,6 +42,12 @@ bool HaveDisplay() {
     return false;
 }
 #endif
+
+// Help files (control.hlp) are found beside the settings first, then in the
+// data folder of the program.
+void SetHelpFolders() {
+    platform::SetHelpFolders({platform::SettingsFolder(), tarvo::DataFolder()});
+}
 
 int NoDisplay(const std::string& why) {
     std::fprintf(stderr,
@@ -134,8 +141,9 @@ int main(int argc, char** argv) {
         return NoDisplay("this build has no display backend (SDL2)");
 #endif
     }
+    SetHelpFolders();
     if (!platform::Start(std::move(backend))) {
-        std::fprintf(stderr, "tarvo: the platform could not start\n");
+        std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
         return 1;
     }
     const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, commandLine.c_str(), previous);

@@ -34,6 +34,13 @@ protected:
         return count;
     }
     void Protect() { WriteSettings("[ScreenSaver.Tarvolin]\nPWProtected=1\n"); }
+    // The user answers the next password prompt with these keys ("escape":
+    // Cancel, "enter": OK with the field as it is).
+    static void AnswerPrompt(const char* keys) {
+        std::string error;
+        const std::string at = "at " + std::to_string(GetTickCount() + 10) + " key ";
+        ASSERT_TRUE(platform::CurrentHeadless()->AddScript(at + keys + "\n", error)) << error;
+    }
 
     HWND window{0};
 };
@@ -160,12 +167,12 @@ TEST_F(Waking, InputAfterAGrantedWakeIsSwallowed) {
     EXPECT_EQ(ClosesPosted(), 1);
 }
 
-// With protection on, the prompt cannot be made yet (no dialog manager): the
-// wake is refused and the saver goes on, focused, and a wake by the mouse
-// forgets its baseline.
+// With protection on, Cancel in the prompt refuses the wake: the saver goes on,
+// focused, and a wake by the mouse forgets its baseline.
 TEST_F(Waking, RefusedWakeFromTheMouseForgetsTheBaseline) {
     Protect();
     MoveTo(100, 100);
+    AnswerPrompt("escape");
     MoveTo(120, 100);
     EXPECT_EQ(ClosesPosted(), 0);
     EXPECT_EQ(wakeState.wakeInProgress, 0);
@@ -180,6 +187,7 @@ TEST_F(Waking, RefusedWakeFromTheMouseForgetsTheBaseline) {
 TEST_F(Waking, RefusedWakeFromAKeyKeepsTheBaseline) {
     Protect();
     MoveTo(100, 100);
+    AnswerPrompt("escape");
     Send(WM_KEYDOWN, 'A');
     EXPECT_EQ(ClosesPosted(), 0);
     EXPECT_EQ(wakeState.mouseBaselineSet, 1);
@@ -187,6 +195,7 @@ TEST_F(Waking, RefusedWakeFromAKeyKeepsTheBaseline) {
     // gives the focus back to the window) and keeps the baseline too.
     SetFocus(0);
     SetCursorPos(120, 100);
+    AnswerPrompt("escape");
     Send(WM_ACTIVATE, 0);
     EXPECT_EQ(ClosesPosted(), 0);
     EXPECT_EQ(GetFocus(), window) << "the deactivation woke the saver";
@@ -195,6 +204,7 @@ TEST_F(Waking, RefusedWakeFromAKeyKeepsTheBaseline) {
     EXPECT_EQ(wakeState.mouseBaseline.x, 100);
     // So the next move, still 20 pixels from that baseline, wakes again at once.
     SetFocus(0);
+    AnswerPrompt("escape");
     MoveTo(120, 100);
     EXPECT_EQ(GetFocus(), window);
     EXPECT_EQ(wakeState.mouseBaselineSet, 0) << "a refused wake from a move forgets the baseline";
@@ -203,6 +213,7 @@ TEST_F(Waking, RefusedWakeFromAKeyKeepsTheBaseline) {
 // "PWProtected" is read at every wake, not once at start.
 TEST_F(Waking, ProtectionIsReadAtEachWake) {
     Protect();
+    AnswerPrompt("escape");
     Send(WM_KEYDOWN, 'A');
     EXPECT_EQ(ClosesPosted(), 0);
     WriteSettings("[ScreenSaver.Tarvolin]\nPWProtected=0\n");
@@ -213,7 +224,11 @@ TEST_F(Waking, ProtectionIsReadAtEachWake) {
 TEST_F(Waking, AskPasswordWithoutProtectionGrantsAtOnce) {
     EXPECT_EQ(AskPassword(window), 1);
     Protect();
+    AnswerPrompt("escape");
     EXPECT_EQ(AskPassword(window), 0);
+    // No password stored: the prompt takes the empty field.
+    AnswerPrompt("enter");
+    EXPECT_EQ(AskPassword(window), 1);
     platform::testing::FailNthMakeProcInstance(1);
     EXPECT_EQ(AskPassword(window), 0);
 }

@@ -52,12 +52,15 @@ int16_t RunTarvo(const char* line, const std::string& script, HINSTANCE previous
     return run.exitCode;
 }
 
-// Until the dialog manager exists DialogBox cannot make dialog 2003; the
-// configuration modes still end with 1, and no saver window was ever made.
+// The configuration modes end with 1 whether the dialog is left by OK or by
+// Cancel, and no saver window is ever made.
 TEST(RunModes, ConfigurationModesExitWithOneAndMakeNoSaver) {
     for (const char* line : {"/c", "C", "", "/s ", "anything"}) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(RunTarvo(line, ""), 1);
+        EXPECT_EQ(RunTarvo(line, "at 100 key escape\n"), 1);
+        EXPECT_EQ(stage.stageWindow, 0);
+        EXPECT_EQ(hostState.saverWindow, 0);
+        EXPECT_EQ(RunTarvo(line, "at 100 key enter\n"), 1);
         EXPECT_EQ(stage.stageWindow, 0);
         EXPECT_EQ(hostState.saverWindow, 0);
     }
@@ -133,8 +136,8 @@ TEST(PenRegistration, WrapsTheRunBeforeTheHelpMessageAndBeforeTheHookGoes) {
 
 TEST(PenRegistration, NoPenExtensionOrNoEntryMeansNoCall) {
     penCalls.clear();
-    RunTarvo("/c", "");
-    RunTarvo("/c", "", 0, [] {
+    RunTarvo("/c", "at 100 key escape\n");
+    RunTarvo("/c", "at 100 key escape\n", 0, [] {
         platform::testing::SetPenWindowsModule(platform::RegisterSystemModule("PENWIN", otherExports, 1));
     });
     EXPECT_TRUE(penCalls.empty());

@@ -13,6 +13,7 @@
 #include "module/module_values.h"
 #include "platform/module.h"
 #include "platform/testing.h"
+#include "settings/settings_state.h"
 #include "settings/settings_store.h"
 #include "support/settings_folder.h"
 #include "win16/kernel.h"

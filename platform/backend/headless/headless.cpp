@@ -111,8 +111,9 @@ POINT HeadlessBackend::WarpCursor(POINT to) {
 bool StartHeadless(const HeadlessOptions& options, const std::string& script, std::string& error) {
     auto backend = std::make_unique<HeadlessBackend>(options);
     if (!backend->AddScript(script, error)) return false;
+    bool wasRunning = IsRunning();
     if (!Start(std::move(backend))) {
-        error = "a platform is already running";
+        error = wasRunning ? "a platform is already running" : LastRunError();
         return false;
     }
     return true;

@@ -46,15 +46,18 @@ void FailNthSetTimer(int n);
 // GetSystemMetrics(SM_PENWINDOWS) answers this module (0: no pen extension).
 void SetPenWindowsModule(HMODULE module);
 
-// A stand-in help program: WinHelp records every call (kept from one Start to the
-// next, so they can be read after Stop) and, while `present`, succeeds.
+// Every WinHelp call, in order (kept from one Start to the next, so they can be
+// read after Stop).
 struct HelpCall {
     HWND hwnd;
     std::string file;
     UINT command;
     DWORD data;
 };
-void SetHelpProgram(bool present);
 const std::vector<HelpCall>& HelpCalls();
+
+// Reads the font files from another folder (nullptr: the installed one), as on a
+// machine without the font package. Only while the platform is stopped.
+void UseFontDirectory(const char* directory);
 
 }  // namespace platform::testing

@@ -107,6 +107,54 @@ struct BITMAPFILEHEADER {
 #pragma pack(pop)
 static_assert(sizeof(BITMAPFILEHEADER) == 14);
 
+// Fonts. Every face name maps to the platform's one sans-serif face in its regular
+// and bold forms ("Helv" and "MS Sans Serif" included); lfHeight below zero is the
+// character height in pixels, above zero the cell height (character plus internal
+// leading), zero the dialog font's size. lfWeight from FW_SEMIBOLD up is bold.
+inline constexpr int16_t LF_FACESIZE = 32;
+
+struct LOGFONT {
+    int16_t lfHeight{0};
+    int16_t lfWidth{0};
+    int16_t lfEscapement{0};
+    int16_t lfOrientation{0};
+    int16_t lfWeight{0};
+    BYTE lfItalic{0};
+    BYTE lfUnderline{0};
+    BYTE lfStrikeOut{0};
+    BYTE lfCharSet{0};
+    BYTE lfOutPrecision{0};
+    BYTE lfClipPrecision{0};
+    BYTE lfQuality{0};
+    BYTE lfPitchAndFamily{0};
+    char lfFaceName[LF_FACESIZE]{};
+};
+using LPLOGFONT = LOGFONT*;
+
+struct TEXTMETRIC {
+    int16_t tmHeight{0};            // ascent + descent: the cell of one line
+    int16_t tmAscent{0};
+    int16_t tmDescent{0};
+    int16_t tmInternalLeading{0};
+    int16_t tmExternalLeading{0};   // the gap the font asks for between lines
+    int16_t tmAveCharWidth{0};      // the width of "x" weighted as Windows weighs it
+    int16_t tmMaxCharWidth{0};
+    int16_t tmWeight{0};
+    BYTE tmItalic{0};
+    BYTE tmUnderlined{0};
+    BYTE tmStruckOut{0};
+    BYTE tmFirstChar{0};
+    BYTE tmLastChar{0};
+    BYTE tmDefaultChar{0};
+    BYTE tmBreakChar{0};
+    BYTE tmPitchAndFamily{0};
+    BYTE tmCharSet{0};
+    int16_t tmOverhang{0};
+    int16_t tmDigitizedAspectX{0};
+    int16_t tmDigitizedAspectY{0};
+};
+using LPTEXTMETRIC = TEXTMETRIC*;
+
 struct PALETTEENTRY {
     BYTE peRed;
     BYTE peGreen;
@@ -245,6 +293,31 @@ inline constexpr int16_t BLACKONWHITE = 1;
 inline constexpr int16_t WHITEONBLACK = 2;
 inline constexpr int16_t COLORONCOLOR = 3;
 
+// Font weights, character sets, families
+inline constexpr int16_t FW_DONTCARE = 0;
+inline constexpr int16_t FW_THIN = 100;
+inline constexpr int16_t FW_LIGHT = 300;
+inline constexpr int16_t FW_NORMAL = 400;
+inline constexpr int16_t FW_MEDIUM = 500;
+inline constexpr int16_t FW_SEMIBOLD = 600;
+inline constexpr int16_t FW_BOLD = 700;
+inline constexpr int16_t FW_HEAVY = 900;
+inline constexpr BYTE ANSI_CHARSET = 0;
+inline constexpr BYTE DEFAULT_CHARSET = 1;
+inline constexpr BYTE OEM_CHARSET = 255;
+inline constexpr BYTE DEFAULT_PITCH = 0;
+inline constexpr BYTE FIXED_PITCH = 1;
+inline constexpr BYTE VARIABLE_PITCH = 2;
+inline constexpr BYTE FF_DONTCARE = 0x00;
+inline constexpr BYTE FF_ROMAN = 0x10;
+inline constexpr BYTE FF_SWISS = 0x20;
+inline constexpr BYTE FF_MODERN = 0x30;
+
+// ExtTextOut options
+inline constexpr UINT ETO_GRAYED = 0x0001;
+inline constexpr UINT ETO_OPAQUE = 0x0002;
+inline constexpr UINT ETO_CLIPPED = 0x0004;
+
 // Mapping modes
 inline constexpr int16_t MM_TEXT = 1;
 inline constexpr int16_t MM_LOMETRIC = 2;
@@ -346,7 +419,11 @@ int16_t GetPolyFillMode(HDC hdc);
 int16_t SetStretchBltMode(HDC hdc, int16_t mode);   // stretching always samples (COLORONCOLOR)
 int16_t GetStretchBltMode(HDC hdc);
 
+// The colour of a system colour number (COLOR_*) in the scheme; black for an unknown number.
 COLORREF GetSysColor(int16_t index);
+// Changes count system colours and sends WM_SYSCOLORCHANGE to every top-level
+// window; the system colour brushes (COLOR_x + 1) paint the new colours at once.
+void SetSysColors(int16_t count, const int16_t* indexes, const COLORREF* colors);
 
 // ---- Bitmaps ------------------------------------------------------------------------
 
@@ -408,6 +485,26 @@ BOOL LineTo(HDC hdc, int16_t x, int16_t y);   // the end point is not drawn
 DWORD GetCurrentPosition(HDC hdc);
 COLORREF SetPixel(HDC hdc, int16_t x, int16_t y, COLORREF color);   // the colour set
 COLORREF GetPixel(HDC hdc, int16_t x, int16_t y);   // CLR_INVALID outside the clip
+
+// ---- Fonts and text ------------------------------------------------------------------------
+// Texts are Windows-1252. Text is drawn with the context's font, text colour and,
+// in OPAQUE mode, its background colour behind each character cell; (x, y) is the
+// top-left of the first cell. Clipped like every other drawing.
+
+HFONT CreateFont(int16_t height, int16_t width, int16_t escapement, int16_t orientation, int16_t weight,
+                 BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
+                 BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
+HFONT CreateFontIndirect(const LOGFONT* font);
+BOOL TextOut(HDC hdc, int16_t x, int16_t y, LPCSTR text, int16_t count);
+// ETO_OPAQUE fills rect with the background colour first; ETO_CLIPPED keeps the text
+// inside rect. dx: the advance of each character (nullptr: the font's own).
+BOOL ExtTextOut(HDC hdc, int16_t x, int16_t y, UINT options, const RECT* rect, LPCSTR text, UINT count,
+                const int16_t* dx);
+// The size of the text in the context's font: width low word, height high word.
+DWORD GetTextExtent(HDC hdc, LPCSTR text, int16_t count);
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics);
+// The face name of the context's font; returns the characters copied.
+int16_t GetTextFace(HDC hdc, int16_t capacity, LPSTR faceName);
 
 // ---- Clipping -------------------------------------------------------------------------------
 

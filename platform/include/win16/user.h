@@ -125,6 +125,10 @@ inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
 inline constexpr UINT WM_MBUTTONUP = 0x0208;
 inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr UINT WM_MOUSELAST = 0x0209;
+// The mouse wheel turned (after a later Windows message; the help window scrolls by
+// it): wParam the turn as a signed 16-bit number, 120 a notch, positive away from
+// the user; lParam the cursor on the screen, MAKELONG(x, y). Goes to the focus window.
+inline constexpr UINT WM_MOUSEWHEEL = 0x020A;
 inline constexpr UINT WM_PARENTNOTIFY = 0x0210;
 inline constexpr UINT WM_CUT = 0x0300;
 inline constexpr UINT WM_COPY = 0x0301;
@@ -622,6 +626,136 @@ void InflateRect(RECT* rect, int16_t dx, int16_t dy);
 BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b);   // 0 (and out empty) when they do not meet
 BOOL UnionRect(RECT* out, const RECT* a, const RECT* b);
 
+// ---- Drawing text, focus rectangles and icons ---------------------------------------------------
+inline constexpr UINT DT_TOP = 0x0000;
+inline constexpr UINT DT_LEFT = 0x0000;
+inline constexpr UINT DT_CENTER = 0x0001;
+inline constexpr UINT DT_RIGHT = 0x0002;
+inline constexpr UINT DT_VCENTER = 0x0004;    // with DT_SINGLELINE
+inline constexpr UINT DT_BOTTOM = 0x0008;     // with DT_SINGLELINE
+inline constexpr UINT DT_WORDBREAK = 0x0010;
+inline constexpr UINT DT_SINGLELINE = 0x0020;
+inline constexpr UINT DT_EXPANDTABS = 0x0040;
+inline constexpr UINT DT_TABSTOP = 0x0080;
+inline constexpr UINT DT_NOCLIP = 0x0100;
+inline constexpr UINT DT_EXTERNALLEADING = 0x0200;
+inline constexpr UINT DT_CALCRECT = 0x0400;
+inline constexpr UINT DT_NOPREFIX = 0x0800;
+inline constexpr UINT DT_INTERNAL = 0x1000;
+// Draws text formatted in rect with the context's font and colours: line feeds
+// ("\r\n" or "\n") break lines, DT_WORDBREAK breaks between words that pass the
+// right edge, "&" underlines the next character and "&&" is one ampersand (unless
+// DT_NOPREFIX), DT_EXPANDTABS expands tabs to eight average characters. count -1:
+// up to the terminating zero. DT_CALCRECT draws nothing and sets rect's right and
+// bottom to what the text needs. Returns the height of the text drawn.
+int16_t DrawText(HDC hdc, LPCSTR text, int16_t count, RECT* rect, UINT format);
+// The dotted focus rectangle, drawn by inverting: twice removes it.
+void DrawFocusRect(HDC hdc, const RECT* rect);
+// Draws a text greyed, as disabled controls show it: in the grey text colour
+// (COLOR_GRAYTEXT), transparently. proc 0: data is the text, drawn with TextOut at
+// (x, y) (count 0: its whole length); otherwise proc(hdc, data, count) draws it
+// with the grey colour set. The brush, width and height are not used.
+using GRAYSTRINGPROC = BOOL (*)(HDC hdc, LPARAM data, int16_t count);
+BOOL GrayString(HDC hdc, HBRUSH brush, GRAYSTRINGPROC proc, LPARAM data, int16_t count, int16_t x, int16_t y,
+                int16_t width, int16_t height);
+// Draws a 32 x 32 icon with its top-left at (x, y): the icon's transparent pixels
+// leave what is there. The standard icons and module icon resources.
+BOOL DrawIcon(HDC hdc, int16_t x, int16_t y, HICON icon);
+
+// ---- The caret --------------------------------------------------------------------------------
+// One caret for the system, owned by a window: a solid block (bitmap 0) or grey
+// block (bitmap 1) of width x height (0 for the border width), drawn by inverting
+// its pixels in the window. It starts hidden; ShowCaret and HideCaret nest, and it
+// blinks while shown, through the platform's timers (GetCaretBlinkTime ms per phase).
+BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int16_t width, int16_t height);
+void DestroyCaret();
+void ShowCaret(HWND hwnd);   // hwnd 0: the caret's window
+void HideCaret(HWND hwnd);
+void SetCaretPos(int16_t x, int16_t y);   // client coordinates of the caret's window
+void GetCaretPos(POINT* point);
+void SetCaretBlinkTime(UINT millis);
+UINT GetCaretBlinkTime();   // 530 ms unless set
+
+// ---- The standard controls: BUTTON, STATIC and EDIT ---------------------------------------------
+// Each control sends WM_CTLCOLOR to its parent before it paints (wParam: the
+// context, lParam: MAKELONG(control, CTLCOLOR_x)) and paints with the brush and
+// colours it gets back; it draws with the font of WM_SETFONT (0: the system font).
+// Notifications reach the parent as WM_COMMAND, wParam the control's id, lParam
+// MAKELONG(control, code).
+inline constexpr WORD CTLCOLOR_MSGBOX = 0;
+inline constexpr WORD CTLCOLOR_EDIT = 1;
+inline constexpr WORD CTLCOLOR_LISTBOX = 2;
+inline constexpr WORD CTLCOLOR_BTN = 3;
+inline constexpr WORD CTLCOLOR_DLG = 4;
+inline constexpr WORD CTLCOLOR_SCROLLBAR = 5;
+inline constexpr WORD CTLCOLOR_STATIC = 6;
+
+// WM_GETDLGCODE results: what a control wants of the dialog's keys, and what it is.
+inline constexpr LRESULT DLGC_WANTARROWS = 0x0001;
+inline constexpr LRESULT DLGC_WANTTAB = 0x0002;
+inline constexpr LRESULT DLGC_WANTALLKEYS = 0x0004;
+inline constexpr LRESULT DLGC_WANTMESSAGE = 0x0004;
+inline constexpr LRESULT DLGC_HASSETSEL = 0x0008;
+inline constexpr LRESULT DLGC_DEFPUSHBUTTON = 0x0010;
+inline constexpr LRESULT DLGC_UNDEFPUSHBUTTON = 0x0020;
+inline constexpr LRESULT DLGC_RADIOBUTTON = 0x0040;
+inline constexpr LRESULT DLGC_WANTCHARS = 0x0080;
+inline constexpr LRESULT DLGC_STATIC = 0x0100;
+inline constexpr LRESULT DLGC_BUTTON = 0x2000;
+
+// Buttons. BM_SETSTATE wParam nonzero shows the pressed look; BM_GETSTATE gives the
+// check state (low two bits) | BST_PUSHED | BST_FOCUS. BM_SETSTYLE wParam: the new
+// BS_ kind (BS_PUSHBUTTON, BS_DEFPUSHBUTTON), lParam nonzero repaints.
+inline constexpr UINT BM_GETCHECK = WM_USER + 0;
+inline constexpr UINT BM_SETCHECK = WM_USER + 1;
+inline constexpr UINT BM_GETSTATE = WM_USER + 2;
+inline constexpr UINT BM_SETSTATE = WM_USER + 3;
+inline constexpr UINT BM_SETSTYLE = WM_USER + 4;
+inline constexpr WORD BST_UNCHECKED = 0x0000;
+inline constexpr WORD BST_CHECKED = 0x0001;
+inline constexpr WORD BST_INDETERMINATE = 0x0002;
+inline constexpr WORD BST_PUSHED = 0x0004;
+inline constexpr WORD BST_FOCUS = 0x0008;
+inline constexpr WORD BN_CLICKED = 0;
+inline constexpr WORD BN_PAINT = 1;
+inline constexpr WORD BN_HILITE = 2;
+inline constexpr WORD BN_UNHILITE = 3;
+inline constexpr WORD BN_DISABLE = 4;
+inline constexpr WORD BN_DOUBLECLICKED = 5;
+
+// Statics. STM_SETICON wParam: the icon; returns the one before.
+inline constexpr UINT STM_SETICON = WM_USER + 0;
+inline constexpr UINT STM_GETICON = WM_USER + 1;
+
+// Edit fields (single line). EM_GETSEL: start low word, end high word. EM_SETSEL
+// lParam: MAKELONG(start, end), end -1: to the end of the text. EM_LIMITTEXT
+// wParam: the most characters the user may type (0: the default, 30000).
+inline constexpr UINT EM_GETSEL = WM_USER + 0;
+inline constexpr UINT EM_SETSEL = WM_USER + 1;
+inline constexpr UINT EM_GETRECT = WM_USER + 2;
+inline constexpr UINT EM_SETRECT = WM_USER + 3;
+inline constexpr UINT EM_GETMODIFY = WM_USER + 8;
+inline constexpr UINT EM_SETMODIFY = WM_USER + 9;
+inline constexpr UINT EM_GETLINECOUNT = WM_USER + 10;
+inline constexpr UINT EM_LINELENGTH = WM_USER + 17;
+inline constexpr UINT EM_REPLACESEL = WM_USER + 18;
+inline constexpr UINT EM_GETLINE = WM_USER + 20;
+inline constexpr UINT EM_LIMITTEXT = WM_USER + 21;
+inline constexpr UINT EM_CANUNDO = WM_USER + 22;
+inline constexpr UINT EM_UNDO = WM_USER + 23;
+inline constexpr UINT EM_SETPASSWORDCHAR = WM_USER + 28;
+inline constexpr UINT EM_EMPTYUNDOBUFFER = WM_USER + 29;
+inline constexpr UINT EM_SETREADONLY = WM_USER + 31;
+inline constexpr UINT EM_GETPASSWORDCHAR = WM_USER + 34;
+inline constexpr WORD EN_SETFOCUS = 0x0100;
+inline constexpr WORD EN_KILLFOCUS = 0x0200;
+inline constexpr WORD EN_CHANGE = 0x0300;
+inline constexpr WORD EN_UPDATE = 0x0400;
+inline constexpr WORD EN_ERRSPACE = 0x0500;
+inline constexpr WORD EN_MAXTEXT = 0x0501;
+inline constexpr WORD EN_HSCROLL = 0x0601;
+inline constexpr WORD EN_VSCROLL = 0x0602;
+
 // ---- The system menu --------------------------------------------------------------------------------
 // Only the state of its commands is kept (there is no menu to show): GetSystemMenu(w,
 // FALSE) gives the window's own copy of the standard items (SC_RESTORE, SC_MOVE,
@@ -643,22 +777,101 @@ inline constexpr UINT HELP_CONTEXT = 0x0001;
 inline constexpr UINT HELP_QUIT = 0x0002;
 inline constexpr UINT HELP_INDEX = 0x0003;
 inline constexpr UINT HELP_HELPONHELP = 0x0004;
-// Starts the help program on a file; there is none, so HELP_CONTEXT and HELP_INDEX
-// give 0 (tests can install a stand-in that records the calls); HELP_QUIT gives 1.
+// The help program (platform/help): HELP_CONTEXT opens the help window on the topic
+// with context number data of the help file, or shows that topic in the open
+// window, and brings it to the front; HELP_INDEX shows the file's first topic.
+// The file is named without a folder and looked for in the help folders
+// (platform/help.h). 0 when the file or the topic cannot be found or read.
+// HELP_QUIT closes the help window (whoever opened it) and gives 1.
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 
 // ---- Dialogs and message boxes ------------------------------------------------------------------
-// The dialog manager comes later: until then DialogBox and DialogBoxParam return -1
-// (the dialog cannot be created), CreateDialog returns 0, MessageBox returns 0.
+// Dialogs are made from the templates that the resource compiler writes (RT_DIALOG
+// resources holding a platform::DialogTemplate). Positions and sizes in a template
+// are dialog units: a horizontal unit is a quarter of the dialog font's average
+// character width, a vertical unit an eighth of its character height. The template's
+// position is that of the client area, relative to the owner's client area (to the
+// screen with DS_ABSALIGN or without owner); the dialog is kept on the screen.
+//
+// Creation: the dialog window (DS_MODALFRAME gives the modal frame), WM_SETFONT to it
+// and, in template order, to each control as it is made (with DS_SETFONT), then
+// WM_INITDIALOG (wParam: the first WS_TABSTOP control, lParam: the init parameter); a
+// nonzero result puts the focus on that control. A control that cannot be made fails
+// the whole dialog. The dialog procedure's result of 0 means the default handling
+// (DefDlgProc) runs; for most messages the value the window system sees is then
+// DWL_MSGRESULT.
+//
+// DialogBox runs the modal loop: the owner is disabled until EndDialog (and enabled
+// again, and activated, before the dialog is destroyed); before each message the
+// message-filter hook gets it with MSGF_DIALOGBOX (nonzero swallows it); every other
+// window's messages, timers and paints are dispatched as usual. A dialog without
+// WS_VISIBLE is shown once the queue first runs empty. -1 when the template cannot
+// be found or the dialog cannot be made; dialogs nest.
 int16_t DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc);
 int16_t DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc,
                        LPARAM initParam);
+// A modeless dialog, shown when the template has WS_VISIBLE; 0 on failure.
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc);
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc,
+                       LPARAM initParam);
+// Ends a modal dialog with `result` (DialogBox's value) once its procedure returns.
 void EndDialog(HWND dialog, int16_t result);
+// The window procedure of the dialog class; a dialog of a class of its own calls it
+// for what its window procedure leaves.
+LRESULT DefDlgProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 inline int16_t DialogBox(HINSTANCE instance, UINT id, HWND owner, FARPROC dialogProc) {
     return DialogBox(instance, MAKEINTRESOURCE(id), owner, dialogProc);
 }
+inline HWND CreateDialog(HINSTANCE instance, UINT id, HWND owner, FARPROC dialogProc) {
+    return CreateDialog(instance, MAKEINTRESOURCE(id), owner, dialogProc);
+}
 
+// The dialog keyboard, for a message of the dialog or of one of its controls: Tab and
+// Shift+Tab (WS_TABSTOP controls), the arrow keys (inside a WS_GROUP group, checking
+// automatic radio buttons), Enter (the default button, else IDOK), Esc (IDCANCEL),
+// mnemonics ("&x" with or without Alt, of buttons and of the static text before a
+// control). Nonzero when the message was for the dialog: it has then been handled
+// (translated and dispatched when it needed nothing else).
+BOOL IsDialogMessage(HWND dialog, MSG* msg);
+// The next (previous) WS_TABSTOP control after `control` (0: from the start), wrapping;
+// the next (previous) one in control's group. Disabled and hidden controls are passed.
+HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous);
+HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous);
+
+// Dialog helpers. Texts through WM_GETTEXT/WM_SETTEXT; integers in decimal.
+HWND GetDlgItem(HWND dialog, int16_t id);
+int16_t GetDlgCtrlID(HWND control);
+int16_t GetDlgItemText(HWND dialog, int16_t id, LPSTR buffer, int16_t capacity);
+void SetDlgItemText(HWND dialog, int16_t id, LPCSTR text);
+// The value of the control's text (leading blanks and a sign allowed, the rest must be
+// digits); *translated (when given) says whether it was one. 0 when it is not.
+UINT GetDlgItemInt(HWND dialog, int16_t id, BOOL* translated, BOOL isSigned);
+void SetDlgItemInt(HWND dialog, int16_t id, UINT value, BOOL isSigned);
+LRESULT SendDlgItemMessage(HWND dialog, int16_t id, UINT message, WPARAM wParam, LPARAM lParam);
+void CheckDlgButton(HWND dialog, int16_t id, UINT check);
+// Checks `check` and clears every other button from first to last.
+void CheckRadioButton(HWND dialog, int16_t first, int16_t last, int16_t check);
+UINT IsDlgButtonChecked(HWND dialog, int16_t id);
+// Dialog units to pixels with the dialog's base units.
+void MapDialogRect(HWND dialog, RECT* rect);
+// The base units of the system font: width low word, height high word.
+LONG GetDialogBaseUnits();
+
+inline constexpr UINT DM_GETDEFID = WM_USER + 0;   // MAKELONG(id, DC_HASDEFID), 0 for none
+inline constexpr UINT DM_SETDEFID = WM_USER + 1;   // wParam: the id; moves the default frame
+inline constexpr WORD DC_HASDEFID = 0x534B;
+
+// DialogBox's window extra bytes: the dialog procedure's result for messages whose
+// value is not the procedure's own, and a word of the application's.
+inline constexpr int16_t DWL_MSGRESULT = 0;
+inline constexpr int16_t DWL_USER = 8;
+inline constexpr int16_t DLGWINDOWEXTRA = 30;
+
+// Message boxes: the text word-wrapped (line feeds kept), the box sized to it and
+// centred on the owner (the screen without one), the owner disabled while it is up,
+// the message-filter hook called with MSGF_MESSAGEBOX. The id of the button pressed;
+// Esc (and Close) give IDCANCEL where there is a Cancel button, IDOK in an MB_OK box,
+// nothing in the others, whose Close is greyed. 0 when the box cannot be made.
 inline constexpr UINT MB_OK = 0x0000;
 inline constexpr UINT MB_OKCANCEL = 0x0001;
 inline constexpr UINT MB_ABORTRETRYIGNORE = 0x0002;

@@ -157,24 +157,4 @@ TEST_F(DefWindowProcTest, GreyedCloseInTheSystemMenuStopsAltF4) {
     EXPECT_FALSE(IsWindow(w));
 }
 
-TEST_F(DefWindowProcTest, WinHelpFailsWithoutAHelpProgramAndRecordsItsCalls) {
-    HWND w = Popup(0, 0, 10, 10);
-    EXPECT_FALSE(WinHelp(w, "control.hlp", HELP_CONTEXT, 9000));
-    platform::testing::SetHelpProgram(true);
-    EXPECT_TRUE(WinHelp(w, "control.hlp", HELP_CONTEXT, 9000));
-    EXPECT_TRUE(WinHelp(w, "control.hlp", HELP_QUIT, 0));
-    const auto& calls = platform::testing::HelpCalls();
-    ASSERT_EQ(calls.size(), 3u);
-    EXPECT_EQ(calls[1].file, "control.hlp");
-    EXPECT_EQ(calls[1].command, HELP_CONTEXT);
-    EXPECT_EQ(calls[1].data, 9000u);
-    EXPECT_EQ(calls[2].command, HELP_QUIT);
-    platform::Stop();
-    EXPECT_EQ(platform::testing::HelpCalls().size(), 3u);   // still readable after the run
-    std::string error;
-    ASSERT_TRUE(platform::StartHeadless({}, "", error));
-    EXPECT_TRUE(platform::testing::HelpCalls().empty());
-    EXPECT_FALSE(WinHelp(w, "control.hlp", HELP_CONTEXT, 9000));   // Stop removed the stand-in
-}
-
 }  // namespace

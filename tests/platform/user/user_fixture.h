@@ -41,10 +41,12 @@ protected:
     static constexpr int16_t ScreenWidth = 320;
     static constexpr int16_t ScreenHeight = 200;
 
-    void SetUp() override {
+    void SetUp() override { StartPlatform(platform::ColorMode::Colors256, ScreenWidth, ScreenHeight); }
+
+    void StartPlatform(platform::ColorMode mode, int16_t width, int16_t height) {
         recorder = Recorder{};
         platform::HeadlessOptions options;
-        options.screen = platform::ScreenSpec{ScreenWidth, ScreenHeight, platform::ColorMode::Colors256};
+        options.screen = platform::ScreenSpec{width, height, mode};
         options.calendarReadQuantumMicros = 0;
         std::string error;
         ASSERT_TRUE(platform::StartHeadless(options, "", error)) << error;

@@ -1,0 +1,36 @@
+// The help program's state: the folders it looks in, the file it has open and
+// the window that shows a topic of it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "help/help_file.h"
+#include "win16/types.h"
+
+namespace platform::help {
+
+struct HelpState {
+    HWND window{0};          // the help window, 0 while none is open
+    HelpFile file;           // the file whose topic it shows
+    std::string path;
+    uint32_t context{0};     // the topic shown
+    std::string text;        // the topic's paragraphs as one text, "\n" between lines
+    int16_t scrollLines{0};  // text lines scrolled off the top
+};
+inline HelpState helpState;
+
+// Where help files are looked for (platform::SetHelpFolders); kept across runs.
+inline std::vector<std::string> helpFolders;
+
+// The path of the help file of that name, "" when no folder holds it or the
+// name is not a plain file name.
+std::string LocateHelpFile(const char* name);
+// Opens the help window on the topic, or shows the topic in the open one, and
+// brings it to the front; false when the window cannot be made.
+bool ShowTopic(HelpFile file, const std::string& path, const HelpTopic& topic);
+// Closes the help window, when one is open.
+void CloseHelpWindow();
+
+}  // namespace platform::help

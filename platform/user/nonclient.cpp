@@ -1,0 +1,189 @@
+// The non-client area's behaviour: the caption dragged to move the window, the
+// system-menu box and Alt+Space opening the system menu, moving by the keyboard,
+// and the system commands (Close, switching windows, the task list, hot keys) that
+// DefWindowProc carries out when the window's own procedure leaves them.
+#include "user/nonclient_internal.h"
+#include "user/user_state.h"
+#include "user/window_internal.h"
+#include "win16/gdi.h"
+
+namespace platform::user {
+namespace {
+
+constexpr int16_t KeyboardMoveStep = 8;
+constexpr int16_t KeepVisible = 16;   // pixels of a moved window that stay on the screen
+
+bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
+bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
+
+bool CanBeSwitchedTo(HWND hwnd) {
+    Window* w = FindWindowPtr(hwnd);
+    return w && !w->destroying && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED) && IsTopLevel(*w) &&
+           !(w->exStyle & WS_EX_TOPMOST && w->windowClass && w->windowClass->name == MenuClassName);
+}
+
+void MoveTo(HWND hwnd, int16_t x, int16_t y) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    int16_t width = static_cast<int16_t>(r.right - r.left);
+    x = std::clamp<int16_t>(x, static_cast<int16_t>(KeepVisible - width), static_cast<int16_t>(state.screen.width - KeepVisible));
+    y = std::clamp<int16_t>(y, 0, static_cast<int16_t>(state.screen.height - KeepVisible));
+    if (x != r.left || y != r.top) SetWindowPos(hwnd, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool EndsLoop(const MSG& msg) {
+    return msg.message == WM_QUIT;
+}
+
+// Moves the window with the mouse (from a press on the caption, until the button
+// comes up) or with the arrow keys (Enter keeps the place, Esc goes back).
+void MoveLoop(HWND hwnd, bool byMouse) {
+    RECT start;
+    GetWindowRect(hwnd, &start);
+    POINT anchor = state.cursor;
+    POINT at{start.left, start.top};
+    SetCapture(hwnd);
+    bool cancel = false;
+    MSG msg;
+    for (bool done = false; !done && IsWindow(hwnd);) {
+        if (!GetMessage(&msg, 0, 0, 0)) {
+            PostQuitMessage(static_cast<int16_t>(msg.wParam));
+            break;
+        }
+        if (CallMsgFilter(&msg, MSGF_MOVE)) continue;
+        switch (msg.message) {
+        case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE:
+            if (byMouse) {
+                at = POINT{static_cast<int16_t>(start.left + state.cursor.x - anchor.x),
+                           static_cast<int16_t>(start.top + state.cursor.y - anchor.y)};
+                MoveTo(hwnd, at.x, at.y);
+            }
+            break;
+        case WM_LBUTTONUP:
+        case WM_NCLBUTTONUP:
+        case WM_LBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+            if (byMouse ? (msg.message == WM_LBUTTONUP || msg.message == WM_NCLBUTTONUP) : true) done = true;
+            break;
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+            switch (msg.wParam) {
+            case VK_LEFT: at.x = static_cast<int16_t>(at.x - KeyboardMoveStep); break;
+            case VK_RIGHT: at.x = static_cast<int16_t>(at.x + KeyboardMoveStep); break;
+            case VK_UP: at.y = static_cast<int16_t>(at.y - KeyboardMoveStep); break;
+            case VK_DOWN: at.y = static_cast<int16_t>(at.y + KeyboardMoveStep); break;
+            case VK_RETURN: done = true; break;
+            case VK_ESCAPE: done = cancel = true; break;
+            default: break;
+            }
+            if (!done) MoveTo(hwnd, at.x, at.y);
+            break;
+        case WM_KEYUP:
+        case WM_SYSKEYUP:
+        case WM_CHAR:
+        case WM_SYSCHAR:
+            break;
+        default:
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+            break;
+        }
+    }
+    if (state.capture == hwnd) ReleaseCapture();
+    if (cancel && IsWindow(hwnd)) MoveTo(hwnd, start.left, start.top);
+}
+
+// Alt+Esc sends the window to the back and activates the next one; Alt+Shift+Esc
+// activates the one at the back.
+void SwitchWindow(HWND hwnd, bool previous) {
+    std::vector<HWND> tops = TopLevelWindows();
+    std::vector<HWND> candidates;
+    for (HWND top : tops)
+        if (top != hwnd && CanBeSwitchedTo(top)) candidates.push_back(top);
+    if (candidates.empty()) return;
+    HWND next = previous ? candidates.back() : candidates.front();
+    if (!previous) SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetActiveWindow(next);
+}
+
+}  // namespace
+
+LRESULT NonClientButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam) {
+    HWND top = TopLevelOf(hwnd);
+    if (!top) return 0;
+    switch (static_cast<int16_t>(hit)) {
+    case HTCAPTION:
+        SendMessage(top, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+        return 0;
+    case HTSYSMENU:
+        SendMessage(top, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+LRESULT SystemCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
+    UINT command = wParam & 0xFFF0;
+    switch (command) {
+    case SC_CLOSE:
+        SendMessage(hwnd, WM_CLOSE, 0, 0);
+        return 0;
+    case SC_MOVE:
+        MoveLoop(hwnd, (wParam & 0x000F) == static_cast<WPARAM>(HTCAPTION));
+        return 0;
+    case SC_MOUSEMENU:
+    case SC_KEYMENU: {
+        // Alt+Space and a click on the box open the system menu; other letters
+        // would open a menu bar, and there is none.
+        if (command == SC_KEYMENU && lParam != ' ') return 0;
+        UINT chosen = TrackSystemMenu(hwnd, command == SC_KEYMENU);
+        if (chosen && IsWindow(hwnd)) SendMessage(hwnd, WM_SYSCOMMAND, chosen, 0);
+        return 0;
+    }
+    case SC_NEXTWINDOW:
+    case SC_PREVWINDOW:
+        SwitchWindow(hwnd, command == SC_PREVWINDOW);
+        return 0;
+    case SC_HOTKEY:
+        // lParam names the window the hot key activates.
+        if (CanBeSwitchedTo(static_cast<HWND>(lParam))) SetActiveWindow(static_cast<HWND>(lParam));
+        return 0;
+    case SC_TASKLIST:
+        // There is no task list to show.
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+LRESULT SystemKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND top = TopLevelOf(hwnd);
+    if (!top || top == state.desktop) return 0;
+    bool alt = (HIWORD(lParam) & 0x2000) != 0;
+    bool repeat = (HIWORD(lParam) & 0x4000) != 0;
+    switch (message) {
+    case WM_SYSKEYDOWN:
+        if (wParam == VK_F4 && alt && !repeat) {
+            // Alt+F4 is Close, unless Close is greyed in the system menu.
+            if (!IsCloseGrayed(top)) PostMessage(top, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if (wParam == VK_ESCAPE && alt) {
+            PostMessage(top, WM_SYSCOMMAND, ShiftDown() ? SC_PREVWINDOW : SC_NEXTWINDOW, 0);
+        }
+        return 0;
+    case WM_KEYDOWN:
+        if (wParam == VK_ESCAPE && ControlDown()) PostMessage(top, WM_SYSCOMMAND, SC_TASKLIST, 0);
+        return 0;
+    case WM_SYSCHAR:
+        if (wParam == ' ' && alt) {
+            Window* w = FindWindowPtr(top);
+            if (w && (w->style & WS_SYSMENU)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, ' ');
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace platform::user

@@ -1,0 +1,199 @@
+#!/bin/sh
+# The real `tarvo /c` and a protected `tarvo /s` on a real X server (Xvfb),
+# driven with xdotool as a user would, and checked from outside.
+# Usage: dialogs_on_x.sh TARVO TARVO_PASSWD CLOSE_REQUEST WORKDIR
+# 1. `tarvo /c`: "T-Rex only", "Password Protected", a password set in Change
+#    Password (whose F1 opens the help window, and Esc closes it), OK. control.ini then holds PWProtected=1, Tarvtype=3 and the
+#    scrambled password, which tarvo-passwd accepts; the exit code is 1.
+# 2. `tarvo /s` with those settings: a mouse move shows the prompt over the
+#    running animation; Alt+F4, Alt+Tab, Ctrl+Esc and the desktop's close
+#    request leave it up; a wrong password shows the notice, and after it the
+#    saver goes on; a key asks again and the right password ends the saver with
+#    exit code 0.
+# No window manager runs. Pictures of each state are left in WORKDIR.
+set -u
+TARVO=$1
+PASSWD=$2
+CLOSE=$3
+WORK=$4
+rm -rf "$WORK"
+mkdir -p "$WORK/run" "$WORK/home"
+chmod 700 "$WORK/run"
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$WORK/stderr" ] && sed 's/^/  tarvo: /' "$WORK/stderr" >&2
+  [ -f "$WORK/home/control.ini" ] && sed 's/^/  control.ini: /' "$WORK/home/control.ini" >&2
+  exit 1
+}
+note() { echo "dialogs display test: $*"; }
+
+free_display() {
+  n=$1
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  echo ":$n"
+}
+
+PIDS=""
+SERVER=""
+cleanup() {
+  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
+  [ -n "$SERVER" ] && kill "$SERVER" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT INT TERM
+
+export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
+Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1024x768x24 >"$WORK/xvfb.log" 2>&1 &
+SERVER=$!
+i=0
+until xdpyinfo >/dev/null 2>&1; do
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "the X server $DISPLAY did not start: $(cat "$WORK/xvfb.log")"
+  sleep 0.1
+done
+
+alive() { kill -0 "$1" 2>/dev/null; }
+# Waits up to $2 tenths of a second for process $1 to end; sets CODE.
+wait_end() {
+  i=0
+  while alive "$1"; do
+    i=$((i + 1))
+    [ $i -gt "$2" ] && return 1
+    sleep 0.1
+  done
+  wait "$1"
+  CODE=$?
+  return 0
+}
+shot() { import -window root "$1" 2>/dev/null || fail "cannot take a screenshot"; }
+# Pure white pixels in the middle of the screen, where the prompt is centred:
+# the dialogs' client areas are white, the saver's screen black.
+white_middle() {
+  convert "$1" -crop 340x220+342+274 -colorspace gray -threshold 99% -format "%[fx:int(mean*w*h)]" info:
+}
+# Pure white pixels where the help window opens, at the top right.
+white_right() {
+  convert "$1" -crop 400x400+600+100 -colorspace gray -threshold 99% -format "%[fx:int(mean*w*h)]" info:
+}
+lit_pixels() { convert "$1" -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:; }
+# Presses keys with a pause after each, so every one reaches the dialog in front.
+keys() {
+  for k in "$@"; do
+    xdotool key "$k"
+    sleep 0.3
+  done
+}
+type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
+
+run_tarvo() {
+  TARVO_HOME="$WORK/home" TARVO_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=0" \
+    "$TARVO" "$1" 2>"$WORK/stderr" &
+  TARVO_PID=$!
+  PIDS="$PIDS $TARVO_PID"
+  WID=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tarvolin' | head -n 1)
+  [ -n "$WID" ] || fail "no window of tarvo $1 appeared"
+}
+
+# ---- 1. The configuration dialog --------------------------------------------
+run_tarvo /c
+sleep 1
+shot "$WORK/configure.png"
+# The focus starts on OK: Tab, Tab reach "Random scenes"; Down three times
+# checks "T-Rex only"; Alt+P checks "Password Protected"; Alt+S opens Change
+# Password with the focus on New Password.
+keys Tab Tab Down Down Down alt+p
+shot "$WORK/configure-chosen.png"
+keys alt+s
+sleep 0.5
+type_text dino
+keys Tab
+type_text DINO
+shot "$WORK/change-password.png"
+# F1 opens the help window at the top right; Esc closes it and Change Password
+# is in front again.
+keys F1
+sleep 0.5
+shot "$WORK/help.png"
+[ "$(white_right "$WORK/help.png")" -gt 20000 ] || fail "F1 in Change Password showed no help window"
+keys Escape
+sleep 0.5
+shot "$WORK/help-closed.png"
+[ "$(white_right "$WORK/help-closed.png")" -lt 5000 ] || fail "Esc did not close the help window"
+note "F1 in Change Password opens the help window; Esc closes it"
+keys Return
+sleep 0.5
+alive "$TARVO_PID" || fail "tarvo /c ended with Change Password"
+keys Return
+wait_end "$TARVO_PID" 50 || fail "tarvo /c did not end on OK"
+[ "$CODE" = 1 ] || fail "tarvo /c ended with exit code $CODE, not 1"
+ini="$WORK/home/control.ini"
+grep -qx 'PWProtected=1' "$ini" || fail "control.ini has no PWProtected=1"
+grep -qx 'Tarvtype=3' "$ini" || fail "control.ini has no Tarvtype=3"
+grep -q '^Password=.' "$ini" || fail "control.ini has no password"
+grep -qi 'dino' "$ini" && fail "control.ini holds the password as typed"
+printf 'dino\n' | TARVO_HOME="$WORK/home" "$PASSWD" check 2>/dev/null || fail "tarvo-passwd does not accept the password set in the dialog"
+note "tarvo /c: T-Rex only, protection on and the password reach control.ini; exit code 1"
+
+# ---- 2. The protected saver ----------------------------------------------------
+run_tarvo /s
+i=0
+while :; do
+  shot "$WORK/animals.png"
+  [ "$(lit_pixels "$WORK/animals.png")" -gt 300 ] && break
+  i=$((i + 1))
+  [ $i -gt 40 ] && fail "no animal appeared within 40 seconds"
+  alive "$TARVO_PID" || fail "the saver ended by itself"
+  sleep 1
+done
+[ "$(white_middle "$WORK/animals.png")" -lt 2000 ] || fail "something white shows before the saver was woken"
+# The first position of the pointer is the baseline; a 10-pixel move wakes.
+xdotool mousemove_relative 10 0
+sleep 1
+shot "$WORK/prompt.png"
+alive "$TARVO_PID" || fail "a protected saver ended on a mouse move"
+[ "$(white_middle "$WORK/prompt.png")" -gt 8000 ] || fail "no prompt shows in the middle of the screen"
+note "a move shows the prompt in the middle of the screen"
+sleep 1
+shot "$WORK/prompt-later.png"
+changed=$(compare -metric AE "$WORK/prompt.png" "$WORK/prompt-later.png" null: 2>&1 | cut -d' ' -f1)
+[ "${changed%.*}" -gt 50 ] || fail "the animation stopped behind the prompt ($changed pixels changed)"
+note "the animation runs behind the prompt ($changed pixels changed in a second)"
+
+for combo in alt+F4 alt+Tab ctrl+Escape; do
+  keys "$combo"
+  sleep 0.5
+  shot "$WORK/after-$combo.png"
+  alive "$TARVO_PID" || fail "$combo ended the saver"
+  [ "$(white_middle "$WORK/after-$combo.png")" -gt 8000 ] || fail "$combo took the prompt away"
+done
+"$CLOSE" "$WID" || fail "cannot send the close request"
+sleep 0.5
+shot "$WORK/after-close.png"
+alive "$TARVO_PID" || fail "the desktop's close request ended the saver"
+[ "$(white_middle "$WORK/after-close.png")" -gt 8000 ] || fail "the close request took the prompt away"
+note "Alt+F4, Alt+Tab, Ctrl+Esc and the close request leave the prompt up"
+
+type_text wrong
+keys Return
+sleep 0.5
+shot "$WORK/notice.png"
+alive "$TARVO_PID" || fail "a wrong password ended the saver"
+[ "$(white_middle "$WORK/notice.png")" -gt 8000 ] || fail "no notice shows after a wrong password"
+keys Return
+sleep 1
+shot "$WORK/after-notice.png"
+alive "$TARVO_PID" || fail "the saver ended after the notice"
+[ "$(white_middle "$WORK/after-notice.png")" -lt 8000 ] || fail "the prompt is still up after the notice"
+note "a wrong password shows the notice; after it the saver goes on"
+
+keys space
+sleep 1
+shot "$WORK/prompt-again.png"
+[ "$(white_middle "$WORK/prompt-again.png")" -gt 8000 ] || fail "a key did not show the prompt again"
+type_text DiNo
+xdotool key Return
+wait_end "$TARVO_PID" 30 || fail "the right password did not end the saver within 3 seconds"
+[ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after the right password"
+note "the right password ends the saver with exit code 0"
+note "passed"
