@@ -23,6 +23,11 @@ int Windows1252ByteOf(uint32_t codePoint) {
     return -1;
 }
 
+uint32_t UnicodeOfWindows1252(unsigned char byte) {
+    if (byte >= 0x80 && byte < 0xA0) return highControlBlock[byte - 0x80];
+    return byte;
+}
+
 bool DecodeUtf8Character(const char* text, size_t length, size_t& position, uint32_t& codePoint) {
     if (!text || position >= length) return false;
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);

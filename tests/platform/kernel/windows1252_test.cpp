@@ -26,6 +26,16 @@ TEST(Windows1252, TheCodePageBlock80To9FMapsBothWays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codePoint);
         EXPECT_EQ(platform::Windows1252ByteOf(c.codePoint), c.byte);
+        if (c.byte >= 0) EXPECT_EQ(platform::UnicodeOfWindows1252(static_cast<unsigned char>(c.byte)), c.codePoint);
+    }
+    // Every byte the code page assigns comes back to itself; the five it leaves
+    // unassigned have no character.
+    for (int byte = 0; byte < 256; ++byte) {
+        SCOPED_TRACE(byte);
+        const uint32_t unicode = platform::UnicodeOfWindows1252(static_cast<unsigned char>(byte));
+        const bool unassigned = byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
+        EXPECT_EQ(unicode == 0 && byte != 0, unassigned);
+        if (!unassigned) EXPECT_EQ(platform::Windows1252ByteOf(unicode), byte);
     }
 }
 
