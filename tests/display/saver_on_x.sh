@@ -26,19 +26,7 @@ fail() {
 }
 note() { echo "display test ($LAYOUT): $*"; }
 
-free_display() {
-  n=$1
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  echo ":$n"
-}
-wait_display() {
-  i=0
-  until DISPLAY=$1 xdpyinfo >/dev/null 2>&1; do
-    i=$((i + 1))
-    [ $i -gt 100 ] && fail "the X server $1 did not start: $(cat "$2")"
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/x_helpers.sh"
 
 PIDS=""
 cleanup() {
@@ -76,22 +64,6 @@ xlogo -geometry 400x300+50+50 -bg white -fg black >/dev/null 2>&1 &
 PIDS="$PIDS $!"
 timeout 10 xdotool search --sync --onlyvisible --class xlogo >/dev/null || fail "xlogo did not appear"
 
-alive() { kill -0 "$1" 2>/dev/null; }
-
-# Waits up to $2 tenths of a second for process $1 to end; sets CODE.
-wait_end() {
-  i=0
-  while alive "$1"; do
-    i=$((i + 1))
-    [ $i -gt "$2" ] && return 1
-    sleep 0.1
-  done
-  wait "$1"
-  CODE=$?
-  return 0
-}
-
-shot() { import -window root "$1" 2>/dev/null || fail "cannot take a screenshot"; }
 lit_pixels() { convert "$1" -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:; }
 colours() { convert "$1" -format "%k" info:; }
 
