@@ -10,28 +10,12 @@
 #include <cstdio>
 #include <string>
 
+#include "run_tarvo.h"
+
 namespace {
 
-struct Outcome {
-    int code{-1};
-    std::string errors;
-};
-
-Outcome RunTarvo(const std::string& environment) {
-    char pattern[] = "/tmp/tarvo-display-XXXXXX";
-    std::string folder = mkdtemp(pattern);
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" + folder +
-                          "' TARVO_HOME='" + folder + "' TARVO_RUNTIME_DIR='" + folder + "/run' " + environment +
-                          " timeout 30 '" TARVO_PROGRAM "' /s 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) outcome.errors += buffer;
-    int status = pipe ? pclose(pipe) : -1;
-    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::system(("rm -rf '" + folder + "'").c_str());
-    return outcome;
-}
+using tarvo_test::Outcome;
+using tarvo_test::RunTarvo;
 
 // An X display number that no server holds on this machine.
 std::string UnusedXDisplay() {
@@ -57,7 +41,7 @@ TEST(TarvoDisplay, UnreachableDisplaysEndAtOnceNamingTheDisplay) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.environment);
-        Outcome outcome = RunTarvo(row.environment);
+        Outcome outcome = RunTarvo(row.environment, "/s");
         EXPECT_EQ(outcome.code, 1);
         EXPECT_NE(outcome.errors.find(row.message), std::string::npos) << outcome.errors;
         EXPECT_NE(outcome.errors.find("tarvo-record"), std::string::npos) << "the recorder is suggested";
