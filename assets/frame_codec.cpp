@@ -2,6 +2,7 @@
 // that fills up to code 4094 and then stays as it is.
 #include "assets/frame_codec.h"
 
+#include <cstring>
 #include <new>
 #include <type_traits>
 
@@ -63,17 +64,22 @@ int16_t WriteString(FrameDecoder& decoder, int16_t top) {
     return 1;
 }
 
-int16_t ExpandStream(FrameDecoder& decoder) {
+// Reads the first code and writes its low byte; false on failure.
+bool StartStream(FrameDecoder& decoder) {
     uint16_t code = ReadFrameCode(decoder);
-    if (decoder.inputOverrun) return -1;
-    if (decoder.outputPosition >= decoder.outputCapacity) return -1;
+    if (decoder.inputOverrun) return false;
+    if (decoder.outputPosition >= decoder.outputCapacity) return false;
     // The first code is a literal in any well-formed stream; whatever it is, its
     // low byte is what goes out, as the original wrote it.
     decoder.output[decoder.outputPosition] = static_cast<uint8_t>(code);
     decoder.outputPosition += 1;
     decoder.oldCode = code;
     decoder.firstChar = static_cast<uint8_t>(code);
+    return true;
+}
 
+// The rest of the stream, every string unwound through the tables.
+int16_t ExpandByChains(FrameDecoder& decoder) {
     for (;;) {
         uint16_t newCode = ReadFrameCode(decoder);
         if (decoder.inputOverrun) return -1;
@@ -101,15 +107,103 @@ int16_t ExpandStream(FrameDecoder& decoder) {
     return 0;
 }
 
-}  // namespace
+// Code number k of the stream (from 0), which must lie wholly inside the input.
+inline uint16_t CodeAt(const uint8_t* input, uint32_t k) {
+    uint32_t at = k + (k >> 1);   // 12 bits a code: byte 1.5 k
+    if (k & 1) return static_cast<uint16_t>(((input[at] & 0x0F) << 8) | input[at + 1]);
+    return static_cast<uint16_t>((input[at] << 4) | (input[at + 1] >> 4));
+}
 
-int16_t DecodeFrameStream(const uint8_t* input, uint32_t inputLength, uint8_t* output,
-                          uint32_t outputCapacity, uint32_t* outputLength) {
+// The rest of the stream while it stays well formed: each code's string is a
+// copy of output already written (a dictionary string is the previous string
+// and the first byte of the one after it, and those lie side by side in the
+// output), so nothing is unwound. The prefix and append tables are kept as
+// well; at the first code beyond the one about to be defined, whose chain may
+// run through codes never defined, the reader is set back to that code and the
+// table walk takes over, so every stream expands exactly as by the chains. A
+// string here is at most 3840 bytes, well within the decode stack; the input
+// and output bounds are checked as the table walk checks them, in its order.
+int16_t ExpandByCopies(FrameDecoder& decoder) {
+    const uint8_t* input = decoder.input;
+    uint8_t* output = decoder.output;
+    const uint32_t capacity = decoder.outputCapacity;
+    // Code k lies inside the input when its last bit does: 12 (k + 1) <= 8 length.
+    const uint32_t codesInInput = static_cast<uint32_t>((static_cast<uint64_t>(decoder.inputLength) * 8) / CodeBits);
+    uint32_t position = decoder.outputPosition;
+    uint32_t oldStart = position - 1;   // the previous string, as written
+    uint32_t oldLength = 1;
+    uint16_t oldCode = decoder.oldCode;
+    uint16_t nextCode = decoder.nextCode;
+    int16_t result = 0;
+    for (uint32_t k = 1;; ++k) {
+        if (k >= codesInInput) {
+            result = -1;
+            break;
+        }
+        uint16_t code = CodeAt(input, k);
+        if (code == EndCode) break;
+        uint32_t length;
+        if (code < FirstFreeCode) {
+            if (position >= capacity) {
+                result = -1;
+                break;
+            }
+            output[position] = static_cast<uint8_t>(code);
+            length = 1;
+        } else if (code < nextCode) {
+            length = decoder.stringLength[code];
+            if (capacity - position < length) {
+                result = -1;
+                break;
+            }
+            std::memcpy(output + position, output + decoder.stringStart[code], length);
+        } else if (code == nextCode) {
+            // The code about to be defined: the previous string and its first byte.
+            length = oldLength + 1;
+            if (capacity - position < length) {
+                result = -1;
+                break;
+            }
+            std::memcpy(output + position, output + oldStart, oldLength);
+            output[position + oldLength] = output[oldStart];
+        } else {
+            decoder.outputPosition = position;
+            decoder.oldCode = oldCode;
+            decoder.firstChar = output[oldStart];
+            decoder.nextCode = nextCode;
+            // The reader as it stands after code k - 1.
+            decoder.bitBuffer = 0;
+            decoder.bitCount = 0;
+            decoder.inputPosition = 0;
+            decoder.paddingBytes = 0;
+            for (uint32_t i = 0; i < k; ++i) ReadFrameCode(decoder);
+            return ExpandByChains(decoder);
+        }
+        if (nextCode <= MaxCode) {
+            decoder.prefixTable[nextCode] = oldCode;
+            decoder.appendTable[nextCode] = output[position];
+            decoder.stringStart[nextCode] = oldStart;
+            decoder.stringLength[nextCode] = static_cast<uint16_t>(oldLength + 1);
+            nextCode += 1;
+        }
+        oldCode = code;
+        oldStart = position;
+        oldLength = length;
+        position += length;
+    }
+    decoder.outputPosition = position;
+    return result;
+}
+
+// Sets the decoder up in global memory for one expansion and drops it after.
+template <typename Expand>
+int16_t Decode(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputCapacity,
+               uint32_t* outputLength, Expand expand) {
     if (outputLength) *outputLength = 0;
     if (!input) inputLength = 0;
     if (!output) outputCapacity = 0;
 
-    // The tables take some 23 KB: global memory for the length of one decode.
+    // The tables take some 50 KB: global memory for the length of one decode.
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, sizeof(FrameDecoder));
     if (!memory) return -1;
     void* block = GlobalLock(memory);
@@ -117,15 +211,32 @@ int16_t DecodeFrameStream(const uint8_t* input, uint32_t inputLength, uint8_t* o
         GlobalFree(memory);
         return -1;
     }
-    FrameDecoder& decoder = *new (block) FrameDecoder{};
+    // Default-initialised: the fast path's tables are left as the zero-filled
+    // block has them (it reads only entries that it has written).
+    FrameDecoder& decoder = *new (block) FrameDecoder;
     decoder.input = input;
     decoder.inputLength = inputLength;
     decoder.output = output;
     decoder.outputCapacity = outputCapacity;
 
-    int16_t result = ExpandStream(decoder);
+    int16_t result = StartStream(decoder) ? expand(decoder) : -1;
     if (outputLength) *outputLength = decoder.outputPosition;
     GlobalUnlock(memory);
     GlobalFree(memory);
     return result;
+}
+
+}  // namespace
+
+int16_t DecodeFrameStream(const uint8_t* input, uint32_t inputLength, uint8_t* output,
+                          uint32_t outputCapacity, uint32_t* outputLength) {
+    return Decode(input, inputLength, output, outputCapacity, outputLength, [](FrameDecoder& decoder) {
+        // A first code above the literals has no string in the output to copy.
+        return decoder.oldCode < FirstFreeCode ? ExpandByCopies(decoder) : ExpandByChains(decoder);
+    });
+}
+
+int16_t DecodeFrameStreamByChains(const uint8_t* input, uint32_t inputLength, uint8_t* output,
+                                  uint32_t outputCapacity, uint32_t* outputLength) {
+    return Decode(input, inputLength, output, outputCapacity, outputLength, ExpandByChains);
 }

@@ -16,6 +16,12 @@ struct FrameDecoder {
     uint8_t appendTable[TableEntries]{};
     // One string is assembled here back to front, then copied out reversed.
     uint8_t decodeStack[DecodeStackBytes]{};
+    // The fast path's view of the same dictionary: while every code of the
+    // stream has been defined or is the one about to be, code e's string is
+    // already in the output, stringLength[e] bytes from stringStart[e].
+    // Only entries below nextCode are read, so these need no clearing.
+    uint32_t stringStart[TableEntries];
+    uint16_t stringLength[TableEntries];
     uint16_t nextCode{FirstFreeCode};
     uint16_t oldCode{0};
     uint8_t firstChar{0};
@@ -44,6 +50,13 @@ struct FrameDecoder {
 // number of bytes written (also on failure).
 int16_t DecodeFrameStream(const uint8_t* input, uint32_t inputLength, uint8_t* output,
                           uint32_t outputCapacity, uint32_t* outputLength = nullptr);
+
+// The same expansion with every string unwound through the prefix and append
+// tables, as the format defines it: the reference that DecodeFrameStream (which
+// copies strings it has already written) must match in result, output and
+// length for every input.
+int16_t DecodeFrameStreamByChains(const uint8_t* input, uint32_t inputLength, uint8_t* output,
+                                  uint32_t outputCapacity, uint32_t* outputLength = nullptr);
 
 // The next code of the stream, 0 to 4095.
 uint16_t ReadFrameCode(FrameDecoder& decoder);

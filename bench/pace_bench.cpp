@@ -14,9 +14,11 @@
 #include <memory>
 #include <string>
 
+#include "bench/bench_report.h"
 #include "engine/animation_clock.h"
 #include "engine/pacing.h"
 #include "engine/random.h"
+#include "engine/scene_view.h"
 #include "engine/stepping.h"
 #include "engine/walker.h"
 #include "module/module_identity.h"
@@ -85,13 +87,15 @@ void BM_StepPeriod(benchmark::State& state) {
     pacingState.loopsPerUnit = CalibratedLoopsPerUnit();
     randomState.randomSeed = 1;
     roster.walkerCount = 0;
-    AddWalker(species, 0, 0);
-    if (roster.walkerCount != 1) {
+    AddWalker(species, EnterLeft, AtRandomHeight);
+    if (ViewScene().walkerCount != 1) {
         state.SkipWithError("the walker could not be added");
         platform::Stop();
         return;
     }
-    const Walker start = roster.walkers[0];
+    const Walker start = ViewScene().walkers[0];
+    // The one walker is put back at its start once it has crossed: the
+    // benchmark's only write to the roster.
     for (auto _ : state) {
         StepWalker(0);
         if (roster.walkers[0].finished) {
@@ -99,7 +103,7 @@ void BM_StepPeriod(benchmark::State& state) {
             roster.walkers[0].finished = 0;
         }
     }
-    const Walker& w = roster.walkers[0];
+    const Walker w = ViewScene().walkers[0];
     const double steps = (ScreenWidth + w.width + MeanStartOffset) / std::abs(start.dx);
     state.counters["steps"] = steps;
     ClearRoster();
@@ -113,39 +117,27 @@ BENCHMARK(BM_StepPeriod)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
 
-// The summary a person wants: one unit, and each species' crossing time.
-class PaceReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            double realMillis = run.GetAdjustedRealTime();  // per iteration, in the run's unit (ms)
-            if (run.benchmark_name().rfind("BM_DelayUnit", 0) == 0) {
-                std::printf("pace: one delay unit = %.3f ms (target 0.2 to 1)\n", realMillis);
-            } else if (run.benchmark_name().rfind("BM_StepPeriod", 0) == 0) {
-                static const char* const names[] = {"Stegosaurus", "Triceratops", "T-Rex", "Pterosaur"};
-                auto it = run.counters.find("steps");
-                if (it == run.counters.end()) continue;
-                double period = std::max(TimerMillis, realMillis);
-                const std::string name = run.benchmark_name();
-                const size_t at = name.find("species:");
-                if (at == std::string::npos) continue;
-                int index = name[at + 8] - '0';
-                if (index < 0 || index > 3) continue;
-                std::printf("pace: %-11s step %.2f ms, period %.1f ms, crosses 640 pixels in %.1f s%s\n",
-                            names[index], realMillis, period, it->second.value * period / 1000.0,
-                            index == 0 ? " (target 15 to 45)" : "");
-            }
-        }
-    }
-};
-
 }  // namespace
 
-int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    PaceReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+// The summary a person wants: one unit, and each species' crossing time.
+void ReportPace(const BenchRuns& runs) {
+    for (const auto& run : runs) {
+        double realMillis = run.GetAdjustedRealTime();  // per iteration, in the run's unit (ms)
+        if (run.benchmark_name().rfind("BM_DelayUnit", 0) == 0) {
+            std::printf("pace: one delay unit = %.3f ms (target 0.2 to 1)\n", realMillis);
+        } else if (run.benchmark_name().rfind("BM_StepPeriod", 0) == 0) {
+            static const char* const names[] = {"Stegosaurus", "Triceratops", "T-Rex", "Pterosaur"};
+            auto it = run.counters.find("steps");
+            if (it == run.counters.end()) continue;
+            double period = std::max(TimerMillis, realMillis);
+            const std::string name = run.benchmark_name();
+            const size_t at = name.find("species:");
+            if (at == std::string::npos) continue;
+            int index = name[at + 8] - '0';
+            if (index < 0 || index > 3) continue;
+            std::printf("pace: %-11s step %.2f ms, period %.1f ms, crosses 640 pixels in %.1f s%s\n",
+                        names[index], realMillis, period, it->second.value * period / 1000.0,
+                        index == 0 ? " (target 15 to 45)" : "");
+        }
+    }
 }

@@ -74,8 +74,9 @@ inline constexpr int16_t InFreeLane = 1;    // placed with FindLane; nothing add
 
 // Adds one walker in slot walkerCount. species: RandomSpecies, else 0 .. 3.
 // direction: EnterLeft, EnterRight or RandomSide. useLane: InFreeLane (any
-// nonzero value) places it with FindLane, AtRandomHeight at a random height. Success shows only as
-// walkerCount grown by one; on failure no frames are left loaded.
+// nonzero value) places it with FindLane, AtRandomHeight at a random height.
+// Success shows only as walkerCount grown by one; on failure no frames are
+// left loaded.
 void AddWalker(int16_t species, int16_t direction, int16_t useLane);
 // Releases the frames of every slot in use and empties the roster.
 void ClearRoster();

@@ -82,6 +82,33 @@ std::array<uint32_t, 256> ColorTablePixels(DeviceContext& dc, raster::Format for
     return table;
 }
 
+// The rows of 8-bit DIB pixels through the colour table (its values already
+// masked for the surface), typed per format. `row(k)` gives DIB row k's bytes
+// and the surface row it lands on, or -1 for none.
+template <typename RowOf>
+void SetIndexRows(raster::Surface& surface, int lines, int width, const std::array<uint32_t, 256>& table,
+                  RowOf rowOf) {
+    if (surface.format() == raster::Format::Rgb32) {
+        for (int k = 0; k < lines; ++k) {
+            const uint8_t* src = nullptr;
+            int y = rowOf(k, src);
+            if (y < 0) continue;
+            auto* row = reinterpret_cast<uint32_t*>(surface.Row(y));
+            for (int x = 0; x < width; ++x) row[x] = table[src[x]];
+        }
+        return;
+    }
+    std::array<uint8_t, 256> bytes{};
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(table[i]);
+    for (int k = 0; k < lines; ++k) {
+        const uint8_t* src = nullptr;
+        int y = rowOf(k, src);
+        if (y < 0) continue;
+        uint8_t* row = surface.Row(y);
+        for (int x = 0; x < width; ++x) row[x] = bytes[src[x]];
+    }
+}
+
 }  // namespace
 
 int SetDibRows(DeviceContext& dc, raster::Surface& surface, int start, int lines, const void* bits,
@@ -91,19 +118,29 @@ int SetDibRows(DeviceContext& dc, raster::Surface& surface, int start, int lines
     if (start < 0 || lines <= 0 || start >= dib.height) return 0;
     lines = std::min(lines, dib.height - start);
     std::array<uint32_t, 256> table = ColorTablePixels(dc, surface.format(), dib, usage);
+    for (uint32_t& pixel : table) pixel &= surface.mask();
     const auto* rows = static_cast<const uint8_t*>(bits);
     int width = std::min(dib.width, surface.width());
-    for (int k = 0; k < lines; ++k) {
+    auto rowOf = [&](int k, const uint8_t*& src) {
         int dibRow = start + k;   // counted from the first row stored
         int y = dib.topDown ? dibRow : dib.height - 1 - dibRow;
-        if (y < 0 || y >= surface.height()) continue;
-        const uint8_t* src = rows + static_cast<size_t>(k) * dib.stride;
+        if (y < 0 || y >= surface.height()) return -1;
+        src = rows + static_cast<size_t>(k) * dib.stride;
+        return y;
+    };
+    if (dib.bitCount == 8) {
+        SetIndexRows(surface, lines, width, table, rowOf);
+        return lines;
+    }
+    for (int k = 0; k < lines; ++k) {
+        const uint8_t* src = nullptr;
+        int y = rowOf(k, src);
+        if (y < 0) continue;
         for (int x = 0; x < width; ++x) {
             uint32_t pixel = 0;
             switch (dib.bitCount) {
             case 1: pixel = table[(src[x >> 3] >> (7 - (x & 7))) & 1]; break;
             case 4: pixel = table[(src[x >> 1] >> ((x & 1) ? 0 : 4)) & 0xF]; break;
-            case 8: pixel = table[src[x]]; break;
             case 24: pixel = DibColorToPixel(dc, surface.format(), src[x * 3 + 2], src[x * 3 + 1], src[x * 3]); break;
             }
             surface.Set(x, y, pixel);

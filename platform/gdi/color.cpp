@@ -13,6 +13,7 @@ int NearestStandardColor(BYTE r, BYTE g, BYTE b) {
         if (d < bestDistance) {
             bestDistance = d;
             best = static_cast<int>(i);
+            if (d == 0) break;   // nothing comes nearer, and the first match wins
         }
     }
     return best;
@@ -55,6 +56,7 @@ int NearestPaletteEntry(const PaletteObject& palette, BYTE r, BYTE g, BYTE b) {
         if (d < bestDistance) {
             bestDistance = d;
             best = static_cast<int>(i);
+            if (d == 0) break;   // nothing comes nearer, and the first match wins
         }
     }
     return best;

@@ -20,6 +20,7 @@
 #include "gdi/gdi_objects.h"
 #include "platform/testing.h"
 #include "platform/windows1252.h"
+#include "win16/kernel.h"
 
 namespace platform::gdi {
 namespace {
@@ -27,18 +28,23 @@ namespace {
 constexpr char FontDirectory[] = "/usr/share/fonts/X11/75dpi/";
 constexpr char FontPackage[] = "xfonts-75dpi";
 
-// The faces by weight and point size; their cells are read from the files.
+// The faces by weight and point size, Helvetica for every font and Courier for
+// the fixed-pitch ones; their cells are read from the files.
 struct FaceFile {
     const char* name;
     bool bold;
+    bool fixed;
 };
 constexpr FaceFile FaceFiles[] = {
-    {"helvR08-ISO8859-1.pcf.gz", false}, {"helvR10-ISO8859-1.pcf.gz", false},
-    {"helvR12-ISO8859-1.pcf.gz", false}, {"helvR14-ISO8859-1.pcf.gz", false},
-    {"helvR18-ISO8859-1.pcf.gz", false}, {"helvR24-ISO8859-1.pcf.gz", false},
-    {"helvB08-ISO8859-1.pcf.gz", true},  {"helvB10-ISO8859-1.pcf.gz", true},
-    {"helvB12-ISO8859-1.pcf.gz", true},  {"helvB14-ISO8859-1.pcf.gz", true},
-    {"helvB18-ISO8859-1.pcf.gz", true},  {"helvB24-ISO8859-1.pcf.gz", true},
+    {"helvR08-ISO8859-1.pcf.gz", false, false}, {"helvR10-ISO8859-1.pcf.gz", false, false},
+    {"helvR12-ISO8859-1.pcf.gz", false, false}, {"helvR14-ISO8859-1.pcf.gz", false, false},
+    {"helvR18-ISO8859-1.pcf.gz", false, false}, {"helvR24-ISO8859-1.pcf.gz", false, false},
+    {"helvB08-ISO8859-1.pcf.gz", true, false},  {"helvB10-ISO8859-1.pcf.gz", true, false},
+    {"helvB12-ISO8859-1.pcf.gz", true, false},  {"helvB14-ISO8859-1.pcf.gz", true, false},
+    {"helvB18-ISO8859-1.pcf.gz", true, false},  {"helvB24-ISO8859-1.pcf.gz", true, false},
+    {"courR10-ISO8859-1.pcf.gz", false, true},  {"courR12-ISO8859-1.pcf.gz", false, true},
+    {"courR14-ISO8859-1.pcf.gz", false, true},  {"courB10-ISO8859-1.pcf.gz", true, true},
+    {"courB12-ISO8859-1.pcf.gz", true, true},   {"courB14-ISO8859-1.pcf.gz", true, true},
 };
 
 // The size of the dialog font: "MS Sans Serif" 8 at 96 dpi, a 12-pixel cell of
@@ -56,6 +62,7 @@ struct FontState {
     struct Candidate {
         std::string path;
         bool bold{false};
+        bool fixed{false};
         int16_t cell{0};
         std::unique_ptr<FontFace> face;   // rendered on first use
     };
@@ -86,7 +93,7 @@ void ScanFaces() {
         if (!OpenFace(path, face)) continue;
         auto cell = static_cast<int16_t>((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
         FT_Done_Face(face);
-        f.candidates.push_back({path, file.bold, cell, nullptr});
+        f.candidates.push_back({path, file.bold, file.fixed, cell, nullptr});
     }
 }
 
@@ -119,12 +126,13 @@ Glyph MissingGlyph(const FontFace& face) {
     return g;
 }
 
-std::unique_ptr<FontFace> RenderFace(const std::string& path, bool bold) {
+std::unique_ptr<FontFace> RenderFace(const std::string& path, bool bold, bool fixed) {
     FT_Face ft;
     if (!OpenFace(path, ft)) return nullptr;
     auto face = std::make_unique<FontFace>();
     face->file = path;
     face->bold = bold;
+    face->fixed = fixed;
     int ascender = static_cast<int>(ft->size->metrics.ascender >> 6);
     face->ascent = static_cast<int16_t>(ascender + LeadingAbove);
     face->descent = static_cast<int16_t>(-(ft->size->metrics.descender >> 6));
@@ -166,12 +174,21 @@ int16_t WantedCell(const LOGFONT& font) {
     return static_cast<int16_t>(font.lfHeight - LeadingAbove);
 }
 
+// Fixed pitch by the pitch bits, the modern family or a fixed face's name.
+bool WantsFixedPitch(const LOGFONT& font) {
+    if ((font.lfPitchAndFamily & 0x03) == FIXED_PITCH || (font.lfPitchAndFamily & 0xF0) == FF_MODERN) return true;
+    for (const char* name : {"Courier", "Courier New", "Terminal", "Fixedsys"})
+        if (lstrcmpi(font.lfFaceName, name) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 const FontFace* FaceForFont(const LOGFONT& font) {
     ScanFaces();
     FontState& f = Fonts();
     bool bold = font.lfWeight >= FW_SEMIBOLD;
+    bool fixed = WantsFixedPitch(font);
     int16_t wanted = WantedCell(font);
     FontState::Candidate* best = nullptr;
     for (auto& c : f.candidates) {
@@ -179,14 +196,16 @@ const FontFace* FaceForFont(const LOGFONT& font) {
             best = &c;
             continue;
         }
-        // The right weight first, then the nearest cell (the smaller on a tie).
+        // The right pitch first, then the right weight, then the nearest cell (the
+        // smaller on a tie).
         auto score = [&](const FontState::Candidate& x) {
-            return (x.bold == bold ? 0 : 10000) + std::abs(x.cell - wanted) * 2 + (x.cell > wanted ? 1 : 0);
+            return (x.fixed == fixed ? 0 : 20000) + (x.bold == bold ? 0 : 10000) + std::abs(x.cell - wanted) * 2 +
+                   (x.cell > wanted ? 1 : 0);
         };
         if (score(c) < score(*best)) best = &c;
     }
     if (!best) return nullptr;
-    if (!best->face) best->face = RenderFace(best->path, best->bold);
+    if (!best->face) best->face = RenderFace(best->path, best->bold, best->fixed);
     return best->face.get();
 }
 
@@ -198,7 +217,8 @@ const FontFace* FaceOfHandle(HFONT handle) {
 bool FontsAvailable(std::string& error) {
     ScanFaces();
     bool regular = false, bold = false;
-    for (const auto& c : Fonts().candidates) (c.bold ? bold : regular) = true;
+    for (const auto& c : Fonts().candidates)
+        if (!c.fixed) (c.bold ? bold : regular) = true;
     if (regular && bold) return true;
     error = "no font: the Helvetica faces of " + Fonts().directory +
             " cannot be read; install the Debian package " + FontPackage;
@@ -215,6 +235,14 @@ LOGFONT StockLogFont(int16_t stockIndex) {
         font.lfWeight = FW_BOLD;
         std::strcpy(font.lfFaceName, "System");
         break;
+    case OEM_FIXED_FONT:
+    case ANSI_FIXED_FONT:
+    case SYSTEM_FIXED_FONT:
+        font.lfHeight = 13;
+        font.lfWeight = FW_NORMAL;
+        font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+        std::strcpy(font.lfFaceName, "Courier");
+        break;
     default:
         font.lfHeight = 0;
         font.lfWeight = FW_NORMAL;
@@ -222,7 +250,7 @@ LOGFONT StockLogFont(int16_t stockIndex) {
         break;
     }
     font.lfCharSet = ANSI_CHARSET;
-    font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    if (font.lfPitchAndFamily == 0) font.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
     return font;
 }
 

@@ -131,7 +131,8 @@ BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics) {
     tm.tmLastChar = 0xFF;
     tm.tmDefaultChar = 0x80;
     tm.tmBreakChar = 0x20;
-    tm.tmPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    // As in Windows, the low bit set means a variable pitch.
+    tm.tmPitchAndFamily = face->fixed ? FF_MODERN : (1 | FF_SWISS);
     tm.tmCharSet = ANSI_CHARSET;
     tm.tmDigitizedAspectX = 96;
     tm.tmDigitizedAspectY = 96;

@@ -167,15 +167,13 @@ void Changed(HWND hwnd) {
 bool Replace(HWND hwnd, std::string insert, bool typed) {
     Edit& e = Of(hwnd);
     int start = SelStart(e), end = SelEnd(e);
-    int room = e.limit - (static_cast<int>(e.text.size()) - (end - start));
-    if (static_cast<int>(insert.size()) > std::max(0, room)) {
-        if (typed) {
-            NotifyParent(hwnd, EN_MAXTEXT);
-            return false;
-        }
-        insert.resize(static_cast<size_t>(std::max(0, room)));
+    auto room = static_cast<size_t>(std::max(0, e.limit - (static_cast<int>(e.text.size()) - (end - start))));
+    bool cut = insert.size() > room;
+    if (cut && typed) {
         NotifyParent(hwnd, EN_MAXTEXT);
+        return false;
     }
+    if (cut) insert.resize(room);
     std::string next = e.text.substr(0, static_cast<size_t>(start)) + insert + e.text.substr(static_cast<size_t>(end));
     if (typed && !(StyleOf(hwnd) & ES_AUTOHSCROLL)) {
         FontContext fc(hwnd);
@@ -185,12 +183,15 @@ bool Replace(HWND hwnd, std::string insert, bool typed) {
             return false;
         }
     }
-    if (insert.empty() && start == end) return false;
-    Edit& again = Of(hwnd);
-    again.text = std::move(next);
-    again.anchor = again.caret = start + static_cast<int>(insert.size());
-    Changed(hwnd);
-    return true;
+    bool changed = !insert.empty() || start != end;
+    if (changed) {
+        e.text = std::move(next);
+        e.anchor = e.caret = start + static_cast<int>(insert.size());
+        Changed(hwnd);
+    }
+    // The notifications go last: the parent may do anything with the field.
+    if (cut && IsWindow(hwnd)) NotifyParent(hwnd, EN_MAXTEXT);
+    return changed;
 }
 
 void SetSelection(HWND hwnd, int anchor, int caret) {

@@ -1,105 +1,135 @@
-// Animated GIF output through giflib.
+// Animated GIF output: frames found by comparing the screen with what the GIF
+// shows, compressed on worker threads, written in order.
 #include "gif_writer.h"
 
 #include <fcntl.h>
-#include <gif_lib.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
+#include "gif_lzw.h"
+
 namespace record {
 namespace {
 
-constexpr int MaxColors = 256;
+constexpr size_t MaxColors = 256;
+constexpr int MaxThreads = 8;
+constexpr int MaxDelay = 65535;
+// The logical screen descriptor ends, and the colour table starts, at byte 13.
+constexpr off_t ColorTableOffset = 13;
 
-std::string GifError(int code) {
-    const char* text = GifErrorString(code);
-    return text ? text : "unknown GIF error";
+void PutWord(std::vector<uint8_t>& out, int value) {
+    out.push_back(static_cast<uint8_t>(value & 0xFF));
+    out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
+}
+
+uint32_t Rgb(const platform::PaletteColor& c) {
+    return (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
+}
+
+bool IndexMode(platform::ColorMode mode) { return mode != platform::ColorMode::TrueColor; }
+
+int BytesPerPixel(platform::ColorMode mode) { return IndexMode(mode) ? 1 : 4; }
+
+// How many leading (trailing) bytes of two rows of `count` bytes are equal, in
+// steps of eight: the rest is compared pixel by pixel.
+size_t EqualPrefix(const uint8_t* a, const uint8_t* b, size_t count) {
+    size_t n = 0;
+    while (n + 8 <= count && std::memcmp(a + n, b + n, 8) == 0) n += 8;
+    return n;
+}
+
+size_t EqualSuffix(const uint8_t* a, const uint8_t* b, size_t count) {
+    size_t n = 0;
+    while (n + 8 <= count && std::memcmp(a + count - n - 8, b + count - n - 8, 8) == 0) n += 8;
+    return n;
 }
 
 }  // namespace
 
+GifWriter::GifWriter(int threads) {
+    if (threads <= 0) threads = static_cast<int>(std::min<unsigned>(std::thread::hardware_concurrency(), MaxThreads));
+    m_threads = std::max(threads, 1);
+}
+
 GifWriter::~GifWriter() {
-    if (m_gif) {
-        int code = 0;
-        EGifCloseFile(m_gif, &code);
+    StopWorkers();
+    if (m_fd >= 0) close(m_fd);
+}
+
+void GifWriter::StopWorkers() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
     }
+    m_work.notify_all();
+    for (std::thread& worker : m_workers) worker.join();
+    m_workers.clear();
 }
 
 bool GifWriter::Open(const std::string& path, int width, int height, std::string& error) {
-    // Opened here rather than by giflib, which would make the file private to
-    // its owner; a recording gets the permissions the user's umask gives.
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0) {
+    // A recording gets the permissions the user's umask gives.
+    m_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (m_fd < 0) {
         error = "cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
-    int code = 0;
-    m_gif = EGifOpenFileHandle(fd, &code);
-    if (!m_gif) {
-        close(fd);
-        error = "cannot write " + path + ": " + GifError(code);
-        return false;
-    }
+    m_path = path;
+    // A pipe cannot be rewound to fill in the colour table: the file is then
+    // held in memory and written whole at Close.
+    m_seekable = lseek(m_fd, 0, SEEK_CUR) != -1;
     m_width = width;
     m_height = height;
-    m_shown.assign(static_cast<size_t>(width) * height, 0);
-    m_palette = {0x000000};
-    m_indexOf = {{0x000000, 0}};
-    EGifSetGifVersion(m_gif, true);
+
+    std::vector<uint8_t> head = {'G', 'I', 'F', '8', '9', 'a'};
+    PutWord(head, width);
+    PutWord(head, height);
+    head.push_back(0xF7);   // a colour table of 256 entries, 8 bits per primary
+    head.push_back(0);      // background: entry 0
+    head.push_back(0);      // square pixels
+    head.insert(head.end(), MaxColors * 3, 0);   // filled in at Close
+    // Loop for ever.
+    const uint8_t loop[] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
+    head.insert(head.end(), std::begin(loop), std::end(loop));
+    if (!Write(head.data(), head.size(), error)) return false;
+    for (int i = 0; i < m_threads; ++i) m_workers.emplace_back([this] { Compress(); });
     return true;
 }
 
-void GifWriter::ToRgb(const platform::ScreenPixels& screen, std::vector<uint32_t>& out) const {
-    out.resize(static_cast<size_t>(m_width) * m_height);
-    for (int y = 0; y < m_height; ++y) {
-        const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(y) * screen.stride;
-        uint32_t* dst = out.data() + static_cast<size_t>(y) * m_width;
-        for (int x = 0; x < m_width; ++x) {
-            if (screen.mode == platform::ColorMode::TrueColor) {
-                uint32_t v;
-                std::memcpy(&v, row + x * 4, 4);
-                dst[x] = v & 0x00FFFFFFu;
-            } else {
-                const platform::PaletteColor& c = screen.palette[row[x]];
-                dst[x] = (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
-            }
-        }
-    }
-}
-
-bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, std::string& error) {
-    if (!m_gif) {
-        error = "the GIF is not open";
-        return false;
-    }
-    if (screen.width != m_width || screen.height != m_height || !screen.bits) {
-        error = "the screen changed size while recording";
-        return false;
-    }
-    std::vector<uint32_t> rgb;
-    ToRgb(screen, rgb);
-    if (m_pending.valid && rgb == m_pending.rgb) {
-        m_pending.delay += delayCentis;
+bool GifWriter::Write(const void* bytes, size_t count, std::string& error) {
+    const auto* p = static_cast<const uint8_t*>(bytes);
+    if (!m_seekable) {
+        m_held.insert(m_held.end(), p, p + count);
         return true;
     }
-    if (m_pending.valid && !Flush(error)) return false;
-    m_pending.rgb = std::move(rgb);
-    m_pending.delay = delayCentis;
-    m_pending.valid = true;
+    while (count > 0) {
+        ssize_t n = write(m_fd, p, count);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            error = "writing " + m_path + " failed: " + std::strerror(errno);
+            return false;
+        }
+        p += n;
+        count -= static_cast<size_t>(n);
+    }
     return true;
 }
 
-// The index of a colour in the GIF's colour table: the screen shows at most 256
+bool GifWriter::SameShape(const platform::ScreenPixels& screen) const {
+    return screen.width == m_width && screen.height == m_height && screen.bits &&
+           (!IndexMode(screen.mode) || screen.palette);
+}
+
+// The index of a colour in the file's colour table: the screen shows at most 256
 // colours in its palette modes; in true colour the first 256 distinct colours get
 // entries and any later one the nearest of them.
 uint8_t GifWriter::IndexOf(uint32_t rgb) {
     if (auto it = m_indexOf.find(rgb); it != m_indexOf.end()) return it->second;
     if (m_palette.size() < MaxColors) {
         m_palette.push_back(rgb);
-        uint8_t index = static_cast<uint8_t>(m_palette.size() - 1);
+        auto index = static_cast<uint8_t>(m_palette.size() - 1);
         m_indexOf.emplace(rgb, index);
         return index;
     }
@@ -118,89 +148,326 @@ uint8_t GifWriter::IndexOf(uint32_t rgb) {
     return static_cast<uint8_t>(best);
 }
 
-bool GifWriter::Flush(std::string& error) {
-    const std::vector<uint32_t>& rgb = m_pending.rgb;
-    // The rectangle that changed; the first frame is written whole.
-    int left = m_width, top = m_height, right = -1, bottom = -1;
-    for (int y = 0; y < m_height; ++y) {
-        const uint32_t* a = rgb.data() + static_cast<size_t>(y) * m_width;
-        const uint32_t* b = m_shown.data() + static_cast<size_t>(y) * m_width;
-        for (int x = 0; x < m_width; ++x) {
-            if (m_framesWritten == 0 || a[x] != b[x]) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
+// Keeps rows top .. bottom - 1 of the screen as what the GIF shows.
+void GifWriter::Remember(const platform::ScreenPixels& screen, int top, int bottom) {
+    const size_t rowBytes = static_cast<size_t>(m_width) * BytesPerPixel(m_mode);
+    for (int y = top; y < bottom; ++y)
+        std::memcpy(m_shown.data() + static_cast<size_t>(y) * rowBytes,
+                    screen.bits + static_cast<ptrdiff_t>(y) * screen.stride, rowBytes);
+    if (IndexMode(m_mode))
+        for (int i = 0; i < 256; ++i) m_shownColors[i] = Rgb(screen.palette[i]);
+}
+
+// The frame that takes the GIF from what it shows to what the screen shows, or
+// none when they look the same. The first frame is the whole screen.
+std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPixels& screen) {
+    const bool indexed = IndexMode(m_mode);
+    const int bytes = BytesPerPixel(m_mode);
+    const size_t rowBytes = static_cast<size_t>(m_width) * bytes;
+    uint32_t colors[256] = {};
+    if (indexed)
+        for (int i = 0; i < 256; ++i) colors[i] = Rgb(screen.palette[i]);
+    auto rowOf = [&](int y) { return screen.bits + static_cast<ptrdiff_t>(y) * screen.stride; };
+    auto rgbAt = [&](const uint8_t* row, int x) {
+        if (indexed) return colors[row[x]];
+        uint32_t v;
+        std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
+        return v & 0x00FFFFFFu;
+    };
+    auto shownAt = [&](int x, int y) {
+        const uint8_t* row = m_shown.data() + static_cast<size_t>(y) * rowBytes;
+        if (indexed) return m_shownColors[row[x]];
+        uint32_t v;
+        std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
+        return v & 0x00FFFFFFu;
+    };
+
+    auto frame = std::make_unique<Frame>();
+    if (!m_started) {
+        m_shown.assign(rowBytes * static_cast<size_t>(m_height), 0);
+        frame->width = m_width;
+        frame->height = m_height;
+    } else {
+        // Rows whose bytes are the same look the same while the palette does.
+        const bool samePalette = !indexed || std::memcmp(colors, m_shownColors, sizeof colors) == 0;
+        int left = m_width, right = -1, top = m_height, bottom = -1;
+        for (int y = 0; y < m_height; ++y) {
+            const uint8_t* now = rowOf(y);
+            if (samePalette && std::memcmp(now, m_shown.data() + static_cast<size_t>(y) * rowBytes, rowBytes) == 0)
+                continue;
+            const uint8_t* was = m_shown.data() + static_cast<size_t>(y) * rowBytes;
+            // Equal bytes, eight at a time, need no look at the colours.
+            int x0 = 0;
+            if (samePalette) x0 = static_cast<int>(EqualPrefix(now, was, rowBytes) / bytes);
+            while (x0 < m_width && rgbAt(now, x0) == shownAt(x0, y)) ++x0;
+            if (x0 == m_width) continue;
+            int x1 = m_width - 1;
+            if (samePalette) x1 = m_width - 1 - static_cast<int>(EqualSuffix(now, was, rowBytes) / bytes);
+            while (rgbAt(now, x1) == shownAt(x1, y)) --x1;
+            left = std::min(left, x0);
+            right = std::max(right, x1);
+            top = std::min(top, y);
+            bottom = y;
+        }
+        if (right < 0) return nullptr;
+        frame->left = left;
+        frame->top = top;
+        frame->width = right - left + 1;
+        frame->height = bottom - top + 1;
+    }
+
+    // The rectangle as it is now and as it is shown, for a worker to compare.
+    // Colours get their indices on this thread, in frame order, so that the
+    // table does not depend on which worker runs first: in true colour here,
+    // pixel by pixel (a new colour can only come from a changed pixel), in the
+    // index modes once a worker has found which screen indices the frame uses.
+    const size_t count = static_cast<size_t>(frame->width) * frame->height;
+    const size_t frameRowBytes = static_cast<size_t>(frame->width) * bytes;
+    frame->first = !m_started;
+    frame->indexed = indexed;
+    frame->now.reserve(count * bytes);
+    if (m_started) frame->was.reserve(count * bytes);
+    for (int y = 0; y < frame->height; ++y) {
+        const size_t from = static_cast<size_t>(frame->left) * bytes;
+        const uint8_t* now = rowOf(frame->top + y) + from;
+        frame->now.insert(frame->now.end(), now, now + frameRowBytes);
+        if (m_started) {
+            const uint8_t* was = m_shown.data() + static_cast<size_t>(frame->top + y) * rowBytes + from;
+            frame->was.insert(frame->was.end(), was, was + frameRowBytes);
         }
     }
-    if (right < 0) {  // nothing changed since the frame before: one pixel keeps the timing
-        left = right = top = bottom = 0;
+    if (indexed) {
+        // A worker finds the screen indices in use; they get their file indices
+        // (MapColors) in frame order.
+        std::memcpy(frame->nowColors, colors, sizeof colors);
+        std::memcpy(frame->wasColors, m_shownColors, sizeof colors);
+        frame->stage = Frame::Stage::Scan;
+    } else {
+        frame->indices.resize(count);
+        uint32_t lastRgb = 0xFFFFFFFFu;
+        uint8_t lastIndex = 0;
+        for (size_t i = 0; i < count; ++i) {
+            uint32_t rgb;
+            std::memcpy(&rgb, frame->now.data() + i * 4, 4);
+            rgb &= 0x00FFFFFFu;
+            if (rgb != lastRgb) {
+                lastRgb = rgb;
+                lastIndex = IndexOf(rgb);
+            }
+            frame->indices[i] = lastIndex;
+        }
+        frame->stage = Frame::Stage::Compress;
     }
-    int w = right - left + 1;
-    int h = bottom - top + 1;
-    std::vector<GifPixelType> indices(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y) {
-        const uint32_t* now = rgb.data() + static_cast<size_t>(top + y) * m_width + left;
-        for (int x = 0; x < w; ++x) indices[static_cast<size_t>(y) * w + x] = IndexOf(now[x]);
-    }
-    GifColorType colors[MaxColors] = {};
-    for (size_t i = 0; i < m_palette.size(); ++i) {
-        colors[i].Red = static_cast<GifByteType>(m_palette[i] >> 16);
-        colors[i].Green = static_cast<GifByteType>(m_palette[i] >> 8);
-        colors[i].Blue = static_cast<GifByteType>(m_palette[i]);
-    }
-    ColorMapObject* map = GifMakeMapObject(MaxColors, colors);
-    if (!map) {
-        error = "out of memory for the GIF's colour table";
+    // A new palette changes what every stored index shows: keep the whole screen.
+    const bool newPalette = indexed && std::memcmp(colors, m_shownColors, sizeof colors) != 0;
+    if (!m_started || newPalette) Remember(screen, 0, m_height);
+    else Remember(screen, frame->top, frame->top + frame->height);
+    m_started = true;
+    return frame;
+}
+
+bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, std::string& error) {
+    if (m_fd < 0) {
+        error = "the GIF is not open";
         return false;
     }
-    bool ok = true;
-    if (m_framesWritten == 0) {
-        ok = EGifPutScreenDesc(m_gif, m_width, m_height, 8, 0, map) == GIF_OK;
-        // Loop for ever.
-        GifByteType loop[3] = {1, 0, 0};
-        ok = ok && EGifPutExtensionLeader(m_gif, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-             EGifPutExtensionBlock(m_gif, 11, "NETSCAPE2.0") == GIF_OK &&
-             EGifPutExtensionBlock(m_gif, 3, loop) == GIF_OK && EGifPutExtensionTrailer(m_gif) == GIF_OK;
-        m_writtenPalette = m_palette;
-    }
-    GraphicsControlBlock gcb{};
-    gcb.DisposalMode = DISPOSE_DO_NOT;
-    gcb.UserInputFlag = false;
-    gcb.DelayTime = std::min(m_pending.delay, 65535);
-    gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-    GifByteType extension[4];
-    EGifGCBToExtension(&gcb, extension);
-    ok = ok && EGifPutExtension(m_gif, GRAPHICS_EXT_FUNC_CODE, 4, extension) == GIF_OK;
-    // A frame whose colours the first table lacks carries its own table.
-    bool local = m_palette != m_writtenPalette;
-    ok = ok && EGifPutImageDesc(m_gif, left, top, w, h, false, local ? map : nullptr) == GIF_OK;
-    for (int y = 0; ok && y < h; ++y) ok = EGifPutLine(m_gif, indices.data() + static_cast<size_t>(y) * w, w) == GIF_OK;
-    GifFreeMapObject(map);
-    if (!ok) {
-        error = "writing the GIF failed: " + GifError(m_gif->Error);
+    if (!SameShape(screen)) {
+        error = "the screen changed size while recording";
         return false;
     }
-    for (int y = top; y <= bottom; ++y) {
-        std::copy_n(rgb.data() + static_cast<size_t>(y) * m_width + left, w,
-                    m_shown.data() + static_cast<size_t>(y) * m_width + left);
+    if (m_started && screen.mode != m_mode) {
+        error = "the screen changed its colour mode while recording";
+        return false;
     }
-    ++m_framesWritten;
-    m_pending.valid = false;
+    m_mode = screen.mode;
+    std::unique_ptr<Frame> frame = Difference(screen);
+    if (!frame) {
+        // Nothing changed: the newest frame, still unwritten, is shown longer.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_frames.back()->delay += delayCentis;
+        return true;
+    }
+    frame->delay = delayCentis;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_frames.push_back(std::move(frame));
+    }
+    m_work.notify_all();
+    return WriteFinished(false, error);
+}
+
+// Gives each pixel of the frame its colour's index and finds the unchanged ones
+// (they have the colour they are shown with). Two ways to write those: as they
+// are shown (the frame is then a plain picture of its rectangle), or in an index
+// that no changed pixel uses, made transparent, where that does not break a run
+// of the colour before; the one with fewer runs is kept.
+void GifWriter::Index(Frame& frame) {
+    const size_t count = static_cast<size_t>(frame.width) * frame.height;
+    if (frame.indexed) {
+        frame.indices.resize(count);
+        for (size_t i = 0; i < count; ++i) frame.indices[i] = frame.lookUp[frame.now[i]];
+    }
+    if (frame.first) return;
+    std::vector<uint8_t> unchanged(count, 0);
+    bool used[256] = {};
+    for (size_t i = 0; i < count; ++i) {
+        bool same;
+        if (frame.indexed) {
+            same = frame.nowColors[frame.now[i]] == frame.wasColors[frame.was[i]];
+        } else {
+            uint32_t now, was;
+            std::memcpy(&now, frame.now.data() + i * 4, 4);
+            std::memcpy(&was, frame.was.data() + i * 4, 4);
+            same = ((now ^ was) & 0x00FFFFFFu) == 0;
+        }
+        if (same) unchanged[i] = 1;
+        else used[frame.indices[i]] = true;
+    }
+    std::vector<uint8_t>().swap(frame.now);
+    std::vector<uint8_t>().swap(frame.was);
+    const bool* free = std::find(std::begin(used), std::end(used), false);
+    if (free == std::end(used)) return;
+    frame.transparent = static_cast<int>(free - std::begin(used));
+    const auto clear = static_cast<uint8_t>(frame.transparent);
+    std::vector<uint8_t> seeThrough = frame.indices;
+    for (size_t i = 0; i < count; ++i)
+        if (unchanged[i] && (i == 0 || seeThrough[i - 1] != frame.indices[i])) seeThrough[i] = clear;
+    // Fewer runs of one index compress smaller.
+    auto runs = [count](const std::vector<uint8_t>& pixels) {
+        size_t n = 0;
+        for (size_t i = 1; i < count; ++i) n += pixels[i] != pixels[i - 1];
+        return n;
+    };
+    if (runs(seeThrough) < runs(frame.indices)) frame.indices.swap(seeThrough);
+    else frame.transparent = -1;
+}
+
+// Which screen indices the frame's pixels use.
+void GifWriter::Scan(Frame& frame) {
+    for (uint8_t pixel : frame.now) frame.present[pixel] = true;
+}
+
+// Gives the screen indices in use in the frames whose scan is done, oldest
+// first, their file indices: the colour table grows in frame order. Called on
+// the writer's thread with the lock held.
+bool GifWriter::MapColors() {
+    bool mapped = false;
+    for (std::unique_ptr<Frame>& frame : m_frames) {
+        if (frame->stage == Frame::Stage::Scan || (frame->stage == Frame::Stage::Map && frame->busy)) break;
+        if (frame->stage != Frame::Stage::Map) continue;
+        for (int i = 0; i < 256; ++i)
+            if (frame->present[i]) frame->lookUp[i] = IndexOf(frame->nowColors[i]);
+        frame->stage = Frame::Stage::Compress;
+        mapped = true;
+    }
+    return mapped;
+}
+
+void GifWriter::Compress() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+        Frame* job = nullptr;
+        m_work.wait(lock, [this, &job] {
+            if (m_stopping) return true;
+            for (std::unique_ptr<Frame>& frame : m_frames) {
+                if (frame->busy || (frame->stage != Frame::Stage::Scan && frame->stage != Frame::Stage::Compress))
+                    continue;
+                job = frame.get();
+                return true;
+            }
+            return false;
+        });
+        if (m_stopping) return;
+        job->busy = true;
+        const Frame::Stage stage = job->stage;
+        lock.unlock();
+        std::vector<uint8_t> data;
+        if (stage == Frame::Stage::Scan) {
+            Scan(*job);
+        } else {
+            Index(*job);
+            data.reserve(job->indices.size() / 4 + 64);
+            EncodeGifImage(job->indices.data(), job->indices.size(), data);
+            std::vector<uint8_t>().swap(job->indices);
+        }
+        lock.lock();
+        job->busy = false;
+        if (stage == Frame::Stage::Scan) {
+            job->stage = Frame::Stage::Map;
+        } else {
+            job->data = std::move(data);
+            job->stage = Frame::Stage::Written;
+        }
+        m_done.notify_all();
+    }
+}
+
+// Writes the frames at the front that are compressed, all but the newest (whose
+// delay may still grow) unless `all`. Waits for the oldest frame only when all
+// are to be written or too many wait to be.
+bool GifWriter::WriteFinished(bool all, std::string& error) {
+    const size_t maxWaiting = 2 * static_cast<size_t>(m_threads) + 1;
+    std::unique_lock<std::mutex> lock(m_mutex);
+    while (!m_frames.empty() && (all || m_frames.size() > 1)) {
+        Frame& front = *m_frames.front();
+        for (;;) {
+            if (MapColors()) m_work.notify_all();
+            if (front.stage == Frame::Stage::Written) break;
+            if (!all && m_frames.size() <= maxWaiting) return true;
+            m_done.wait(lock);
+        }
+        std::unique_ptr<Frame> frame = std::move(m_frames.front());
+        m_frames.pop_front();
+        lock.unlock();
+        std::vector<uint8_t> head;
+        // Graphic control: kept on the screen (disposal 1), the delay, the
+        // transparent index when there is one.
+        head.insert(head.end(), {0x21, 0xF9, 4, static_cast<uint8_t>(0x04 | (frame->transparent >= 0 ? 1 : 0))});
+        PutWord(head, std::min(frame->delay, MaxDelay));
+        head.push_back(static_cast<uint8_t>(frame->transparent >= 0 ? frame->transparent : 0));
+        head.push_back(0);
+        head.push_back(0x2C);
+        PutWord(head, frame->left);
+        PutWord(head, frame->top);
+        PutWord(head, frame->width);
+        PutWord(head, frame->height);
+        head.push_back(0);   // no colour table of its own, not interlaced
+        if (!Write(head.data(), head.size(), error) || !Write(frame->data.data(), frame->data.size(), error))
+            return false;
+        ++m_framesWritten;
+        lock.lock();
+    }
     return true;
 }
 
 bool GifWriter::Close(std::string& error) {
-    if (!m_gif) return true;
-    bool ok = true;
-    if (m_pending.valid) ok = Flush(error);
-    int code = 0;
-    if (EGifCloseFile(m_gif, &code) != GIF_OK && ok) {
-        error = "closing the GIF failed: " + GifError(code);
+    if (m_fd < 0) return true;
+    bool ok = WriteFinished(true, error);
+    StopWorkers();
+    const uint8_t trailer = 0x3B;
+    ok = ok && Write(&trailer, 1, error);
+    std::vector<uint8_t> table(MaxColors * 3, 0);
+    for (size_t i = 0; i < m_palette.size(); ++i) {
+        table[i * 3] = static_cast<uint8_t>(m_palette[i] >> 16);
+        table[i * 3 + 1] = static_cast<uint8_t>(m_palette[i] >> 8);
+        table[i * 3 + 2] = static_cast<uint8_t>(m_palette[i]);
+    }
+    if (ok && m_seekable) {
+        if (pwrite(m_fd, table.data(), table.size(), ColorTableOffset) != static_cast<ssize_t>(table.size())) {
+            error = "writing " + m_path + " failed: " + std::strerror(errno);
+            ok = false;
+        }
+    } else if (ok) {
+        std::copy(table.begin(), table.end(), m_held.begin() + ColorTableOffset);
+        m_seekable = true;   // now written as it stands
+        ok = Write(m_held.data(), m_held.size(), error);
+        m_held.clear();
+    }
+    if (close(m_fd) != 0 && ok) {
+        error = "closing " + m_path + " failed: " + std::strerror(errno);
         ok = false;
     }
-    m_gif = nullptr;
+    m_fd = -1;
     return ok;
 }
 

@@ -1,22 +1,30 @@
-// An animated GIF of the screen, written frame by frame: each frame is stored as
-// the rectangle that changed since the one before, and a frame equal to the one
-// before only lengthens that one's delay.
+// An animated GIF of the screen, written frame by frame. Each frame is stored as
+// the rectangle that holds every pixel that changed since the frame before, with
+// the unchanged pixels in it transparent; a frame equal to the one before only
+// lengthens that one's delay. The file has one colour table, every colour the
+// screen showed in the order first seen (after 256 colours, the nearest of
+// them), written in the header when the file is closed. Frames are compressed
+// on worker threads and written in order; the bytes depend only on the frames.
 #pragma once
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/backend.h"
 
-struct GifFileType;
-
 namespace record {
 
 class GifWriter {
 public:
-    GifWriter() = default;
+    // threads: how many frames are compressed at a time; 0 for one per core (up to 8).
+    explicit GifWriter(int threads = 0);
     ~GifWriter();
     GifWriter(const GifWriter&) = delete;
     GifWriter& operator=(const GifWriter&) = delete;
@@ -25,30 +33,77 @@ public:
     bool Open(const std::string& path, int width, int height, std::string& error);
     // Adds what the screen shows now, to be shown for `delayCentis` hundredths of a second.
     bool AddFrame(const platform::ScreenPixels& screen, int delayCentis, std::string& error);
-    // Writes the last frame and closes the file.
+    // Writes the last frame and the colour table, and closes the file.
     bool Close(std::string& error);
 
     int FramesWritten() const { return m_framesWritten; }
 
 private:
+    // One frame: its rectangle's pixels as colour indices, then as image data.
     struct Frame {
-        std::vector<uint32_t> rgb;  // 0x00RRGGBB per pixel
+        int left{0}, top{0}, width{0}, height{0};
+        int transparent{-1};   // the index that leaves the pixel as it was, or -1
         int delay{0};
-        bool valid{false};
+        // Made on the writer's thread: the rectangle's pixels in the screen's
+        // format as they are and as they were shown (none for the first frame),
+        // and in the index modes both palettes as RGB and each screen index's
+        // index in the file.
+        bool first{false};
+        bool indexed{false};
+        std::vector<uint8_t> now;
+        std::vector<uint8_t> was;
+        uint32_t nowColors[256]{};
+        uint32_t wasColors[256]{};
+        uint8_t lookUp[256]{};
+        // Made by a worker (in true colour `indices` by the writer's thread).
+        std::vector<uint8_t> indices;   // every pixel's index, the unchanged ones perhaps transparent
+        bool present[256]{};         // screen indices in use, once scanned
+        std::vector<uint8_t> data;   // the compressed image
+        // Scan (a worker), Map (the writer's thread), Compress (a worker), then
+        // ready to be written; `busy` while a worker has it.
+        enum class Stage : uint8_t { Scan, Map, Compress, Written };
+        Stage stage{Stage::Compress};
+        bool busy{false};
     };
-    void ToRgb(const platform::ScreenPixels& screen, std::vector<uint32_t>& out) const;
-    bool Flush(std::string& error);
-    uint8_t IndexOf(uint32_t rgb);
 
-    GifFileType* m_gif{nullptr};
+    bool SameShape(const platform::ScreenPixels& screen) const;
+    void Remember(const platform::ScreenPixels& screen, int top, int bottom);
+    uint8_t IndexOf(uint32_t rgb);
+    std::unique_ptr<Frame> Difference(const platform::ScreenPixels& screen);
+    static void Scan(Frame& frame);
+    bool MapColors();
+    static void Index(Frame& frame);
+    void Compress();   // a worker thread
+    bool WriteFinished(bool all, std::string& error);
+    bool Write(const void* bytes, size_t count, std::string& error);
+    void StopWorkers();
+
+    int m_fd{-1};
+    std::string m_path;
+    bool m_seekable{true};
+    std::vector<uint8_t> m_held;   // the whole file, when it cannot be rewound for the colour table
     int m_width{0};
     int m_height{0};
-    std::vector<uint32_t> m_shown;      // what the GIF shows after the frames written so far
-    Frame m_pending;                    // the newest frame, not yet written (its delay may still grow)
-    std::vector<uint32_t> m_palette;    // the colours given an index so far
+    bool m_started{false};
+    // What the GIF shows after the frames so far, as the screen had it: its
+    // pixels in the screen's format, and in the index modes its palette as RGB.
+    platform::ColorMode m_mode{platform::ColorMode::Colors256};
+    std::vector<uint8_t> m_shown;
+    uint32_t m_shownColors[256]{};
+    // The file's colour table, in the order colours were first seen.
+    std::vector<uint32_t> m_palette;
     std::unordered_map<uint32_t, uint8_t> m_indexOf;
-    std::vector<uint32_t> m_writtenPalette;
     int m_framesWritten{0};
+
+    // Frames in order, the oldest not yet written first; the newest keeps its
+    // delay open until the next frame or Close.
+    std::deque<std::unique_ptr<Frame>> m_frames;
+    std::mutex m_mutex;
+    std::condition_variable m_work;   // a frame to scan or compress, or stop
+    std::condition_variable m_done;   // a frame scanned or compressed
+    bool m_stopping{false};
+    int m_threads{1};
+    std::vector<std::thread> m_workers;
 };
 
 }  // namespace record

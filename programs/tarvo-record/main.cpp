@@ -1,5 +1,7 @@
 // tarvo-record: runs the real saver module in saver mode ("/s") on the headless
 // screen and writes what a user would see as an animated GIF.
+#include <malloc.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -24,6 +26,11 @@ int Fail(const std::string& message, int code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Every frame's pixels pass through buffers of up to a screen's size, on
+    // several threads: kept in the heap rather than mapped and faulted in anew
+    // each time, they halve the time of a recording at 1920 x 1080.
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
     tarvo::UseApplicationFromEnvironment();
     record::Options options;
     std::string error;

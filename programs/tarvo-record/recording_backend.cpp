@@ -27,6 +27,7 @@ RecordingBackend::RecordingBackend(std::unique_ptr<platform::Backend> inner, con
     }
     m_startMillis = Now();
     m_nextFrame = m_startMillis;
+    m_progressOnTerminal = isatty(STDERR_FILENO) != 0;
 }
 
 void RecordingBackend::Present(const platform::ScreenPixels& screen, const RECT& dirty) {
@@ -44,14 +45,15 @@ void RecordingBackend::Capture(uint64_t upTo) {
     std::vector<uint8_t> black;
     platform::ScreenPixels shown = m_screen;
     static const platform::PaletteColor blackPalette[256] = {};
-    if (!shown.bits) {  // nothing drawn yet: the screen is black
+    if (!shown.bits) {  // nothing drawn yet: the screen is black, in its own mode
         platform::ScreenSpec screen = Screen();
-        black.assign(static_cast<size_t>(screen.width) * screen.height * 4, 0);
+        const int bytes = screen.mode == platform::ColorMode::TrueColor ? 4 : 1;
+        black.assign(static_cast<size_t>(screen.width) * screen.height * bytes, 0);
         shown.width = screen.width;
         shown.height = screen.height;
-        shown.mode = platform::ColorMode::TrueColor;
+        shown.mode = screen.mode;
         shown.bits = black.data();
-        shown.stride = screen.width * 4;
+        shown.stride = screen.width * bytes;
         shown.palette = blackPalette;
     }
     // The GIF's delays are in hundredths of a second; the rounding of each frame
@@ -73,7 +75,7 @@ void RecordingBackend::ShowProgress() {
         percent = static_cast<int>(std::min<uint64_t>(100, Elapsed() / 10 / static_cast<uint64_t>(m_options.seconds)));
     }
     if (percent == m_lastProgress) return;
-    bool tty = isatty(STDERR_FILENO);
+    const bool tty = m_progressOnTerminal;
     if (!tty && percent % 10 != 0 && percent != 100) return;
     m_lastProgress = percent;
     constexpr int barWidth = 30;

@@ -62,6 +62,7 @@ private:
     bool m_done{false};
     bool m_quitSent{false};
     int m_lastProgress{-1};
+    bool m_progressOnTerminal{false};
     std::string m_error;
 };
 

@@ -73,7 +73,7 @@ int RunHack(const tarvo::HackRequest& hack) {
         return 1;
     }
     if (!platform::Start(std::move(backend))) {
-        std::fprintf(stderr, "tarvo: the platform could not start\n");
+        std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
         return 1;
     }
     // The species of this run only, in place of the stored "Tarvtype"; the

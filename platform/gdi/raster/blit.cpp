@@ -20,6 +20,78 @@ std::vector<int> SampleMap(int count, int srcCount, bool mirror) {
     return map;
 }
 
+// Writes count pixels of from to `to` in reverse order (the last one first),
+// eight bytes at a time where it can.
+void ReverseBytes(const uint8_t* from, int count, uint8_t* to) {
+    while (count >= 8) {
+        uint64_t v;
+        std::memcpy(&v, from + count - 8, 8);
+        v = __builtin_bswap64(v);
+        std::memcpy(to, &v, 8);
+        to += 8;
+        count -= 8;
+    }
+    for (int i = 0; i < count; ++i) to[i] = from[count - 1 - i];
+}
+
+void ReversePixels32(const uint8_t* from, int count, uint8_t* to) {
+    while (count >= 2) {
+        uint64_t v;
+        std::memcpy(&v, from + static_cast<size_t>(count - 2) * 4, 8);
+        v = (v << 32) | (v >> 32);
+        std::memcpy(to, &v, 8);
+        to += 8;
+        count -= 2;
+    }
+    if (count == 1) std::memcpy(to, from, 4);
+}
+
+// A copy without stretching or a vertical flip, SRCCOPY between surfaces of
+// one format, perhaps mirrored left to right: row for row, each row's run whose
+// source lies inside the source surface. Reading and writing one surface, each
+// row must come from the same row (a mirror in place) and the clip must be one
+// rectangle, so that a row is read whole, into a buffer, before it is written.
+// target is the destination rectangle already clipped to dst.
+void RowBlit(Surface& dst, Clip& clip, const Rect& target, int dstLeft, int dstTop, const Surface& src,
+             int srcLeft, int srcTop, int srcW, bool mirror) {
+    const int bytes = dst.format() == Format::Rgb32 ? 4 : 1;
+    // Destination columns whose source column lies in [0, src.width()).
+    int runLeft, runRight;
+    if (mirror) {
+        runLeft = dstLeft + srcLeft + srcW - src.width();
+        runRight = dstLeft + srcLeft + srcW;
+    } else {
+        runLeft = dstLeft - srcLeft;
+        runRight = dstLeft - srcLeft + src.width();
+    }
+    std::vector<uint8_t> buffer;
+    for (const Rect& c : clip.rects) {
+        Rect r = Intersect(target, c);
+        r.left = std::max(r.left, runLeft);
+        r.right = std::min(r.right, runRight);
+        if (r.Empty()) continue;
+        // Source rows that exist.
+        r.top = std::max(r.top, dstTop - srcTop);
+        r.bottom = std::min(r.bottom, dstTop - srcTop + src.height());
+        if (r.Empty()) continue;
+        const int count = r.right - r.left;
+        // The run's leftmost source column (that of its last pixel when mirrored).
+        const int sx = mirror ? srcLeft + srcW - 1 - (r.right - 1 - dstLeft) : srcLeft + (r.left - dstLeft);
+        for (int dy = r.top; dy < r.bottom; ++dy) {
+            const uint8_t* from = src.Row(srcTop + (dy - dstTop)) + static_cast<size_t>(sx) * bytes;
+            uint8_t* to = dst.Row(dy) + static_cast<size_t>(r.left) * bytes;
+            if (&src == &dst) {
+                buffer.assign(from, from + static_cast<size_t>(count) * bytes);
+                from = buffer.data();
+            }
+            if (!mirror) std::memcpy(to, from, static_cast<size_t>(count) * bytes);
+            else if (bytes == 4) ReversePixels32(from, count, to);
+            else ReverseBytes(from, count, to);
+        }
+        clip.Touch(r);
+    }
+}
+
 }  // namespace
 
 void StretchBlit(Surface& dst, Clip& clip, int x, int y, int width, int height, const Surface& src,
@@ -40,6 +112,12 @@ void StretchBlit(Surface& dst, Clip& clip, int x, int y, int width, int height, 
 
     Rect target = Intersect({dstLeft, dstTop, dstLeft + dstW, dstTop + dstH}, dst.Bounds());
     if (target.Empty()) return;
+
+    if (dstW == srcW && dstH == srcH && !mirrorY && rop == 0xCC && convert.kind == Converter::Kind::Identity &&
+        src.format() == dst.format() && (&src != &dst || (srcTop == dstTop && clip.rects.size() <= 1))) {
+        RowBlit(dst, clip, target, dstLeft, dstTop, src, srcLeft, srcTop, srcW, mirrorX);
+        return;
+    }
 
     // Reading and writing the same surface: take the source region first, so the
     // copy never reads a pixel it has already written (a mirror in place).

@@ -27,8 +27,17 @@ enum class Format : uint8_t {
 class Surface {
 public:
     Surface() = default;
-    // mask: the bits a pixel value keeps (1, 0x0F, 0xFF or 0xFFFFFF).
+    // mask: the bits a pixel value keeps (1, 0x0F, 0xFF or 0xFFFFFF). The pixels
+    // start at 0.
     Surface(Format format, int width, int height, uint32_t mask);
+    // Large pixel stores go back to a small cache for the next surface of their
+    // size: a scene's frames are made and deleted together, and memory fresh
+    // from the system would be faulted in page by page every time.
+    ~Surface();
+    Surface(const Surface&) = default;
+    Surface& operator=(const Surface&) = default;
+    Surface(Surface&&) = default;
+    Surface& operator=(Surface&&) = default;
 
     Format format() const { return m_format; }
     int width() const { return m_width; }
@@ -113,6 +122,8 @@ struct Converter {
 
 // Fills rect with rop applied to the pattern value and the destination.
 void PatRect(Surface& dst, Clip& clip, const Rect& rect, uint8_t rop, uint32_t pattern);
+// Pixels left <= x < right of row y, as PatRect; nothing when left >= right.
+void FillSpan(Surface& dst, Clip& clip, int y, int left, int right, uint8_t rop, uint32_t pattern);
 // One pixel, if inside the clip.
 void Plot(Surface& dst, Clip& clip, int x, int y, uint8_t rop, uint32_t pattern);
 // Bresenham from (x0, y0) towards (x1, y1), the end point excluded; a pen wider

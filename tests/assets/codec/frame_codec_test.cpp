@@ -325,16 +325,21 @@ TEST(FrameCodec, PackerOutputIsReproducibleAndPackedMsbFirst) {
 // ---- Damaged streams -------------------------------------------------------------------
 
 // Thousands of streams broken in every way: bits flipped, bytes replaced, cut,
-// spliced, repeated, pure noise, loops of undefined codes. Each decode must end
-// with 0 or -1 inside its buffers (the sanitizers watch the accesses).
-TEST(FrameCodec, DamagedStreamsFailOrStayInBounds) {
+// spliced, repeated, pure noise, loops of undefined codes, each with the output
+// capacity to decode it into.
+struct DamagedStream {
+    Bytes stream;
+    uint32_t capacity;
+};
+
+std::vector<DamagedStream> DamagedStreams() {
     std::mt19937 random(20261220);
     std::vector<Bytes> seeds;
     for (const RoundTrip& row : RoundTrips())
         if (row.data.size() <= 81920) seeds.push_back(frametool::PackFrameStream(row.data.data(), row.data.size()));
     for (const KnownStream& row : KnownStreams()) seeds.push_back(row.stream);
 
-    int failures = 0, successes = 0;
+    std::vector<DamagedStream> streams;
     for (int round = 0; round < 4000; ++round) {
         Bytes stream;
         int kind = static_cast<int>(random() % 7);
@@ -378,18 +383,63 @@ TEST(FrameCodec, DamagedStreamsFailOrStayInBounds) {
             }
         }
         uint32_t capacity = random() % 4 == 0 ? static_cast<uint32_t>(random() % 2000) : FrameBufferBytes;
-        Decoded d = Decode(stream, capacity);
+        streams.push_back({std::move(stream), capacity});
+    }
+    return streams;
+}
+
+// Each decode must end with 0 or -1 inside its buffers (the sanitizers watch the
+// accesses).
+TEST(FrameCodec, DamagedStreamsFailOrStayInBounds) {
+    int failures = 0, successes = 0;
+    int round = 0;
+    for (const DamagedStream& row : DamagedStreams()) {
+        Decoded d = Decode(row.stream, row.capacity);
         ASSERT_TRUE(d.result == 0 || d.result == -1) << "round " << round;
-        ASSERT_LE(d.written, capacity) << "round " << round;
+        ASSERT_LE(d.written, row.capacity) << "round " << round;
         // The same bytes always decode the same way.
-        Decoded again = Decode(stream, capacity);
+        Decoded again = Decode(row.stream, row.capacity);
         ASSERT_EQ(again.result, d.result);
         ASSERT_EQ(again.output, d.output);
         (d.result == 0 ? successes : failures) += 1;
+        ++round;
     }
     // Both outcomes occur, so the test exercises the failure paths and the others.
     EXPECT_GT(failures, 500);
     EXPECT_GT(successes, 100);
+}
+
+// The decoder copies strings it has already written while the stream is well
+// formed and walks the tables from the first code beyond the one about to be
+// defined: every stream, good or damaged, gives what the table walk alone gives,
+// in result, length and bytes, also where the output runs out.
+TEST(FrameCodec, CopyingDecoderMatchesTheTableWalk) {
+    std::vector<DamagedStream> rows = DamagedStreams();
+    for (const KnownStream& row : KnownStreams()) rows.push_back({row.stream, FrameBufferBytes});
+    for (const RoundTrip& row : RoundTrips()) {
+        Bytes stream = frametool::PackFrameStream(row.data.data(), row.data.size());
+        rows.push_back({stream, static_cast<uint32_t>(row.data.size())});
+        rows.push_back({stream, static_cast<uint32_t>(row.data.size() / 2)});
+    }
+    // A code beyond nextCode after the dictionary has grown, then codes whose
+    // chains run through it.
+    rows.push_back({PackCodes({97, 98, 256, 600, 258, 259, 260, 4095}), 1000});
+    std::vector<uint8_t> fast(100000), reference(100000);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE("stream " + std::to_string(i));
+        const DamagedStream& row = rows[i];
+        uint32_t capacity = std::min<uint32_t>(row.capacity, static_cast<uint32_t>(fast.size()));
+        std::fill(fast.begin(), fast.end(), 0);
+        std::fill(reference.begin(), reference.end(), 0);
+        uint32_t fastLength = 0, referenceLength = 0;
+        int16_t fastResult = DecodeFrameStream(row.stream.data(), static_cast<uint32_t>(row.stream.size()),
+                                               fast.data(), capacity, &fastLength);
+        int16_t referenceResult = DecodeFrameStreamByChains(row.stream.data(), static_cast<uint32_t>(row.stream.size()),
+                                                            reference.data(), capacity, &referenceLength);
+        ASSERT_EQ(fastResult, referenceResult);
+        ASSERT_EQ(fastLength, referenceLength);
+        ASSERT_TRUE(fast == reference);   // the whole buffer: nothing written past the length either
+    }
 }
 
 }  // namespace

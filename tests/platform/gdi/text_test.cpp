@@ -68,6 +68,30 @@ TEST_P(TextTest, DialogFontHasWindowsDialogMetrics) {
     ExpectNothingLive();
 }
 
+TEST_P(TextTest, FixedPitchFontsGiveEveryCharacterOneWidth) {
+    HDC hdc = GetDC(0);
+    auto widths = [&](HGDIOBJ font) {
+        HGDIOBJ old = SelectObject(hdc, font);
+        std::pair<int, int> w{LOWORD(GetTextExtent(hdc, "iiii", 4)), LOWORD(GetTextExtent(hdc, "WWWW", 4))};
+        SelectObject(hdc, old);
+        return w;
+    };
+    auto fixedStock = widths(GetStockObject(ANSI_FIXED_FONT));
+    EXPECT_EQ(fixedStock.first, fixedStock.second);
+    HFONT courier = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "Courier");
+    HFONT modern = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, FF_MODERN, "");
+    HFONT sans = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    EXPECT_EQ(widths(courier).first, widths(courier).second);
+    EXPECT_EQ(widths(modern).first, widths(modern).second);
+    EXPECT_LT(widths(sans).first, widths(sans).second);
+    auto varStock = widths(GetStockObject(ANSI_VAR_FONT));
+    EXPECT_LT(varStock.first, varStock.second);
+    DeleteObject(courier);
+    DeleteObject(modern);
+    DeleteObject(sans);
+    ReleaseDC(0, hdc);
+}
+
 TEST_P(TextTest, TextOutDrawsInkInsideItsCellsInTheTextColour) {
     HDC hdc = GetDC(0);
     Clear(hdc, RGB(255, 255, 255), 64, 32);

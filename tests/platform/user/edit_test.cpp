@@ -121,6 +121,18 @@ TEST_F(EditTest, TwentyCharacterLimitRefusesTheTwentyFirstWithNoChange) {
     // A reader with a 21-character buffer gets all twenty.
     char buffer[21];
     EXPECT_EQ(GetWindowText(h, buffer, sizeof buffer), 20);
+    // Text put in by the program is cut at the limit, and says so.
+    HWND other = Field();
+    SendMessage(other, EM_LIMITTEXT, 5, 0);
+    SetWindowText(other, "abc");
+    SendMessage(other, EM_SETSEL, 0, MAKELONG(3, 3));
+    SendMessage(other, EM_REPLACESEL, 0, reinterpret_cast<LPARAM>("12345"));
+    EXPECT_EQ(TextOf(other), "abc12");
+    EXPECT_EQ(Count(EN_MAXTEXT, other), 1);
+    // Setting the text is not limited.
+    SetWindowText(other, "longer than five");
+    EXPECT_EQ(TextOf(other), "longer than five");
+    SetFocus(h);
     // Limit 0 restores the default limit.
     SendMessage(h, EM_LIMITTEXT, 0, 0);
     Type("1");

@@ -1,12 +1,19 @@
 // The GIF writer: read back with giflib, the frames show what the screen
-// showed, in every colour mode, and equal frames only lengthen the delay.
+// showed, in every colour mode, and equal frames only lengthen the delay;
+// unchanged pixels may be transparent, the bytes do not depend on the number
+// of threads, and a pipe gets the whole file.
 #include <gtest/gtest.h>
 
 #include <gif_lib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gif_writer.h"
@@ -53,14 +60,19 @@ std::vector<std::vector<uint32_t>> ReadFrames(const std::string& path, std::vect
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage& image = gif->SavedImages[i];
         ColorMapObject* map = image.ImageDesc.ColorMap ? image.ImageDesc.ColorMap : gif->SColorMap;
+        GraphicsControlBlock gcb{};
+        DGifSavedExtensionToGCB(gif, i, &gcb);
+        // Every frame stays on the screen under the next, whose transparent
+        // pixels let it show through.
+        EXPECT_EQ(gcb.DisposalMode, DISPOSE_DO_NOT);
         for (int y = 0; y < image.ImageDesc.Height; ++y)
             for (int x = 0; x < image.ImageDesc.Width; ++x) {
-                GifColorType c = map->Colors[image.RasterBits[y * image.ImageDesc.Width + x]];
+                int index = image.RasterBits[y * image.ImageDesc.Width + x];
+                if (index == gcb.TransparentColor) continue;
+                GifColorType c = map->Colors[index];
                 canvas[(image.ImageDesc.Top + y) * gif->SWidth + image.ImageDesc.Left + x] =
                     (uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue;
             }
-        GraphicsControlBlock gcb{};
-        DGifSavedExtensionToGCB(gif, i, &gcb);
         delays.push_back(gcb.DelayTime);
         frames.push_back(canvas);
     }
@@ -114,6 +126,180 @@ TEST_P(GifWriterTest, FramesReadBackAsTheScreenShowedThem) {
 INSTANTIATE_TEST_SUITE_P(Modes, GifWriterTest,
                          ::testing::Values(platform::ColorMode::Colors16, platform::ColorMode::Colors256,
                                            platform::ColorMode::TrueColor));
+
+// A screen of 97 x 61 with sprites that move and change, a textured corner
+// that stays, a block of noise (enough colour changes to fill the coder's table)
+// and, in the index modes, the palette changing half way (fewer than 256
+// colours in all, as a GIF with one colour table holds): every frame read back
+// is the screen as it was, and the file is the same byte for byte whether one
+// thread compresses the frames or four.
+class GifWriterSequence : public ::testing::TestWithParam<platform::ColorMode> {};
+
+TEST_P(GifWriterSequence, MovingPicturesReadBackFrameForFrame) {
+    constexpr int SW = 97, SH = 61;
+    const platform::ColorMode mode = GetParam();
+    const bool trueColor = mode == platform::ColorMode::TrueColor;
+    const int bytes = trueColor ? 4 : 1;
+    std::vector<uint8_t> bits(static_cast<size_t>(SW) * SH * bytes, 0);
+    platform::PaletteColor palette[256]{};
+    for (int i = 1; i < 256; ++i) palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3), static_cast<uint8_t>(255 - i)};
+    platform::ScreenPixels pixels{SW, SH, mode, bits.data(), SW * bytes, palette};
+    auto set = [&](int x, int y, uint32_t value) {
+        if (x < 0 || y < 0 || x >= SW || y >= SH) return;
+        if (trueColor) std::memcpy(&bits[(static_cast<size_t>(y) * SW + x) * 4], &value, 4);
+        else bits[static_cast<size_t>(y) * SW + x] = static_cast<uint8_t>(value);
+    };
+    auto rgb = [&](int x, int y) -> uint32_t {
+        if (trueColor) {
+            uint32_t v;
+            std::memcpy(&v, &bits[(static_cast<size_t>(y) * SW + x) * 4], 4);
+            return v & 0xFFFFFF;
+        }
+        const platform::PaletteColor& c = palette[bits[static_cast<size_t>(y) * SW + x]];
+        return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
+    };
+    // Index modes use entries 1 to 100, so that both palettes' colours fit in the
+    // file's one table of 256.
+    auto value = [&](uint32_t n) -> uint32_t { return trueColor ? ((n * 2654435761u) >> 8) % 200 : 1 + n % 100; };
+    // A 4-bit-per-pixel style texture in the corner that never changes.
+    for (int y = 40; y < SH; ++y)
+        for (int x = 0; x < 30; ++x) set(x, y, value(static_cast<uint32_t>(x * 5 + y * 11)));
+
+    std::vector<std::vector<uint32_t>> expected;
+    std::vector<int> expectedDelays;
+    std::vector<std::string> files;
+    for (int threads : {1, 4}) {
+        std::string path = ::testing::TempDir() + "gif_sequence_" + std::to_string(getpid()) + "_" +
+                           std::to_string(threads) + ".gif";
+        files.push_back(path);
+        std::vector<uint8_t> start = bits;
+        record::GifWriter gif(threads);
+        std::string error;
+        ASSERT_TRUE(gif.Open(path, SW, SH, error)) << error;
+        for (int step = 0; step < 24; ++step) {
+            // Two sprites: one walks right, one drifts down; the trail is erased.
+            for (int y = 0; y < 12; ++y)
+                for (int x = -3; x < 17; ++x) set(step * 3 + x, 5 + y, x < 0 ? 0 : value(static_cast<uint32_t>(x + y * 7 + step)));
+            for (int y = -2; y < 9; ++y)
+                for (int x = 0; x < 9; ++x) set(70 + x, step + y, y < 0 ? 0 : value(static_cast<uint32_t>(x * y + 3)));
+            if (step == 10) {   // noise
+                std::mt19937 random(7);
+                for (int y = 20; y < 60; ++y)
+                    for (int x = 35; x < 95; ++x) set(x, y, value(random()));
+            }
+            if (step == 12 && !trueColor)
+                for (int i = 1; i < 256; ++i) palette[i] = {static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i), 40};
+            int delay = step % 3 == 2 ? 0 : 5;   // now and then a frame equal to the one before
+            for (int repeat = 0; repeat < (delay == 0 ? 2 : 1); ++repeat) {
+                ASSERT_TRUE(gif.AddFrame(pixels, 5, error)) << error;
+                if (threads == 1) {
+                    std::vector<uint32_t> picture;
+                    for (int y = 0; y < SH; ++y)
+                        for (int x = 0; x < SW; ++x) picture.push_back(rgb(x, y));
+                    if (!expected.empty() && picture == expected.back()) {
+                        expectedDelays.back() += 5;
+                    } else {
+                        expected.push_back(picture);
+                        expectedDelays.push_back(5);
+                    }
+                }
+            }
+        }
+        ASSERT_TRUE(gif.Close(error)) << error;
+        bits = start;
+        for (int i = 1; i < 256; ++i) palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3), static_cast<uint8_t>(255 - i)};
+    }
+    std::vector<int> delays;
+    auto frames = ReadFrames(files[0], delays);
+    ASSERT_EQ(frames.size(), expected.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(frames[i] == expected[i]);
+    }
+    EXPECT_EQ(delays, expectedDelays);
+    std::ifstream a(files[0], std::ios::binary), b(files[1], std::ios::binary);
+    std::string one((std::istreambuf_iterator<char>(a)), {}), four((std::istreambuf_iterator<char>(b)), {});
+    EXPECT_TRUE(one == four) << "one thread and four threads wrote different files";
+    for (const std::string& f : files) unlink(f.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, GifWriterSequence,
+                         ::testing::Values(platform::ColorMode::Colors16, platform::ColorMode::Colors256,
+                                           platform::ColorMode::TrueColor));
+
+// Over a textured screen, a frame that changes two far-apart pixels is written
+// as a rectangle of transparent pixels around them, with one colour table for
+// the whole file.
+TEST(GifWriter, UnchangedPixelsAroundChangesAreTransparent) {
+    Screen screen(platform::ColorMode::Colors256);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) screen.Set(x, y, static_cast<uint32_t>(1 + (x * 3 + y * 5) % 9));
+    record::GifWriter gif;
+    std::string error;
+    std::string path = ::testing::TempDir() + "gif_writer_transparent.gif";
+    ASSERT_TRUE(gif.Open(path, W, H, error));
+    ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
+    screen.Set(1, 1, 200);
+    screen.Set(W - 2, H - 2, 201);
+    ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
+    ASSERT_TRUE(gif.Close(error)) << error;
+
+    int code = 0;
+    GifFileType* file = DGifOpenFileName(path.c_str(), &code);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(DGifSlurp(file), GIF_OK);
+    ASSERT_EQ(file->ImageCount, 2);
+    EXPECT_NE(file->SColorMap, nullptr);
+    const SavedImage& second = file->SavedImages[1];
+    EXPECT_EQ(second.ImageDesc.ColorMap, nullptr);
+    EXPECT_EQ(second.ImageDesc.Left, 1);
+    EXPECT_EQ(second.ImageDesc.Top, 1);
+    EXPECT_EQ(second.ImageDesc.Width, W - 2);
+    EXPECT_EQ(second.ImageDesc.Height, H - 2);
+    GraphicsControlBlock gcb{};
+    DGifSavedExtensionToGCB(file, 1, &gcb);
+    ASSERT_NE(gcb.TransparentColor, NO_TRANSPARENT_COLOR);
+    int transparent = 0;
+    for (int i = 0; i < second.ImageDesc.Width * second.ImageDesc.Height; ++i)
+        transparent += second.RasterBits[i] == gcb.TransparentColor;
+    EXPECT_GE(transparent, (W - 2) * (H - 2) - 2 - 20);   // the two changes, and runs kept whole
+    DGifCloseFile(file, &code);
+    unlink(path.c_str());
+}
+
+// Output that cannot be rewound (a pipe) is held and written whole at the end.
+TEST(GifWriter, PipeGetsTheWholeFile) {
+    std::string fifo = ::testing::TempDir() + "gif_writer_fifo_" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        received.assign((std::istreambuf_iterator<char>(in)), {});
+    });
+    Screen screen(platform::ColorMode::Colors256);
+    record::GifWriter gif;
+    std::string error;
+    bool ok = gif.Open(fifo, W, H, error);
+    screen.Set(3, 3, 50);
+    ok = ok && gif.AddFrame(screen.pixels, 5, error);
+    screen.Set(4, 3, 60);
+    ok = ok && gif.AddFrame(screen.pixels, 5, error);
+    ok = ok && gif.Close(error);
+    reader.join();
+    unlink(fifo.c_str());
+    ASSERT_TRUE(ok) << error;
+    std::string path = ::testing::TempDir() + "gif_writer_from_pipe.gif";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << received;
+    }
+    std::vector<int> delays;
+    auto frames = ReadFrames(path, delays);
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[1][3 * W + 4], screen.Rgb(4, 3));
+    EXPECT_EQ(frames[1][3 * W + 3], screen.Rgb(3, 3));
+    unlink(path.c_str());
+}
 
 TEST(GifWriter, ScreenOfAnotherSizeIsRefused) {
     Screen screen(platform::ColorMode::Colors256);

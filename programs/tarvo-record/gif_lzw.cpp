@@ -1,0 +1,130 @@
+// GIF's variable-width LZW: codes of 9 to 12 bits packed least significant bit
+// first, a clear code first and whenever the table is full, the end code last.
+#include "gif_lzw.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <memory>
+
+namespace record {
+namespace {
+
+constexpr int MinCodeSize = 8;                   // pixels are 8-bit indices
+constexpr uint32_t ClearCode = 1u << MinCodeSize;  // 256
+constexpr uint32_t EndCode = ClearCode + 1;
+constexpr uint32_t FirstFreeCode = ClearCode + 2;
+constexpr int MaxCodeBits = 12;
+constexpr uint32_t TableLimit = 1u << MaxCodeBits;   // 4096 codes
+constexpr size_t SubBlockBytes = 255;
+
+// Bytes gathered into sub-blocks: a length byte, then up to 255 bytes.
+class SubBlockWriter {
+public:
+    explicit SubBlockWriter(std::vector<uint8_t>& out) : m_out(out) {}
+    void Put(uint32_t code, int bits) {
+        m_bits |= static_cast<uint64_t>(code) << m_count;
+        m_count += bits;
+        while (m_count >= 8) {
+            Byte(static_cast<uint8_t>(m_bits));
+            m_bits >>= 8;
+            m_count -= 8;
+        }
+    }
+    void Finish() {
+        if (m_count > 0) Byte(static_cast<uint8_t>(m_bits));
+        m_bits = 0;
+        m_count = 0;
+        if (m_fill > 0) EndBlock();
+        m_out.push_back(0);   // the block terminator
+    }
+
+private:
+    void Byte(uint8_t b) {
+        if (m_fill == 0) {
+            m_lengthAt = m_out.size();
+            m_out.push_back(0);
+        }
+        m_out.push_back(b);
+        if (++m_fill == SubBlockBytes) EndBlock();
+    }
+    void EndBlock() {
+        m_out[m_lengthAt] = static_cast<uint8_t>(m_fill);
+        m_fill = 0;
+    }
+    std::vector<uint8_t>& m_out;
+    uint64_t m_bits{0};
+    int m_count{0};
+    size_t m_lengthAt{0};
+    size_t m_fill{0};
+};
+
+// (prefix code, next index) -> code, open-addressed: at most 3838 strings are
+// defined between clears, so 8192 slots stay under half full. A slot holds the
+// 20-bit key above the 12-bit code; code 0 is never a string's, so 0 is empty.
+class StringTable {
+public:
+    void Clear() { std::fill(std::begin(m_slots), std::end(m_slots), 0u); }
+    // The code of the string, or 0 with `slot` where it goes.
+    uint32_t Find(uint32_t prefix, uint8_t next, uint32_t& slot) const {
+        const uint32_t key = (prefix << 8) | next;
+        for (slot = (key * 2654435761u) >> (32 - SlotBits);; slot = (slot + 1) & (SlotCount - 1)) {
+            const uint32_t entry = m_slots[slot];
+            if (entry == 0) return 0;
+            if ((entry >> CodeBits) == key) return entry & CodeMask;
+        }
+    }
+    void Add(uint32_t slot, uint32_t prefix, uint8_t next, uint32_t code) {
+        m_slots[slot] = (((prefix << 8) | next) << CodeBits) | code;
+    }
+
+private:
+    static constexpr int SlotBits = 13;
+    static constexpr uint32_t SlotCount = 1u << SlotBits;
+    static constexpr int CodeBits = 12;
+    static constexpr uint32_t CodeMask = (1u << CodeBits) - 1;
+    uint32_t m_slots[SlotCount]{};
+};
+
+}  // namespace
+
+void EncodeGifImage(const uint8_t* pixels, size_t count, std::vector<uint8_t>& out) {
+    out.push_back(MinCodeSize);
+    SubBlockWriter writer(out);
+    auto table = std::make_unique<StringTable>();
+    int bits = MinCodeSize + 1;
+    uint32_t nextCode = FirstFreeCode;
+    writer.Put(ClearCode, bits);
+    if (count > 0) {
+        uint32_t current = pixels[0];
+        for (size_t i = 1; i < count; ++i) {
+            const uint8_t next = pixels[i];
+            uint32_t slot = 0;
+            if (uint32_t code = table->Find(current, next, slot); code != 0) {
+                current = code;
+                continue;
+            }
+            writer.Put(current, bits);
+            table->Add(slot, current, next, nextCode);
+            nextCode += 1;
+            // The decoder defines each code one code later than this side, so
+            // it widens its codes when this side has defined one code more.
+            if (nextCode > (1u << bits) && bits < MaxCodeBits) bits += 1;
+            if (nextCode == TableLimit) {
+                writer.Put(ClearCode, bits);
+                table->Clear();
+                bits = MinCodeSize + 1;
+                nextCode = FirstFreeCode;
+            }
+            current = next;
+        }
+        writer.Put(current, bits);
+        // The decoder defines a code on reading the last one, and may widen then.
+        nextCode += 1;
+        if (nextCode > (1u << bits) && bits < MaxCodeBits) bits += 1;
+    }
+    writer.Put(EndCode, bits);
+    writer.Finish();
+}
+
+}  // namespace record

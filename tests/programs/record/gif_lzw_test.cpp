@@ -1,0 +1,159 @@
+// The recorder's LZW coder, read back by giflib and by a strict decoder that
+// also checks the end code: pictures that end at a step of the code width or at
+// the table's end, that fill the table many times over, long runs and single
+// pixels all decode to their pixels.
+#include <gtest/gtest.h>
+
+#include <gif_lib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gif_lzw.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Reader {
+    const Bytes* bytes;
+    size_t at;
+};
+
+int ReadBytes(GifFileType* gif, GifByteType* out, int length) {
+    auto* in = static_cast<Reader*>(gif->UserData);
+    size_t n = std::min<size_t>(static_cast<size_t>(length), in->bytes->size() - in->at);
+    std::memcpy(out, in->bytes->data() + in->at, n);
+    in->at += n;
+    return static_cast<int>(n);
+}
+
+// A one-image GIF of width x height around the coder's image data, decoded by giflib.
+Bytes RoundTrip(const Bytes& pixels, int width, int height) {
+    Bytes file = {'G', 'I', 'F', '8', '9', 'a', static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
+                  static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8), 0xF7, 0, 0};
+    for (int i = 0; i < 256; ++i) file.insert(file.end(), {static_cast<uint8_t>(i), 0, 0});
+    file.insert(file.end(), {0x2C, 0, 0, 0, 0, static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
+                             static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8), 0});
+    record::EncodeGifImage(pixels.data(), pixels.size(), file);
+    file.push_back(0x3B);
+    Reader reader{&file, 0};
+    int error = 0;
+    GifFileType* gif = DGifOpen(&reader, ReadBytes, &error);
+    Bytes out;
+    if (!gif) return out;
+    if (DGifSlurp(gif) == GIF_OK && gif->ImageCount == 1)
+        out.assign(gif->SavedImages[0].RasterBits, gif->SavedImages[0].RasterBits + pixels.size());
+    DGifCloseFile(gif, &error);
+    return out;
+}
+
+// A strict decoder of one image's data: the codes must end with the end code,
+// read at the width the decoder has reached, followed by no more than the bits
+// that fill its last byte. Returns the pixels, or nothing when the data breaks
+// any rule.
+Bytes StrictDecode(const Bytes& data) {
+    if (data.empty() || data[0] != 8) return {};
+    Bytes packed;
+    size_t at = 1;
+    for (;;) {
+        if (at >= data.size()) return {};
+        size_t length = data[at++];
+        if (length == 0) break;
+        if (at + length > data.size()) return {};
+        packed.insert(packed.end(), data.begin() + static_cast<ptrdiff_t>(at),
+                      data.begin() + static_cast<ptrdiff_t>(at + length));
+        at += length;
+    }
+    if (at != data.size()) return {};
+    size_t bit = 0;
+    auto read = [&](int width, uint32_t& code) {
+        if (bit + static_cast<size_t>(width) > packed.size() * 8) return false;
+        code = 0;
+        for (int i = 0; i < width; ++i, ++bit) code |= ((packed[bit / 8] >> (bit % 8)) & 1u) << i;
+        return true;
+    };
+    std::vector<Bytes> table;
+    Bytes out, previous;
+    int width = 9;
+    for (;;) {
+        uint32_t code;
+        if (!read(width, code)) return {};
+        if (code == 256) {
+            table.assign(258, {});
+            for (int i = 0; i < 256; ++i) table[static_cast<size_t>(i)] = {static_cast<uint8_t>(i)};
+            width = 9;
+            previous.clear();
+            continue;
+        }
+        if (code == 257) break;
+        if (table.empty() || code > table.size()) return {};
+        Bytes entry = code < table.size() ? table[code] : previous;
+        if (code == table.size()) {
+            if (previous.empty()) return {};
+            entry.push_back(previous[0]);
+        }
+        if (!previous.empty() && table.size() < 4096) {
+            Bytes added = previous;
+            added.push_back(entry[0]);
+            table.push_back(added);
+            if (table.size() == (1u << width) && width < 12) width += 1;
+        }
+        out.insert(out.end(), entry.begin(), entry.end());
+        previous = entry;
+    }
+    // What follows the end code only fills its last byte.
+    if ((packed.size() * 8 - bit) >= 8) return {};
+    return out;
+}
+
+Bytes Noise(size_t count, uint32_t seed, uint32_t values) {
+    std::mt19937 random(seed);
+    Bytes out(count);
+    for (uint8_t& b : out) b = static_cast<uint8_t>(random() % values);
+    return out;
+}
+
+struct Case {
+    const char* name;
+    Bytes pixels;
+    int width;
+};
+
+TEST(GifLzw, PicturesDecodeToTheirPixels) {
+    Bytes ramp(70000);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<uint8_t>(i * 7 / 13);
+    std::vector<Case> cases = {
+        {"one pixel", {42}, 1},
+        {"two equal pixels", {7, 7}, 2},
+        {"two different pixels", {0, 255}, 2},
+        {"a run of 100000", Bytes(100000, 3), 400},
+        {"noise of 256 values (the table fills and is cleared)", Noise(40000, 1, 256), 200},
+        {"noise of 2 values", Noise(30000, 2, 2), 300},
+        {"a ramp", ramp, 350},
+    };
+    for (size_t n : {252u, 253u, 254u, 255u, 256u, 764u, 765u, 766u, 767u, 1788u, 1789u, 1790u, 1791u, 3836u, 3837u, 3838u, 3839u, 3840u}) {
+        // Each pixel is the one before plus an odd step that grows every 256
+        // pixels, so no two neighbouring pairs repeat and every pixel takes a
+        // code of its own: these end just before, at or after a step of the code
+        // width (codes 511, 1023, 2047) or the table's end.
+        Bytes distinct(n + 1);
+        for (size_t i = 1; i < distinct.size(); ++i)
+            distinct[i] = static_cast<uint8_t>(distinct[i - 1] + 1 + 2 * (i / 256));
+        cases.push_back({"one code a pixel", distinct, static_cast<int>(n + 1)});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.pixels.size()) + " pixels");
+        int height = static_cast<int>(c.pixels.size() / static_cast<size_t>(c.width));
+        ASSERT_EQ(static_cast<size_t>(c.width) * height, c.pixels.size());
+        EXPECT_TRUE(RoundTrip(c.pixels, c.width, height) == c.pixels) << "giflib";
+        Bytes data;
+        record::EncodeGifImage(c.pixels.data(), c.pixels.size(), data);
+        EXPECT_TRUE(StrictDecode(data) == c.pixels) << "strict decoder";
+    }
+}
+
+}  // namespace
