@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/backend.h"
 #include "win16/types.h"
 
 namespace platform::testing {
@@ -39,6 +40,10 @@ void FailNthLoadResource(int n);
 // contexts (GetDC, BeginPaint, CreateCompatibleDC) not yet released.
 int LiveGdiObjects();
 int LiveDeviceContexts();
+
+// The screen's pixels as the GDI holds them now (what the next Present shows);
+// empty (no bits) while the platform is stopped.
+ScreenPixels CurrentScreen();
 
 // Timers: the n-th SetTimer from now (1 = the next one) fails; 0 turns the switch off.
 void FailNthSetTimer(int n);
