@@ -44,7 +44,7 @@ struct PresentFixture {
         screen = ScreenPixels{Width, Height, mode, bits.data(), Width * bpp, mode == ColorMode::TrueColor ? nullptr : palette};
         std::string error;
         ready = window.Open("present bench", SDL_Rect{0, 0, DesktopWidth, DesktopHeight}, Scale,
-                            platform::ScreenSpec{Width, Height, mode}, error);
+                            platform::ScreenSpec{Width, Height, mode}, false, error);
         if (ready) window.Present(screen, RECT{0, 0, Width, Height});
     }
     ~PresentFixture() {

@@ -52,13 +52,32 @@ bool RuntimeFolder(std::string& folder, std::string& error) {
     return true;
 }
 
+// The scope as part of a file name: "@" and the scope with every character but
+// letters and digits as "_" and its bytes in hex ("@_3a0" for ":0"), so that no
+// two scopes share a name and no scope's name begins another's.
+std::string ScopeTag(const std::string& scope) {
+    if (scope.empty()) return "";
+    static const char hex[] = "0123456789abcdef";
+    std::string tag = "@";
+    for (unsigned char c : scope) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
+            tag += static_cast<char>(c);
+        } else {
+            tag += '_';
+            tag += hex[c >> 4];
+            tag += hex[c & 15];
+        }
+    }
+    return tag;
+}
+
 }  // namespace
 
-InstanceCheck RegisterRunningInstance(const char* moduleName) {
+InstanceCheck RegisterRunningInstance(const char* moduleName, const std::string& scope) {
     InstanceCheck check;
     std::string folder;
     if (!RuntimeFolder(folder, check.error)) return check;
-    std::string prefix = std::string(moduleName) + ".";
+    std::string prefix = std::string(moduleName) + ScopeTag(scope) + ".";
 
     // One registration at a time: the folder's guard lock.
     std::string guardPath = folder + "/" + moduleName + ".guard";

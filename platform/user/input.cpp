@@ -185,6 +185,12 @@ void HandleEvent(const InputEvent& event) {
     case Kind::Quit:
         PostQuitMessage(0);
         break;
+    case Kind::Wheel:
+        // The wheel goes where the keys go.
+        if (state.focus && IsReallyEnabled(state.focus))
+            QueueInput(state.focus, WM_MOUSEWHEEL, static_cast<WPARAM>(event.wheel),
+                       MAKELONG(static_cast<WORD>(state.cursor.x), static_cast<WORD>(state.cursor.y)));
+        break;
     }
 }
 

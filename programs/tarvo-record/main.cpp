@@ -23,6 +23,11 @@ int Fail(const std::string& message, int code) {
     return code;
 }
 
+// "1 scene", "2 scenes".
+std::string Count(int n, const char* noun) {
+    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,11 +59,12 @@ int main(int argc, char** argv) {
     }
     record::GifWriter gif;
     if (!gif.Open(options.out, options.width, options.height, error)) return Fail(error, 1);
+    // The saver's screen is the desktop's enlarged pixels, as a real display shows it.
     record::SceneTrace trace(traceFile);
 
     platform::HeadlessOptions headless;
-    headless.screen.width = static_cast<int16_t>(options.width);
-    headless.screen.height = static_cast<int16_t>(options.height);
+    headless.screen.width = static_cast<int16_t>(options.width / options.scale);
+    headless.screen.height = static_cast<int16_t>(options.height / options.scale);
     headless.screen.mode = options.mode;
     headless.calendarStartSeconds = options.clock ? *options.clock : platform::SystemClock().CalendarSeconds();
     // The recording decides when the run ends, not the headless time limit.
@@ -83,7 +89,7 @@ int main(int argc, char** argv) {
         error = "writing the trace " + options.trace + " failed";
     }
     if (!ok) return Fail(error, 1);
-    std::fprintf(stderr, "tarvo-record: wrote %s (%d frames, %d scenes)\n", options.out.c_str(),
-                 gif.FramesWritten(), trace.ScenesCompleted());
+    std::fprintf(stderr, "tarvo-record: wrote %s (%s, %s)\n", options.out.c_str(),
+                 Count(gif.FramesWritten(), "frame").c_str(), Count(trace.ScenesCompleted(), "scene").c_str());
     return 0;
 }

@@ -1,6 +1,8 @@
 // Parsing tarvo-record's command line.
 #include "options.h"
 
+#include "platform/display.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,8 +11,8 @@ namespace record {
 
 const char* const usageText =
     "Usage: tarvo-record [--out FILE] [--seconds N | --scenes N] [--screen WxH]\n"
-    "                    [--colors 16|256|true] [--fps N] [--clock SECONDS]\n"
-    "                    [--virtual] [--trace FILE]\n"
+    "                    [--scale N] [--colors 16|256|true] [--fps N]\n"
+    "                    [--clock SECONDS] [--virtual] [--keep-start] [--trace FILE]\n"
     "\n"
     "Runs the Tarvolin saver on an invisible screen and writes what it shows as an\n"
     "animated GIF.\n"
@@ -18,7 +20,11 @@ const char* const usageText =
     "  --out FILE        the GIF to write (default tarvo.gif)\n"
     "  --seconds N       record N seconds of animation (default 30)\n"
     "  --scenes N        record until N scenes have played to their end\n"
-    "  --screen WxH      screen size in pixels (default 640x480)\n"
+    "  --screen WxH      the desktop's size in pixels, the GIF's (default 640x480)\n"
+    "  --scale N         each saver pixel shown as N x N desktop pixels, 1 to 16\n"
+    "                    (default: as the real display does, the scale that\n"
+    "                    brings the height nearest to 480 .. 800 lines; 2 for\n"
+    "                    1920x1080)\n"
     "  --colors MODE     16, 256 or true colour (default 256)\n"
     "  --fps N           frames per second of the GIF, 1 to 100 (default 20)\n"
     "  --clock SECONDS   the calendar time to start from, in seconds since 1970\n"
@@ -26,6 +32,9 @@ const char* const usageText =
     "  --virtual         run in virtual time: fast and repeatable, the pacing\n"
     "                    delays cost no time (default: real time, the saver's\n"
     "                    true pace on this machine)\n"
+    "  --keep-start      keep the black seconds of the start (the saver's delay\n"
+    "                    calibration); by default the GIF and --seconds start at\n"
+    "                    the first frame that shows an animal\n"
     "  --trace FILE      write one JSON object per line for every scene set up,\n"
     "                    every walker that finished and the face-off turn\n"
     "  --help            show this text\n"
@@ -91,6 +100,15 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
             options.version = true;
         } else if (arg == "--virtual") {
             options.virtualTime = true;
+        } else if (arg == "--keep-start") {
+            options.keepStart = true;
+        } else if (arg == "--scale") {
+            if (!value(v)) return false;
+            if (!ParseWhole(v, 1, 16, n)) {
+                error = std::string("--scale takes a whole number from 1 to 16, not \"") + v + "\"";
+                return false;
+            }
+            options.scale = static_cast<int>(n);
         } else if (arg == "--out") {
             if (!value(v)) return false;
             if (!*v) {
@@ -143,6 +161,13 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
         error = "--seconds and --scenes cannot be given together";
         return false;
     }
+    const int scale = options.scale > 0 ? options.scale : platform::ChooseDisplayScale(options.height);
+    if (options.width / scale < MinScreenSide || options.height / scale < MinScreenSide) {
+        error = "--scale " + std::to_string(scale) + " leaves a screen smaller than " + std::to_string(MinScreenSide) +
+                " x " + std::to_string(MinScreenSide) + " pixels of the saver";
+        return false;
+    }
+    options.scale = scale;
     return true;
 }
 

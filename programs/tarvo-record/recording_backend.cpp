@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -27,7 +28,31 @@ RecordingBackend::RecordingBackend(std::unique_ptr<platform::Backend> inner, con
     }
     m_startMillis = Now();
     m_nextFrame = m_startMillis;
+    m_recordStartMillis = m_startMillis;
+    m_recording = options.keepStart;
     m_progressOnTerminal = isatty(STDERR_FILENO) != 0;
+}
+
+// The start is black for the seconds of the saver's delay calibration; the
+// recording begins with the first frame that shows anything else, or after
+// MaxBlackStartMillis in any case.
+bool RecordingBackend::Begins(const platform::ScreenPixels& shown, uint64_t now) {
+    constexpr uint64_t MaxBlackStartMillis = 60000;
+    if (now - m_startMillis >= MaxBlackStartMillis) return true;
+    for (int y = 0; y < shown.height; ++y) {
+        const uint8_t* row = shown.bits + static_cast<ptrdiff_t>(y) * shown.stride;
+        for (int x = 0; x < shown.width; ++x) {
+            if (shown.mode == platform::ColorMode::TrueColor) {
+                uint32_t v;
+                std::memcpy(&v, row + static_cast<ptrdiff_t>(x) * 4, 4);
+                if ((v & 0x00FFFFFFu) != 0) return true;
+            } else {
+                const platform::PaletteColor& c = shown.palette[row[x]];
+                if (c.r || c.g || c.b) return true;
+            }
+        }
+    }
+    return false;
 }
 
 void RecordingBackend::Present(const platform::ScreenPixels& screen, const RECT& dirty) {
@@ -56,14 +81,24 @@ void RecordingBackend::Capture(uint64_t upTo) {
         shown.stride = screen.width * bytes;
         shown.palette = blackPalette;
     }
+    if (!m_recording) {
+        if (!Begins(shown, upTo)) {
+            // Frames before the first animal are left out, in step with the frame rate.
+            while (m_nextFrame <= upTo) m_nextFrame += m_frameMillis;
+            return;
+        }
+        m_recording = true;
+        m_recordStartMillis = m_nextFrame;
+    }
+    const platform::ScreenPixels& desktop = m_enlarged.Show(shown, m_options.scale, m_options.width, m_options.height);
     // The GIF's delays are in hundredths of a second; the rounding of each frame
     // is carried into the next, so that the GIF keeps the platform's time.
     while (m_nextFrame <= upTo) {
-        uint64_t frameStart = m_nextFrame - m_startMillis;
+        uint64_t frameStart = m_nextFrame - m_recordStartMillis;
         m_nextFrame += m_frameMillis;
-        uint64_t frameEnd = m_nextFrame - m_startMillis;
+        uint64_t frameEnd = m_nextFrame - m_recordStartMillis;
         int centis = static_cast<int>(frameEnd / 10 - frameStart / 10);
-        if (!m_gif.AddFrame(shown, centis, m_error)) return;
+        if (!m_gif.AddFrame(desktop, centis, m_error)) return;
     }
 }
 
@@ -98,7 +133,7 @@ void RecordingBackend::Observe() {
     Capture(now);
     if (m_options.scenes) {
         if (m_trace.ScenesCompleted() >= *m_options.scenes) m_done = true;
-    } else if (now - m_startMillis >= static_cast<uint64_t>(m_options.seconds) * 1000u) {
+    } else if (Elapsed() >= static_cast<uint64_t>(m_options.seconds) * 1000u) {
         m_done = true;
     }
     if (!m_error.empty()) m_done = true;

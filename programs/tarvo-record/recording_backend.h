@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "enlarged_screen.h"
 #include "gif_writer.h"
 #include "options.h"
 #include "platform/forwarding_backend.h"
@@ -41,8 +42,12 @@ public:
 
     bool Failed() const { return !m_error.empty(); }
     const std::string& Error() const { return m_error; }
-    // Platform time recorded so far, in milliseconds.
-    uint64_t Elapsed() { return Now() - m_startMillis; }
+    // Platform time recorded so far, in milliseconds: from the first animal, or
+    // from the start with --keep-start.
+    uint64_t Elapsed() {
+        uint64_t now = Now();
+        return m_recording && now > m_recordStartMillis ? now - m_recordStartMillis : 0;
+    }
     bool Done() const { return m_done; }
 
 private:
@@ -50,13 +55,18 @@ private:
     void Observe();
     void Capture(uint64_t upTo);
     void ShowProgress();
+    // Whether the recording begins with what the screen shows now.
+    bool Begins(const platform::ScreenPixels& shown, uint64_t now);
 
     std::unique_ptr<ShiftedClock> m_clock;   // real time only
     Options m_options;
     GifWriter& m_gif;
     SceneTrace& m_trace;
     platform::ScreenPixels m_screen{};       // the framebuffer, as last presented
-    uint64_t m_startMillis{0};
+    uint64_t m_startMillis{0};               // the run's start (the trace's times)
+    uint64_t m_recordStartMillis{0};         // the GIF's start
+    bool m_recording{false};
+    EnlargedScreen m_enlarged;
     uint64_t m_nextFrame{0};                 // platform time of the next GIF frame
     uint64_t m_frameMillis;
     bool m_done{false};

@@ -2,6 +2,9 @@
 // single blanks, are the command line that WinMain compares whole, unless they
 // are tarvo's own options (program_options.h): --help, --version, or the
 // display-hack mode in which a screen-saver daemon's window shows the saver.
+#include <sched.h>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -27,19 +30,36 @@
 
 namespace {
 
+#ifdef TARVO_HAVE_SDL
 // What stands for another running instance of the module.
 constexpr HINSTANCE OtherInstance = 1;
 
-#ifdef TARVO_HAVE_SDL
-// A desktop to show the saver on: an X or Wayland display, or a video driver
-// that the user chose for SDL on purpose. SDL would otherwise fall back to a
-// driver with nothing to see.
-bool HaveDisplay() {
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+// The display the program would show on, as one text for the instance check: the
+// X display without its screen number (":0.1" is the server of ":0"), else the
+// Wayland display, else the SDL video driver that the user chose. "" when the
+// environment names none.
+std::string DisplayScope() {
+    auto variable = [](const char* name) {
         const char* value = std::getenv(name);
-        if (value && *value) return true;
+        return std::string(value ? value : "");
+    };
+    if (std::string x = variable("DISPLAY"); !x.empty()) {
+        size_t colon = x.rfind(':');
+        size_t dot = x.find('.', colon == std::string::npos ? 0 : colon);
+        if (colon != std::string::npos && dot != std::string::npos) x.erase(dot);
+        return x;
     }
-    return false;
+    if (std::string wayland = variable("WAYLAND_DISPLAY"); !wayland.empty()) return "wayland:" + wayland;
+    if (std::string driver = variable("SDL_VIDEODRIVER"); !driver.empty()) return "sdl:" + driver;
+    return "";
+}
+
+// The saver's busy delays are its pacing; at the idle class they take only the
+// time that nobody else wants. Only this thread: the backend's watchdog keeps
+// its ordinary priority, so that it still ends the program at once.
+void LowerPriority() {
+    sched_param idle{};
+    if (sched_setscheduler(0, SCHED_IDLE, &idle) != 0) setpriority(PRIO_PROCESS, 0, 19);
 }
 #endif
 
@@ -122,24 +142,35 @@ int main(int argc, char** argv) {
     }
     if (request.kind == tarvo::RunKind::Hack) return RunHack(request.hack);
     const std::string& commandLine = request.commandLine;
-    // Another running tarvo process is another instance of the module. Saver
-    // mode then shows nothing at all, so it runs without opening the display.
-    const platform::InstanceCheck instance = platform::RegisterRunningInstance("TARVO");
+    const bool saverMode = ChooseRunMode(commandLine.c_str()) == RunSaver;
+#ifndef TARVO_HAVE_SDL
+    return NoDisplay("this build has no display backend (SDL2)");
+#else
+    const std::string scope = DisplayScope();
+    if (scope.empty()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    // Another running tarvo process of this user on this display is another
+    // instance of the module. Saver mode then shows nothing at all, so it runs
+    // without opening the display.
+    const platform::InstanceCheck instance = platform::RegisterRunningInstance("TARVO", scope);
+    if (saverMode && !instance.registered) {
+        std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n",
+                     scope.c_str(), instance.error.c_str());
+        return 1;
+    }
     const HINSTANCE previous = instance.otherRunning ? OtherInstance : 0;
     std::unique_ptr<platform::Backend> backend;
-    if (previous != 0 && ChooseRunMode(commandLine.c_str()) == RunSaver) {
+    if (previous != 0 && saverMode) {
+        std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", scope.c_str());
         backend = std::make_unique<platform::HeadlessBackend>();
     } else {
-#ifdef TARVO_HAVE_SDL
-        if (!HaveDisplay()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
         platform::SdlOptions options;
         options.title = "Tarvolin";
         options.display = environment.display;
+        // The saver holds the desktop for its whole run; the configuration does not.
+        options.holdDesktop = saverMode;
         backend = platform::CreateSdlBackend(options, error);
         if (!backend) return NoDisplay(error);
-#else
-        return NoDisplay("this build has no display backend (SDL2)");
-#endif
+        if (saverMode) LowerPriority();
     }
     SetHelpFolders();
     if (!platform::Start(std::move(backend))) {
@@ -150,4 +181,5 @@ int main(int argc, char** argv) {
     platform::Stop();
     platform::UnregisterRunningInstance();
     return exitCode;
+#endif
 }

@@ -36,6 +36,7 @@ const char* const helpText =
     "                   saver's screen stays at least 640 x 480, and a smaller window\n"
     "                   shows it scaled down\n"
     "Each option may also be written with two dashes, as the daemon writes them.\n"
+    "With XSCREENSAVER_WINDOW set, tarvo without arguments draws in that window.\n"
     "\n"
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"

@@ -3,7 +3,8 @@
 # driven with xdotool as a user would, and checked from outside.
 # Usage: dialogs_on_x.sh TARVO TARVO_PASSWD CLOSE_REQUEST WORKDIR
 # 1. `tarvo /c`: "T-Rex only", "Password Protected", a password set in Change
-#    Password (whose F1 opens the help window, and Esc closes it), OK. control.ini then holds PWProtected=1, Tarvtype=3 and the
+#    Password (whose F1 opens the help window, which the wheel scrolls and Esc
+#    closes), OK. control.ini then holds PWProtected=1, Tarvtype=3 and the
 #    scrambled password, which tarvo-passwd accepts; the exit code is 1.
 # 2. `tarvo /s` with those settings: a mouse move shows the prompt over the
 #    running animation; Alt+F4, Alt+Tab, Ctrl+Esc and the desktop's close
@@ -73,8 +74,19 @@ run_tarvo() {
 }
 
 # ---- 1. The configuration dialog --------------------------------------------
+# A help file beside the settings is found before the installed one; this one's
+# topic is too long for the help window, so that the wheel has text to scroll.
+{
+  echo ".title Display Test Help"
+  echo ".topic 9000 A long topic"
+  i=1
+  while [ $i -le 80 ]; do echo "- Line $i of the long topic."; i=$((i + 1)); done
+} >"$WORK/home/control.hlp"
 run_tarvo /c
 sleep 1
+# The pointer over the dialogs (the configuration dialog and Change Password over
+# it both cover this point), so that keys reach them wherever X sends them.
+xdotool mousemove 270 130
 shot "$WORK/configure.png"
 # The focus starts on OK: Tab, Tab reach "Random scenes"; Down three times
 # checks "T-Rex only"; Alt+P checks "Password Protected"; Alt+S opens Change
@@ -93,11 +105,17 @@ keys F1
 sleep 0.5
 shot "$WORK/help.png"
 [ "$(white_right "$WORK/help.png")" -gt 20000 ] || fail "F1 in Change Password showed no help window"
+# The wheel scrolls its text.
+xdotool click 5 click 5
+sleep 0.5
+shot "$WORK/help-scrolled.png"
+scrolled=$(compare -metric AE -extract 400x400+600+100 "$WORK/help.png" "$WORK/help-scrolled.png" null: 2>&1 | cut -d' ' -f1)
+[ "${scrolled%.*}" -gt 500 ] || fail "the mouse wheel did not scroll the help text ($scrolled pixels changed)"
 keys Escape
 sleep 0.5
 shot "$WORK/help-closed.png"
 [ "$(white_right "$WORK/help-closed.png")" -lt 5000 ] || fail "Esc did not close the help window"
-note "F1 in Change Password opens the help window; Esc closes it"
+note "F1 in Change Password opens the help window, the wheel scrolls it, Esc closes it"
 keys Return
 sleep 0.5
 alive "$TARVO_PID" || fail "tarvo /c ended with Change Password"

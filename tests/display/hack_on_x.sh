@@ -8,7 +8,7 @@
 # (the root is white); the small window shows the whole screen scaled down; the
 # mouse and keys change nothing; a resized window is drawn again; SIGTERM ends
 # a hack at once with exit code 0, and so does destroying its window; a window
-# that does not exist is an error with exit code 1.
+# that does not exist is an error with exit code 1, and so is losing the X server.
 set -u
 TARVO=$1
 MAKER=$2
@@ -75,7 +75,9 @@ SMALL_AREA=320x240+950+100
 
 "$TARVO" -window-id "$BIG" 2>"$WORK/stderr.big" &
 HACK1=$!
-XSCREENSAVER_WINDOW=$SMALL "$TARVO" 2>"$WORK/stderr.small" &
+# The small one in 16 colours (through TARVO_COLORS): whatever shows more
+# colours than 16 there comes from the smooth reduction.
+XSCREENSAVER_WINDOW=$SMALL TARVO_COLORS=16 "$TARVO" 2>"$WORK/stderr.small" &
 HACK2=$!
 PIDS="$PIDS $HACK1 $HACK2"
 
@@ -95,12 +97,17 @@ outside=$(not_white_outside "$WORK/animals.png" $BIG_AREA $SMALL_AREA)
 [ "$outside" = 0 ] || fail "$outside pixels outside the windows are not white"
 note "nothing drawn outside the windows"
 
-# The small window shows the saver's 640x480 screen at half size: its animals
-# are smoothed (many more shades than the frames' palette has) and fit.
-small_colours=$(colours "$WORK/animals.png" $SMALL_AREA)
-big_colours=$(colours "$WORK/animals.png" $BIG_AREA)
-[ "$small_colours" -gt 40 ] || fail "the 320x240 window shows $small_colours colours: not scaled down smoothly"
-note "320x240 window: scaled down smoothly ($small_colours colours; $big_colours in the 800x600 one)"
+# The small window shows the saver's 640x480 screen at half size: the edges of
+# its 16-colour animals are mixed into shades that the 16 colours do not have.
+# (Unscaled, every pixel of a 16-colour screen is one of them.)
+convert xc:'#000000' xc:'#800000' xc:'#008000' xc:'#808000' xc:'#000080' xc:'#800080' \
+  xc:'#008080' xc:'#C0C0C0' xc:'#808080' xc:'#FF0000' xc:'#00FF00' xc:'#FFFF00' xc:'#0000FF' \
+  xc:'#FF00FF' xc:'#00FFFF' xc:'#FFFFFF' +append "$WORK/sixteen.png"
+convert "$WORK/animals.png" -crop $SMALL_AREA +repage "$WORK/small.png"
+convert "$WORK/small.png" +dither -remap "$WORK/sixteen.png" "$WORK/small16.png"
+mixed=$(compare -metric AE "$WORK/small.png" "$WORK/small16.png" null: 2>&1 | cut -d' ' -f1)
+[ "${mixed%.*}" -gt 20 ] || fail "the 320x240 window has $mixed pixels outside the 16 colours: not scaled down smoothly"
+note "320x240 window: a 16-colour screen scaled down smoothly ($mixed mixed pixels)"
 
 # Input goes to the window's owner; the hacks see none of it. Nothing can be
 # waited for here, so the test waits a second and checks that both still run.
@@ -131,9 +138,40 @@ wait_end "$HACK2" 30 || fail "the hack did not end within 3 seconds of its windo
 [ "$CODE" = 0 ] || fail "the hack ended with exit code $CODE after its window was destroyed"
 note "a destroyed window ends it with exit code 0"
 
+# SIGTERM also ends it at once while it still measures the pace (the first
+# three to four seconds), as when the daemon cycles or wakes at once.
+make_window early 200 150 600 700
+"$TARVO" -window-id "$WID" 2>"$WORK/stderr.early" &
+HACK3=$!
+PIDS="$PIDS $HACK3"
+sleep 0.5
+kill -TERM "$HACK3"
+wait_end "$HACK3" 10 || fail "SIGTERM during the pace measurement did not end the hack within a second"
+[ "$CODE" = 0 ] || fail "the hack ended with exit code $CODE after an early SIGTERM"
+note "SIGTERM during the pace measurement ends it at once too"
+
 "$TARVO" -window-id 0x7ffffff 2>"$WORK/nowindow.err"
 CODE=$?
 [ "$CODE" = 1 ] || fail "drawing into no window gave exit code $CODE, not 1"
 grep -q "no window" "$WORK/nowindow.err" || fail "no reason for the missing window: $(cat "$WORK/nowindow.err")"
 note "a window that does not exist: exit code 1 and the reason"
+make_window inputonly 100 100 900 700 inputonly
+"$TARVO" -window-id "$WID" 2>"$WORK/inputonly.err"
+CODE=$?
+[ "$CODE" = 1 ] || fail "drawing into an input-only window gave exit code $CODE, not 1"
+grep -q "input-only" "$WORK/inputonly.err" || fail "no reason for the input-only window: $(cat "$WORK/inputonly.err")"
+note "an input-only window: exit code 1 and the reason"
+
+# The X server going away ends a hack with exit code 1 and says why.
+"$TARVO" -root 2>"$WORK/stderr.lost" &
+HACK4=$!
+PIDS="$PIDS $HACK4"
+sleep 1
+kill "$SERVER"
+wait "$SERVER" 2>/dev/null
+SERVER=""
+wait_end "$HACK4" 100 || fail "the hack still ran 10 seconds after its X server ended"
+[ "$CODE" = 1 ] || fail "the hack ended with exit code $CODE when its X server went away, not 1"
+grep -q "connection to the X server was lost" "$WORK/stderr.lost" || fail "no reason given: $(cat "$WORK/stderr.lost")"
+note "a lost X server ends it with exit code 1 and the reason"
 note "passed"

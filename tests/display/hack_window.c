@@ -1,7 +1,8 @@
 /* A window for the display-hack tests, standing for a screen-saver daemon's:
    hack_window WIDTH HEIGHT X Y [grab] prints the new window's id (0x...) on
    standard output, then keeps the window until it is killed. With "grab" it selects the window's key and button events, as a
-   daemon does, so that only one client may have them.
+   daemon does, so that only one client may have them; with "inputonly" it
+   makes an input-only window, which nobody can draw in.
    hack_window resize ID WIDTH HEIGHT and hack_window destroy ID change or
    destroy a window made by another one. */
 #include <X11/Xlib.h>
@@ -27,16 +28,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc < 5) {
-        fprintf(stderr, "usage: hack_window WIDTH HEIGHT X Y [grab] | resize ID W H | destroy ID\n");
+        fprintf(stderr, "usage: hack_window WIDTH HEIGHT X Y [grab | inputonly] | resize ID W H | destroy ID\n");
         return 2;
     }
     int screen = DefaultScreen(display);
     XSetWindowAttributes attributes;
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.override_redirect = True;
+    const int inputOnly = argc > 5 && strcmp(argv[5], "inputonly") == 0;
     Window window = XCreateWindow(display, RootWindow(display, screen), atoi(argv[3]), atoi(argv[4]),
-                                  (unsigned)atoi(argv[1]), (unsigned)atoi(argv[2]), 0, CopyFromParent, InputOutput,
-                                  CopyFromParent, CWBackPixel | CWOverrideRedirect, &attributes);
+                                  (unsigned)atoi(argv[1]), (unsigned)atoi(argv[2]), 0, inputOnly ? 0 : CopyFromParent,
+                                  inputOnly ? InputOnly : InputOutput, CopyFromParent,
+                                  inputOnly ? CWOverrideRedirect : CWBackPixel | CWOverrideRedirect, &attributes);
     if (argc > 5 && strcmp(argv[5], "grab") == 0)
         XSelectInput(display, window, KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask);
     XMapRaised(display, window);

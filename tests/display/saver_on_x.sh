@@ -1,8 +1,11 @@
 #!/bin/sh
 # The real `tarvo /s` on a real X server, checked from outside.
-# Usage: saver_on_x.sh TARVO CURSOR_PROBE single|dual WORKDIR
-#   single: one 1280x1024 screen; dual: two of them side by side (Xinerama).
-# No window manager runs on either display.
+# Usage: saver_on_x.sh TARVO CURSOR_PROBE single|dual|openbox WORKDIR
+#   single: one 1280x1024 screen, no window manager;
+#   dual: two of them side by side (Xinerama), under openbox;
+#   openbox: one screen under openbox, for what a window manager may do to the
+#   saver (Alt+Tab, Alt+F4, a click where a panel would be, another client
+#   raising its window or unmapping the saver's).
 # Checks: the saver's window covers every screen and is above a window opened
 # before it; no GL or other renderer library is loaded; animals appear after the calibration and move; no cursor shows;
 # a 2-pixel mouse move does nothing and a 10-pixel move ends the program with
@@ -51,12 +54,24 @@ if [ "$LAYOUT" = dual ]; then
   wait_display "$DISPLAY" "$WORK/xephyr.log"
   heads=$(xdpyinfo -ext XINERAMA | grep -c "head #")
   [ "$heads" = 2 ] || fail "the display has $heads Xinerama heads, not 2"
+  WM=openbox
 else
   WIDTH=1280
   export DISPLAY=$HOST
   Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
   SERVERS=$!
   wait_display "$DISPLAY" "$WORK/xvfb.log"
+  [ "$LAYOUT" = openbox ] && WM=openbox
+fi
+if [ -n "${WM:-}" ]; then
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  PIDS="$PIDS $!"
+  i=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && fail "openbox did not start: $(cat "$WORK/openbox.log")"
+    sleep 0.1
+  done
 fi
 
 # A normal window, opened before the saver.
@@ -94,6 +109,49 @@ wait_for_animals() {
     sleep 1
   done
 }
+
+# Shows that the saver's window is still mapped and above the xlogo window.
+still_covers() {
+  alive "$SAVER" || fail "the saver ended after $1"
+  xwininfo -id "$WID" | grep -q "Map State: IsViewable" || fail "the saver's window is hidden after $1"
+  shot "$WORK/after.png"
+  covered=$(convert "$WORK/after.png" -crop 400x300+50+50 -colorspace gray -format "%[fx:mean]" info:)
+  awk "BEGIN{exit !($covered < 0.3)}" || fail "the window under the saver shows after $1 (mean $covered)"
+}
+
+if [ "$LAYOUT" = openbox ]; then
+  # ---- A protected saver stays up and on top, whatever the desktop does ----------
+  # (Each check waits a second first: what it shows is that nothing happened.)
+  RUN=1
+  start_saver "[ScreenSaver.Tarvolin]
+PWProtected=1"
+  still_covers "the start (the calibration runs: the window is black)"
+  # The rest once the message loop runs, as a user meets it.
+  wait_for_animals "$WORK/protected.png"
+  xdotool key alt+Tab; sleep 1; still_covers "Alt+Tab"
+  xdotool key alt+F4; sleep 1; still_covers "Alt+F4"
+  xdotool mousemove 640 1015 click 1; sleep 1; still_covers "a click where a panel would be"
+  xdotool windowraise "$(xdotool search --class xlogo | head -n 1)"; sleep 1; still_covers "another window raised"
+  xdotool windowunmap "$WID"; sleep 1; still_covers "its window unmapped by another client"
+  note "a protected saver stays up and on top after Alt+Tab, Alt+F4, a click, a raise and an unmap"
+  kill -TERM "$SAVER"
+  wait_end "$SAVER" 20 || fail "SIGTERM did not end the saver"
+
+  # ---- An unprotected saver still ends on each, as on a bare server -------------
+  for input in "key alt+Tab" "key alt+F4" "mousemove 640 1015 click 1"; do
+    RUN=$((RUN + 1))
+    start_saver ""
+    # The wake rules apply once the calibration is over: the first animal shows it.
+    wait_for_animals "$WORK/unprotected$RUN.png"
+    # shellcheck disable=SC2086
+    xdotool $input
+    wait_end "$SAVER" 20 || fail "$input did not end an unprotected saver within 2 seconds"
+    [ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after $input"
+  done
+  note "an unprotected saver ends with exit code 0 on Alt+Tab, on Alt+F4 and on a click"
+  note "passed"
+  exit 0
+fi
 
 # ---- Run 1: the window, the animals, the cursor, the mouse ------------------
 RUN=1
@@ -133,6 +191,10 @@ renderers=$(awk '{print $6}' "/proc/$SAVER/maps" | grep -E 'libGL|libEGL\.|libGL
 [ -z "$renderers" ] || fail "renderer libraries are loaded: $renderers"
 note "no renderer library is loaded"
 
+class=$(ps -o cls= -p "$SAVER" | tr -d ' ')
+[ "$class" = IDL ] || fail "the saver runs in scheduling class $class, not the idle class"
+note "the saver runs in the idle scheduling class"
+
 cursor=$("$PROBE") || fail "cursor probe failed"
 [ "$cursor" = hidden ] || fail "a cursor shows over the saver: $cursor"
 note "no cursor shows"
@@ -170,6 +232,27 @@ xdotool key a
 # input, so the test waits two seconds before it looks.
 sleep 2
 alive "$SAVER" || fail "a protected saver ended on input"
+
+# One saver per display: a second one here says so and ends with exit code 0;
+# one on another display of the same user runs.
+TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=0" \
+  "$TARVO" /s 2>"$WORK/second.err" </dev/null
+code=$?
+[ "$code" = 0 ] || fail "a second saver on the same display ended with exit code $code"
+grep -q "already running on display" "$WORK/second.err" || fail "a second saver on the same display said nothing"
+OTHER=$(free_display $((${DISPLAY#:} + 1)))
+Xvfb "$OTHER" -nolisten tcp -noreset -screen 0 640x480x24 >"$WORK/other.log" 2>&1 &
+SERVERS="$SERVERS $!"
+wait_display "$OTHER" "$WORK/other.log"
+DISPLAY=$OTHER TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=0" \
+  "$TARVO" /s 2>"$WORK/other.err" &
+OTHER_SAVER=$!
+PIDS="$PIDS $OTHER_SAVER"
+DISPLAY=$OTHER timeout 15 xdotool search --sync --onlyvisible --name '^Tarvolin$' >/dev/null ||
+  fail "a saver on a second display did not show: $(cat "$WORK/other.err")"
+kill -TERM "$OTHER_SAVER"
+wait_end "$OTHER_SAVER" 20 || fail "the saver on the second display did not end on SIGTERM"
+note "one saver per display: a second one here ends with exit code 0 and a message, one on $OTHER runs"
 kill -TERM "$SAVER"
 wait_end "$SAVER" 30 || fail "SIGTERM did not end the saver within 3 seconds"
 [ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after SIGTERM"

@@ -20,7 +20,10 @@ command -v dpkg-shlibdeps >/dev/null 2>&1 || skip "needs dpkg-shlibdeps (package
 LOCK=/run/lock/tarvo-package-test.lock
 [ -d /run/lock ] || LOCK=/tmp/tarvo-package-test.lock
 exec 9>"$LOCK"
-flock -w 600 9 || fail "another package test held $LOCK for 10 minutes"
+if ! flock -n 9; then
+  note "waiting for the package test of another build tree (lock $LOCK)"
+  flock -w 600 9 || fail "another package test held $LOCK for 10 minutes"
+fi
 
 if dpkg-query -W -f='${Status}' tarvo 2>/dev/null | grep -q "installed"; then
   skip "a tarvo package is installed on this machine already; it is not touched"
@@ -64,16 +67,18 @@ expected="tarvo (Tarvolin) $(dpkg-deb --field "$DEB" Version)"
 [ "$version" = "$expected" ] || fail "the installed tarvo --version says \"$version\", not \"$expected\""
 /usr/bin/tarvo --help | grep -q "Data folder (the help file): /usr/share/tarvo" ||
   fail "the installed tarvo does not look for its data in /usr/share/tarvo"
+[ -f /usr/share/tarvo/control.hlp ] || fail "no help file in /usr/share/tarvo"
 [ -L /usr/libexec/xscreensaver/tarvo ] || fail "no hack in /usr/libexec/xscreensaver"
 [ -f /usr/share/xscreensaver/config/tarvo.xml ] || fail "no tarvo.xml in the daemon's config folder"
 [ -f /usr/share/applications/tarvo.desktop ] || fail "no menu entry"
+[ -f /usr/share/tarvo/control.hlp ] || fail "no help file in /usr/share/tarvo"
 if command -v man >/dev/null 2>&1; then
   page=$(man -w 6 tarvo 2>/dev/null)
   [ "$page" = /usr/share/man/man6/tarvo.6.gz ] || fail "man finds \"$page\" for tarvo(6)"
   out=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
   [ -z "$out" ] || fail "man -l $page warns: $out"
 fi
-note "installed tarvo --version: $version; hack, tarvo.xml, menu entry and manual page in place"
+note "installed tarvo --version: $version; hack, tarvo.xml, menu entry, help file and manual page in place"
 
 free_display() {
   n=$1

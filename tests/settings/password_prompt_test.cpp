@@ -193,6 +193,18 @@ TEST_F(PasswordPromptTest, TheStoredPasswordIsReadAnewAtEachOk) {
     EXPECT_EQ(Run("/s", steps, SaverRunning), 0);
 }
 
+TEST_F(PasswordPromptTest, ThePasswordFieldTakesAtMostTwentyCharacters) {
+    WriteIni(ProtectedIni(Scrambled("abcdefghijklmnopqrst")));
+    HWND prompt = 0;
+    const Steps steps = Then(WakeAndFindPrompt(prompt), {[&] { Type("abcdefghijklmnopqrstuvwxy"); },
+                                                        [&] {
+                                                            EXPECT_EQ(ItemText(prompt, PromptPasswordField),
+                                                                      "abcdefghijklmnopqrst");
+                                                            Keys({"enter"});
+                                                        }});
+    EXPECT_EQ(Run("/s", steps, SaverRunning), 0);
+}
+
 TEST_F(PasswordPromptTest, TheAnimationRunsBehindThePromptAndTheNotice) {
     WriteIni(ProtectedIni(Scrambled("dino")));
     HWND prompt = 0;

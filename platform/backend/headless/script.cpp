@@ -160,6 +160,18 @@ struct Parser {
             events.push_back(e);
             return true;
         }
+        if (command == "wheel") {
+            int notches = 0;
+            if (!(in >> notches) || notches < -100 || notches > 100) {
+                error = "wheel needs a number of notches from -100 to 100";
+                return false;
+            }
+            InputEvent e;
+            e.kind = InputEvent::Kind::Wheel;
+            e.wheel = static_cast<int16_t>(notches * 120);
+            Input(e);
+            return true;
+        }
         if (command == "close" || command == "quit") {
             InputEvent e;
             e.kind = command == "close" ? InputEvent::Kind::CloseRequest : InputEvent::Kind::Quit;

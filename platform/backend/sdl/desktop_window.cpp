@@ -26,37 +26,53 @@ SDL_Rect DesktopBounds() {
 }
 
 bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int scale, const ScreenSpec& screen,
-                         std::string& error) {
+                         bool holdDesktop, std::string& error) {
     m_screen = screen;
     m_scale = scale;
-    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR |
-                   SDL_WINDOW_INPUT_GRABBED | SDL_WINDOW_SHOWN;
-    // One output that is the whole area: full screen on it. Several: one
-    // borderless window across all of them.
+    Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN;
     SDL_Rect first{};
     SDL_GetDisplayBounds(0, &first);
-    if (SDL_RectEquals(&first, &area)) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (holdDesktop) {
+        // Out of the window manager's hands: placed and stacked by us alone.
+        SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
+    } else if (SDL_RectEquals(&first, &area)) {
+        // One output that is the whole area: full screen on it.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
     m_window = SDL_CreateWindow(title.c_str(), area.x, area.y, area.w, area.h, flags);
+    SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     if (!m_window) {
         error = SDL_GetError();
         return false;
     }
-    SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
+    // Where SDL's display is not X11, SDL's own grabs are all there is.
+    if (holdDesktop && !m_hold.Start(m_window)) {
+        SDL_SetWindowGrab(m_window, SDL_TRUE);
+        SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
+    }
     SDL_RaiseWindow(m_window);
     SDL_SetWindowInputFocus(m_window);
     if (m_x11.Open(m_window)) {
         m_format = m_x11.Format();
-    } else if (!Surface()) {
+        return true;
+    }
+    SDL_Surface* surface = Surface();
+    if (!surface) {
         error = std::string("no surface to draw in: ") + SDL_GetError();
         return false;
     }
+    // Black from the start: the module draws only once its calibration is done.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    SDL_UpdateWindowSurface(m_window);
     return true;
 }
 
 void DesktopWindow::Close() {
     m_x11.Close();
+    m_hold.Stop();
     if (m_window) {
         SDL_SetWindowKeyboardGrab(m_window, SDL_FALSE);
+        SDL_SetWindowGrab(m_window, SDL_FALSE);
         SDL_DestroyWindow(m_window);
     }
     m_window = nullptr;

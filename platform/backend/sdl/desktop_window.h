@@ -28,9 +28,12 @@ public:
     ~DesktopWindow() { Close(); }
 
     // Opens the window over `area` of the desktop, showing a screen of `screen`'s
-    // size enlarged `scale` times; false with the reason in `error`.
+    // size enlarged `scale` times; false with the reason in `error`. With
+    // `holdDesktop` the window holds the desktop as a screen saver must (on X11:
+    // out of the window manager's hands, keyboard and pointer grabbed, kept on
+    // top; see X11DesktopHold).
     bool Open(const std::string& title, const SDL_Rect& area, int scale, const ScreenSpec& screen,
-              std::string& error);
+              bool holdDesktop, std::string& error);
     void Close();
 
     // Shows the screen's pixels inside `dirty` (the whole screen the first
@@ -39,6 +42,11 @@ public:
     // The window was uncovered or its surface replaced: shows the last screen
     // presented again, whole.
     void Exposed();
+
+    // An SDL_SYSWMEVENT's message, for the hold on the desktop.
+    void HandleSystemEvent(const void* message) { m_hold.HandleEvent(message); }
+    // Retries a part of the hold on the desktop that was refused or lost.
+    void KeepHold() { m_hold.Keep(); }
 
     // Waits until the display has drawn everything sent to it.
     void Finish() { m_x11.Sync(); }
@@ -68,6 +76,7 @@ private:
     PaletteMap m_palette;
     bool m_paletteMapped{false};
     X11Presenter m_x11;
+    X11DesktopHold m_hold;
     PaletteColor m_lastPalette[256]{};
     ScreenPixels m_lastScreen;  // the platform's screen, valid while it runs
     bool m_presentedOnce{false};

@@ -118,7 +118,6 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     // a GL renderer costs a third of a core and a hundred megabytes to copy one
     // picture per present.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");
     // Signals are caught from here on, so that one that comes while the display
@@ -146,7 +145,7 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
         return false;
     }
     std::string windowError;
-    if (!m_window.Open(options.title, desktop, scale, m_screen, windowError)) {
+    if (!m_window.Open(options.title, desktop, scale, m_screen, options.holdDesktop, windowError)) {
         error = "cannot open a window on " + where + ": " + windowError;
         return false;
     }
@@ -183,8 +182,13 @@ bool SdlBackend::PollInput(InputEvent& event) {
         event.kind = InputEvent::Kind::Quit;
         return true;
     }
+    m_window.KeepHold();
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl)) {
+        if (sdl.type == SDL_SYSWMEVENT) {
+            m_window.HandleSystemEvent(sdl.syswm.msg);
+            continue;
+        }
         event = InputEvent{};
         switch (sdl::TranslateEvent(sdl, m_window, event)) {
         case sdl::EventMeaning::Input: return true;

@@ -86,6 +86,13 @@ EventMeaning TranslateEvent(const SDL_Event& sdl, const DesktopWindow& window, I
         }
         return EventMeaning::Input;
     }
+    case SDL_MOUSEWHEEL: {
+        const int notches = sdl.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -sdl.wheel.y : sdl.wheel.y;
+        if (notches == 0) return EventMeaning::Ignored;
+        event.kind = InputEvent::Kind::Wheel;
+        event.wheel = static_cast<int16_t>(notches * 120);
+        return EventMeaning::Input;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
         event.kind = sdl.type == SDL_KEYDOWN ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;

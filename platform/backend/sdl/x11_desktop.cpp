@@ -159,6 +159,11 @@ bool X11Presenter::Open(SDL_Window* window) {
     f.blueShift = static_cast<uint8_t>(ShiftOf(visual->blue_mask));
     f.opaque = attributes.depth == 32 ? 0xFFFFFFFFu & ~(visual->red_mask | visual->green_mask | visual->blue_mask) : 0;
     m_connection = std::move(connection);
+    // Black from the start (the module draws only once its calibration is
+    // done), and black wherever the server uncovers the window.
+    XSetWindowBackground(display, xwindow, BlackPixel(display, DefaultScreen(display)));
+    Clear();
+    XFlush(display);
     return true;
 #else
     (void)window;
@@ -238,5 +243,119 @@ void X11Presenter::Sync() {
     if (m_connection) XSync(m_connection->display, False);
 #endif
 }
+
+struct X11DesktopHold::State {
+#ifdef PLATFORM_HAVE_X11
+    Display* display{nullptr};
+    Window window{0};
+#endif
+    bool keyboard{false};
+    bool pointer{false};
+    bool mapped{true};
+};
+
+X11DesktopHold::X11DesktopHold() = default;
+X11DesktopHold::~X11DesktopHold() { Stop(); }
+
+bool X11DesktopHold::Start(SDL_Window* window) {
+    Stop();
+#ifdef PLATFORM_HAVE_X11
+    SDL_SysWMinfo info;
+    if (!InfoOf(window, info)) return false;
+    auto state = std::make_unique<State>();
+    state->display = info.info.x11.display;
+    state->window = info.info.x11.window;
+    // Visibility and structure changes of the window come back through SDL as
+    // SDL_SYSWMEVENT.
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(state->display, state->window, &attributes);
+    XSelectInput(state->display, state->window,
+                 attributes.your_event_mask | VisibilityChangeMask | StructureNotifyMask);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    m_state = std::move(state);
+    XRaiseWindow(m_state->display, m_state->window);
+    Keep();
+    return true;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
+void X11DesktopHold::Stop() {
+#ifdef PLATFORM_HAVE_X11
+    if (m_state) {
+        if (m_state->keyboard) XUngrabKeyboard(m_state->display, CurrentTime);
+        if (m_state->pointer) XUngrabPointer(m_state->display, CurrentTime);
+        XFlush(m_state->display);
+    }
+#endif
+    m_state.reset();
+}
+
+void X11DesktopHold::Keep() {
+#ifdef PLATFORM_HAVE_X11
+    if (!m_state) return;
+    State& s = *m_state;
+    if (!s.mapped) {
+        XMapRaised(s.display, s.window);
+        XFlush(s.display);
+        return;  // the grabs follow once the window is mapped again
+    }
+    if (!s.keyboard) {
+        s.keyboard = XGrabKeyboard(s.display, s.window, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+                     GrabSuccess;
+        if (s.keyboard) XSetInputFocus(s.display, s.window, RevertToParent, CurrentTime);
+    }
+    if (!s.pointer) {
+        const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                              LeaveWindowMask;
+        s.pointer = XGrabPointer(s.display, s.window, True, mask, GrabModeAsync, GrabModeAsync, s.window, 0,
+                                 CurrentTime) == GrabSuccess;
+    }
+    if (!s.keyboard || !s.pointer) XFlush(s.display);
+#endif
+}
+
+void X11DesktopHold::HandleEvent(const void* sysWmMessage) {
+#ifdef PLATFORM_HAVE_X11
+    if (!m_state || !sysWmMessage) return;
+    const auto* message = static_cast<const SDL_SysWMmsg*>(sysWmMessage);
+    if (message->subsystem != SDL_SYSWM_X11) return;
+    const XEvent& event = message->msg.x11.event;
+    State& s = *m_state;
+    switch (event.type) {
+    case VisibilityNotify:
+        if (event.xvisibility.window == s.window && event.xvisibility.state != VisibilityUnobscured) {
+            XRaiseWindow(s.display, s.window);
+            XFlush(s.display);
+        }
+        break;
+    case UnmapNotify:
+        if (event.xunmap.window == s.window) {
+            // An unviewable window loses its grabs.
+            s.mapped = false;
+            s.keyboard = false;
+            s.pointer = false;
+            Keep();
+        }
+        break;
+    case MapNotify:
+        if (event.xmap.window == s.window) {
+            s.mapped = true;
+            XRaiseWindow(s.display, s.window);
+            Keep();
+        }
+        break;
+    default:
+        break;
+    }
+#else
+    (void)sysWmMessage;
+#endif
+}
+
+bool X11DesktopHold::HoldsKeyboard() const { return m_state && m_state->keyboard; }
+bool X11DesktopHold::HoldsPointer() const { return m_state && m_state->pointer; }
 
 }  // namespace platform::sdl

@@ -59,4 +59,33 @@ private:
     std::unique_ptr<Connection> m_connection;
 };
 
+// Holds the desktop for one window, as a screen saver must under any window
+// manager: the window is override-redirect (created so by the backend), so no
+// window manager iconifies, lowers or closes it; the keyboard and the pointer
+// are grabbed to it (owner events, so the program's other windows still get
+// theirs), the pointer confined to it; it is raised again whenever another
+// window covers part of it, and mapped again if anything unmaps it. A grab that
+// is refused (another client holds one) is tried again on every Keep.
+class X11DesktopHold {
+public:
+    X11DesktopHold();
+    X11DesktopHold(const X11DesktopHold&) = delete;
+    X11DesktopHold& operator=(const X11DesktopHold&) = delete;
+    ~X11DesktopHold();
+
+    // false when `window` is not on X11 (nothing is held then).
+    bool Start(SDL_Window* window);
+    void Stop();
+    // An X event SDL passed on (SDL_SYSWMEVENT's message).
+    void HandleEvent(const void* sysWmMessage);
+    // Retries what is not held yet: the grabs, the mapping.
+    void Keep();
+    bool HoldsKeyboard() const;
+    bool HoldsPointer() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
+
 }  // namespace platform::sdl

@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <bit>
 #include <csignal>
 #include <cstdio>
@@ -42,7 +43,7 @@ int OnXError(Display*, XErrorEvent* error) {
 }
 
 int OnConnectionLost(Display*) {
-    std::fputs("the connection to the X server was lost\n", stderr);
+    std::fprintf(stderr, "%s: the connection to the X server was lost\n", program_invocation_short_name);
     _exit(1);
 }
 
@@ -103,6 +104,10 @@ bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error)
         error = text;
         return false;
     }
+    if (attributes.c_class == InputOnly) {
+        error = "the window is an input-only window, which nothing can be drawn in";
+        return false;
+    }
     m_visual = attributes.visual;
     m_depth = attributes.depth;
     int formats = 0;
@@ -120,6 +125,7 @@ bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error)
     m_format.redMask = static_cast<uint32_t>(m_visual->red_mask);
     m_format.greenMask = static_cast<uint32_t>(m_visual->green_mask);
     m_format.blueMask = static_cast<uint32_t>(m_visual->blue_mask);
+    if (m_depth == 32) m_format.opaqueBits = ~(m_format.redMask | m_format.greenMask | m_format.blueMask);
 
     const x11::Size window{attributes.width, attributes.height};
     const x11::Size screen = x11::ChooseScreenSize(window, options.display.scale, {MinScreenWidth, MinScreenHeight});

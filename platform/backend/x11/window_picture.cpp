@@ -12,13 +12,32 @@
 namespace platform::x11 {
 namespace {
 
-// A channel of 8 bits placed into a mask of the pixel format.
-uint32_t PlaceChannel(uint32_t value8, uint32_t mask) {
-    if (mask == 0) return 0;
-    const int shift = std::countr_zero(mask);
-    const int bits = std::popcount(mask);
-    const uint32_t value = bits >= 8 ? value8 << (bits - 8) : value8 >> (8 - bits);
-    return (value << shift) & mask;
+// Where a channel of 8 bits goes in a pixel: its mask's lowest bit and width.
+struct ChannelPlace {
+    uint32_t mask{0};
+    int shift{0};
+    int bits{0};
+};
+
+ChannelPlace PlaceOf(uint32_t mask) {
+    if (mask == 0) return ChannelPlace{};
+    return ChannelPlace{mask, std::countr_zero(mask), std::popcount(mask)};
+}
+
+uint32_t PlaceChannel(uint32_t value8, const ChannelPlace& place) {
+    if (place.mask == 0) return 0;
+    const uint32_t value = place.bits >= 8 ? value8 << (place.bits - 8) : value8 >> (8 - place.bits);
+    return (value << place.shift) & place.mask;
+}
+
+// Writes `count` copies of one pixel of `bytes` bytes.
+void Fill(uint8_t* at, uint32_t pixel, int count, int bytes) {
+    if (bytes == 2) {
+        const auto half = static_cast<uint16_t>(pixel);
+        for (int i = 0; i < count; ++i) std::memcpy(at + 2 * i, &half, 2);
+    } else {
+        for (int i = 0; i < count; ++i) std::memcpy(at + 4 * i, &pixel, 4);
+    }
 }
 
 uint32_t TakeChannel(uint32_t pixel, uint32_t mask) {
@@ -85,7 +104,8 @@ Placement PlaceScreen(Size screen, Size window) {
 
 WindowPicture::WindowPicture(Size screen, Size window, PixelFormat format)
     : m_screen(screen), m_format(format),
-      m_rgb(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height), 0) {
+      m_rgb(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height), 0),
+      m_encoded(m_rgb.size(), 0) {
     Resize(window);
 }
 
@@ -95,22 +115,6 @@ void WindowPicture::Resize(Size window) {
     m_stride = m_window.width * m_format.bytesPerPixel;
     m_pixels.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(m_window.height), 0);
     Draw(MakeRect(0, 0, m_window.width, m_window.height));
-}
-
-uint32_t WindowPicture::Encode(uint32_t rgb) const {
-    return PlaceChannel((rgb >> 16) & 0xFF, m_format.redMask) | PlaceChannel((rgb >> 8) & 0xFF, m_format.greenMask) |
-           PlaceChannel(rgb & 0xFF, m_format.blueMask);
-}
-
-void WindowPicture::Store(int x, int y, uint32_t rgb) {
-    uint8_t* at = m_pixels.data() + static_cast<ptrdiff_t>(y) * m_stride + static_cast<ptrdiff_t>(x) * m_format.bytesPerPixel;
-    const uint32_t pixel = Encode(rgb);
-    if (m_format.bytesPerPixel == 2) {
-        const auto half = static_cast<uint16_t>(pixel);
-        std::memcpy(at, &half, 2);
-    } else {
-        std::memcpy(at, &pixel, 4);
-    }
 }
 
 uint32_t WindowPicture::ColorAt(int x, int y) const {
@@ -130,35 +134,78 @@ uint32_t WindowPicture::ColorAt(int x, int y) const {
 
 void WindowPicture::Draw(const RECT& area) {
     const Placement& p = m_place;
-    for (int y = area.top; y < area.bottom; ++y) {
-        const bool rowInside = y >= p.y && y < p.y + p.height;
-        for (int x = area.left; x < area.right; ++x) {
-            if (!rowInside || x < p.x || x >= p.x + p.width) {
-                Store(x, y, 0);
-                continue;
-            }
+    const int bytes = m_format.bytesPerPixel;
+    const int left = area.left, right = area.right;
+    const int inLeft = std::clamp(p.x, left, right);
+    const int inRight = std::clamp(p.x + p.width, left, right);
+    const ChannelPlace red = PlaceOf(m_format.redMask), green = PlaceOf(m_format.greenMask),
+                       blue = PlaceOf(m_format.blueMask);
+    // For a reduction: the screen columns that each window column covers.
+    std::vector<int> columnStart, columnEnd;
+    if (p.scale < 1) {
+        for (int x = inLeft; x < inRight; ++x) {
             const int px = x - p.x;
-            const int py = y - p.y;
-            if (p.scale >= 1) {
-                Store(x, y, m_rgb[static_cast<size_t>(py / p.scale) * m_screen.width + px / p.scale]);
+            const int x0 = static_cast<int>(static_cast<int64_t>(px) * m_screen.width / p.width);
+            columnStart.push_back(x0);
+            columnEnd.push_back(std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(px + 1) * m_screen.width / p.width)));
+        }
+    }
+    const uint32_t black = m_format.opaqueBits;
+    int previousSourceRow = -1;
+    for (int y = area.top; y < area.bottom; ++y) {
+        uint8_t* row = m_pixels.data() + static_cast<ptrdiff_t>(y) * m_stride;
+        if (y < p.y || y >= p.y + p.height || inLeft >= inRight) {
+            Fill(row + left * bytes, black, right - left, bytes);
+            previousSourceRow = -1;
+            continue;
+        }
+        Fill(row + left * bytes, black, inLeft - left, bytes);
+        Fill(row + inRight * bytes, black, right - inRight, bytes);
+        uint8_t* out = row + inLeft * bytes;
+        if (p.scale >= 1) {
+            // Whole-number enlargement: each screen row gives `scale` equal rows.
+            const int sourceRow = (y - p.y) / p.scale;
+            if (sourceRow == previousSourceRow) {
+                std::memcpy(out, out - m_stride, static_cast<size_t>(inRight - inLeft) * bytes);
                 continue;
             }
-            // The screen pixels that this window pixel covers, at least one.
-            const int x0 = static_cast<int>(static_cast<int64_t>(px) * m_screen.width / p.width);
-            const int x1 = std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(px + 1) * m_screen.width / p.width));
-            const int y0 = static_cast<int>(static_cast<int64_t>(py) * m_screen.height / p.height);
-            const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(py + 1) * m_screen.height / p.height));
+            previousSourceRow = sourceRow;
+            const uint32_t* source = m_encoded.data() + static_cast<size_t>(sourceRow) * m_screen.width;
+            int sx = (inLeft - p.x) / p.scale;
+            int x = inLeft;
+            // The first screen pixel may be cut by the area's left edge.
+            int run = std::min(p.scale - (inLeft - p.x) % p.scale, inRight - x);
+            while (x < inRight) {
+                Fill(out, source[sx], run, bytes);
+                out += run * bytes;
+                x += run;
+                ++sx;
+                run = std::min(p.scale, inRight - x);
+            }
+            continue;
+        }
+        // Smooth reduction: each window pixel the average of the screen pixels
+        // it covers, at least one.
+        const int py = y - p.y;
+        const int y0 = static_cast<int>(static_cast<int64_t>(py) * m_screen.height / p.height);
+        const int y1 = std::max(y0 + 1, static_cast<int>(static_cast<int64_t>(py + 1) * m_screen.height / p.height));
+        for (int x = inLeft; x < inRight; ++x, out += bytes) {
+            const int x0 = columnStart[static_cast<size_t>(x - inLeft)];
+            const int x1 = columnEnd[static_cast<size_t>(x - inLeft)];
             uint32_t r = 0, g = 0, b = 0;
             for (int sy = y0; sy < y1; ++sy) {
-                const uint32_t* row = m_rgb.data() + static_cast<size_t>(sy) * m_screen.width;
+                const uint32_t* source = m_rgb.data() + static_cast<size_t>(sy) * m_screen.width;
                 for (int sx = x0; sx < x1; ++sx) {
-                    r += (row[sx] >> 16) & 0xFF;
-                    g += (row[sx] >> 8) & 0xFF;
-                    b += row[sx] & 0xFF;
+                    r += (source[sx] >> 16) & 0xFF;
+                    g += (source[sx] >> 8) & 0xFF;
+                    b += source[sx] & 0xFF;
                 }
             }
             const auto count = static_cast<uint32_t>((x1 - x0) * (y1 - y0));
-            Store(x, y, (((r + count / 2) / count) << 16) | (((g + count / 2) / count) << 8) | ((b + count / 2) / count));
+            const uint32_t pixel = PlaceChannel((r + count / 2) / count, red) |
+                                   PlaceChannel((g + count / 2) / count, green) |
+                                   PlaceChannel((b + count / 2) / count, blue) | m_format.opaqueBits;
+            Fill(out, pixel, 1, bytes);
         }
     }
 }
@@ -176,9 +223,12 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty) {
     }
     area = Intersect(area, whole);
     if (area.right <= area.left) return RECT{};
+    const ChannelPlace red = PlaceOf(m_format.redMask), green = PlaceOf(m_format.greenMask),
+                       blue = PlaceOf(m_format.blueMask);
     for (int y = area.top; y < area.bottom; ++y) {
         const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(y) * screen.stride;
         uint32_t* out = m_rgb.data() + static_cast<size_t>(y) * m_screen.width;
+        uint32_t* encoded = m_encoded.data() + static_cast<size_t>(y) * m_screen.width;
         for (int x = area.left; x < area.right; ++x) {
             uint32_t rgb;
             if (screen.mode == ColorMode::TrueColor) {
@@ -188,6 +238,8 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty) {
                 rgb = (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
             }
             out[x] = rgb & 0x00FFFFFFu;
+            encoded[x] = PlaceChannel((rgb >> 16) & 0xFF, red) | PlaceChannel((rgb >> 8) & 0xFF, green) |
+                         PlaceChannel(rgb & 0xFF, blue) | m_format.opaqueBits;
         }
     }
     // The window pixels that show the changed screen pixels.

@@ -37,6 +37,9 @@ Placement PlaceScreen(Size screen, Size window);
 struct PixelFormat {
     int bytesPerPixel{4};
     uint32_t redMask{0xFF0000}, greenMask{0x00FF00}, blueMask{0x0000FF};
+    // Bits set in every pixel: the alpha channel of a 32-bit-deep visual, so
+    // that a compositor shows the picture opaque (black included).
+    uint32_t opaqueBits{0};
 };
 
 class WindowPicture {
@@ -59,14 +62,13 @@ public:
 
 private:
     void Draw(const RECT& area);   // a part of the window, in window pixels
-    void Store(int x, int y, uint32_t rgb);
-    uint32_t Encode(uint32_t rgb) const;
 
     Size m_screen;
     Size m_window;
     PixelFormat m_format;
     Placement m_place;
     std::vector<uint32_t> m_rgb;      // the screen as 0xRRGGBB, rows of m_screen.width
+    std::vector<uint32_t> m_encoded;  // the same in the window's pixel format
     std::vector<uint8_t> m_pixels;    // the window in its own pixel format
     int m_stride{0};
     PaletteColor m_lastPalette[256]{};

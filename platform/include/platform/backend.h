@@ -46,6 +46,7 @@ struct InputEvent {
         Text,         // ch: one ANSI character typed
         CloseRequest, // the desktop asks the window to close (becomes SC_CLOSE)
         Quit,         // the program must end (a signal); the platform posts WM_QUIT
+        Wheel,        // the mouse wheel turned by `wheel` (120 a notch, positive away from the user)
     };
     Kind kind{Kind::MouseMove};
     int16_t x{0}, y{0};
@@ -53,6 +54,7 @@ struct InputEvent {
     uint16_t vk{0};
     char ch{0};
     bool repeat{false};
+    int16_t wheel{0};
 };
 
 class Backend {

@@ -15,10 +15,12 @@ struct InstanceCheck {
     std::string error;          // why registering failed, when it did
 };
 
-// Registers this process as an instance of `moduleName` and tells whether
-// another live process had registered first. The check and the registration
-// are one step, so two processes starting together cannot both miss each other.
-InstanceCheck RegisterRunningInstance(const char* moduleName);
+// Registers this process as an instance of `moduleName` within `scope` (for
+// example the display it shows on; "" for one scope of its own) and tells
+// whether another live process had registered first in the same scope. The
+// check and the registration are one step, so two processes starting together
+// cannot both miss each other.
+InstanceCheck RegisterRunningInstance(const char* moduleName, const std::string& scope = "");
 // Ends this process's registration (also done by the system when it exits).
 void UnregisterRunningInstance();
 

@@ -37,6 +37,7 @@ std::string Describe(const ScriptEvent& e) {
     case Kind::Text: return s + "text " + std::to_string(static_cast<uint8_t>(i.ch));
     case Kind::CloseRequest: return s + "close";
     case Kind::Quit: return s + "quit";
+    case Kind::Wheel: return s + "wheel " + std::to_string(i.wheel);
     }
     return s;
 }
@@ -57,7 +58,8 @@ TEST(InputScript, ParsesEveryCommandWithAbsoluteAndRelativeTimes) {
         "+1 keydown shift\n"
         "+1 keyup SHIFT\n"
         "+1 close\n"
-        "+1 quit\n";
+        "+1 quit\n"
+        "+1 wheel -2\n";
     std::vector<ScriptEvent> events;
     std::string error;
     ASSERT_TRUE(platform::ParseInputScript(script, events, error)) << error;
@@ -74,7 +76,7 @@ TEST(InputScript, ParsesEveryCommandWithAbsoluteAndRelativeTimes) {
         "5270 move 10,10", "5270 down 0 10,10", "5270 up 0 10,10",
         "100 down 1", "105 up 1",
         "110 move 1,2", "110 down 2 1,2", "110 up 2 1,2", "110 down 2 1,2", "110 up 2 1,2",
-        "111 keydown 16", "112 keyup 16", "113 close", "114 quit",
+        "111 keydown 16", "112 keyup 16", "113 close", "114 quit", "115 wheel -240",
     };
     EXPECT_EQ(got, expected);
 }
@@ -115,6 +117,8 @@ TEST(InputScript, RejectsBadLinesWithTheLineNumber) {
         {"+5 move 1", "line 1: move needs x and y"},
         {"+5 move 1 2 3", "line 1: unexpected '3'"},
         {"+5 screenshot", "line 1: screenshot needs a file name"},
+        {"+5 wheel", "line 1: wheel needs a number of notches from -100 to 100"},
+        {"+5 wheel 101", "line 1: wheel needs a number of notches from -100 to 100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

@@ -14,6 +14,7 @@
 #include "platform/help.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
+#include "win16/kernel.h"
 #include "win16/user.h"
 
 namespace {
@@ -195,6 +196,18 @@ TEST_F(WinHelpTest, KeysAndTheWheelScrollALongTopicWithinItsLines) {
     EXPECT_EQ(scroll, last);
     SendMessage(help, WM_KEYDOWN, VK_HOME, 0);
     EXPECT_EQ(scroll, 0);
+    // The wheel itself, as the backend reports it: to the focus window, the help
+    // window's since it opened active.
+    ASSERT_EQ(GetFocus(), help);
+    std::string error;
+    ASSERT_TRUE(platform::CurrentHeadless()->AddScript("at " + std::to_string(GetTickCount()) + " wheel -2\n", error))
+        << error;
+    MSG msg{};
+    while (platform::CurrentHeadless()->PendingEvents() > 0 || PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) {
+        if (!GetMessage(&msg, 0, 0, 0)) break;
+        DispatchMessage(&msg);
+    }
+    EXPECT_EQ(scroll, 6);
     SendMessage(help, WM_KEYDOWN, VK_UP, 0);
     SendMessage(help, WM_KEYDOWN, VK_PRIOR, 0);
     EXPECT_EQ(scroll, 0);

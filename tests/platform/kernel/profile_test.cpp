@@ -355,25 +355,25 @@ TEST_F(ProfileTest, OversizedFileIsReadInPartAndNeverRewritten) {
 }
 
 TEST_F(ProfileTest, AnOverriddenEntryIsReadButNeverWritten) {
-    const std::string before = "[ScreenSaver.Tarvolin]\nTarvtype=2\nPWProtected=1\n";
+    const std::string before = "[ScreenSaver.Lanterna]\nShowtype=2\nPWProtected=1\n";
     WriteRaw(Ini, before);
-    ASSERT_TRUE(platform::OverrideProfileEntry("CONTROL.INI", "ScreenSaver.Tarvolin", "Tarvtype", "4"));
-    EXPECT_EQ(GetPrivateProfileInt("screensaver.tarvolin", "TARVTYPE", 0, Ini), 4u) << "names match without case";
-    EXPECT_EQ(ReadString("ScreenSaver.Tarvolin", "Tarvtype"), "4");
-    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, Ini), 1u) << "other keys read the file";
-    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "Tarvtype", 0, "other.ini"), 0u) << "other files too";
+    ASSERT_TRUE(platform::OverrideProfileEntry("CONTROL.INI", "ScreenSaver.Lanterna", "Showtype", "4"));
+    EXPECT_EQ(GetPrivateProfileInt("screensaver.lanterna", "SHOWTYPE", 0, Ini), 4u) << "names match without case";
+    EXPECT_EQ(ReadString("ScreenSaver.Lanterna", "Showtype"), "4");
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Lanterna", "PWProtected", 0, Ini), 1u) << "other keys read the file";
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Lanterna", "Showtype", 0, "other.ini"), 0u) << "other files too";
     EXPECT_EQ(ReadRaw(Ini), before) << "reading an override writes nothing";
 
     // A write of another key keeps the file's own value of the overridden one.
-    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver.Tarvolin", "PWProtected", "0", Ini));
-    EXPECT_EQ(ReadRaw(Ini), "[ScreenSaver.Tarvolin]\nTarvtype=2\nPWProtected=0\n");
+    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver.Lanterna", "PWProtected", "0", Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[ScreenSaver.Lanterna]\nShowtype=2\nPWProtected=0\n");
 
     // Refused like a write: an invalid file name, section or value.
-    EXPECT_FALSE(platform::OverrideProfileEntry("../control.ini", "ScreenSaver.Tarvolin", "Tarvtype", "1"));
-    EXPECT_FALSE(platform::OverrideProfileEntry(Ini, "Bad]Section", "Tarvtype", "1"));
-    EXPECT_FALSE(platform::OverrideProfileEntry(Ini, "ScreenSaver.Tarvolin", "Tarvtype", "1\n2"));
+    EXPECT_FALSE(platform::OverrideProfileEntry("../control.ini", "ScreenSaver.Lanterna", "Showtype", "1"));
+    EXPECT_FALSE(platform::OverrideProfileEntry(Ini, "Bad]Section", "Showtype", "1"));
+    EXPECT_FALSE(platform::OverrideProfileEntry(Ini, "ScreenSaver.Lanterna", "Showtype", "1\n2"));
 
     // The override lasts until the KERNEL shuts down.
     platform::testing::ResetKernel();
-    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "Tarvtype", 0, Ini), 2u);
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Lanterna", "Showtype", 0, Ini), 2u);
 }

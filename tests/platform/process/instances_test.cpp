@@ -31,7 +31,7 @@ protected:
         ASSERT_EQ(std::system(command.c_str()), 0);
     }
     // Runs a child that registers and then waits for a byte on a pipe.
-    pid_t StartChildInstance(int& release) {
+    pid_t StartChildInstance(int& release, const std::string& scope = "") {
         int ready[2], hold[2];
         EXPECT_EQ(pipe(ready), 0);
         EXPECT_EQ(pipe(hold), 0);
@@ -39,7 +39,7 @@ protected:
         if (pid == 0) {
             close(hold[1]);
             close(ready[0]);
-            platform::InstanceCheck check = platform::RegisterRunningInstance("LUMEN");
+            platform::InstanceCheck check = platform::RegisterRunningInstance("LUMEN", scope);
             char c = check.registered ? 'y' : 'n';
             (void)!write(ready[1], &c, 1);
             (void)!read(hold[0], &c, 1);
@@ -80,6 +80,27 @@ TEST_F(InstancesTest, OtherModulesDoNotCount) {
     int release = -1;
     pid_t child = StartChildInstance(release);
     EXPECT_FALSE(platform::RegisterRunningInstance("OTHER").otherRunning);
+    close(release);
+    waitpid(child, nullptr, 0);
+}
+
+TEST_F(InstancesTest, InstancesCountOnlyWithinTheirScope) {
+    int release = -1;
+    pid_t child = StartChildInstance(release, ":0");
+    struct Row {
+        const char* scope;
+        bool seen;
+    };
+    // ":0.0" and ":00" are other texts than ":0": the caller decides what one
+    // scope is; the names on disk never mix them up.
+    for (Row row : {Row{":0", true}, Row{":1", false}, Row{":0.0", false}, Row{":00", false}, Row{"", false},
+                    Row{"_3a0", false}}) {
+        SCOPED_TRACE(row.scope);
+        platform::InstanceCheck check = platform::RegisterRunningInstance("LUMEN", row.scope);
+        EXPECT_TRUE(check.registered) << check.error;
+        EXPECT_EQ(check.otherRunning, row.seen);
+        platform::UnregisterRunningInstance();
+    }
     close(release);
     waitpid(child, nullptr, 0);
 }

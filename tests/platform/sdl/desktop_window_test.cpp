@@ -27,7 +27,7 @@ protected:
         std::string error;
         // One device column and row more than the enlarged screen: they stay black.
         ASSERT_TRUE(m_window.Open("test", SDL_Rect{0, 0, Width * Scale + 1, Height * Scale + 1}, Scale,
-                                  platform::ScreenSpec{Width, Height, ColorMode::Colors256}, error))
+                                  platform::ScreenSpec{Width, Height, ColorMode::Colors256}, false, error))
             << error;
         m_bits.assign(Width * Height, 1);
         for (int i = 0; i < 256; ++i) m_palette[i] = PaletteColor{static_cast<uint8_t>(i), 0, 0};

@@ -179,3 +179,18 @@ TEST(WindowPicture, SixteenBitWindowsGetTheirOwnPixelLayout) {
     EXPECT_EQ(picture.ColorAt(0, 0), 0xFF0000u);
     EXPECT_EQ(picture.ColorAt(1, 0), 0x00FF00u);
 }
+
+TEST(WindowPicture, ThirtyTwoBitDeepWindowsGetOpaquePixelsEverywhere) {
+    // A 2 x 1 screen centred in a 4 x 1 window: the black border, the black
+    // screen pixel and the coloured one all carry the alpha bits.
+    TrueScreen screen(2, 1);
+    screen.Set(1, 0, 0x336699u);
+    WindowPicture picture({2, 1}, {4, 1}, PixelFormat{4, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000u});
+    picture.Update(screen.View(), Whole(2, 1));
+    uint32_t pixels[4];
+    std::memcpy(pixels, picture.Pixels(), sizeof pixels);
+    EXPECT_EQ(pixels[0], 0xFF000000u);
+    EXPECT_EQ(pixels[1], 0xFF000000u);
+    EXPECT_EQ(pixels[2], 0xFF336699u);
+    EXPECT_EQ(pixels[3], 0xFF000000u);
+}

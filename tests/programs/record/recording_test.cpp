@@ -5,9 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gif_lib.h>
+
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -111,6 +115,79 @@ TEST_F(Recording, FaceOffTraceGivesTheSceneTheTurnAndTheFinish) {
     auto time = [](const std::string& e) { return std::stoll(e.substr(e.find("\"t\": ") + 5)); };
     EXPECT_LT(time(scene), time(turn));
     EXPECT_LT(time(turn), time(finished));
+}
+
+// The first image of a GIF, as read back: its rectangle and its colours.
+struct FirstImage {
+    int screenWidth{0}, screenHeight{0};
+    int left{0}, top{0}, width{0}, height{0};
+    std::vector<uint32_t> rgb;  // width x height
+};
+
+bool ReadFirstImage(const std::string& path, FirstImage& image) {
+    int code = 0;
+    GifFileType* gif = DGifOpenFileName(path.c_str(), &code);
+    if (!gif) return false;
+    bool ok = DGifSlurp(gif) == GIF_OK && gif->ImageCount > 0;
+    if (ok) {
+        const SavedImage& first = gif->SavedImages[0];
+        const ColorMapObject* map = first.ImageDesc.ColorMap ? first.ImageDesc.ColorMap : gif->SColorMap;
+        image.screenWidth = gif->SWidth;
+        image.screenHeight = gif->SHeight;
+        image.left = first.ImageDesc.Left;
+        image.top = first.ImageDesc.Top;
+        image.width = first.ImageDesc.Width;
+        image.height = first.ImageDesc.Height;
+        for (int i = 0; i < image.width * image.height; ++i) {
+            const GifColorType& c = map->Colors[first.RasterBits[i]];
+            image.rgb.push_back((static_cast<uint32_t>(c.Red) << 16) | (static_cast<uint32_t>(c.Green) << 8) | c.Blue);
+        }
+    }
+    DGifCloseFile(gif, &code);
+    return ok;
+}
+
+// A 1280 x 960 desktop is shown at the display's scale, 2: the GIF has the
+// desktop's size and every saver pixel is a 2 x 2 square. It begins with the
+// first animal; with --keep-start, with the black of the calibration.
+TEST_F(Recording, DesktopSizeAtTheDisplaysScaleFromTheFirstAnimal) {
+    const std::string common = "--virtual --clock 1700000024 --seconds 1 --fps 5 --screen 1280x960 --out ";
+    ASSERT_EQ(RunRecorder(common + m_dir + "/cut.gif", m_dir), 0);
+    ASSERT_EQ(RunRecorder(common + m_dir + "/kept.gif --keep-start", m_dir), 0);
+
+    FirstImage cut;
+    ASSERT_TRUE(ReadFirstImage(m_dir + "/cut.gif", cut));
+    EXPECT_EQ(cut.screenWidth, 1280);
+    EXPECT_EQ(cut.screenHeight, 960);
+    int lit = 0;
+    for (int y = 0; y < cut.height; ++y) {
+        for (int x = 0; x < cut.width; ++x) {
+            const uint32_t pixel = cut.rgb[static_cast<size_t>(y * cut.width + x)];
+            if (pixel != 0) ++lit;
+            // The top-left pixel of this one's 2 x 2 square, when the image holds it.
+            const int squareX = ((cut.left + x) & ~1) - cut.left, squareY = ((cut.top + y) & ~1) - cut.top;
+            if (squareX >= 0 && squareY >= 0) {
+                ASSERT_EQ(pixel, cut.rgb[static_cast<size_t>(squareY * cut.width + squareX)]) << x << "," << y;
+            }
+        }
+    }
+    EXPECT_GT(lit, 0) << "the first frame shows an animal";
+
+    FirstImage kept;
+    ASSERT_TRUE(ReadFirstImage(m_dir + "/kept.gif", kept));
+    EXPECT_EQ(kept.screenWidth, 1280);
+    for (uint32_t pixel : kept.rgb) ASSERT_EQ(pixel, 0u) << "the kept start is black";
+}
+
+TEST_F(Recording, CountsInTheLastLineAreGrammatical) {
+    std::string command = "TARVO_HOME='" + m_dir + "' '" + Program + "' --virtual --clock 1700000024 --scenes 1 --fps 1 --out '" +
+                          m_dir + "/one.gif' 2>&1 >/dev/null | tail -n 1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[512] = {};
+    ASSERT_NE(fgets(line, sizeof line, pipe), nullptr);
+    pclose(pipe);
+    EXPECT_NE(std::string(line).find(" frames, 1 scene)\n"), std::string::npos) << line;
 }
 
 TEST_F(Recording, BadOptionExitsTwoAndWritesNothing) {

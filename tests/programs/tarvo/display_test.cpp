@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/application.h"
+#include "platform/instances.h"
 #include "run_tarvo.h"
 
 namespace {
@@ -46,6 +48,50 @@ TEST(TarvoDisplay, UnreachableDisplaysEndAtOnceNamingTheDisplay) {
         EXPECT_NE(outcome.errors.find(row.message), std::string::npos) << outcome.errors;
         EXPECT_NE(outcome.errors.find("tarvo-record"), std::string::npos) << "the recorder is suggested";
     }
+}
+
+// A saver of this user runs on one display (this test process holds its
+// instance lock); tarvo /s on that display says so and ends with exit code 0,
+// while on another display it goes on to open that display.
+TEST(TarvoDisplay, OneSaverPerDisplay) {
+    char pattern[] = "/tmp/tarvo-display-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    const std::string x = UnusedXDisplay();
+    platform::Application application;
+    application.name = "tarvo";
+    application.runtimeFolder = folder + "/run";
+    ASSERT_TRUE(platform::SetApplication(application));
+    ASSERT_TRUE(platform::RegisterRunningInstance("TARVO", x).registered);
+
+    for (const std::string& same : {x, x + ".0"}) {
+        SCOPED_TRACE(same);
+        Outcome outcome = RunTarvo("DISPLAY=" + same, "/s", folder);
+        EXPECT_EQ(outcome.code, 0);
+        EXPECT_EQ(outcome.errors, "tarvo: Tarvolin is already running on display \"" + x + "\"\n");
+    }
+    const std::string other = ":" + std::to_string(std::stoi(x.substr(1)) + 1000);
+    Outcome outcome = RunTarvo("DISPLAY=" + other, "/s", folder);
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_NE(outcome.errors.find("cannot open the X display \"" + other + "\""), std::string::npos) << outcome.errors;
+    outcome = RunTarvo("", "/s", folder);
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_NE(outcome.errors.find("tarvo: no display"), std::string::npos) << outcome.errors;
+
+    platform::UnregisterRunningInstance();
+    std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+TEST(TarvoDisplay, UnsafeInstanceFolderRefusesTheSaver) {
+    char pattern[] = "/tmp/tarvo-display-XXXXXX";
+    const std::string folder = mkdtemp(pattern);
+    ASSERT_EQ(mkdir((folder + "/run").c_str(), 0777), 0);
+    ASSERT_EQ(chmod((folder + "/run").c_str(), 0777), 0);
+    Outcome outcome = RunTarvo("DISPLAY=" + UnusedXDisplay(), "/s", folder);
+    EXPECT_EQ(outcome.code, 1);
+    EXPECT_NE(outcome.errors.find("tarvo: cannot tell whether a saver already runs on display"), std::string::npos)
+        << outcome.errors;
+    EXPECT_NE(outcome.errors.find("open to others"), std::string::npos) << outcome.errors;
+    std::system(("rm -rf '" + folder + "'").c_str());
 }
 
 }  // namespace

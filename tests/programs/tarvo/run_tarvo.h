@@ -17,9 +17,14 @@ struct Outcome {
     std::string errors;   // standard output and standard error
 };
 
-inline Outcome RunTarvo(const std::string& environment, const std::string& arguments) {
-    char pattern[] = "/tmp/tarvo-program-XXXXXX";
-    std::string folder = mkdtemp(pattern);
+// The folders are made under `folder`, a fresh one (removed afterwards) when
+// it is empty.
+inline Outcome RunTarvo(const std::string& environment, const std::string& arguments, std::string folder = "") {
+    const bool own = folder.empty();
+    if (own) {
+        char pattern[] = "/tmp/tarvo-program-XXXXXX";
+        folder = mkdtemp(pattern);
+    }
     std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" + folder +
                           "' TARVO_HOME='" + folder + "' TARVO_RUNTIME_DIR='" + folder + "/run' " + environment +
                           " timeout 30 '" TARVO_PROGRAM "' " + arguments + " 2>&1";
@@ -29,7 +34,7 @@ inline Outcome RunTarvo(const std::string& environment, const std::string& argum
     while (pipe && fgets(buffer, sizeof buffer, pipe)) outcome.errors += buffer;
     int status = pipe ? pclose(pipe) : -1;
     outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::system(("rm -rf '" + folder + "'").c_str());
+    if (own) std::system(("rm -rf '" + folder + "'").c_str());
     return outcome;
 }
 

@@ -1,0 +1,23 @@
+// The saver's screen as a desktop of another size shows it: each pixel as
+// scale x scale pixels from the top-left corner, black beyond, in the screen's
+// own mode and palette (index 0 is black in both palette modes).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace record {
+
+class EnlargedScreen {
+public:
+    // The desktop's picture of `screen`; `screen` itself when nothing changes.
+    const platform::ScreenPixels& Show(const platform::ScreenPixels& screen, int scale, int width, int height);
+
+private:
+    std::vector<uint8_t> m_bits;
+    platform::ScreenPixels m_pixels;
+};
+
+}  // namespace record
