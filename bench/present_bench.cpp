@@ -1,7 +1,8 @@
 // One present of the saver's screen on a 1920 x 1080 desktop (a 960 x 540
 // screen enlarged twice), through the desktop window as the saver shows it: the
 // whole screen (the first present, a palette change) and one walker's dirty
-// rectangle (a 200 x 120 frame moved by a few pixels). With DISPLAY set the
+// rectangle (a 200 x 120 frame moved by a few pixels), and two walkers at the two
+// ends of the screen, whose dirty rectangle is as wide as the screen. With DISPLAY set the
 // pixels go to that X server (XPutImage, with a round trip at the end of each
 // present so that the server's work is counted); without one, into SDL's dummy
 // driver's memory, which measures the enlargement alone.
@@ -52,6 +53,12 @@ struct PresentFixture {
         SDL_Quit();
     }
     void Settle() { window.Finish(); }
+    // Draws over the screen rectangle, as a walker's frame does.
+    void Draw(int left, int top, int right, int bottom, uint8_t shade) {
+        const int bpp = screen.mode == ColorMode::TrueColor ? 4 : 1;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left * bpp; x < right * bpp; ++x) bits[static_cast<size_t>(y) * Width * bpp + x] ^= shade;
+    }
 };
 
 void BM_PresentFullScreen(benchmark::State& state) {
@@ -74,9 +81,31 @@ void BM_PresentDirtyRectangle(benchmark::State& state) {
         return;
     }
     int16_t x = 0;
+    uint8_t shade = 1;
     for (auto _ : state) {
         x = static_cast<int16_t>((x + 4) % (Width - 204));
+        fixture.Draw(x, 200, x + 204, 320, shade);
+        shade = static_cast<uint8_t>(shade % 255 + 1);
         fixture.window.Present(fixture.screen, RECT{x, 200, static_cast<int16_t>(x + 204), 320});
+        fixture.Settle();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// A face-off: two walkers at the two ends of the screen make the platform's
+// one dirty rectangle as wide as the screen; only their tiles are sent.
+void BM_PresentTwoWalkersApart(benchmark::State& state) {
+    PresentFixture fixture(static_cast<ColorMode>(state.range(0)));
+    if (!fixture.ready) {
+        state.SkipWithError("no window");
+        return;
+    }
+    uint8_t shade = 1;
+    for (auto _ : state) {
+        fixture.Draw(10, 200, 214, 320, shade);
+        fixture.Draw(Width - 214, 210, Width - 10, 330, shade);
+        shade = static_cast<uint8_t>(shade % 255 + 1);
+        fixture.window.Present(fixture.screen, RECT{10, 200, Width - 10, 330});
         fixture.Settle();
     }
     state.SetItemsProcessed(state.iterations());
@@ -87,5 +116,7 @@ void BM_PresentDirtyRectangle(benchmark::State& state) {
 BENCHMARK(BM_PresentFullScreen)->Arg(static_cast<int>(ColorMode::Colors256))->Arg(static_cast<int>(ColorMode::TrueColor))
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentDirtyRectangle)->Arg(static_cast<int>(ColorMode::Colors256))->Arg(static_cast<int>(ColorMode::TrueColor))
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PresentTwoWalkersApart)->Arg(static_cast<int>(ColorMode::Colors256))->Arg(static_cast<int>(ColorMode::TrueColor))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

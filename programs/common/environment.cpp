@@ -50,4 +50,17 @@ bool DisplaySettingsFromEnvironment(platform::DisplaySettings& settings, std::st
     return true;
 }
 
+bool IdlePriorityFromEnvironment(bool& idle, std::string& error) {
+    const std::string priority = Variable("TARVO_PRIORITY");
+    if (priority.empty() || priority == "idle") {
+        idle = true;
+    } else if (priority == "normal") {
+        idle = false;
+    } else {
+        error = "TARVO_PRIORITY must be idle or normal, not \"" + priority + "\"";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace tarvo

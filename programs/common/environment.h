@@ -20,6 +20,12 @@ void UseApplicationFromEnvironment();
 // sense is an error with a message naming the variable in `error`.
 bool DisplaySettingsFromEnvironment(platform::DisplaySettings& settings, std::string& error);
 
+// $TARVO_PRIORITY: "idle" (the default, also when unset or empty) lets the saver's
+// busy delays take only the time nobody else wants; "normal" keeps the ordinary
+// priority, for a machine whose background work would otherwise slow the
+// saver's answer to input. Anything else is an error naming the variable.
+bool IdlePriorityFromEnvironment(bool& idle, std::string& error);
+
 // Parses one colour mode as the programs take it: "16", "256" or "true".
 bool ParseColorMode(const std::string& text, platform::ColorMode& mode);
 

@@ -119,7 +119,9 @@ int main(int argc, char** argv) {
     environment.screensaverWindow = std::getenv("XSCREENSAVER_WINDOW");
     // A bad display setting stops every run but --help and --version.
     std::string error;
-    const bool displayOk = tarvo::DisplaySettingsFromEnvironment(environment.display, error);
+    bool idlePriority = true;
+    const bool displayOk = tarvo::DisplaySettingsFromEnvironment(environment.display, error) &&
+                           tarvo::IdlePriorityFromEnvironment(idlePriority, error);
     const tarvo::ProgramRequest request = tarvo::ReadProgramRequest(argc, argv, environment);
     switch (request.kind) {
     case tarvo::RunKind::Help:
@@ -170,7 +172,7 @@ int main(int argc, char** argv) {
         options.holdDesktop = saverMode;
         backend = platform::CreateSdlBackend(options, error);
         if (!backend) return NoDisplay(error);
-        if (saverMode) LowerPriority();
+        if (saverMode && idlePriority) LowerPriority();
     }
     SetHelpFolders();
     if (!platform::Start(std::move(backend))) {

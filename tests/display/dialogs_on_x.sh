@@ -64,8 +64,10 @@ keys() {
 }
 type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
 
+# The saver runs at the ordinary priority: in the idle class (its default) it
+# answers input on a busy machine only as fast as other work leaves it time.
 run_tarvo() {
-  TARVO_HOME="$WORK/home" TARVO_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=0" \
+  TARVO_HOME="$WORK/home" TARVO_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=0" TARVO_PRIORITY=normal \
     "$TARVO" "$1" 2>"$WORK/stderr" &
   TARVO_PID=$!
   PIDS="$PIDS $TARVO_PID"

@@ -79,6 +79,7 @@ void DesktopWindow::Close() {
     m_surface = nullptr;
     m_surfaceFormat = SDL_PIXELFORMAT_UNKNOWN;
     m_lastScreen = ScreenPixels{};
+    m_shown.Reset();
     m_presentedOnce = false;
     m_paletteMapped = false;
 }
@@ -135,46 +136,58 @@ void DesktopWindow::Present(const ScreenPixels& screen, const RECT& dirty) {
         m_palette.Build(m_lastPalette, m_format);
         m_paletteMapped = true;
         area = whole;
+        m_shown.Reset();  // every pixel has a new colour, changed or not
     }
-    if (!m_presentedOnce) area = whole;
+    if (!m_presentedOnce) {
+        area = whole;
+        m_shown.Reset();
+    }
     area.left = std::max(area.left, whole.left);
     area.top = std::max(area.top, whole.top);
     area.right = std::min(area.right, whole.right);
     area.bottom = std::min(area.bottom, whole.bottom);
     if (area.left >= area.right || area.top >= area.bottom) return;
-    if (m_x11.IsOpen()) PresentThroughX11(screen, area);
-    else PresentThroughSurface(surface, screen, area);
+    const std::vector<RECT> parts = m_shown.Changed(screen, area);
+    if (parts.empty()) return;
+    if (m_x11.IsOpen()) PresentThroughX11(screen, parts);
+    else PresentThroughSurface(surface, screen, parts);
     m_presentedOnce = true;
 }
 
-void DesktopWindow::PresentThroughX11(const ScreenPixels& screen, const RECT& area) {
+void DesktopWindow::PresentThroughX11(const ScreenPixels& screen, const std::vector<RECT>& parts) {
     // The parts of the window beyond the enlarged screen stay black.
     if (!m_presentedOnce) m_x11.Clear();
-    const int left = area.left * m_scale;
-    const int width = (area.right - area.left) * m_scale;
-    const int bottom = area.bottom * m_scale;
-    for (int top = area.top * m_scale; top < bottom;) {
-        DevicePixels rows = m_x11.Rows(left, top, width, bottom - top);
-        if (!rows.pixels) return;
-        EnlargeArea(screen, area, m_scale, m_format, m_palette, rows);
-        m_x11.Put(rows);
-        top += rows.height;
+    for (const RECT& part : parts) {
+        const int left = part.left * m_scale;
+        const int width = (part.right - part.left) * m_scale;
+        const int bottom = part.bottom * m_scale;
+        for (int top = part.top * m_scale; top < bottom;) {
+            DevicePixels rows = m_x11.Rows(left, top, width, bottom - top);
+            if (!rows.pixels) return;
+            EnlargeArea(screen, part, m_scale, m_format, m_palette, rows);
+            m_x11.Put(rows);
+            top += rows.height;
+        }
     }
     m_x11.Flush();
 }
 
-void DesktopWindow::PresentThroughSurface(SDL_Surface* surface, const ScreenPixels& screen, const RECT& area) {
+void DesktopWindow::PresentThroughSurface(SDL_Surface* surface, const ScreenPixels& screen,
+                                          const std::vector<RECT>& parts) {
     if (!m_presentedOnce) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     DevicePixels target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h, 0, 0};
-    EnlargeArea(screen, area, m_scale, m_format, m_palette, target);
+    std::vector<SDL_Rect> changed;
+    const SDL_Rect bounds{0, 0, surface->w, surface->h};
+    for (const RECT& part : parts) {
+        EnlargeArea(screen, part, m_scale, m_format, m_palette, target);
+        SDL_Rect rect{part.left * m_scale, part.top * m_scale, (part.right - part.left) * m_scale,
+                      (part.bottom - part.top) * m_scale};
+        if (SDL_IntersectRect(&rect, &bounds, &rect)) changed.push_back(rect);
+    }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-
-    SDL_Rect changed{area.left * m_scale, area.top * m_scale, (area.right - area.left) * m_scale,
-                     (area.bottom - area.top) * m_scale};
-    if (!m_presentedOnce) changed = SDL_Rect{0, 0, surface->w, surface->h};
-    SDL_Rect bounds{0, 0, surface->w, surface->h};
-    if (SDL_IntersectRect(&changed, &bounds, &changed)) SDL_UpdateWindowSurfaceRects(m_window, &changed, 1);
+    if (!m_presentedOnce) changed.assign(1, bounds);
+    if (!changed.empty()) SDL_UpdateWindowSurfaceRects(m_window, changed.data(), static_cast<int>(changed.size()));
 }
 
 void DesktopWindow::Exposed() {

@@ -9,7 +9,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "backend/sdl/changed_tiles.h"
 #include "backend/sdl/enlarge.h"
 #include "backend/sdl/x11_desktop.h"
 #include "platform/backend.h"
@@ -37,7 +39,8 @@ public:
     void Close();
 
     // Shows the screen's pixels inside `dirty` (the whole screen the first
-    // time, after an exposure and after a change of the palette).
+    // time, after an exposure and after a change of the palette): of `dirty`,
+    // only the tiles that differ from what the window shows.
     void Present(const ScreenPixels& screen, const RECT& dirty);
     // The window was uncovered or its surface replaced: shows the last screen
     // presented again, whole.
@@ -64,8 +67,8 @@ private:
     // The window's SDL surface, and its format in m_format; nullptr when SDL
     // has none. Not used while the X presenter is open.
     SDL_Surface* Surface();
-    void PresentThroughX11(const ScreenPixels& screen, const RECT& area);
-    void PresentThroughSurface(SDL_Surface* surface, const ScreenPixels& screen, const RECT& area);
+    void PresentThroughX11(const ScreenPixels& screen, const std::vector<RECT>& parts);
+    void PresentThroughSurface(SDL_Surface* surface, const ScreenPixels& screen, const std::vector<RECT>& parts);
 
     ScreenSpec m_screen;
     int m_scale{1};
@@ -78,6 +81,7 @@ private:
     X11Presenter m_x11;
     X11DesktopHold m_hold;
     PaletteColor m_lastPalette[256]{};
+    ShownScreen m_shown;        // what the window shows, to send only what changed
     ScreenPixels m_lastScreen;  // the platform's screen, valid while it runs
     bool m_presentedOnce{false};
 };
