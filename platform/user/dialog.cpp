@@ -3,6 +3,7 @@
 // in dialog_keys.cpp, the helpers over controls in dialog_items.cpp.
 #include <cstring>
 
+#include "platform/platform.h"
 #include "user/dialog_internal.h"
 #include "user/window_internal.h"
 #include "win16/gdi.h"

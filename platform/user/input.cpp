@@ -131,9 +131,9 @@ void KeyInput(const InputEvent& event) {
         return;
     }
     WORD high = 0;
-    if (alt && !control) high |= 0x2000;
-    if (wasDown || !down) high |= 0x4000;
-    if (!down) high |= 0x8000;
+    if (alt && !control) high |= KeyContextAlt;
+    if (wasDown || !down) high |= KeyPreviouslyDown;
+    if (!down) high |= KeyReleased;
     UINT message = sys ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     QueueInput(target, message, static_cast<WPARAM>(vk), MAKELONG(1, high));
 }

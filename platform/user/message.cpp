@@ -5,7 +5,6 @@
 
 #include "core/core_internal.h"
 #include "platform/clock.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"

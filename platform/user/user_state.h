@@ -13,10 +13,20 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless.h"
+#include "platform/testing.h"
 #include "win16/user.h"
 
 namespace platform::user {
+
+// The high word of a key message's lParam: bit 13 the context code (Alt held
+// down), bit 14 the previous key state, bit 15 the transition (released).
+inline constexpr WORD KeyContextAlt = 0x2000;
+inline constexpr WORD KeyPreviouslyDown = 0x4000;
+inline constexpr WORD KeyReleased = 0x8000;
+
+// WM_SYSCOMMAND: the low four bits of wParam are the system's own; the command
+// is what remains.
+inline constexpr WPARAM SystemCommandMask = 0xFFF0;
 
 struct WindowClass {
     ATOM atom{0};

@@ -12,7 +12,7 @@
 
 #include "environment.h"
 #include "host/module_entry.h"
-#include "host/module_identity.h"
+#include "module/module_identity.h"
 #include "platform/headless.h"
 #include "platform/help.h"
 #include "platform/instances.h"

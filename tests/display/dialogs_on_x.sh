@@ -29,11 +29,7 @@ fail() {
 }
 note() { echo "dialogs display test: $*"; }
 
-free_display() {
-  n=$1
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  echo ":$n"
-}
+. "$(dirname "$0")/x_helpers.sh"
 
 PIDS=""
 SERVER=""
@@ -47,27 +43,8 @@ trap cleanup EXIT INT TERM
 export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
 Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1024x768x24 >"$WORK/xvfb.log" 2>&1 &
 SERVER=$!
-i=0
-until xdpyinfo >/dev/null 2>&1; do
-  i=$((i + 1))
-  [ $i -gt 100 ] && fail "the X server $DISPLAY did not start: $(cat "$WORK/xvfb.log")"
-  sleep 0.1
-done
+wait_display "$DISPLAY" "$WORK/xvfb.log"
 
-alive() { kill -0 "$1" 2>/dev/null; }
-# Waits up to $2 tenths of a second for process $1 to end; sets CODE.
-wait_end() {
-  i=0
-  while alive "$1"; do
-    i=$((i + 1))
-    [ $i -gt "$2" ] && return 1
-    sleep 0.1
-  done
-  wait "$1"
-  CODE=$?
-  return 0
-}
-shot() { import -window root "$1" 2>/dev/null || fail "cannot take a screenshot"; }
 # Pure white pixels in the middle of the screen, where the prompt is centred:
 # the dialogs' client areas are white, the saver's screen black.
 white_middle() {

@@ -101,8 +101,10 @@ public:
     virtual void ShowCursor(bool visible) = 0;
     virtual POINT WarpCursor(POINT to) = 0;
 
-    // Called once the platform has drawn what a script asked to capture, for
-    // backends that take screenshots; others ignore it.
+    // Called after every message that DispatchMessage hands to a window or a
+    // timer callback, once the screen's changes have gone to Present: the moment
+    // between two messages, where a backend may look at the screen as it now
+    // stands (a recorder samples it, a test checks it). Does nothing by default.
     virtual void AfterDispatch() {}
 
     // A backend that shows each top-level window as a window of the desktop (at

@@ -106,16 +106,10 @@ bool StartHeadless(const HeadlessOptions& options, const std::string& script, st
 // The running platform's backend when it is headless, else nullptr.
 HeadlessBackend* CurrentHeadless();
 
-// Why the last run had to end, "" when it ended by itself: the message loop would
-// have waited forever, the time limit was reached, or a screenshot failed. Such a
-// run ends with WM_QUIT carrying RunErrorQuitCode. Cleared by Start.
-const char* LastRunError();
-inline constexpr WPARAM RunErrorQuitCode = 0x7FFF;
-
 struct ScriptedRun {
     bool started{false};
     int16_t exitCode{0};
-    std::string error;   // empty when the run ended by itself
+    std::string error;   // empty when the run ended by itself (LastRunError)
 };
 // The runner that tools and tests share: starts the platform with the script, runs
 // the module (RunModule) or the given code, stops the platform.
@@ -128,24 +122,3 @@ ScriptedRun RunScripted(const HeadlessOptions& options, const std::string& scrip
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
 
 }  // namespace platform
-
-// Test switches of the window system. They may be set before the platform starts;
-// platform::Stop turns them off.
-namespace platform::testing {
-
-// GetSystemMetrics(SM_PENWINDOWS) answers this module (0: no pen extension).
-void SetPenWindowsModule(HMODULE module);
-// The n-th SetTimer from now (1 = the next one) fails; 0 turns the switch off.
-void FailNthSetTimer(int n);
-
-// Every WinHelp call, in order (kept from one Start to the next, so they can be
-// read after Stop).
-struct HelpCall {
-    HWND hwnd;
-    std::string file;
-    UINT command;
-    DWORD data;
-};
-const std::vector<HelpCall>& HelpCalls();
-
-}  // namespace platform::testing

@@ -517,6 +517,6 @@ TEST_F(ProfileTest, AnOverriddenEntryIsReadButNeverWritten) {
     EXPECT_FALSE(platform::OverrideProfileEntry(Ini, "ScreenSaver.Lanterna", "Showtype", "1\n2"));
 
     // The override lasts until the KERNEL shuts down.
-    platform::kernel::Shutdown();
+    platform::testing::ResetKernel();
     EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Lanterna", "Showtype", 0, Ini), 2u);
 }
