@@ -8,7 +8,7 @@
 
 #include "win16/kernel.h"
 
-#include "engine/module_guard.h"   // last
+#include "module/module_guard.h"   // last
 
 // The state is dropped by freeing its memory, without a destructor call.
 static_assert(std::is_trivially_destructible_v<FrameDecoder>);

@@ -3,13 +3,13 @@
 #include "assets/frames.h"
 
 #include "assets/frame_codec.h"
-#include "engine/animation_clock.h"
+#include "engine/stage.h"
 #include "engine/walker.h"
-#include "host/host_state.h"
+#include "module/module_values.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 
-#include "engine/module_guard.h"   // last
+#include "module/module_guard.h"   // last
 
 namespace {
 
@@ -170,6 +170,10 @@ HBITMAP LoadFrame(const char* name, int16_t rebuildPalette) {
     HBITMAP bitmap = MakeFrameBitmap(packed, frameAssets.savedPalette);
     GlobalFree(packed);
     return bitmap;
+}
+
+void ResetFrameAssets() {
+    frameAssets = FrameAssets{};
 }
 
 int16_t LoadFrameSet(int16_t slot, int16_t count, const char* pattern) {

@@ -26,6 +26,10 @@ struct FrameAssets {
 };
 inline FrameAssets frameAssets;
 
+// Gives the palette and its dirty flag their initial values, as a new
+// instance's data segment would hold them; deletes nothing.
+void ResetFrameAssets();
+
 // Loads frames 1 .. count of pattern ("TREXF?": the "?" becomes the digit, or the
 // digit is appended when there is none) into roster slot 0 .. 4, releasing the
 // slot's old frames first. 1 when all count (1 .. MaxFrames) frames loaded; else

@@ -18,10 +18,11 @@
 #include "engine/animation_clock.h"
 #include "engine/pacing.h"
 #include "engine/random.h"
+#include "engine/scene_view.h"
 #include "engine/stepping.h"
 #include "engine/walker.h"
-#include "host/host_state.h"
-#include "host/module_identity.h"
+#include "module/module_identity.h"
+#include "module/module_values.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "win16/gdi.h"
@@ -86,13 +87,15 @@ void BM_StepPeriod(benchmark::State& state) {
     pacingState.loopsPerUnit = CalibratedLoopsPerUnit();
     randomState.randomSeed = 1;
     roster.walkerCount = 0;
-    AddWalker(species, 0, 0);
-    if (roster.walkerCount != 1) {
+    AddWalker(species, EnterLeft, AtRandomHeight);
+    if (ViewScene().walkerCount != 1) {
         state.SkipWithError("the walker could not be added");
         platform::Stop();
         return;
     }
-    const Walker start = roster.walkers[0];
+    const Walker start = ViewScene().walkers[0];
+    // The one walker is put back at its start once it has crossed: the
+    // benchmark's only write to the roster.
     for (auto _ : state) {
         StepWalker(0);
         if (roster.walkers[0].finished) {
@@ -100,7 +103,7 @@ void BM_StepPeriod(benchmark::State& state) {
             roster.walkers[0].finished = 0;
         }
     }
-    const Walker& w = roster.walkers[0];
+    const Walker w = ViewScene().walkers[0];
     const double steps = (ScreenWidth + w.width + MeanStartOffset) / std::abs(start.dx);
     state.counters["steps"] = steps;
     ClearRoster();

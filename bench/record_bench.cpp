@@ -3,8 +3,13 @@
 // in 256 colours. Reported: virtual seconds recorded per wall second, GIF frames
 // per wall second and the GIF's size per virtual minute.
 //
+// The saver runs at the GIF's size (--scale 1) and the black seconds of its
+// calibration are kept (--keep-start), so that every run records the same work.
+//
 // Target: at least 4x the figures before the recorder's rework. To compare two
-// builds side by side, TARVO_RECORD_PROGRAM names another tarvo-record to run.
+// builds side by side, TARVO_RECORD_PROGRAM names another tarvo-record to run
+// and TARVO_RECORD_OPTIONS replaces those two options (empty for a recorder
+// that has neither).
 #include <benchmark/benchmark.h>
 
 #include <sys/stat.h>
@@ -14,7 +19,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "bench/bench_report.h"
 
@@ -36,12 +43,19 @@ bool Record(const ScreenSize& size, const std::string& out) {
     std::string fps = std::to_string(FramesPerSecond);
     const char* program = std::getenv("TARVO_RECORD_PROGRAM");
     if (!program || !*program) program = TARVO_RECORD;
+    const char* optionsText = std::getenv("TARVO_RECORD_OPTIONS");
+    std::vector<std::string> words = {program, "--virtual", "--clock", "1700000024", "--seconds", seconds,
+                                      "--fps", fps, "--screen", screen, "--out", out};
+    std::istringstream extra(optionsText ? optionsText : "--scale 1 --keep-start");
+    for (std::string word; extra >> word;) words.push_back(word);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     pid_t pid = fork();
     if (pid < 0) return false;
     if (pid == 0) {
         std::freopen("/dev/null", "w", stderr);
-        execl(program, program, "--virtual", "--clock", "1700000024", "--seconds", seconds.c_str(),
-              "--fps", fps.c_str(), "--screen", screen.c_str(), "--out", out.c_str(), static_cast<char*>(nullptr));
+        execv(program, argv.data());
         _exit(127);
     }
     int status = 0;

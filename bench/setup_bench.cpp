@@ -12,14 +12,13 @@
 #include "bench/bench_report.h"
 #include "bench/bench_stage.h"
 #include "engine/random.h"
+#include "engine/scene_view.h"
 #include "engine/walker.h"
 
 namespace {
 
 constexpr int16_t ScreenWidth = 640;
 constexpr int16_t ScreenHeight = 480;
-constexpr int16_t EnterAtRight = 1;
-constexpr int16_t AtRandomHeight = 0;
 
 const char* const modeNames[] = {"16 colours", "256 colours", "true colour"};
 
@@ -33,8 +32,8 @@ void BM_SceneSetUpFiveTRex(benchmark::State& state) {
     randomState.randomSeed = 1;
     for (auto _ : state) {
         ClearRoster();
-        for (int i = 0; i < MaxWalkers; ++i) AddWalker(TRex, EnterAtRight, AtRandomHeight);
-        if (roster.walkerCount != MaxWalkers) {
+        for (int i = 0; i < MaxWalkers; ++i) AddWalker(TRex, EnterRight, AtRandomHeight);
+        if (ViewScene().walkerCount != MaxWalkers) {
             state.SkipWithError("a walker could not be added");
             break;
         }

@@ -3,11 +3,11 @@
 #include "controls/arrow_control.h"
 
 #include "host/exports.h"
-#include "host/host_state.h"
+#include "module/module_values.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "settings/settings_store.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 
@@ -72,6 +72,8 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         break;
     case WM_ERASEBKGND:
+        // 0 although the background has been painted (nonzero would say so), and
+        // never passed on: kept on purpose, the window is black either way.
         PaintStageBlack(window, static_cast<HDC>(wParam));
         return 0;
     case WM_PALETTECHANGED:
@@ -94,7 +96,9 @@ void AnimationTick() {
         animationClock.phase = PhaseSetUp;
         break;
     case PhaseSetUp:
-        SetUpScene();
+        if (SetUpScene()) {
+            animationClock.phase = PhaseAnimate;
+        }
         break;
     case PhaseAnimate:
         StepAllWalkers();

@@ -5,16 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/stage.h"
 #include "win16/types.h"
-
-// Written once at WM_CREATE, read-only afterwards.
-struct Stage {
-    HWND stageWindow{0};      // the saver window, the animation's own record of it
-    int16_t screenWidth{0};   // HORZRES of the screen
-    int16_t screenHeight{0};  // VERTRES
-    int16_t colorCount{0};    // NUMCOLORS; 16 selects the 16-colour Pterosaur
-};
-inline Stage stage;
 
 enum Phase : int16_t {
     PhaseSeed = 0,

@@ -2,10 +2,10 @@
 // still block each other's bands.
 #include "engine/lanes.h"
 
-#include "engine/animation_clock.h"
 #include "engine/random.h"
+#include "engine/stage.h"
 #include "engine/walker.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "win16/kernel.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 void CalibrateDelay() {
     // Start counting at the beginning of a second.
@@ -36,7 +36,9 @@ void Delay(int16_t units) {
         // to the compiler after each iteration. One iteration stays an increment,
         // a comparison and a branch. The counter stops at loops, so it never
         // overflows, even for the largest 32-bit count.
-        for (int32_t i = 0; i < loops; ++i)
+        int32_t i = 0;
+        for (; i < loops; ++i)
             __asm__ __volatile__("" : "+r"(i));
+        pacingState.loopsSpent += i;
     }
 }

@@ -2,6 +2,11 @@
 // seconds (CalibrateDelay); afterwards burn that many empty loop iterations, in
 // units, after each walker is drawn (Delay). The animation's speed comes from
 // these busy delays rather than from the timer.
+//
+// A unit lasts (3 s / 42) x (cost of an empty iteration / cost of a calendar
+// poll). The platform makes a poll a fixed piece of CPU-bound work (about 140
+// ns on a 2 GHz Xeon), so the ratio, and with it the unit, follows the CPU:
+// 0.38 to 0.41 ms on that machine (the README's Pace section has more).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +22,10 @@ inline constexpr int32_t CalibrationDivisor = 420;
 
 struct PacingState {
     int32_t loopsPerUnit{0};   // empty loop iterations in one delay unit; 0 until calibrated
+    // Every iteration that Delay's loop has run, read from the loop's own counter
+    // as each unit ends: what tests count instead of timing the delay (its time
+    // on this machine is measured in bench/).
+    int64_t loopsSpent{0};
 };
 inline PacingState pacingState;
 

@@ -2,7 +2,7 @@
 #include "engine/random.h"
 
 #include "win16/kernel.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 void Reseed() {
     randomState.randomSeed = GetCalendarSeconds();

@@ -2,11 +2,11 @@
 // walker starts.
 #include "engine/scenes.h"
 
-#include "engine/animation_clock.h"
 #include "engine/random.h"
+#include "engine/stage.h"
 #include "engine/walker.h"
 #include "settings/settings_store.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ int16_t Added(int16_t species, int16_t direction, int16_t useLane) {
     return roster.walkerCount > before ? 1 : 0;
 }
 
-int16_t DrawDirection() { return Chance(50) ? 1 : 0; }
+int16_t DrawDirection() { return Chance(50) ? EnterRight : EnterLeft; }
 
 void ChooseSceneKind() {
     if (sceneState.sceneRepeats != 0) {
@@ -61,21 +61,21 @@ void ChooseSceneKind() {
 void BuildCrowd() {
     const int16_t count = static_cast<int16_t>(RandomBelow(MaxWalkers) + 1);
     for (int16_t i = 0; i < count; ++i) {
-        AddWalker(RandomSpecies, -1, 1);
+        AddWalker(RandomSpecies, RandomSide, InFreeLane);
     }
 }
 
-void BuildSolo(int16_t species, int16_t direction) { AddWalker(species, direction, 1); }
+void BuildSolo(int16_t species, int16_t direction) { AddWalker(species, direction, InFreeLane); }
 
 void BuildPterosaurSolo(int16_t direction) {
-    if (Added(Pterosaur, direction, 1)) {
+    if (Added(Pterosaur, direction, InFreeLane)) {
         NewestWalker().dy = static_cast<int16_t>(2 * (RandomBelow(3) - 1));
     }
 }
 
 void BuildHerd(int16_t species, int16_t direction) {
     for (int16_t i = 0; i < MaxWalkers; ++i) {
-        AddWalker(species, direction, 1);
+        AddWalker(species, direction, InFreeLane);
     }
 }
 
@@ -87,13 +87,13 @@ void BuildFlock(int16_t direction) {
     int16_t k = 0;
     const int16_t freeSlots = static_cast<int16_t>(MaxWalkers - roster.walkerCount);
     for (int16_t i = 0; i < freeSlots; ++i) {
-        if (!Added(Pterosaur, direction, 1)) {
+        if (!Added(Pterosaur, direction, InFreeLane)) {
             continue;
         }
         Walker& bird = NewestWalker();
         bird.y = RandomBelow(static_cast<int16_t>(stage.screenHeight - PterosaurLane));
         const int16_t spread = static_cast<int16_t>(FlockSpacing * k);
-        bird.x = static_cast<int16_t>(direction == 1 ? bird.x + spread : bird.x - spread);
+        bird.x = static_cast<int16_t>(direction == EnterRight ? bird.x + spread : bird.x - spread);
         k = static_cast<int16_t>(k + 1);
     }
 }
@@ -104,15 +104,15 @@ void BuildFile(int16_t direction, int16_t lastIsStegosaurus) {
     const int16_t top = RandomBelow(static_cast<int16_t>(stage.screenHeight - TriceratopsLane));
     for (int16_t place = 0; place < MaxWalkers; ++place) {
         const int16_t species = lastIsStegosaurus && place == MaxWalkers - 1 ? Stegosaurus : Triceratops;
-        if (!Added(species, direction, 0)) {
+        if (!Added(species, direction, AtRandomHeight)) {
             break;
         }
         Walker& walker = NewestWalker();
         walker.y = top;
         const int16_t behind = static_cast<int16_t>(walker.width * place);
-        walker.x = static_cast<int16_t>(direction == 1 ? stage.screenWidth + FileGap + behind : FileGap - behind);
+        walker.x = static_cast<int16_t>(direction == EnterRight ? stage.screenWidth + FileGap + behind : FileGap - behind);
         if (walker.species == Stegosaurus) {
-            walker.dx = direction == 1 ? -1 : 1;
+            walker.dx = direction == EnterRight ? -1 : 1;
         }
     }
 }
@@ -120,12 +120,12 @@ void BuildFile(int16_t direction, int16_t lastIsStegosaurus) {
 // The prey of a chase or face-off: a Stegosaurus just at the screen's edge.
 // 1 when it was added.
 int16_t AddPrey(int16_t direction, int16_t top) {
-    if (!Added(Stegosaurus, direction, 0)) {
+    if (!Added(Stegosaurus, direction, AtRandomHeight)) {
         return 0;
     }
     Walker& prey = NewestWalker();
     prey.y = static_cast<int16_t>(top + PreyDrop);
-    prey.x = static_cast<int16_t>(direction == 1 ? stage.screenWidth + PreyEdgeOffset : -PreyEdgeOffset);
+    prey.x = static_cast<int16_t>(direction == EnterRight ? stage.screenWidth + PreyEdgeOffset : -PreyEdgeOffset);
     return 1;
 }
 
@@ -137,14 +137,19 @@ int16_t BuildChase(int16_t direction) {
     }
     Walker& prey = roster.walkers[0];
     prey.dx = static_cast<int16_t>(prey.dx >= 0 ? prey.dx + 1 : prey.dx - 1);
-    if (!Added(TRex, direction, 0)) {
+    if (!Added(TRex, direction, AtRandomHeight)) {
         return 0;
     }
     Walker& hunter = roster.walkers[1];
     hunter.y = top;
     hunter.dx = prey.dx;
-    hunter.x = static_cast<int16_t>(direction == 1 ? prey.width + hunter.width + stage.screenWidth + HunterGap
-                                                   : prey.x - hunter.width - HunterGap);
+    // From the left the T-Rex keeps HunterGap behind the prey's tail. From the
+    // right it starts from the prey's width plus its own past the edge, not from
+    // the prey's x: 414 pixels behind on a 640-pixel screen. Kept on purpose; the
+    // chase from the right opens with the hunter far behind.
+    hunter.x = static_cast<int16_t>(direction == EnterRight
+                                        ? prey.width + hunter.width + stage.screenWidth + HunterGap
+                                        : prey.x - hunter.width - HunterGap);
     return 1;
 }
 
@@ -154,14 +159,14 @@ int16_t BuildFaceOff(int16_t direction) {
     if (!AddPrey(direction, top)) {
         return 0;
     }
-    if (!Added(TRex, direction == 1 ? 0 : 1, 0)) {
+    if (!Added(TRex, direction == EnterRight ? EnterLeft : EnterRight, AtRandomHeight)) {
         return 0;
     }
     const Walker& prey = roster.walkers[0];
     Walker& hunter = roster.walkers[1];
     hunter.y = top;
     hunter.dx = static_cast<int16_t>(-prey.dx);
-    if (direction == 0) {
+    if (direction == EnterLeft) {
         hunter.x = static_cast<int16_t>(stage.screenWidth + RandomBelow(FaceOffSpread));
     } else {
         hunter.x = static_cast<int16_t>(hunter.x - RandomBelow(FaceOffSpread));
@@ -195,14 +200,14 @@ int16_t BuildScene() {
 
 }  // namespace
 
-void SetUpScene() {
+int16_t SetUpScene() {
     ClearRoster();
     ChooseSceneKind();
     // A chase or face-off without both walkers is dropped; its Stegosaurus
     // stays in the roster, never stepped, until the next scene clears it.
     if (!BuildScene() || roster.walkerCount == 0) {
         sceneState.sceneRepeats = 0;
-        return;
+        return 0;
     }
-    animationClock.phase = PhaseAnimate;
+    return 1;
 }

@@ -38,6 +38,6 @@ struct SceneState {
 };
 inline SceneState sceneState;
 
-// Builds the next scene; on success the phase becomes PhaseAnimate, otherwise
-// it stays PhaseSetUp and the next tick tries again.
-void SetUpScene();
+// Builds the next scene: 1 when it has walkers to animate, else 0 (the next
+// tick tries again).
+int16_t SetUpScene();

@@ -5,18 +5,21 @@
 #include <cstdlib>
 
 #include "assets/frames.h"
-#include "engine/animation_clock.h"
 #include "engine/pacing.h"
 #include "engine/random.h"
 #include "engine/scenes.h"
+#include "engine/stage.h"
 #include "engine/walker.h"
 #include "win16/gdi.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 
 // A walker's leading point: the right edge of one that walks right, the left
 // edge of one that walks left (both walk 2 pixels a step in a face-off).
+// Walking right counts only from dx 2 up, not from dx 1: a walker creeping
+// right at 1 a step is measured from its left edge. Kept on purpose; no walker
+// of a face-off has a dx of 1.
 int16_t LeadingPoint(const Walker& walker) {
     return walker.dx > 1 ? static_cast<int16_t>(walker.x + walker.width) : walker.x;
 }

@@ -2,11 +2,11 @@
 #include "engine/walker.h"
 
 #include "assets/frames.h"
-#include "engine/animation_clock.h"
 #include "engine/lanes.h"
 #include "engine/random.h"
+#include "engine/stage.h"
 #include "win16/gdi.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 
@@ -49,16 +49,16 @@ void AddWalker(int16_t species, int16_t direction, int16_t useLane) {
     walker.width = size.bmWidth;
     walker.height = size.bmHeight;
 
-    if (direction == -1) {
-        direction = Chance(50) ? 0 : 1;
+    if (direction == RandomSide) {
+        direction = Chance(50) ? EnterLeft : EnterRight;
     }
     // Frames are stored facing right; a walker that enters at the right faces left.
-    if (direction == 1 && !MirrorFrameSet(slot)) {
+    if (direction == EnterRight && !MirrorFrameSet(slot)) {
         ReleaseWalkerFrames(slot);
         return;
     }
     walker.species = species;
-    if (direction == 1) {
+    if (direction == EnterRight) {
         walker.x = static_cast<int16_t>(stage.screenWidth + RandomBelow(EntryOffsetRange));
         walker.dx = static_cast<int16_t>(-setUp.speed);
     } else {

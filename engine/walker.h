@@ -63,11 +63,20 @@ inline constexpr SpeciesSetUp speciesTable[SpeciesCount] = {
     {"PTERF?", "P16F?", 2, 170, 5, 0},
 };
 
-// Adds one walker in slot walkerCount. species: -1 random, else 0 .. 3.
-// direction: -1 random side; 1 enters at the right and walks left (mirrored
-// frames); anything else enters at the left and walks right. useLane nonzero
-// places it with FindLane, 0 at a random height. Success shows only as
-// walkerCount grown by one; on failure no frames are left loaded.
+// AddWalker's direction: the side a walker enters at. Any value but
+// EnterRight and RandomSide enters at the left.
+inline constexpr int16_t EnterLeft = 0;     // walks right
+inline constexpr int16_t EnterRight = 1;    // walks left, with mirrored frames
+inline constexpr int16_t RandomSide = -1;   // AddWalker draws the side
+// AddWalker's useLane.
+inline constexpr int16_t AtRandomHeight = 0;
+inline constexpr int16_t InFreeLane = 1;    // placed with FindLane; nothing added without one
+
+// Adds one walker in slot walkerCount. species: RandomSpecies, else 0 .. 3.
+// direction: EnterLeft, EnterRight or RandomSide. useLane: InFreeLane (any
+// nonzero value) places it with FindLane, AtRandomHeight at a random height.
+// Success shows only as walkerCount grown by one; on failure no frames are
+// left loaded.
 void AddWalker(int16_t species, int16_t direction, int16_t useLane);
 // Releases the frames of every slot in use and empties the roster.
 void ClearRoster();

@@ -5,12 +5,12 @@
 #include <cstdlib>
 
 #include "host/exports.h"
-#include "host/host_state.h"
+#include "module/module_values.h"
 #include "settings/password_dialogs.h"
 #include "settings/settings_store.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 
@@ -118,7 +118,7 @@ int16_t AskPassword(HWND owner) {
     if (GetPrivateProfileInt(hostState.appSection, settingsTexts.protectedKey, 0, settingsTexts.iniFileName) == 0) {
         return 1;
     }
-    FARPROC prompt = MakeProcInstance(AsFarProc(DLGGETPASSWORD), instance);
+    FARPROC prompt = MakeProcInstance(ToFarProc(DLGGETPASSWORD), instance);
     if (prompt == nullptr) {
         return 0;
     }

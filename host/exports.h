@@ -21,12 +21,5 @@ BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 // 7: the message-filter hook that turns F1 in a dialog into helpMessage.
 LRESULT HELPMESSAGEFILTERHOOKFUNCTION(int16_t code, WPARAM wParam, LPARAM message);
 
-// An exported procedure as the generic procedure type that MakeProcInstance
-// takes (through void (*)(), the cast that every function type allows).
-template <typename Proc>
-inline FARPROC AsFarProc(Proc proc) {
-    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(proc));
-}
-
 // Readies the configuration dialog; nonzero when it may be shown.
 int16_t PrepareConfigureDialog(HINSTANCE instance);

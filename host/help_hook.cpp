@@ -1,9 +1,9 @@
 // The help key: F1 in one of the module's dialog boxes is swallowed and
 // becomes helpMessage, posted to the dialog itself.
 #include "host/exports.h"
-#include "host/host_state.h"
+#include "module/module_values.h"
 #include "win16/user.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 

@@ -3,22 +3,16 @@
 #include "host/module_entry.h"
 
 #include "assets/frames.h"
-#include "engine/animation_clock.h"
-#include "engine/pacing.h"
-#include "engine/random.h"
-#include "engine/scenes.h"
-#include "engine/stepping.h"
-#include "engine/walker.h"
+#include "engine/engine_state.h"
 #include "host/default_saver.h"
 #include "host/exports.h"
-#include "host/host_state.h"
-#include "settings/configure_dialog.h"
-#include "settings/password_dialogs.h"
+#include "module/module_values.h"
+#include "settings/settings_state.h"
 #include "settings/settings_store.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 
@@ -35,7 +29,7 @@ RegisterPenAppProc FindRegisterPenApp() {
         return nullptr;
     }
     const FARPROC found = GetProcAddress(pen, "RegisterPenApp");
-    return reinterpret_cast<RegisterPenAppProc>(reinterpret_cast<void (*)()>(found));
+    return FromFarProc<RegisterPenAppProc>(found);
 }
 
 void InstallHelpHook() {
@@ -43,7 +37,7 @@ void InstallHelpHook() {
     if (hostState.helpMessage == 0) {
         return;
     }
-    hostState.helpHookInstance = MakeProcInstance(AsFarProc(HELPMESSAGEFILTERHOOKFUNCTION), hostState.hInstance);
+    hostState.helpHookInstance = MakeProcInstance(ToFarProc(HELPMESSAGEFILTERHOOKFUNCTION), hostState.hInstance);
     if (hostState.helpHookInstance != nullptr) {
         hostState.previousFilterHook = SetWindowsHook(WH_MSGFILTER, hostState.helpHookInstance);
     }
@@ -76,19 +70,14 @@ int16_t RunMessageLoop() {
 // left over from the run before.
 void StartInstanceData() {
     hostState = HostState{};
-    settingsTexts = SettingsTexts{};
-    saverSettings = SaverSettings{};
-    stage = Stage{};
-    animationClock = AnimationClock{};
-    roster = WalkerRoster{};
-    sceneState = SceneState{};
-    steppingState = SteppingState{};
-    randomState = RandomState{};
-    pacingState = PacingState{};
-    frameAssets = FrameAssets{};
     wakeState = WakeState{};
-    configureDialog = ConfigureDialogState{};
-    passwordDialogs = PasswordDialogState{};
+    ResetSettingsState();
+    ResetEngineState();
+    ResetFrameAssets();
+}
+
+void LoadAppSection() {
+    LoadString(hostState.hInstance, StringAppSection, hostState.appSection, AppSectionCapacity);
 }
 
 int16_t ChooseRunMode(LPCSTR commandLine) {
@@ -108,7 +97,7 @@ int16_t WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int16
     if (registerPenApp != nullptr) {
         registerPenApp(PenAppFlags, TRUE);
     }
-    LoadString(hostState.hInstance, StringAppSection, hostState.appSection, AppSectionCapacity);
+    LoadAppSection();
     InstallHelpHook();
 
     int16_t exitCode = 0;
@@ -158,7 +147,7 @@ int16_t CreateSaverWindow(HINSTANCE instance, HINSTANCE previous) {
 }
 
 int16_t RunConfigureDialog(HINSTANCE instance, int16_t owned) {
-    FARPROC dialogProc = MakeProcInstance(AsFarProc(SCREENSAVERCONFIGUREDIALOG), instance);
+    FARPROC dialogProc = MakeProcInstance(ToFarProc(SCREENSAVERCONFIGUREDIALOG), instance);
     if (dialogProc == nullptr) {
         return 0;
     }

@@ -5,12 +5,12 @@
 #include "settings/configure_dialog.h"
 
 #include "host/exports.h"
-#include "host/host_state.h"
+#include "module/module_values.h"
 #include "settings/password_dialogs.h"
 #include "settings/settings_store.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ void ToggleProtection(HWND dialog) {
 }
 
 void RunChangePassword(HWND dialog) {
-    FARPROC changePassword = MakeProcInstance(AsFarProc(DLGCHANGEPASSWORD), hostState.hInstance);
+    FARPROC changePassword = MakeProcInstance(ToFarProc(DLGCHANGEPASSWORD), hostState.hInstance);
     if (changePassword == nullptr) {
         return;
     }

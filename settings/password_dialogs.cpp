@@ -5,11 +5,11 @@
 #include "settings/password_dialogs.h"
 
 #include "host/exports.h"
-#include "host/host_state.h"
+#include "module/module_values.h"
 #include "settings/settings_store.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 
@@ -155,7 +155,7 @@ BOOL InitPrompt(HWND dialog) {
 void ShowWrongPasswordNotice(HWND dialog) {
     const HINSTANCE instance = GetWindowWord(dialog, GWW_HINSTANCE);
     passwordDialogs.noticeShowing = 1;
-    FARPROC notice = MakeProcInstance(AsFarProc(DLGINVALIDPASSWORD), instance);
+    FARPROC notice = MakeProcInstance(ToFarProc(DLGINVALIDPASSWORD), instance);
     if (notice != nullptr) {
         DialogBox(instance, WrongPasswordDialog, dialog, notice);
         FreeProcInstance(notice);

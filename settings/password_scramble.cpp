@@ -4,7 +4,7 @@
 #include <array>
 
 #include "win16/kernel.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 

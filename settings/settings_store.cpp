@@ -1,9 +1,9 @@
 // Loading the saver's texts and reading and writing its settings.
 #include "settings/settings_store.h"
 
-#include "host/host_state.h"
+#include "module/module_values.h"
 #include "win16/kernel.h"
-#include "engine/module_guard.h"
+#include "module/module_guard.h"
 
 namespace {
 

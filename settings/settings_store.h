@@ -27,7 +27,7 @@ inline constexpr int16_t HelpFileNameCapacity = 13;
 // The text that WriteSaverSetting formats a value into.
 inline constexpr int16_t SettingValueCapacity = 40;
 
-// String ids of the module's string table (1007, appSection, is in host/host_state.h).
+// String ids of the module's string table (1007, appSection, is in module/module_values.h).
 inline constexpr UINT StringProtectedKey = 1000;           // "PWProtected"
 inline constexpr UINT StringIniFileName = 1001;            // "control.ini"
 inline constexpr UINT StringPasswordSection = 1002;        // "ScreenSaver"

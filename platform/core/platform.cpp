@@ -8,9 +8,8 @@
 
 #include "core/core_internal.h"
 #include "gdi/gdi_internal.h"
+#include "kernel/kernel_internal.h"
 #include "platform/clock.h"
-#include "platform/headless.h"
-#include "platform/kernel_state.h"
 #include "user/window_internal.h"
 #include "win16/kernel.h"
 #include "win16/user.h"

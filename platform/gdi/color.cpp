@@ -5,61 +5,64 @@
 
 namespace platform::gdi {
 
-int NearestStandardColor(BYTE r, BYTE g, BYTE b) {
-    int best = 0;
+namespace {
+
+// The one rule of every nearest-colour search: the entry at the least
+// distance, the first of equals; an exact match ends the search, since nothing
+// can come nearer. colorOf(i, color) gives entry i's colour, or false for an
+// entry the search leaves out; -1 when it leaves out every entry.
+template <typename ColorOf>
+int NearestEntry(size_t count, BYTE r, BYTE g, BYTE b, ColorOf colorOf) {
+    int best = -1;
     uint32_t bestDistance = UINT32_MAX;
-    for (size_t i = 0; i < kStandardColors.size(); ++i) {
-        uint32_t d = Distance(kStandardColors[i], r, g, b);
-        if (d < bestDistance) {
+    for (size_t i = 0; i < count; ++i) {
+        PaletteColor color;
+        if (!colorOf(i, color)) continue;
+        const uint32_t d = Distance(color, r, g, b);
+        if (best < 0 || d < bestDistance) {
             bestDistance = d;
             best = static_cast<int>(i);
-            if (d == 0) break;   // nothing comes nearer, and the first match wins
+            if (d == 0) break;
         }
     }
     return best;
 }
 
+}  // namespace
+
+int NearestStandardColor(BYTE r, BYTE g, BYTE b) {
+    const int i = NearestEntry(kStandardColors.size(), r, g, b, [](size_t i, PaletteColor& color) {
+        color = kStandardColors[i];
+        return true;
+    });
+    return i < 0 ? 0 : i;
+}
+
 int NearestStaticColor(BYTE r, BYTE g, BYTE b) {
-    int best = 0;
-    uint32_t bestDistance = UINT32_MAX;
-    for (size_t i = 0; i < kStaticColors.size(); ++i) {
-        uint32_t d = Distance(kStaticColors[i], r, g, b);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = kStaticIndices[i];
-        }
-    }
-    return best;
+    const int i = NearestEntry(kStaticColors.size(), r, g, b, [](size_t i, PaletteColor& color) {
+        color = kStaticColors[i];
+        return true;
+    });
+    return i < 0 ? 0 : kStaticIndices[static_cast<size_t>(i)];
 }
 
 int NearestSystemEntry(BYTE r, BYTE g, BYTE b) {
     const auto& system = State().system;
-    int best = 0;
-    uint32_t bestDistance = UINT32_MAX;
-    for (size_t i = 0; i < system.size(); ++i) {
-        if (!system[i].isStatic && system[i].owner == 0) continue;
-        uint32_t d = Distance(system[i].color, r, g, b);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = static_cast<int>(i);
-        }
-    }
-    return best;
+    const int i = NearestEntry(system.size(), r, g, b, [&system](size_t i, PaletteColor& color) {
+        if (!system[i].isStatic && system[i].owner == 0) return false;
+        color = system[i].color;
+        return true;
+    });
+    return i < 0 ? 0 : i;
 }
 
 int NearestPaletteEntry(const PaletteObject& palette, BYTE r, BYTE g, BYTE b) {
-    int best = 0;
-    uint32_t bestDistance = UINT32_MAX;
-    for (size_t i = 0; i < palette.entries.size(); ++i) {
+    const int i = NearestEntry(palette.entries.size(), r, g, b, [&palette](size_t i, PaletteColor& color) {
         const PALETTEENTRY& e = palette.entries[i];
-        uint32_t d = Distance({e.peRed, e.peGreen, e.peBlue}, r, g, b);
-        if (d < bestDistance) {
-            bestDistance = d;
-            best = static_cast<int>(i);
-            if (d == 0) break;   // nothing comes nearer, and the first match wins
-        }
-    }
-    return best;
+        color = {e.peRed, e.peGreen, e.peBlue};
+        return true;
+    });
+    return i < 0 ? 0 : i;
 }
 
 uint8_t MapPaletteIndex(PaletteObject& palette, int index) {

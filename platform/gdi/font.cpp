@@ -19,6 +19,7 @@
 #include "gdi/gdi_internal.h"
 #include "gdi/gdi_objects.h"
 #include "platform/testing.h"
+#include "platform/windows1252.h"
 #include "win16/kernel.h"
 
 namespace platform::gdi {
@@ -52,17 +53,6 @@ constexpr int16_t DialogCell = 12;
 // Windows fonts keep a pixel of leading above the tallest letters; the X faces
 // have none, so each cell grows by this much at the top.
 constexpr int16_t LeadingAbove = 1;
-
-// The characters 0x80..0x9F of Windows-1252 in Unicode (0: unassigned).
-constexpr uint16_t Cp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-uint32_t UnicodeOf(unsigned char c) {
-    if (c >= 0x80 && c < 0xA0) return Cp1252High[c - 0x80];
-    return c;
-}
 
 struct FontState {
     FT_Library library{nullptr};
@@ -150,7 +140,7 @@ std::unique_ptr<FontFace> RenderFace(const std::string& path, bool bold, bool fi
     face->externalLeading = 0;
     std::array<bool, 256> present{};
     for (int c = 0x20; c < 256; ++c) {
-        uint32_t code = UnicodeOf(static_cast<unsigned char>(c));
+        uint32_t code = UnicodeOfWindows1252(static_cast<unsigned char>(c));
         if (code == 0 || FT_Get_Char_Index(ft, code) == 0) continue;
         if (FT_Load_Char(ft, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) continue;
         Glyph& g = face->glyphs[static_cast<size_t>(c)];

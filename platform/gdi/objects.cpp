@@ -218,6 +218,10 @@ BOOL UnrealizeObject(HGDIOBJ handle) {
 
 namespace platform::testing {
 
+ScreenPixels CurrentScreen() {
+    return gdi::IsStarted() ? gdi::Screen() : ScreenPixels{};
+}
+
 int LiveGdiObjects() {
     int count = 0;
     for (const auto& [handle, object] : State().objects)

@@ -1,4 +1,5 @@
 // Screenshots as PNG files, in the colours the screen shows.
+#include <algorithm>
 #include <png.h>
 
 #include <cstdio>
@@ -57,6 +58,20 @@ bool SavePixelsPng(const ScreenPixels& pixels, const char* path) {
 bool SaveScreenshot(const char* path) {
     if (!gdi::IsStarted()) return false;
     return SavePixelsPng(gdi::Screen(), path);
+}
+
+bool SaveScreenshotRect(const char* path, const RECT& area) {
+    if (!gdi::IsStarted()) return false;
+    ScreenPixels screen = gdi::Screen();
+    int left = std::max<int>(area.left, 0), top = std::max<int>(area.top, 0);
+    int right = std::min<int>(area.right, screen.width), bottom = std::min<int>(area.bottom, screen.height);
+    if (right <= left || bottom <= top) return false;
+    int bytes = screen.mode == ColorMode::TrueColor ? 4 : 1;
+    ScreenPixels part = screen;
+    part.bits = screen.bits + static_cast<ptrdiff_t>(top) * screen.stride + left * bytes;
+    part.width = static_cast<int16_t>(right - left);
+    part.height = static_cast<int16_t>(bottom - top);
+    return SavePixelsPng(part, path);
 }
 
 }  // namespace platform

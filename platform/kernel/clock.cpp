@@ -16,14 +16,13 @@ struct ClockState {
 };
 ClockState clockState;
 
-// The saver's pacing counts calendar polls per second and makes its delay unit
-// from empty loop iterations: a unit lasts (3 s / 42) x (cost of an iteration /
-// cost of a poll). A true system call costs anything from 0.1 to 1.5 us
-// depending on the machine's virtualisation and mitigations, which would spread
-// units over a factor of ten; the fast path (vDSO) is a CPU-bound read whose cost
-// follows the CPU, as an empty iteration's does. One calendar poll is therefore
-// PollReads fast-path reads of the system's clock: about 140 ns on a 2 GHz
-// Xeon, which makes one unit about 0.5 ms there (see the README's pace table).
+// What one read of the calendar clock costs. A true system call costs anything
+// from 0.1 to 1.5 us depending on the machine's virtualisation and mitigations;
+// the fast path (vDSO) is a CPU-bound read whose cost follows the CPU, as any
+// CPU-bound loop's does. One calendar read is therefore PollReads fast-path
+// reads of the system's clock, about 140 ns on a 2 GHz Xeon: a program that
+// counts calendar reads against its own loops finds the same ratio on every
+// machine, to within what the CPU itself changes.
 constexpr int PollReads = 4;
 
 timespec ReadSystemClock(clockid_t id) {

@@ -2,7 +2,7 @@
 #include <bitset>
 
 #include "kernel/kernel_internal.h"
-#include "platform/kernel_state.h"
+#include "platform/testing.h"
 
 namespace platform::kernel {
 namespace {
@@ -53,3 +53,9 @@ void Shutdown() {
 }
 
 }  // namespace platform::kernel
+
+namespace platform::testing {
+
+void ResetKernel() { kernel::Shutdown(); }
+
+}  // namespace platform::testing

@@ -44,5 +44,7 @@ void ShutdownMemory();
 void ShutdownModules();
 void ShutdownProcInstances();
 void ShutdownProfiles();
+// All of the above and the handle space: platform::Stop and testing::ResetKernel.
+void Shutdown();
 
 }  // namespace platform::kernel

@@ -3,6 +3,7 @@
 // in dialog_keys.cpp, the helpers over controls in dialog_items.cpp.
 #include <cstring>
 
+#include "platform/platform.h"
 #include "user/dialog_internal.h"
 #include "user/window_internal.h"
 #include "win16/gdi.h"
@@ -50,7 +51,11 @@ bool CreateControls(HWND dialog, const DialogTemplate& t, HINSTANCE instance, co
         int16_t y = pixelUnits ? item.y : DialogUnitsToPixels(item.y, info.baseY, 8);
         int16_t cx = pixelUnits ? item.cx : DialogUnitsToPixels(item.cx, info.baseX, 4);
         int16_t cy = pixelUnits ? item.cy : DialogUnitsToPixels(item.cy, info.baseY, 8);
-        HWND control = CreateWindowEx(item.exStyle, item.className, item.text ? item.text : "",
+        // A group box lets the dialog's background show through it.
+        DWORD exStyle = item.exStyle;
+        if (item.className && lstrcmpi(item.className, "BUTTON") == 0 && (item.style & BS_TYPEMASK) == BS_GROUPBOX)
+            exStyle |= WS_EX_TRANSPARENT;
+        HWND control = CreateWindowEx(exStyle, item.className, item.text ? item.text : "",
                                       item.style | WS_CHILD, x, y, cx, cy, dialog,
                                       static_cast<HMENU>(item.id), instance, nullptr);
         if (!control || !IsWindow(dialog)) return false;

@@ -21,7 +21,7 @@ bool Installed(FARPROC proc) {
 }
 
 LRESULT CallHook(FARPROC proc, int16_t code, WPARAM wParam, LPARAM lParam) {
-    return reinterpret_cast<HOOKPROC>(reinterpret_cast<void (*)()>(proc))(code, wParam, lParam);
+    return FromFarProc<HOOKPROC>(proc)(code, wParam, lParam);
 }
 
 // Runs one chain from its front; the frame tells DefHookProc where it stands.

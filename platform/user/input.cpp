@@ -131,9 +131,9 @@ void KeyInput(const InputEvent& event) {
         return;
     }
     WORD high = 0;
-    if (alt && !control) high |= 0x2000;
-    if (wasDown || !down) high |= 0x4000;
-    if (!down) high |= 0x8000;
+    if (alt && !control) high |= KeyContextAlt;
+    if (wasDown || !down) high |= KeyPreviouslyDown;
+    if (!down) high |= KeyReleased;
     UINT message = sys ? (down ? WM_SYSKEYDOWN : WM_SYSKEYUP) : (down ? WM_KEYDOWN : WM_KEYUP);
     QueueInput(target, message, static_cast<WPARAM>(vk), MAKELONG(1, high));
 }
@@ -173,8 +173,15 @@ void HandleEvent(const InputEvent& event) {
         if (state.focus && IsReallyEnabled(state.focus))
             QueueInput(state.focus, WM_CHAR, static_cast<WPARAM>(static_cast<uint8_t>(event.ch)), MAKELONG(1, 0));
         break;
+    case Kind::WindowMoved: {
+        Window* w = FindWindowPtr(event.hwnd);
+        if (w && IsTopLevel(*w))
+            SetWindowPos(event.hwnd, 0, event.x, event.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        break;
+    }
     case Kind::CloseRequest: {
-        HWND target = state.active;
+        Window* named = FindWindowPtr(event.hwnd);
+        HWND target = named && IsTopLevel(*named) ? event.hwnd : state.active;
         if (!target) {
             auto tops = TopLevelWindows();
             if (!tops.empty()) target = tops.front();

@@ -5,7 +5,6 @@
 
 #include "core/core_internal.h"
 #include "platform/clock.h"
-#include "platform/headless.h"
 #include "platform/platform.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
@@ -90,6 +89,8 @@ bool TakeMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove) {
             }
         }
         if (TakeTimerMessage(msg, hwnd, first, last, remove)) break;
+        // Idle: a backend that shows the top-level windows one by one sees them as they are.
+        ReportTopLevelWindows();
         return false;
     }
     if (remove) state.lastMessage = msg;
@@ -97,6 +98,7 @@ bool TakeMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove) {
 }
 
 void WaitForMessages(HWND hwnd, UINT first, UINT last) {
+    ReportTopLevelWindows();
     core::PresentScreen();
     Backend* backend = CurrentBackend();
     if (!backend) {
@@ -193,6 +195,7 @@ LRESULT DispatchMessage(const MSG* msg) {
             }
         }
     }
+    ReportTopLevelWindows();
     platform::core::PresentScreen();
     if (platform::Backend* backend = platform::CurrentBackend()) backend->AfterDispatch();
     return result;

@@ -42,6 +42,18 @@ void AddUpdate(Window& w, const RECT& clientRect, bool erase) {
         w.hasUpdate = true;
     }
     w.updateErase = w.updateErase || erase;
+    // A transparent child (a dialog's group box) does not hide its parent, so what
+    // the parent repaints under it is painted over by the child again afterwards.
+    POINT origin = ClientOrigin(w.handle);
+    for (HWND c : w.children) {
+        Window* child = FindWindowPtr(c);
+        if (!child || !(child->exStyle & WS_EX_TRANSPARENT) || !(child->style & WS_VISIBLE)) continue;
+        RECT onScreen = r;
+        OffsetRect(&onScreen, origin.x, origin.y);
+        POINT childOrigin = ClientOrigin(c);
+        OffsetRect(&onScreen, static_cast<int16_t>(-childOrigin.x), static_cast<int16_t>(-childOrigin.y));
+        AddUpdate(*child, onScreen, erase);
+    }
 }
 
 void InvalidateScreenArea(const RECT& screenRect, HWND except) {

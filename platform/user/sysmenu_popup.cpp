@@ -19,25 +19,9 @@ constexpr int16_t TextIndent = 16;    // left of the item text
 constexpr int16_t AccelGap = 24;      // between the text and its key
 constexpr int16_t SeparatorHeight = 8;
 
-struct PopupItem {
-    UINT command{0};   // 0: a separator
-    const char* text{""};
-    const char* accel{""};
-    bool grayed{false};
-};
-
-struct PopupState {
-    HWND popup{0};
-    std::vector<PopupItem> items;
-    int selected{-1};
-    int16_t itemHeight{0};
-    int16_t accelColumn{0};
-};
-PopupState popupState;
-
-std::vector<PopupItem> ItemsFor(HWND hwnd) {
+std::vector<MenuPopupItem> ItemsFor(HWND hwnd) {
     Window* w = FindWindowPtr(hwnd);
-    std::vector<PopupItem> items;
+    std::vector<MenuPopupItem> items;
     bool dialog = w && ((w->exStyle & WS_EX_DLGMODALFRAME) || !(w->style & WS_THICKFRAME));
     if (dialog) {
         items = {{SC_MOVE, "&Move", ""}, {SC_CLOSE, "&Close", "Alt+F4"}, {0}, {SC_TASKLIST, "S&witch To...", "Ctrl+Esc"}};
@@ -55,7 +39,7 @@ std::vector<PopupItem> ItemsFor(HWND hwnd) {
     // The window's own copy of the menu says what is greyed.
     for (const SystemMenu& m : state.systemMenus) {
         if (m.hwnd != hwnd) continue;
-        for (PopupItem& item : items)
+        for (MenuPopupItem& item : items)
             for (const auto& entry : m.items)
                 if (entry.first == item.command && (entry.second & (MF_GRAYED | MF_DISABLED))) item.grayed = true;
     }
@@ -65,15 +49,15 @@ std::vector<PopupItem> ItemsFor(HWND hwnd) {
 int16_t ItemTop(int index) {
     int16_t y = 1;
     for (int i = 0; i < index; ++i)
-        y = static_cast<int16_t>(y + (popupState.items[static_cast<size_t>(i)].command ? popupState.itemHeight : SeparatorHeight));
+        y = static_cast<int16_t>(y + (state.menuPopup.items[static_cast<size_t>(i)].command ? state.menuPopup.itemHeight : SeparatorHeight));
     return y;
 }
 
 int ItemAt(POINT client) {
-    for (size_t i = 0; i < popupState.items.size(); ++i) {
+    for (size_t i = 0; i < state.menuPopup.items.size(); ++i) {
         int16_t top = ItemTop(static_cast<int>(i));
-        int16_t height = popupState.items[i].command ? popupState.itemHeight : SeparatorHeight;
-        if (client.y >= top && client.y < top + height) return popupState.items[i].command ? static_cast<int>(i) : -1;
+        int16_t height = state.menuPopup.items[i].command ? state.menuPopup.itemHeight : SeparatorHeight;
+        if (client.y >= top && client.y < top + height) return state.menuPopup.items[i].command ? static_cast<int>(i) : -1;
     }
     return -1;
 }
@@ -87,8 +71,8 @@ void Paint(HWND popup) {
     FrameRect(hdc, &client, static_cast<HBRUSH>(COLOR_WINDOWFRAME + 1));
     HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
     SetBkMode(hdc, TRANSPARENT);
-    for (size_t i = 0; i < popupState.items.size(); ++i) {
-        const PopupItem& item = popupState.items[i];
+    for (size_t i = 0; i < state.menuPopup.items.size(); ++i) {
+        const MenuPopupItem& item = state.menuPopup.items[i];
         int16_t top = ItemTop(static_cast<int>(i));
         if (!item.command) {
             RECT line{1, static_cast<int16_t>(top + SeparatorHeight / 2 - 1), static_cast<int16_t>(client.right - 1),
@@ -96,15 +80,15 @@ void Paint(HWND popup) {
             FillRect(hdc, &line, static_cast<HBRUSH>(COLOR_WINDOWFRAME + 1));
             continue;
         }
-        RECT row{1, top, static_cast<int16_t>(client.right - 1), static_cast<int16_t>(top + popupState.itemHeight)};
-        bool selected = static_cast<int>(i) == popupState.selected;
+        RECT row{1, top, static_cast<int16_t>(client.right - 1), static_cast<int16_t>(top + state.menuPopup.itemHeight)};
+        bool selected = static_cast<int>(i) == state.menuPopup.selected;
         if (selected) FillRect(hdc, &row, static_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
         int16_t color = item.grayed ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
         SetTextColor(hdc, GetSysColor(color));
         RECT text = row;
         text.left = TextIndent;
         DrawText(hdc, item.text, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        text.left = popupState.accelColumn;
+        text.left = state.menuPopup.accelColumn;
         DrawText(hdc, item.accel, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     SelectObject(hdc, oldFont);
@@ -126,17 +110,17 @@ LRESULT MENUPOPUPPROC(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void Select(int index) {
-    if (index == popupState.selected) return;
-    popupState.selected = index;
-    if (popupState.popup) InvalidateRect(popupState.popup, nullptr, FALSE);
+    if (index == state.menuPopup.selected) return;
+    state.menuPopup.selected = index;
+    if (state.menuPopup.popup) InvalidateRect(state.menuPopup.popup, nullptr, FALSE);
 }
 
 void Step(int direction) {
-    int count = static_cast<int>(popupState.items.size());
-    int at = popupState.selected;
+    int count = static_cast<int>(state.menuPopup.items.size());
+    int at = state.menuPopup.selected;
     for (int n = 0; n < count; ++n) {
         at = ((at < 0 ? (direction > 0 ? -1 : 0) : at) + direction + count) % count;
-        if (popupState.items[static_cast<size_t>(at)].command) {
+        if (state.menuPopup.items[static_cast<size_t>(at)].command) {
             Select(at);
             return;
         }
@@ -145,7 +129,7 @@ void Step(int direction) {
 
 UINT Chosen(int index) {
     if (index < 0) return 0;
-    const PopupItem& item = popupState.items[static_cast<size_t>(index)];
+    const MenuPopupItem& item = state.menuPopup.items[static_cast<size_t>(index)];
     return item.grayed ? 0 : item.command;
 }
 
@@ -162,7 +146,7 @@ RECT PopupRect(HWND hwnd) {
     TEXTMETRIC tm;
     GetTextMetrics(hdc, &tm);
     int16_t textWidth = 0, accelWidth = 0;
-    for (const PopupItem& item : popupState.items) {
+    for (const MenuPopupItem& item : state.menuPopup.items) {
         RECT r{0, 0, 0, 0};
         DrawText(hdc, item.text, -1, &r, DT_CALCRECT | DT_SINGLELINE);
         textWidth = std::max<int16_t>(textWidth, r.right);
@@ -172,10 +156,10 @@ RECT PopupRect(HWND hwnd) {
     }
     SelectObject(hdc, old);
     ReleaseDC(0, hdc);
-    popupState.itemHeight = static_cast<int16_t>(tm.tmHeight + 2 * ItemPadding);
-    popupState.accelColumn = static_cast<int16_t>(TextIndent + textWidth + AccelGap);
-    int16_t width = static_cast<int16_t>(popupState.accelColumn + accelWidth + TextIndent);
-    int16_t height = static_cast<int16_t>(ItemTop(static_cast<int>(popupState.items.size())) + 1);
+    state.menuPopup.itemHeight = static_cast<int16_t>(tm.tmHeight + 2 * ItemPadding);
+    state.menuPopup.accelColumn = static_cast<int16_t>(TextIndent + textWidth + AccelGap);
+    int16_t width = static_cast<int16_t>(state.menuPopup.accelColumn + accelWidth + TextIndent);
+    int16_t height = static_cast<int16_t>(ItemTop(static_cast<int>(state.menuPopup.items.size())) + 1);
     Window* w = FindWindowPtr(hwnd);
     RECT screen = w ? WindowRectOnScreenOf(*w) : RECT{};
     RECT box = w ? SystemMenuBoxRect(*w) : RECT{};
@@ -186,7 +170,7 @@ RECT PopupRect(HWND hwnd) {
 }
 
 UINT RunMenu(HWND hwnd) {
-    HWND popup = popupState.popup;
+    HWND popup = state.menuPopup.popup;
     SetCapture(popup);
     UINT result = 0;
     MSG msg;
@@ -221,7 +205,7 @@ UINT RunMenu(HWND hwnd) {
             case VK_UP: Step(-1); break;
             case VK_DOWN: Step(1); break;
             case VK_RETURN:
-                result = Chosen(popupState.selected);
+                result = Chosen(state.menuPopup.selected);
                 done = result != 0;
                 break;
             case VK_ESCAPE:
@@ -230,8 +214,8 @@ UINT RunMenu(HWND hwnd) {
                 break;
             default: {
                 char c = static_cast<char>(msg.wParam);
-                for (size_t i = 0; i < popupState.items.size(); ++i)
-                    if (popupState.items[i].command && Letter(popupState.items[i].text) == c) {
+                for (size_t i = 0; i < state.menuPopup.items.size(); ++i)
+                    if (state.menuPopup.items[i].command && Letter(state.menuPopup.items[i].text) == c) {
                         Select(static_cast<int>(i));
                         result = Chosen(static_cast<int>(i));
                         done = result != 0;
@@ -269,25 +253,25 @@ void RegisterMenuClass() {
 }
 
 UINT TrackSystemMenu(HWND hwnd, bool byKey) {
-    if (popupState.popup || !IsWindow(hwnd)) return 0;
+    if (state.menuPopup.popup || !IsWindow(hwnd)) return 0;
     SendMessage(hwnd, WM_INITMENU, GetSystemMenu(hwnd, FALSE), 0);
     if (!IsWindow(hwnd)) return 0;
-    popupState = PopupState{};
-    popupState.items = ItemsFor(hwnd);
+    state.menuPopup = MenuPopup{};
+    state.menuPopup.items = ItemsFor(hwnd);
     RECT r = PopupRect(hwnd);
     HWND popup = CreateWindowEx(WS_EX_TOPMOST, MenuClassName, "", WS_POPUP, r.left, r.top,
                                 static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top), hwnd,
                                 0, 0, nullptr);
     if (!popup) {
-        popupState = PopupState{};
+        state.menuPopup = MenuPopup{};
         return 0;
     }
-    popupState.popup = popup;
+    state.menuPopup.popup = popup;
     if (byKey) Step(1);
     ShowWindow(popup, SW_SHOWNA);
     UINT result = RunMenu(hwnd);
     if (IsWindow(popup)) DestroyWindow(popup);
-    popupState = PopupState{};
+    state.menuPopup = MenuPopup{};
     return result;
 }
 

@@ -1,6 +1,6 @@
 // Timers: each is due a period after it was set or last delivered; WM_TIMER is made
 // when the message is retrieved, so a late timer delivers once, not once per period.
-#include "platform/headless.h"
+#include "platform/testing.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 

@@ -13,10 +13,20 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless.h"
+#include "platform/testing.h"
 #include "win16/user.h"
 
 namespace platform::user {
+
+// The high word of a key message's lParam: bit 13 the context code (Alt held
+// down), bit 14 the previous key state, bit 15 the transition (released).
+inline constexpr WORD KeyContextAlt = 0x2000;
+inline constexpr WORD KeyPreviouslyDown = 0x4000;
+inline constexpr WORD KeyReleased = 0x8000;
+
+// WM_SYSCOMMAND: the low four bits of wParam are the system's own; the command
+// is what remains.
+inline constexpr WPARAM SystemCommandMask = 0xFFF0;
 
 struct WindowClass {
     ATOM atom{0};
@@ -122,6 +132,21 @@ struct DialogInfo {
     int16_t hookCode{MSGF_DIALOGBOX};
 };
 
+// The system menu while it is shown (one at a time).
+struct MenuPopupItem {
+    UINT command{0};   // 0: a separator
+    const char* text{""};
+    const char* accel{""};
+    bool grayed{false};
+};
+struct MenuPopup {
+    HWND popup{0};
+    std::vector<MenuPopupItem> items;
+    int selected{-1};
+    int16_t itemHeight{0};
+    int16_t accelColumn{0};
+};
+
 struct UserState {
     bool started{false};
     ScreenSpec screen{};
@@ -175,12 +200,16 @@ struct UserState {
     // Cursors and icons loaded from modules
     std::vector<IconEntry> icons;
 
-    // System menus that windows have made their own
+    // System menus that windows have made their own, and the one shown
     std::vector<SystemMenu> systemMenus;
+    MenuPopup menuPopup;
     HMENU nextMenu{0x2000};
 
     // Dialogs
     std::map<HWND, DialogInfo> dialogs;
+
+    // The top-level windows last handed to a backend that shows them one by one
+    std::vector<TopLevelWindow> reportedTopLevels;
 
     // Test switch: the pen extension's module
     HMODULE penWindows{0};
@@ -232,6 +261,11 @@ void PurgeMessagesFor(HWND hwnd);
 bool TakeMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove);
 // Wait (in virtual time) until something for this filter may be ready.
 void WaitForMessages(HWND hwnd, UINT first, UINT last);
+
+// ---- Top-level windows as the desktop's (desktop_windows.cpp) --------------------------------
+// Hands the visible top-level windows to a backend that shows them one by one,
+// when they changed since the last time.
+void ReportTopLevelWindows();
 
 // ---- Timers (timer.cpp) --------------------------------------------------------------------------
 void KillTimersOf(HWND hwnd);

@@ -165,10 +165,11 @@ void VisibleRects(HWND hwnd, bool clientOnly, std::vector<RECT>& out) {
     }
     if (Empty(base)) return;
     out.push_back(base);
-    // Its own children lie above it.
+    // Its own children lie above it, except transparent ones (a dialog's group box).
     for (HWND c : w->children) {
         Window* child = FindWindowPtr(c);
-        if (child && (child->style & WS_VISIBLE)) Subtract(out, WindowRectOnScreenOf(*child));
+        if (child && (child->style & WS_VISIBLE) && !(child->exStyle & WS_EX_TRANSPARENT))
+            Subtract(out, WindowRectOnScreenOf(*child));
     }
     // So do the siblings in front of it, and those in front of each of its parents.
     for (Window* cur = w; cur && cur->handle != state.desktop;) {

@@ -16,10 +16,6 @@ enum class AnsiResult {
     TooLong,        // more than maxCharacters characters
 };
 
-// The Windows-1252 byte of a Unicode character; -1 when it has none. Control
-// characters have bytes too; the caller refuses them.
-int AnsiByteOf(uint32_t codePoint);
-
 // Converts length bytes of UTF-8 into at most maxCharacters Windows-1252
 // characters and a terminating zero (ansi holds maxCharacters + 1). On any
 // result but Ok, ansi is left empty. The first fault found decides the result;

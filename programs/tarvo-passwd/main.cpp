@@ -9,15 +9,13 @@
 
 #include "ansi_input.h"
 #include "environment.h"
-#include "host/host_state.h"
-#include "platform/module.h"
+#include "module/module_identity.h"
+#include "module/module_values.h"
 #include "platform/profile.h"
 #include "secret_input.h"
 #include "settings/password_scramble.h"
 #include "settings/settings_store.h"
 #include "win16/kernel.h"
-
-extern const platform::ResourceTable tarvoResources;
 
 namespace {
 
@@ -30,11 +28,6 @@ enum ExitCode : int {
 };
 
 constexpr char programName[] = "tarvo-passwd";
-
-// The module as this program needs it: its name and its resources, whose string
-// table names the settings file, section and key.
-const platform::ModuleDefinition passwdModule{
-    "TARVO", "SCRNSAVE :Tarvolin", "WINDOWS", 0x030A, "", "", 4000, 5000, nullptr, 0, &tarvoResources};
 
 std::string SettingsFile();
 
@@ -77,12 +70,13 @@ int Refuse(const char* why) {
     return ExitRefused;
 }
 
-// Module entry's start-up, as far as the settings need it, then the texts.
+// Module entry's start-up, as far as the settings need it, then the texts: the
+// string table names the settings file, section and key.
 bool StartModule() {
-    hostState.hInstance = platform::LoadModule(passwdModule);
+    hostState.hInstance = platform::LoadModule(tarvoModule);
     if (hostState.hInstance == 0)
         return false;
-    LoadString(hostState.hInstance, StringAppSection, hostState.appSection, AppSectionCapacity);
+    LoadAppSection();
     LoadSaverStrings();
     const SettingsTexts& texts = settingsTexts;
     return hostState.appSection[0] && texts.iniFileName[0] && texts.passwordSection[0] &&

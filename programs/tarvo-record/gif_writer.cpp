@@ -303,43 +303,61 @@ bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, 
 // of the colour before; the one with fewer runs is kept.
 void GifWriter::Index(Frame& frame) {
     const size_t count = static_cast<size_t>(frame.width) * frame.height;
-    if (frame.indexed) {
-        frame.indices.resize(count);
-        for (size_t i = 0; i < count; ++i) frame.indices[i] = frame.lookUp[frame.now[i]];
+    if (frame.indexed) frame.indices.resize(count);
+    if (frame.first) {
+        if (frame.indexed)
+            for (size_t i = 0; i < count; ++i) frame.indices[i] = frame.lookUp[frame.now[i]];
+        return;
     }
-    if (frame.first) return;
-    std::vector<uint8_t> unchanged(count, 0);
+    // One pass: each pixel's index, whether it is unchanged (kept in was[i],
+    // whose pixel has been read by then), the indices of changed pixels, and
+    // the runs of the picture as it is shown.
     bool used[256] = {};
+    size_t runs = 0;
+    uint8_t* unchanged = frame.was.data();
     for (size_t i = 0; i < count; ++i) {
         bool same;
+        uint8_t index;
         if (frame.indexed) {
-            same = frame.nowColors[frame.now[i]] == frame.wasColors[frame.was[i]];
+            const uint8_t pixel = frame.now[i];
+            index = frame.lookUp[pixel];
+            same = frame.nowColors[pixel] == frame.wasColors[frame.was[i]];
+            frame.indices[i] = index;
         } else {
             uint32_t now, was;
             std::memcpy(&now, frame.now.data() + i * 4, 4);
             std::memcpy(&was, frame.was.data() + i * 4, 4);
             same = ((now ^ was) & 0x00FFFFFFu) == 0;
+            index = frame.indices[i];
         }
-        if (same) unchanged[i] = 1;
-        else used[frame.indices[i]] = true;
+        unchanged[i] = same ? 1 : 0;
+        if (!same) used[index] = true;
+        runs += i > 0 && index != frame.indices[i - 1];
     }
     std::vector<uint8_t>().swap(frame.now);
-    std::vector<uint8_t>().swap(frame.was);
     const bool* free = std::find(std::begin(used), std::end(used), false);
-    if (free == std::end(used)) return;
-    frame.transparent = static_cast<int>(free - std::begin(used));
-    const auto clear = static_cast<uint8_t>(frame.transparent);
-    std::vector<uint8_t> seeThrough = frame.indices;
-    for (size_t i = 0; i < count; ++i)
-        if (unchanged[i] && (i == 0 || seeThrough[i - 1] != frame.indices[i])) seeThrough[i] = clear;
-    // Fewer runs of one index compress smaller.
-    auto runs = [count](const std::vector<uint8_t>& pixels) {
-        size_t n = 0;
-        for (size_t i = 1; i < count; ++i) n += pixels[i] != pixels[i - 1];
-        return n;
-    };
-    if (runs(seeThrough) < runs(frame.indices)) frame.indices.swap(seeThrough);
-    else frame.transparent = -1;
+    if (free != std::end(used)) {
+        // The runs with the unchanged pixels transparent, where that does not
+        // break a run of the colour before; fewer runs compress smaller.
+        const auto clear = static_cast<uint8_t>(free - std::begin(used));
+        auto seeThrough = [&](size_t i, uint8_t before) {
+            const uint8_t index = frame.indices[i];
+            return unchanged[i] && (i == 0 || before != index) ? clear : index;
+        };
+        size_t clearRuns = 0;
+        uint8_t before = 0;
+        for (size_t i = 0; i < count; ++i) {
+            const uint8_t value = seeThrough(i, before);
+            clearRuns += i > 0 && value != before;
+            before = value;
+        }
+        if (clearRuns < runs) {
+            before = 0;
+            for (size_t i = 0; i < count; ++i) before = frame.indices[i] = seeThrough(i, before);
+            frame.transparent = clear;
+        }
+    }
+    std::vector<uint8_t>().swap(frame.was);
 }
 
 // Which screen indices the frame's pixels use.

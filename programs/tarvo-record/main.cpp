@@ -9,7 +9,7 @@
 #include "environment.h"
 #include "gif_writer.h"
 #include "host/module_entry.h"
-#include "host/module_identity.h"
+#include "module/module_identity.h"
 #include "options.h"
 #include "platform/headless.h"
 #include "platform/platform.h"

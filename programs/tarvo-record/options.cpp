@@ -52,6 +52,32 @@ bool ParseWhole(const char* text, long low, long high, long& value) {
     return true;
 }
 
+// The options that take a whole number in a range: the number's bounds, what
+// the error says it takes, and where it goes.
+struct NumericOption {
+    const char* name;
+    long low;
+    long high;
+    const char* takes;
+    void (*store)(Options& options, long value);
+};
+const NumericOption numericOptions[] = {
+    {"--seconds", 1, 24 * 3600, "a whole number from 1 to 86400",
+     [](Options& o, long n) { o.seconds = static_cast<int>(n); }},
+    {"--scenes", 1, 100000, "a whole number from 1 to 100000",
+     [](Options& o, long n) { o.scenes = static_cast<int>(n); }},
+    {"--fps", 1, 100, "a whole number from 1 to 100", [](Options& o, long n) { o.fps = static_cast<int>(n); }},
+    {"--clock", 0, 4294967295L, "seconds since 1970, 0 to 4294967295",
+     [](Options& o, long n) { o.clock = static_cast<uint32_t>(n); }},
+};
+
+const NumericOption* FindNumericOption(const std::string& name) {
+    for (const NumericOption& option : numericOptions) {
+        if (name == option.name) return &option;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 bool ParseOptions(int argc, const char* const* argv, Options& options, std::string& error) {
@@ -97,35 +123,14 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
                 return false;
             }
             options.trace = v;
-        } else if (arg == "--seconds") {
+        } else if (const NumericOption* numeric = FindNumericOption(arg)) {
             if (!value(v)) return false;
-            if (!ParseWhole(v, 1, 24 * 3600, n)) {
-                error = std::string("--seconds takes a whole number from 1 to 86400, not \"") + v + "\"";
+            if (!ParseWhole(v, numeric->low, numeric->high, n)) {
+                error = arg + " takes " + numeric->takes + ", not \"" + v + "\"";
                 return false;
             }
-            options.seconds = static_cast<int>(n);
-            sawSeconds = true;
-        } else if (arg == "--scenes") {
-            if (!value(v)) return false;
-            if (!ParseWhole(v, 1, 100000, n)) {
-                error = std::string("--scenes takes a whole number from 1 to 100000, not \"") + v + "\"";
-                return false;
-            }
-            options.scenes = static_cast<int>(n);
-        } else if (arg == "--fps") {
-            if (!value(v)) return false;
-            if (!ParseWhole(v, 1, 100, n)) {
-                error = std::string("--fps takes a whole number from 1 to 100, not \"") + v + "\"";
-                return false;
-            }
-            options.fps = static_cast<int>(n);
-        } else if (arg == "--clock") {
-            if (!value(v)) return false;
-            if (!ParseWhole(v, 0, 4294967295L, n)) {
-                error = std::string("--clock takes seconds since 1970, 0 to 4294967295, not \"") + v + "\"";
-                return false;
-            }
-            options.clock = static_cast<uint32_t>(n);
+            numeric->store(options, n);
+            if (arg == "--seconds") sawSeconds = true;
         } else if (arg == "--screen") {
             if (!value(v)) return false;
             const char* x = std::strchr(v, 'x');

@@ -20,7 +20,7 @@ uint32_t ShiftedClock::CalendarSeconds() { return m_system.CalendarSeconds() + m
 
 RecordingBackend::RecordingBackend(std::unique_ptr<platform::Backend> inner, const Options& options,
                                    GifWriter& gif, SceneTrace& trace)
-    : m_inner(std::move(inner)), m_options(options), m_gif(gif), m_trace(trace),
+    : ForwardingBackend(std::move(inner)), m_options(options), m_gif(gif), m_trace(trace),
       m_frameMillis(1000u / static_cast<unsigned>(options.fps)) {
     if (!options.virtualTime) {
         uint32_t start = options.clock ? *options.clock : platform::SystemClock().CalendarSeconds();
@@ -57,7 +57,12 @@ bool RecordingBackend::Begins(const platform::ScreenPixels& shown, uint64_t now)
 
 void RecordingBackend::Present(const platform::ScreenPixels& screen, const RECT& dirty) {
     m_screen = screen;
-    m_inner->Present(screen, dirty);
+    ForwardingBackend::Present(screen, dirty);
+}
+
+void RecordingBackend::AfterDispatch() {
+    ForwardingBackend::AfterDispatch();
+    Observe();
 }
 
 void RecordingBackend::Capture(uint64_t upTo) {
@@ -143,13 +148,13 @@ bool RecordingBackend::PollInput(platform::InputEvent& event) {
         event.kind = platform::InputEvent::Kind::Quit;
         return true;
     }
-    return m_inner->PollInput(event);
+    return ForwardingBackend::PollInput(event);
 }
 
 bool RecordingBackend::WaitForInput(std::optional<uint64_t> deadline) {
     Observe();
     if (m_done) return true;
-    if (m_options.virtualTime) return m_inner->WaitForInput(deadline);
+    if (m_options.virtualTime) return ForwardingBackend::WaitForInput(deadline);
     // Real time: the wrapped backend has nothing to deliver; sleep until the
     // deadline or the next frame, whichever comes first.
     uint64_t until = m_nextFrame;

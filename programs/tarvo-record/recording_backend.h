@@ -12,7 +12,7 @@
 #include "enlarged_screen.h"
 #include "gif_writer.h"
 #include "options.h"
-#include "platform/backend.h"
+#include "platform/forwarding_backend.h"
 #include "scene_trace.h"
 
 namespace record {
@@ -29,19 +29,16 @@ private:
     uint32_t m_offset;   // wraps as the 32-bit calendar does
 };
 
-class RecordingBackend final : public platform::Backend {
+class RecordingBackend final : public platform::ForwardingBackend {
 public:
     RecordingBackend(std::unique_ptr<platform::Backend> inner, const Options& options, GifWriter& gif,
                      SceneTrace& trace);
 
-    platform::ScreenSpec Screen() const override { return m_inner->Screen(); }
-    platform::ClockSource& Clock() override { return m_clock ? *m_clock : m_inner->Clock(); }
+    platform::ClockSource& Clock() override { return m_clock ? *m_clock : Inner().Clock(); }
     bool PollInput(platform::InputEvent& event) override;
     bool WaitForInput(std::optional<uint64_t> deadline) override;
     void Present(const platform::ScreenPixels& screen, const RECT& dirty) override;
-    void ShowCursor(bool visible) override { m_inner->ShowCursor(visible); }
-    POINT WarpCursor(POINT to) override { return m_inner->WarpCursor(to); }
-    void AfterDispatch() override { Observe(); }
+    void AfterDispatch() override;
 
     bool Failed() const { return !m_error.empty(); }
     const std::string& Error() const { return m_error; }
@@ -61,7 +58,6 @@ private:
     // Whether the recording begins with what the screen shows now.
     bool Begins(const platform::ScreenPixels& shown, uint64_t now);
 
-    std::unique_ptr<platform::Backend> m_inner;
     std::unique_ptr<ShiftedClock> m_clock;   // real time only
     Options m_options;
     GifWriter& m_gif;

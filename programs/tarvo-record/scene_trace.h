@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+struct SceneView;
+
 namespace record {
 
 class SceneTrace {
@@ -22,7 +24,7 @@ public:
     int ScenesCompleted() const { return m_scenesCompleted; }
 
 private:
-    void ReportScene(uint64_t millis);
+    void ReportScene(const SceneView& scene, uint64_t millis);
 
     std::FILE* m_out;
     int16_t m_lastPhase{-1};

@@ -12,7 +12,7 @@
 
 #include "environment.h"
 #include "host/module_entry.h"
-#include "host/module_identity.h"
+#include "module/module_identity.h"
 #include "platform/headless.h"
 #include "platform/help.h"
 #include "platform/instances.h"
@@ -177,6 +177,8 @@ int main(int argc, char** argv) {
         options.display = environment.display;
         // The saver holds the desktop for its whole run; the configuration does not.
         options.holdDesktop = saverMode;
+        // The configuration shows its dialogs as windows of the desktop.
+        options.separateWindows = !saverMode;
         backend = platform::CreateSdlBackend(options, error);
         if (!backend) return NoDisplay(error);
         if (saverMode && idlePriority) LowerPriority();

@@ -9,8 +9,7 @@
 #include <vector>
 
 #include "controls/arrow_control.h"
-#include "gdi/gdi_internal.h"
-#include "host/host_state.h"
+#include "module/module_values.h"
 #include "platform/headless.h"
 #include "platform/module.h"
 #include "platform/screenshot.h"
@@ -143,7 +142,7 @@ TEST_F(ArrowDemo, HeldArrowStepsTheFieldUpToItsLimitAndShiftJumpsToTheBottom) {
 
 // The dialog's pixels as 0x00RRGGBB.
 std::vector<uint32_t> ScreenRgb(int16_t& width, int16_t& height) {
-    platform::ScreenPixels screen = platform::gdi::Screen();
+    platform::ScreenPixels screen = platform::testing::CurrentScreen();
     width = screen.width;
     height = screen.height;
     std::vector<uint32_t> out(static_cast<size_t>(width) * height);

@@ -45,11 +45,7 @@ else
 fi
 chmod 700 "$STAGE/run"
 
-free_display() {
-  n=$1
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  echo ":$n"
-}
+. "$(dirname "$0")/x_helpers.sh"
 DAEMON=""
 cleanup() {
   [ -n "$DAEMON" ] && kill "$DAEMON" 2>/dev/null
@@ -64,12 +60,7 @@ trap cleanup EXIT INT TERM
 export DISPLAY=$(free_display 162)
 Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1024x768x24 >"$STAGE/xvfb.log" 2>&1 &
 SERVER=$!
-i=0
-until xdpyinfo >/dev/null 2>&1; do
-  i=$((i + 1))
-  [ $i -gt 100 ] && fail "the X server $DISPLAY did not start"
-  sleep 0.1
-done
+wait_display "$DISPLAY"
 
 as_user() {
   # shellcheck disable=SC2086

@@ -29,11 +29,7 @@ fail() {
 }
 note() { echo "dialogs display test: $*"; }
 
-free_display() {
-  n=$1
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  echo ":$n"
-}
+. "$(dirname "$0")/x_helpers.sh"
 
 PIDS=""
 SERVER=""
@@ -47,27 +43,8 @@ trap cleanup EXIT INT TERM
 export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
 Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1024x768x24 >"$WORK/xvfb.log" 2>&1 &
 SERVER=$!
-i=0
-until xdpyinfo >/dev/null 2>&1; do
-  i=$((i + 1))
-  [ $i -gt 100 ] && fail "the X server $DISPLAY did not start: $(cat "$WORK/xvfb.log")"
-  sleep 0.1
-done
+wait_display "$DISPLAY" "$WORK/xvfb.log"
 
-alive() { kill -0 "$1" 2>/dev/null; }
-# Waits up to $2 tenths of a second for process $1 to end; sets CODE.
-wait_end() {
-  i=0
-  while alive "$1"; do
-    i=$((i + 1))
-    [ $i -gt "$2" ] && return 1
-    sleep 0.1
-  done
-  wait "$1"
-  CODE=$?
-  return 0
-}
-shot() { import -window root "$1" 2>/dev/null || fail "cannot take a screenshot"; }
 # Pure white pixels in the middle of the screen, where the prompt is centred:
 # the dialogs' client areas are white, the saver's screen black.
 white_middle() {
@@ -86,6 +63,17 @@ keys() {
   done
 }
 type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
+# Each dialog is a desktop window of its own, named by its caption: waits for one
+# to show, or to go.
+wait_window() { timeout 10 xdotool search --sync --onlyvisible --name "$1" >/dev/null || fail "no window \"$1\" showed"; }
+wait_gone() {
+  i=0
+  while xdotool search --onlyvisible --name "$1" >/dev/null 2>&1; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && fail "the window \"$1\" did not go"
+    sleep 0.1
+  done
+}
 
 # The saver runs at the ordinary priority: in the idle class (its default) it
 # answers input on a busy machine only as fast as other work leaves it time.
@@ -119,6 +107,7 @@ shot "$WORK/configure.png"
 keys Tab Tab Down Down Down alt+p
 shot "$WORK/configure-chosen.png"
 keys alt+s
+wait_window '^Change Password$'
 sleep 0.5
 type_text dino
 keys Tab
@@ -127,6 +116,7 @@ shot "$WORK/change-password.png"
 # F1 opens the help window at the top right; Esc closes it and Change Password
 # is in front again.
 keys F1
+wait_window 'Help$'
 sleep 0.5
 shot "$WORK/help.png"
 [ "$(white_right "$WORK/help.png")" -gt 20000 ] || fail "F1 in Change Password showed no help window"
@@ -137,11 +127,13 @@ shot "$WORK/help-scrolled.png"
 scrolled=$(compare -metric AE -extract 400x400+600+100 "$WORK/help.png" "$WORK/help-scrolled.png" null: 2>&1 | cut -d' ' -f1)
 [ "${scrolled%.*}" -gt 500 ] || fail "the mouse wheel did not scroll the help text ($scrolled pixels changed)"
 keys Escape
+wait_gone 'Help$'
 sleep 0.5
 shot "$WORK/help-closed.png"
 [ "$(white_right "$WORK/help-closed.png")" -lt 5000 ] || fail "Esc did not close the help window"
 note "F1 in Change Password opens the help window, the wheel scrolls it, Esc closes it"
 keys Return
+wait_gone '^Change Password$'
 sleep 0.5
 alive "$TARVO_PID" || fail "tarvo /c ended with Change Password"
 keys Return

@@ -26,11 +26,7 @@ fail() {
 }
 note() { echo "hack test: $*"; }
 
-free_display() {
-  n=$1
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  echo ":$n"
-}
+. "$(dirname "$0")/x_helpers.sh"
 
 PIDS=""
 cleanup() {
@@ -44,27 +40,7 @@ export DISPLAY=$(free_display 160)
 # A white root, so that anything drawn outside the windows shows.
 Xvfb "$DISPLAY" -nolisten tcp -noreset -wr -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
 SERVER=$!
-i=0
-until xdpyinfo >/dev/null 2>&1; do
-  i=$((i + 1))
-  [ $i -gt 100 ] && fail "the X server $DISPLAY did not start: $(cat "$WORK/xvfb.log")"
-  sleep 0.1
-done
-
-alive() { kill -0 "$1" 2>/dev/null; }
-wait_end() {   # pid, tenths of a second; sets CODE
-  i=0
-  while alive "$1"; do
-    # A zombie is not alive for this purpose: wait reaps it below.
-    [ "$(ps -o stat= -p "$1" 2>/dev/null | cut -c1)" = Z ] && break
-    i=$((i + 1))
-    [ $i -gt "$2" ] && return 1
-    sleep 0.1
-  done
-  wait "$1"
-  CODE=$?
-  return 0
-}
+wait_display "$DISPLAY" "$WORK/xvfb.log"
 
 # A window of hack_window's, kept until the test ends.
 make_window() {   # name w h x y [grab]; sets WID
@@ -77,7 +53,6 @@ make_window() {   # name w h x y [grab]; sets WID
   WID=$(cat "$WORK/$1.id")
 }
 
-shot() { import -window root "$1" 2>/dev/null || fail "cannot take a screenshot"; }
 lit() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:; }
 colours() { convert "$1" -crop "$2" +repage -format "%k" info:; }
 # Pixels that are not white, in the whole shot with the given areas painted white.

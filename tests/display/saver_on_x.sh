@@ -30,19 +30,7 @@ fail() {
 }
 note() { echo "display test ($LAYOUT): $*"; }
 
-free_display() {
-  n=$1
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  echo ":$n"
-}
-wait_display() {
-  i=0
-  until DISPLAY=$1 xdpyinfo >/dev/null 2>&1; do
-    i=$((i + 1))
-    [ $i -gt 100 ] && fail "the X server $1 did not start: $(cat "$2")"
-    sleep 0.1
-  done
-}
+. "$(dirname "$0")/x_helpers.sh"
 
 PIDS=""
 cleanup() {
@@ -92,22 +80,6 @@ xlogo -geometry 400x300+50+50 -bg white -fg black >/dev/null 2>&1 &
 PIDS="$PIDS $!"
 timeout 30 xdotool search --sync --onlyvisible --class xlogo >/dev/null || fail "xlogo did not appear"
 
-alive() { kill -0 "$1" 2>/dev/null; }
-
-# Waits up to $2 tenths of a second for process $1 to end; sets CODE.
-wait_end() {
-  i=0
-  while alive "$1"; do
-    i=$((i + 1))
-    [ $i -gt "$2" ] && return 1
-    sleep 0.1
-  done
-  wait "$1"
-  CODE=$?
-  return 0
-}
-
-shot() { import -window root "$1" 2>/dev/null || fail "cannot take a screenshot"; }
 lit_pixels() { convert "$1" -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:; }
 colours() { convert "$1" -format "%k" info:; }
 
@@ -193,11 +165,24 @@ geometry=$(xwininfo -id "$WID" | awk '/Absolute upper-left X/{x=$NF} /Absolute u
 [ "$geometry" = "0 0 $WIDTH 1024" ] || fail "the window is at $geometry, not 0 0 $WIDTH 1024"
 note "window covers 0 0 $WIDTH 1024"
 
+# Polls until the screen differs from shot $1 (at most $2 tenths of a second);
+# leaves the new shot in $3 and the count of changed pixels in CHANGED.
+wait_for_change() {
+  i=0
+  while :; do
+    shot "$3"
+    CHANGED=$(compare -metric AE "$1" "$3" null: 2>&1 | cut -d' ' -f1)
+    CHANGED=${CHANGED%.*}
+    [ "$CHANGED" -gt 0 ] && return 0
+    i=$((i + 1))
+    [ $i -ge "$2" ] && return 1
+    sleep 0.1
+  done
+}
+
 wait_for_animals "$WORK/animals1.png"
-sleep 1
-shot "$WORK/animals2.png"
-changed=$(compare -metric AE "$WORK/animals1.png" "$WORK/animals2.png" null: 2>&1 | cut -d' ' -f1)
-[ "${changed%.*}" -gt 0 ] || fail "the screen did not change in one second"
+wait_for_change "$WORK/animals1.png" 10 "$WORK/animals2.png" || fail "the screen did not change in one second"
+changed=$CHANGED
 [ "$(colours "$WORK/animals2.png")" -gt 4 ] || fail "the animals show fewer than 5 colours"
 note "animals appear ($(lit_pixels "$WORK/animals2.png") lit pixels, $(colours "$WORK/animals2.png") colours) and move ($changed pixels changed in a second)"
 
@@ -218,6 +203,8 @@ note "no cursor shows"
 # The pointer's first position over the saver is its baseline (the window
 # appearing under it counts as the first move).
 xdotool mousemove_relative 2 0
+# Nothing to poll for: the saver must still be running after a while, so the
+# test waits one second, as long as a waking move is given to end it.
 sleep 1
 alive "$SAVER" || fail "a 2-pixel move ended the saver"
 xdotool mousemove_relative 10 0
@@ -258,6 +245,8 @@ PWProtected=1"
 wait_for_animals "$WORK/protected.png"
 xdotool mousemove_relative 10 0
 xdotool key a
+# Nothing to poll for: the protected saver must still be running after the
+# input, so the test waits two seconds before it looks.
 sleep 2
 alive "$SAVER" || fail "a protected saver ended on input"
 

@@ -1,6 +1,6 @@
 // The saver window's procedure: its message table and the phase machine, on
 // the real saver window that CreateSaverWindow makes.
-#include "engine/saver_world.h"
+#include "support/saver_world.h"
 
 #include "engine/pacing.h"
 #include "engine/scenes.h"

@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/animation_clock.h"
 #include "engine/lanes.h"
 #include "engine/random.h"
+#include "engine/stage.h"
 #include "engine/walker.h"
 
 namespace {

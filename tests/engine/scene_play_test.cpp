@@ -2,7 +2,7 @@
 // window until its last walker has finished: the screen is then black in every
 // pixel (the frames' margins wiped every trail), and the face-off's
 // Stegosaurus has turned and fled.
-#include "engine/saver_world.h"
+#include "support/saver_world.h"
 
 #include "engine/scenes.h"
 

@@ -1,7 +1,7 @@
 // The scene director: the weighted draw at its thresholds, chase series, the
 // single-species mode, and where each scene's walkers start on a 640-pixel
 // screen. Draws are forced by choosing the generator's state, and replayed.
-#include "engine/saver_world.h"
+#include "support/saver_world.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,6 +11,13 @@
 
 namespace tarvo_test {
 namespace {
+
+// What the clock's tick does in PhaseSetUp: the next scene, and PhaseAnimate
+// when it has walkers.
+void SetUpSceneByTick() {
+    animationClock.phase = PhaseSetUp;
+    AnimationTick();
+}
 
 // The first state, from a given seed on, for which `drawn` holds.
 uint32_t SeedWhere(const std::function<bool()>& drawn, uint32_t from = 1) {
@@ -40,7 +47,7 @@ protected:
     void BuildWithDirection(int16_t kind, int16_t direction) {
         randomState = RandomState{SeedForDirection(direction), 0};
         sceneState = SceneState{kind, 1};
-        SetUpScene();
+        SetUpSceneByTick();
         EXPECT_EQ(sceneState.sceneKind, kind);
         EXPECT_EQ(sceneState.sceneRepeats, 0);
     }
@@ -79,7 +86,7 @@ TEST_F(Scenes, WeightedDrawPicksTheFirstRowAboveIt) {
         Replay replay;
         sceneState = SceneState{c.previous, 0};
         animationClock.phase = PhaseSetUp;
-        SetUpScene();
+        SetUpSceneByTick();
         EXPECT_EQ(sceneState.sceneKind, c.kind);
         replay.Rewind();
         RandomBelow(SceneDrawRange);
@@ -96,20 +103,20 @@ TEST_F(Scenes, ChasesComeInSeries) {
         SCOPED_TRACE(from);
         randomState = RandomState{SeedWhere([] { return RandomBelow(SceneDrawRange) == 80; }, from), 0};
         sceneState = SceneState{SceneCrowd, 0};
-        SetUpScene();
+        SetUpSceneByTick();
         ASSERT_EQ(sceneState.sceneKind, SceneChase);
         const int16_t series = sceneState.sceneRepeats;
         EXPECT_GE(series, 1);
         EXPECT_LE(series, 5);
         for (int16_t left = static_cast<int16_t>(series - 1); left >= 0; --left) {
             randomState = RandomState{SeedForKindDraw(0), 0};  // would be a crowd
-            SetUpScene();
+            SetUpSceneByTick();
             EXPECT_EQ(sceneState.sceneKind, SceneChase);
             EXPECT_EQ(sceneState.sceneRepeats, left);
             EXPECT_EQ(roster.walkerCount, 2);
         }
         randomState = RandomState{SeedForKindDraw(0), 0};
-        SetUpScene();
+        SetUpSceneByTick();
         EXPECT_EQ(sceneState.sceneKind, SceneCrowd);
     }
 }
@@ -118,7 +125,7 @@ TEST_F(Scenes, RepeatedKindAfterAChaseStartsANewSeries) {
     randomState = RandomState{SeedForKindDraw(109), 0};
     Replay replay;
     sceneState = SceneState{SceneChase, 0};
-    SetUpScene();
+    SetUpSceneByTick();
     replay.Rewind();
     RandomBelow(SceneDrawRange);
     EXPECT_EQ(sceneState.sceneKind, SceneChase);
@@ -137,7 +144,7 @@ TEST_F(Scenes, ChosenSpeciesPlaysOnlyItsSoloScene) {
         for (int16_t direction : {int16_t{1}, int16_t{0}, int16_t{1}}) {
             randomState = RandomState{SeedForDirection(direction), 0};
             sceneState.sceneRepeats = 0;
-            SetUpScene();
+            SetUpSceneByTick();
             EXPECT_EQ(sceneState.sceneKind, solos[species]);
             EXPECT_EQ(sceneState.sceneRepeats, 0);
             ASSERT_EQ(roster.walkerCount, 1);
@@ -183,7 +190,7 @@ TEST_F(Scenes, FileHeightIsTheSecondDraw) {
     randomState = RandomState{SeedForDirection(0), 0};
     Replay replay;
     sceneState = SceneState{SceneTriceratopsFile, 1};
-    SetUpScene();
+    SetUpSceneByTick();
     replay.Rewind();
     Chance(50);
     EXPECT_EQ(roster.walkers[0].y, RandomBelow(480 - 128));
@@ -195,7 +202,7 @@ TEST_F(Scenes, ChaseStartsPreyAtTheEdgeAndHunterBehind) {
         randomState = RandomState{SeedForDirection(d), 0};
         Replay replay;
         sceneState = SceneState{SceneChase, 1};
-        SetUpScene();
+        SetUpSceneByTick();
         replay.Rewind();
         Chance(50);
         const int16_t b = RandomBelow(480 - 179);
@@ -220,7 +227,7 @@ TEST_F(Scenes, FaceOffBringsTheTRexFromTheOtherSide) {
         randomState = RandomState{SeedForDirection(d), 0};
         Replay replay;
         sceneState = SceneState{SceneFaceOff, 1};
-        SetUpScene();
+        SetUpSceneByTick();
         replay.Rewind();
         Chance(50);
         const int16_t b = RandomBelow(480 - 179);
@@ -251,7 +258,7 @@ TEST_F(Scenes, ChaseWithoutItsTRexIsDroppedAndEndsTheSeries) {
         sceneState = SceneState{kind, 3};
         animationClock.phase = PhaseSetUp;
         platform::testing::FailNthLoadResource(6);
-        SetUpScene();
+        SetUpSceneByTick();
         platform::testing::FailNthLoadResource(0);
         EXPECT_EQ(roster.walkerCount, 1);
         EXPECT_EQ(roster.walkers[0].species, Stegosaurus);
@@ -259,7 +266,7 @@ TEST_F(Scenes, ChaseWithoutItsTRexIsDroppedAndEndsTheSeries) {
         EXPECT_EQ(animationClock.phase, PhaseSetUp);
 
         randomState = RandomState{SeedForKindDraw(0), 0};
-        SetUpScene();
+        SetUpSceneByTick();
         EXPECT_EQ(sceneState.sceneKind, SceneCrowd);
         EXPECT_EQ(animationClock.phase, PhaseAnimate);
     }
@@ -268,10 +275,23 @@ TEST_F(Scenes, ChaseWithoutItsTRexIsDroppedAndEndsTheSeries) {
 TEST_F(Scenes, SceneWithoutWalkersIsRetried) {
     sceneState = SceneState{SceneTRexSolo, 2};
     platform::testing::FailNthLoadResource(1);
-    SetUpScene();
+    SetUpSceneByTick();
     EXPECT_EQ(roster.walkerCount, 0);
     EXPECT_EQ(sceneState.sceneRepeats, 0);
     EXPECT_EQ(animationClock.phase, PhaseSetUp);
+}
+
+// The scene reports whether it has walkers; moving to PhaseAnimate is the clock's.
+TEST_F(Scenes, SetUpSceneReportsWalkersAndLeavesThePhaseAlone) {
+    animationClock.phase = PhaseSeed;   // a phase no scene would set
+    sceneState = SceneState{SceneTRexSolo, 2};
+    platform::testing::FailNthLoadResource(1);
+    EXPECT_EQ(SetUpScene(), 0);
+    EXPECT_EQ(roster.walkerCount, 0);
+    sceneState = SceneState{SceneTRexSolo, 2};
+    EXPECT_EQ(SetUpScene(), 1);
+    EXPECT_EQ(roster.walkerCount, 1);
+    EXPECT_EQ(animationClock.phase, PhaseSeed);
 }
 
 TEST_F(Scenes, CrowdWalkersKeepToTheirOwnLanes) {
@@ -280,7 +300,7 @@ TEST_F(Scenes, CrowdWalkersKeepToTheirOwnLanes) {
         randomState = RandomState{seed, 0};
         Replay replay;
         sceneState = SceneState{SceneCrowd, 1};
-        SetUpScene();
+        SetUpSceneByTick();
         replay.Rewind();
         const int16_t asked = static_cast<int16_t>(RandomBelow(MaxWalkers) + 1);
         ASSERT_GE(roster.walkerCount, 1);
@@ -300,7 +320,7 @@ TEST_F(Scenes, LonePterosaurStartsWithADriftOfTwoRowsOrNone) {
     for (uint32_t seed = 1; seed < 120; seed += 7) {
         randomState = RandomState{seed, 0};
         sceneState = SceneState{ScenePterosaurSolo, 1};
-        SetUpScene();
+        SetUpSceneByTick();
         ASSERT_EQ(roster.walkerCount, 1);
         const int16_t dy = roster.walkers[0].dy;
         ASSERT_TRUE(dy == -2 || dy == 0 || dy == 2) << dy;
@@ -331,7 +351,7 @@ TEST_F(ShortCrowd, CrowdOfFiveEndsWithFewerWhenLanesRunOut) {
         randomState = RandomState{seed, 0};
         sceneState = SceneState{SceneCrowd, 1};
         animationClock.phase = PhaseSetUp;
-        SetUpScene();
+        SetUpSceneByTick();
         EXPECT_GE(roster.walkerCount, 1);
         EXPECT_LE(roster.walkerCount, 2);
         EXPECT_EQ(animationClock.phase, PhaseAnimate);
@@ -368,7 +388,7 @@ TEST_F(TallFlock, TopUpBirdsStartSpacedOutOnTheirEntrySide) {
         sceneState = SceneState{ScenePterosaurFlock, 1};
         platform::testing::FailNthLoadResource(1);
         platform::testing::FailNthGlobalAlloc(n);
-        SetUpScene();
+        SetUpSceneByTick();
         platform::testing::FailNthGlobalAlloc(0);
         std::vector<int16_t> spread;
         for (int16_t s = 0; s < roster.walkerCount; ++s) {

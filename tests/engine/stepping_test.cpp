@@ -1,7 +1,7 @@
 // Stepping with hand-made frames: the finished test at the exact edges, the
 // first drawing at the screen's edge, the face-off turn at 50 and 49 pixels,
 // the Pterosaur's wing beat, bounce and drift.
-#include "engine/saver_world.h"
+#include "support/saver_world.h"
 
 #include "engine/scenes.h"
 #include "engine/stepping.h"

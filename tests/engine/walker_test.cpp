@@ -1,6 +1,6 @@
 // The roster: the species table as the frames and AddWalker give it, the order
 // of AddWalker's draws, and that every path releases what it loaded.
-#include "engine/saver_world.h"
+#include "support/saver_world.h"
 
 #include "engine/lanes.h"
 

@@ -2,7 +2,7 @@
 // cursor nudge, and what a refused or granted wake leaves behind. Messages go
 // straight to DefaultSaverProc for a window whose own procedure does nothing,
 // so a wake shows as the WM_CLOSE it posts.
-#include "engine/saver_world.h"
+#include "support/saver_world.h"
 
 #include "host/default_saver.h"
 

@@ -1,7 +1,7 @@
 // Module entry: the command line compared whole, the run modes and their exit
 // codes, another instance, the saver window as created, the pen registration
 // around the run, and the help hook.
-#include "engine/saver_world.h"
+#include "support/saver_world.h"
 
 #include <vector>
 
@@ -108,7 +108,7 @@ void FakeRegisterPenApp(WORD flags, BOOL registerApp) {
 intptr_t NotThePenEntry() { return 0; }
 
 const platform::ExportEntry penExports[] = {
-    {"RegisterPenApp", 1, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&FakeRegisterPenApp))},
+    {"RegisterPenApp", 1, ToFarProc(&FakeRegisterPenApp)},
 };
 const platform::ExportEntry otherExports[] = {{"GetPenMiscInfo", 2, &NotThePenEntry}};
 
@@ -245,7 +245,7 @@ TEST_F(HelpHook, OnlyDialogBoxMessagesOtherThanFOneAndNegativeCodesArePassedOn) 
     earlierHookCodes.clear();
     hostState.previousFilterHook = nullptr;
     SetWindowsHook(WH_MSGFILTER, EARLIERFILTERHOOK);
-    hostState.previousFilterHook = AsFarProc(EARLIERFILTERHOOK);
+    hostState.previousFilterHook = ToFarProc(EARLIERFILTERHOOK);
     EXPECT_EQ(Filter(-1, field, WM_KEYDOWN, VK_F1), 7);
     EXPECT_EQ(Filter(MSGF_DIALOGBOX, field, WM_KEYDOWN, VK_F2), 7);
     EXPECT_EQ(Filter(MSGF_DIALOGBOX, field, WM_SYSKEYDOWN, VK_F1), 7);
@@ -254,7 +254,7 @@ TEST_F(HelpHook, OnlyDialogBoxMessagesOtherThanFOneAndNegativeCodesArePassedOn) 
     EXPECT_EQ(Filter(MSGF_DIALOGBOX, field, WM_KEYDOWN, VK_F1), 1);
     EXPECT_EQ(earlierHookCodes, (std::vector<int16_t>{-1, MSGF_DIALOGBOX, MSGF_DIALOGBOX}));
     EXPECT_EQ(HelpPostedTo(), dialog);
-    UnhookWindowsHook(WH_MSGFILTER, AsFarProc(EARLIERFILTERHOOK));
+    UnhookWindowsHook(WH_MSGFILTER, ToFarProc(EARLIERFILTERHOOK));
 }
 
 }  // namespace

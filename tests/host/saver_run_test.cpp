@@ -11,11 +11,10 @@
 #include <set>
 #include <string>
 
-#include "engine/animation_clock.h"
-#include "engine/scenes.h"
-#include "engine/walker.h"
+#include "engine/scene_view.h"
 #include "host/module_entry.h"
-#include "host/module_identity.h"
+#include "module/module_identity.h"
+#include "platform/forwarding_backend.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/screenshot.h"
@@ -24,25 +23,19 @@
 namespace {
 
 // Wraps the headless backend and looks at the saver between messages.
-class WatchingBackend final : public platform::Backend {
+class WatchingBackend final : public platform::ForwardingBackend {
 public:
     explicit WatchingBackend(const platform::HeadlessOptions& options)
-        : m_inner(std::make_unique<platform::HeadlessBackend>(options)) {}
+        : ForwardingBackend(std::make_unique<platform::HeadlessBackend>(options)) {}
 
-    platform::HeadlessBackend& Inner() { return *m_inner; }
+    platform::HeadlessBackend& Headless() { return static_cast<platform::HeadlessBackend&>(Inner()); }
 
-    platform::ScreenSpec Screen() const override { return m_inner->Screen(); }
-    platform::ClockSource& Clock() override { return m_inner->Clock(); }
-    bool PollInput(platform::InputEvent& event) override { return m_inner->PollInput(event); }
-    bool WaitForInput(std::optional<uint64_t> deadline) override { return m_inner->WaitForInput(deadline); }
     void Present(const platform::ScreenPixels& screen, const RECT& dirty) override {
         m_screen = screen;
-        m_inner->Present(screen, dirty);
+        ForwardingBackend::Present(screen, dirty);
     }
-    void ShowCursor(bool visible) override { m_inner->ShowCursor(visible); }
-    POINT WarpCursor(POINT to) override { return m_inner->WarpCursor(to); }
     void AfterDispatch() override {
-        m_inner->AfterDispatch();
+        ForwardingBackend::AfterDispatch();
         Observe();
     }
 
@@ -74,16 +67,17 @@ private:
     }
 
     void Observe() {
-        const int16_t phase = animationClock.phase;
-        if (phase == PhaseAnimate && m_lastPhase != PhaseAnimate) StartScene();
-        if (phase == PhaseAnimate) CheckExits();
+        const SceneView scene = ViewScene();
+        const int16_t phase = scene.phase;
+        if (phase == PhaseAnimate && m_lastPhase != PhaseAnimate) StartScene(scene);
+        if (phase == PhaseAnimate) CheckExits(scene);
         if (m_lastPhase == PhaseAnimate && phase == PhaseSetUp) {
-            CheckExits();
+            CheckExits(scene);
             ++scenesChecked;
             const int lit = LitPixels();
             if (lit != 0) {
                 ++litPixelsAfterScenes;
-                Fault("scene " + std::to_string(scenesStarted) + " (kind " + std::to_string(sceneState.sceneKind) +
+                Fault("scene " + std::to_string(scenesStarted) + " (kind " + std::to_string(scene.sceneKind) +
                       ") left " + std::to_string(lit) + " pixels lit");
                 platform::SaveScreenshot((std::filesystem::temp_directory_path() / "tarvo-leftover.png").c_str());
             }
@@ -93,29 +87,29 @@ private:
 
     // New walkers start wholly off the screen, except where a scene places them
     // (a rightward file's first Triceratops at 25, the prey at -5).
-    void StartScene() {
+    void StartScene(const SceneView& scene) {
         ++scenesStarted;
-        ++kinds[sceneState.sceneKind];
+        ++kinds[scene.sceneKind];
         for (int16_t s = 0; s < MaxWalkers; ++s) m_finished[s] = 0;
-        for (int16_t s = 0; s < roster.walkerCount; ++s) {
-            const Walker& w = roster.walkers[s];
+        for (int16_t s = 0; s < scene.walkerCount; ++s) {
+            const Walker& w = scene.walkers[s];
             const bool offLeft = w.x + w.width <= 0 && w.dx > 0;
             const bool offRight = w.x >= 640 && w.dx < 0;
-            const bool placed = (sceneState.sceneKind == SceneTriceratopsFile || sceneState.sceneKind == SceneProcession)
+            const bool placed = (scene.sceneKind == SceneTriceratopsFile || scene.sceneKind == SceneProcession)
                                     ? (s == 0 && w.x == 25)
                                     : (s == 0 && w.x == -5 && w.species == Stegosaurus);
             if (!offLeft && !offRight && !placed) {
                 ++badEntries;
-                Fault("walker " + std::to_string(s) + " of kind " + std::to_string(sceneState.sceneKind) +
+                Fault("walker " + std::to_string(s) + " of kind " + std::to_string(scene.sceneKind) +
                       " starts at " + std::to_string(w.x));
             }
         }
     }
 
     // A walker finishes wholly past the far edge, in its own direction.
-    void CheckExits() {
-        for (int16_t s = 0; s < roster.walkerCount; ++s) {
-            const Walker& w = roster.walkers[s];
+    void CheckExits(const SceneView& scene) {
+        for (int16_t s = 0; s < scene.walkerCount; ++s) {
+            const Walker& w = scene.walkers[s];
             if (!w.finished || m_finished[s]) continue;
             m_finished[s] = 1;
             const bool leftLeft = w.dx < 0 && w.x < -w.width;
@@ -127,7 +121,6 @@ private:
         }
     }
 
-    std::unique_ptr<platform::HeadlessBackend> m_inner;
     platform::ScreenPixels m_screen{};
     int16_t m_lastPhase{-1};
     int16_t m_finished[MaxWalkers]{};
@@ -149,7 +142,7 @@ TEST(SaverRun, TwentyMinutesOfScenesEachEndingOnABlackScreen) {
     }
     script += "at " + std::to_string(20 * 60 * 1000) + " key space\n";
     std::string error;
-    ASSERT_TRUE(watcher->Inner().AddScript(script, error)) << error;
+    ASSERT_TRUE(watcher->Headless().AddScript(script, error)) << error;
     ASSERT_TRUE(platform::Start(std::move(backend)));
 
     const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, "/s");

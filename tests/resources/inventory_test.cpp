@@ -13,9 +13,8 @@
 #include <vector>
 
 #include "assets/frame_codec.h"
+#include "module/module_identity.h"
 #include "platform/module.h"
-
-extern const platform::ResourceTable tarvoResources;
 
 namespace {
 

@@ -18,12 +18,13 @@
 #include <vector>
 
 #include "host/module_entry.h"
-#include "host/module_identity.h"
-#include "platform/application.h"
+#include "module/module_identity.h"
 #include "platform/headless.h"
 #include "platform/help.h"
 #include "platform/platform.h"
+#include "platform/testing.h"
 #include "settings/password_scramble.h"
+#include "support/settings_folder.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -48,30 +49,18 @@ class DialogFlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         flowSteps = FlowSteps{};
-        char pattern[] = "/tmp/tarvo-dialogs-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        m_home = m_root + "/home";
-        m_helpFolder = m_root + "/help";
+        // The program hands the platform its settings folder; here the test
+        // does, and tarvo-passwd, run from the tests, finds the same folder.
+        m_settings.emplace(false);
+        m_home = m_settings->Folder().string();
+        m_helpFolder = (m_settings->Root() / "help").string();
         std::filesystem::create_directories(m_helpFolder);
-        // tarvo-passwd, run from the tests, finds the same folder.
-        setenv("TARVO_HOME", m_home.c_str(), 1);
-        // The program hands the platform its settings folder; here the test does.
-        m_savedApplication = platform::CurrentApplication();
-        platform::Application application;
-        application.name = "tarvo";
-        application.settingsFolder = m_home;
-        ASSERT_TRUE(platform::SetApplication(application));
         platform::SetHelpFolders({m_home, m_helpFolder});
     }
 
     void TearDown() override {
         platform::SetHelpFolders({});
-        platform::SetApplication(m_savedApplication.name.empty() ? platform::Application{"tarvo", "", ""}
-                                                                  : m_savedApplication);
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-        unsetenv("TARVO_HOME");
+        m_settings.reset();
         flowSteps = FlowSteps{};
     }
 
@@ -82,16 +71,8 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
     }
 
-    void WriteIni(const std::string& text) const {
-        std::filesystem::create_directories(m_home);
-        std::ofstream out(m_home + "/control.ini", std::ios::binary | std::ios::trunc);
-        out << text;
-    }
-
-    std::string ReadIni() const {
-        std::ifstream in(m_home + "/control.ini", std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    void WriteIni(const std::string& text) const { m_settings->WriteIni(text); }
+    std::string ReadIni() const { return m_settings->ReadIni(); }
 
     // A profile entry as the platform reads it ("" when missing).
     std::string Entry(const char* section, const char* key) const {
@@ -177,9 +158,8 @@ public:
     }
 
 protected:
-    std::string m_root;
+    std::optional<tarvo_test::TemporarySettingsFolder> m_settings;
     std::string m_home;
     std::string m_helpFolder;
     std::string m_error;
-    platform::Application m_savedApplication;
 };

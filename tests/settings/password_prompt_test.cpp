@@ -4,8 +4,7 @@
 // anew at each OK, and lets the animation run behind it; a wrong password shows
 // the notice and the saver goes on; the right one ends the saver with 0.
 #include "dialog_flow.h"
-#include "engine/animation_clock.h"
-#include "engine/walker.h"
+#include "engine/scene_view.h"
 #include "settings/password_dialogs.h"
 
 namespace {
@@ -23,8 +22,9 @@ std::string ProtectedIni(const std::string& scrambled) {
 
 // Where the animation stands: changes on every step of a walker.
 long Progress() {
-    long sum = roster.walkerCount * 100000L + animationClock.phase * 10000L;
-    for (int16_t i = 0; i < roster.walkerCount; ++i) sum += roster.walkers[i].x * 7L + roster.walkers[i].frame;
+    const SceneView scene = ViewScene();
+    long sum = scene.walkerCount * 100000L + scene.phase * 10000L;
+    for (int16_t i = 0; i < scene.walkerCount; ++i) sum += scene.walkers[i].x * 7L + scene.walkers[i].frame;
     return sum;
 }
 

@@ -3,79 +3,50 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "host/host_state.h"
-#include "platform/application.h"
-#include "platform/kernel_state.h"
+#include "module/module_identity.h"
+#include "module/module_values.h"
 #include "platform/module.h"
+#include "platform/testing.h"
+#include "settings/settings_state.h"
 #include "settings/settings_store.h"
+#include "support/settings_folder.h"
 #include "win16/kernel.h"
-
-extern const platform::ResourceTable tarvoResources;
-
-// A module that carries only resources: all that the settings store needs.
-inline platform::ModuleDefinition ResourceModule(const platform::ResourceTable& resources) {
-    return platform::ModuleDefinition{"TARVO", "SCRNSAVE :Tarvolin", "WINDOWS", 0x030A, "", "", 4000, 5000,
-                                      nullptr, 0, &resources};
-}
 
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::kernel::Shutdown();
-        char pattern[] = "/tmp/tarvo-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        m_root = pattern;
-        m_home = m_root + "/home";
-        platform::Application application;
-        application.name = "tarvo";
-        application.settingsFolder = m_home;
-        ASSERT_TRUE(platform::SetApplication(application));
+        platform::testing::ResetKernel();
+        m_settings.emplace(false);
         hostState = HostState{};
-        settingsTexts = SettingsTexts{};
-        saverSettings = SaverSettings{};
+        ResetSettingsState();
     }
 
     void TearDown() override {
         if (hostState.hInstance)
             platform::FreeModule(hostState.hInstance);
         hostState = HostState{};
-        std::error_code ignored;
-        std::filesystem::remove_all(m_root, ignored);
-        platform::kernel::Shutdown();
+        m_settings.reset();
+        platform::testing::ResetKernel();
     }
 
     // What module entry and the saver window do before the settings are read.
     void StartModule(const platform::ResourceTable& resources = tarvoResources) {
-        m_definition = ResourceModule(resources);
+        m_definition = TarvoModuleWith(resources);
         hostState.hInstance = platform::LoadModule(m_definition);
         ASSERT_NE(hostState.hInstance, 0);
-        LoadString(hostState.hInstance, StringAppSection, hostState.appSection, AppSectionCapacity);
+        LoadAppSection();
         LoadSaverStrings();
     }
 
-    std::string IniPath() const { return m_home + "/control.ini"; }
-
-    void WriteIni(const std::string& text) const {
-        std::filesystem::create_directories(m_home);
-        std::ofstream out(IniPath(), std::ios::binary | std::ios::trunc);
-        out << text;
-    }
-
-    std::string ReadIni() const {
-        std::ifstream in(IniPath(), std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string IniPath() const { return m_settings->IniPath().string(); }
+    void WriteIni(const std::string& text) const { m_settings->WriteIni(text); }
+    std::string ReadIni() const { return m_settings->ReadIni(); }
 
     std::vector<std::string> IniLines() const {
         std::vector<std::string> lines;
@@ -85,7 +56,6 @@ protected:
         return lines;
     }
 
-    std::string m_root;
-    std::string m_home;
+    std::optional<tarvo_test::TemporarySettingsFolder> m_settings;   // not made until written to
     platform::ModuleDefinition m_definition{};
 };

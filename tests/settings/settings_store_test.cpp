@@ -39,7 +39,7 @@ TEST_F(SettingsTest, LoadSaverStringsFillsEveryBufferFromTheStringTable) {
 }
 
 TEST_F(SettingsTest, LoadSaverStringsLeavesTheAppSectionToModuleEntry) {
-    hostState.hInstance = platform::LoadModule(m_definition = ResourceModule(tarvoResources));
+    hostState.hInstance = platform::LoadModule(m_definition = TarvoModuleWith(tarvoResources));
     LoadSaverStrings();
     EXPECT_STREQ(hostState.appSection, "");
     EXPECT_STREQ(settingsTexts.protectedKey, "PWProtected");

@@ -13,6 +13,7 @@
 
 #include "backend/sdl/desktop_window.h"
 #include "backend/sdl/sdl_events.h"
+#include "backend/sdl/top_level_windows.h"
 #include "backend/sdl/watchdog.h"
 #include "backend/sdl/x11_desktop.h"
 #include "platform/application.h"
@@ -73,7 +74,14 @@ public:
     ClockSource& Clock() override { return m_clock; }
     bool PollInput(InputEvent& event) override;
     bool WaitForInput(std::optional<uint64_t> deadline) override;
-    void Present(const ScreenPixels& screen, const RECT& dirty) override { m_window.Present(screen, dirty); }
+    void Present(const ScreenPixels& screen, const RECT& dirty) override {
+        if (m_separate) m_topLevels.Present(screen, dirty);
+        else m_window.Present(screen, dirty);
+    }
+    bool ShowsTopLevelWindows() const override { return m_separate; }
+    void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows) override {
+        if (m_separate) m_topLevels.Update(windows);
+    }
     void ShowCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
     POINT WarpCursor(POINT to) override;
 
@@ -85,6 +93,11 @@ private:
     SystemClock m_clock;
     ScreenSpec m_screen;
     sdl::DesktopWindow m_window;
+    // The configuration mode: the top-level windows one by one, and a hidden
+    // window that stands for the connection while none is shown.
+    bool m_separate{false};
+    sdl::TopLevelWindows m_topLevels;
+    SDL_Window* m_anchor{nullptr};
     sdl::Watchdog m_watchdog;
     std::string m_displayName;
     bool m_sdlStarted{false};
@@ -145,9 +158,22 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
         return false;
     }
     std::string windowError;
-    if (!m_window.Open(options.title, desktop, scale, m_screen, options.holdDesktop, windowError)) {
-        error = "cannot open a window on " + where + ": " + windowError;
-        return false;
+    m_separate = options.separateWindows && !options.holdDesktop;
+    SDL_Window* connection = nullptr;
+    if (m_separate) {
+        m_anchor = SDL_CreateWindow(options.title.c_str(), 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+        if (!m_anchor) {
+            error = "cannot open a window on " + where + ": " + SDL_GetError();
+            return false;
+        }
+        m_topLevels.Open(options.title, SDL_Point{desktop.x, desktop.y}, scale, m_screen);
+        connection = m_anchor;
+    } else {
+        if (!m_window.Open(options.title, desktop, scale, m_screen, options.holdDesktop, windowError)) {
+            error = "cannot open a window on " + where + ": " + windowError;
+            return false;
+        }
+        connection = m_window.Handle();
     }
     SDL_StartTextInput();
 
@@ -156,7 +182,7 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
                        " (its window was closed by another program, or the server ended)\n";
     currentWatchdog = &m_watchdog;
     sdl::OnX11ConnectionLost(OnConnectionLost);
-    m_watchdog.Start(sdl::X11ConnectionNumber(m_window.Handle()), lost, &quitSignal, QuitGraceMillis);
+    m_watchdog.Start(sdl::X11ConnectionNumber(connection), lost, &quitSignal, QuitGraceMillis);
     return true;
 }
 
@@ -164,6 +190,9 @@ void SdlBackend::Close() {
     m_watchdog.Stop();
     if (currentWatchdog == &m_watchdog) currentWatchdog = nullptr;
     m_window.Close();
+    m_topLevels.Close();
+    if (m_anchor) SDL_DestroyWindow(m_anchor);
+    m_anchor = nullptr;
     if (m_sdlStarted) {
         SDL_ShowCursor(SDL_ENABLE);
         SDL_Quit();
@@ -190,6 +219,11 @@ bool SdlBackend::PollInput(InputEvent& event) {
             continue;
         }
         event = InputEvent{};
+        if (m_separate && (sdl.type == SDL_MOUSEMOTION || sdl.type == SDL_MOUSEBUTTONDOWN ||
+                           sdl.type == SDL_MOUSEBUTTONUP || sdl.type == SDL_WINDOWEVENT)) {
+            if (m_topLevels.Translate(sdl, event)) return true;
+            continue;
+        }
         switch (sdl::TranslateEvent(sdl, m_window, event)) {
         case sdl::EventMeaning::Input: return true;
         case sdl::EventMeaning::Exposed: m_window.Exposed(); break;
@@ -215,7 +249,7 @@ bool SdlBackend::WaitForInput(std::optional<uint64_t> deadline) {
 }
 
 POINT SdlBackend::WarpCursor(POINT to) {
-    POINT clipped = m_window.WarpPointer(to);
+    POINT clipped = m_separate ? m_topLevels.WarpPointer(to) : m_window.WarpPointer(to);
     // The warp produces a motion event of its own; drop it so that the platform
     // does not see the move it made itself as the user's.
     SDL_PumpEvents();

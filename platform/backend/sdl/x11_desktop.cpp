@@ -78,6 +78,24 @@ int X11ConnectionNumber(SDL_Window* window) {
     return -1;
 }
 
+bool X11FocusWindow(SDL_Window* window) {
+#ifdef PLATFORM_HAVE_X11
+    SDL_SysWMinfo info;
+    if (!InfoOf(window, info)) return false;
+    XWindowAttributes attributes;
+    // Only a window that is mapped can take the focus.
+    if (!XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) ||
+        attributes.map_state != IsViewable)
+        return false;
+    XSetInputFocus(info.info.x11.display, info.info.x11.window, RevertToParent, CurrentTime);
+    XFlush(info.info.x11.display);
+    return true;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 std::string X11DisplayName(SDL_Window* window) {
 #ifdef PLATFORM_HAVE_X11
     SDL_SysWMinfo info;

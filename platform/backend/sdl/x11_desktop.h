@@ -18,6 +18,9 @@ bool X11RootSize(int& width, int& height);
 
 // The socket of the X connection that shows `window`, -1 when it is not on X11.
 int X11ConnectionNumber(SDL_Window* window);
+// Gives the window the keyboard (XSetInputFocus), as no window manager may do;
+// false where SDL's display is not X11.
+bool X11FocusWindow(SDL_Window* window);
 // The name of the X display that shows `window` (":0"), "" when it is not on X11.
 std::string X11DisplayName(SDL_Window* window);
 // Makes a fatal I/O error on any X connection (the server gone, or the

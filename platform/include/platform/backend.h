@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/clock.h"
 #include "win16/types.h"
@@ -44,9 +45,10 @@ struct InputEvent {
         KeyDown,      // vk: virtual-key code; repeat for auto-repeat
         KeyUp,
         Text,         // ch: one ANSI character typed
-        CloseRequest, // the desktop asks the window to close (becomes SC_CLOSE)
+        CloseRequest, // the desktop asks the window to close (becomes SC_CLOSE); hwnd: which (0: the active one)
         Quit,         // the program must end (a signal); the platform posts WM_QUIT
         Wheel,        // the mouse wheel turned by `wheel` (120 a notch, positive away from the user)
+        WindowMoved,  // the desktop moved top-level window hwnd; x, y: its new top-left in screen pixels
     };
     Kind kind{Kind::MouseMove};
     int16_t x{0}, y{0};
@@ -55,6 +57,23 @@ struct InputEvent {
     char ch{0};
     bool repeat{false};
     int16_t wheel{0};
+    HWND hwnd{0};
+};
+
+// A visible top-level window of the platform, for a backend that shows each one
+// as a window of the desktop.
+struct TopLevelWindow {
+    HWND hwnd{0};
+    RECT rect{};          // on the platform's screen
+    RECT caption{};       // the part of it that drags it (window coordinates), empty for none
+    std::string title;
+    bool operator==(const TopLevelWindow& other) const {
+        return hwnd == other.hwnd && rect.left == other.rect.left && rect.top == other.rect.top &&
+               rect.right == other.rect.right && rect.bottom == other.rect.bottom &&
+               caption.left == other.caption.left && caption.top == other.caption.top &&
+               caption.right == other.caption.right && caption.bottom == other.caption.bottom &&
+               title == other.title;
+    }
 };
 
 class Backend {
@@ -82,9 +101,18 @@ public:
     virtual void ShowCursor(bool visible) = 0;
     virtual POINT WarpCursor(POINT to) = 0;
 
-    // Called once the platform has drawn what a script asked to capture, for
-    // backends that take screenshots; others ignore it.
+    // Called after every message that DispatchMessage hands to a window or a
+    // timer callback, once the screen's changes have gone to Present: the moment
+    // between two messages, where a backend may look at the screen as it now
+    // stands (a recorder samples it, a test checks it). Does nothing by default.
     virtual void AfterDispatch() {}
+
+    // A backend that shows each top-level window as a window of the desktop (at
+    // its place on the screen, nothing of the desktop window itself) says so, and
+    // then hears the visible top-level windows, front first, whenever they change.
+    // Its mouse events are in screen pixels all the same.
+    virtual bool ShowsTopLevelWindows() const { return false; }
+    virtual void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows) { (void)windows; }
 };
 
 }  // namespace platform

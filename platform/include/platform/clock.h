@@ -15,9 +15,9 @@ public:
     virtual uint64_t Milliseconds() = 0;
 };
 
-// Real time. A read of the calendar clock is a poll of a fixed cost, a few
-// fast-path reads of the system's clock, so that the saver's delay unit (measured
-// against calendar polls) comes out about the same on every machine.
+// Real time. A read of the calendar clock is a poll of a fixed, CPU-bound cost
+// (a few fast-path reads of the system's clock), so that a count of reads per
+// second measures the machine's speed the same way on every machine.
 class SystemClock final : public ClockSource {
 public:
     uint32_t CalendarSeconds() override;

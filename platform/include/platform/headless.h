@@ -25,6 +25,10 @@ struct HeadlessOptions {
     uint32_t calendarReadQuantumMicros{1000};
     // A run whose virtual time would pass this point ends with an error.
     uint64_t timeLimitMillis{600'000};
+    // Take the top-level windows one by one, as a desktop backend that shows each
+    // as a window of its own does (TopLevels() then holds the last list); the
+    // screen shows them all as always.
+    bool showsTopLevelWindows{false};
 };
 
 // One scripted event: what happens, at a virtual millisecond count.
@@ -62,6 +66,8 @@ public:
     POINT CursorPosition() const { return m_cursor; }
     int PresentCount() const { return m_presentCount; }
     const std::vector<std::string>& ScreenshotsTaken() const { return m_screenshots; }
+    const std::vector<TopLevelWindow>& TopLevels() const { return m_topLevels; }
+    int TopLevelReports() const { return m_topLevelReports; }
 
     // Backend
     ScreenSpec Screen() const override { return m_options.screen; }
@@ -75,6 +81,11 @@ public:
     void Present(const ScreenPixels& screen, const RECT& dirty) override;
     void ShowCursor(bool visible) override { m_cursorVisible = visible; }
     POINT WarpCursor(POINT to) override;
+    bool ShowsTopLevelWindows() const override { return m_options.showsTopLevelWindows; }
+    void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows) override {
+        m_topLevels = windows;
+        ++m_topLevelReports;
+    }
 
 private:
     HeadlessOptions m_options;
@@ -85,6 +96,8 @@ private:
     POINT m_cursor{};
     int m_presentCount{0};
     std::vector<std::string> m_screenshots;
+    std::vector<TopLevelWindow> m_topLevels;
+    int m_topLevelReports{0};
 };
 
 // Starts the platform over a headless backend holding the script's events; false
@@ -93,16 +106,10 @@ bool StartHeadless(const HeadlessOptions& options, const std::string& script, st
 // The running platform's backend when it is headless, else nullptr.
 HeadlessBackend* CurrentHeadless();
 
-// Why the last run had to end, "" when it ended by itself: the message loop would
-// have waited forever, the time limit was reached, or a screenshot failed. Such a
-// run ends with WM_QUIT carrying RunErrorQuitCode. Cleared by Start.
-const char* LastRunError();
-inline constexpr WPARAM RunErrorQuitCode = 0x7FFF;
-
 struct ScriptedRun {
     bool started{false};
     int16_t exitCode{0};
-    std::string error;   // empty when the run ended by itself
+    std::string error;   // empty when the run ended by itself (LastRunError)
 };
 // The runner that tools and tests share: starts the platform with the script, runs
 // the module (RunModule) or the given code, stops the platform.
@@ -115,24 +122,3 @@ ScriptedRun RunScripted(const HeadlessOptions& options, const std::string& scrip
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error);
 
 }  // namespace platform
-
-// Test switches of the window system. They may be set before the platform starts;
-// platform::Stop turns them off.
-namespace platform::testing {
-
-// GetSystemMetrics(SM_PENWINDOWS) answers this module (0: no pen extension).
-void SetPenWindowsModule(HMODULE module);
-// The n-th SetTimer from now (1 = the next one) fails; 0 turns the switch off.
-void FailNthSetTimer(int n);
-
-// Every WinHelp call, in order (kept from one Start to the next, so they can be
-// read after Stop).
-struct HelpCall {
-    HWND hwnd;
-    std::string file;
-    UINT command;
-    DWORD data;
-};
-const std::vector<HelpCall>& HelpCalls();
-
-}  // namespace platform::testing

@@ -18,6 +18,12 @@ void Stop();
 bool IsRunning();
 Backend* CurrentBackend();
 
+// Why the last run had to end, "" when it ended by itself: the message loop would
+// have waited forever, the time limit was reached, or a screenshot failed. Such a
+// run ends with WM_QUIT carrying RunErrorQuitCode. Cleared by Start.
+const char* LastRunError();
+inline constexpr WPARAM RunErrorQuitCode = 0x7FFF;
+
 using WinMainProc = int16_t (*)(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int16_t show);
 
 // Loads the module and calls its WinMain with the command line; `previous` is the

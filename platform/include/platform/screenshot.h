@@ -9,5 +9,7 @@ namespace platform {
 // The current screen; false when the GDI is not running or the file can't be written.
 bool SaveScreenshot(const char* path);
 bool SavePixelsPng(const ScreenPixels& pixels, const char* path);
+// The part of the screen inside `area` (clipped to the screen); false when empty.
+bool SaveScreenshotRect(const char* path, const RECT& area);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The SDL2 backend: the real display. One borderless window above every other,
 // covering the whole desktop (every display of it), showing the platform's
-// screen enlarged by an integer scale with sharp pixels.
+// screen enlarged by an integer scale with sharp pixels; or, with
+// separateWindows, one desktop window for each top-level window of the platform.
 #pragma once
 
 #include <memory>
@@ -18,6 +19,10 @@ struct SdlOptions {
     // no window manager can iconify, lower or close it, and it takes the
     // keyboard and the pointer.
     bool holdDesktop{false};
+    // Each top-level window of the platform is a window of the desktop of its
+    // own, at its place and size, with the caption and frame the platform draws;
+    // the rest of the desktop stays the user's (the configuration mode).
+    bool separateWindows{false};
 };
 
 // Opens the display; nullptr with a reason in `error` when there is none.

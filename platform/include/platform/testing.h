@@ -1,10 +1,24 @@
-// Counters and fault switches that tests use to prove that an operation releases
-// what it took, and that failure paths clean up.
+// Counters, fault switches and stand-ins that tests use to prove that an
+// operation releases what it took, that failure paths clean up, and what the
+// module asked of services this machine does not have. Every switch may be set
+// before the platform starts; platform::Stop turns the switches off.
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/backend.h"
+#include "win16/types.h"
 
 namespace platform::testing {
+
+// Frees every live global block, loaded resource, procedure-instance count,
+// module and system module; clears the handle space and the KERNEL's fault
+// switches (FailNthGlobalAlloc, FailNthLoadResource, FailNthMakeProcInstance,
+// CrashBeforeRename), so that counters read 0 afterwards. For tests that use the
+// KERNEL without starting the platform; platform::Stop does it too.
+void ResetKernel();
 
 // Global memory
 int LiveGlobalBlocks();
@@ -26,6 +40,26 @@ void FailNthLoadResource(int n);
 // contexts (GetDC, BeginPaint, CreateCompatibleDC) not yet released.
 int LiveGdiObjects();
 int LiveDeviceContexts();
+
+// The screen's pixels as the GDI holds them now (what the next Present shows);
+// empty (no bits) while the platform is stopped.
+ScreenPixels CurrentScreen();
+
+// Timers: the n-th SetTimer from now (1 = the next one) fails; 0 turns the switch off.
+void FailNthSetTimer(int n);
+
+// GetSystemMetrics(SM_PENWINDOWS) answers this module (0: no pen extension).
+void SetPenWindowsModule(HMODULE module);
+
+// Every WinHelp call, in order (kept from one Start to the next, so they can be
+// read after Stop).
+struct HelpCall {
+    HWND hwnd;
+    std::string file;
+    UINT command;
+    DWORD data;
+};
+const std::vector<HelpCall>& HelpCalls();
 
 // Reads the font files from another folder (nullptr: the installed one), as on a
 // machine without the font package. Only while the platform is stopped.

@@ -548,13 +548,9 @@ LRESULT DefHookProc(int16_t code, WPARAM wParam, LPARAM lParam, FARPROC* nextHoo
 // hooks, get (code, 0, msg) before the loop handles the message. Nonzero: a hook has
 // dealt with it and the loop must not handle it further.
 BOOL CallMsgFilter(MSG* msg, int16_t code);
-// The same with a HOOKPROC (the cast goes through void (*)(), the generic function type).
-inline FARPROC SetWindowsHook(int16_t hookType, HOOKPROC proc) {
-    return SetWindowsHook(hookType, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(proc)));
-}
-inline BOOL UnhookWindowsHook(int16_t hookType, HOOKPROC proc) {
-    return UnhookWindowsHook(hookType, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(proc)));
-}
+// The same with a HOOKPROC.
+inline FARPROC SetWindowsHook(int16_t hookType, HOOKPROC proc) { return SetWindowsHook(hookType, ToFarProc(proc)); }
+inline BOOL UnhookWindowsHook(int16_t hookType, HOOKPROC proc) { return UnhookWindowsHook(hookType, ToFarProc(proc)); }
 
 // ---- System metrics ---------------------------------------------------------------------------
 inline constexpr int16_t SM_CXSCREEN = 0;

@@ -1,7 +1,8 @@
-// The pacing delay: calibration against the calendar clock, and the busy loop.
+// The pacing delay: calibration against the calendar clock, and the busy loop,
+// whose iterations are counted here (its time on this machine is a benchmark's).
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <cstdint>
 
 #include "engine/pacing.h"
 #include "platform/clock.h"
@@ -81,19 +82,17 @@ TEST_F(PacingTest, DelayWithoutUnitsOrLoopsReturnsAtOnce) {
         SCOPED_TRACE(c.loopsPerUnit);
         SCOPED_TRACE(c.units);
         pacingState.loopsPerUnit = c.loopsPerUnit;
-        const auto start = std::chrono::steady_clock::now();
+        pacingState.loopsSpent = 0;
         Delay(c.units);
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+        EXPECT_EQ(pacingState.loopsSpent, 0);
     }
 }
 
 TEST_F(PacingTest, DelayLoopIsReallyExecutedAndEnds) {
-    // 2 x 16M iterations of increment, compare and branch take several
-    // milliseconds on any machine; a loop the optimiser removed takes none.
+    // 2 x 16M iterations, as the loop's own counter reports them.
     pacingState.loopsPerUnit = 16 * 1024 * 1024;
-    const auto start = std::chrono::steady_clock::now();
     Delay(2);
-    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2));
+    EXPECT_EQ(pacingState.loopsSpent, 2 * 16 * 1024 * 1024);
 }
 
 // The largest unit a calibration can give: the loop's counter stops at it
@@ -101,24 +100,19 @@ TEST_F(PacingTest, DelayLoopIsReallyExecutedAndEnds) {
 // 16-bit one, would never get there).
 TEST_F(PacingTest, DelayOfTheLargestUnitEnds) {
     pacingState.loopsPerUnit = INT32_MAX;
-    const auto start = std::chrono::steady_clock::now();
     Delay(1);
-    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_EQ(pacingState.loopsSpent, INT32_MAX);
 }
 
 TEST_F(PacingTest, DelayTakesLongerWithMoreUnits) {
+    // Every unit runs the whole calibrated count: eight units, eight times the loop.
     pacingState.loopsPerUnit = 4 * 1024 * 1024;
-    auto timeOf = [](int16_t units) {
-        auto best = std::chrono::steady_clock::duration::max();
-        for (int run = 0; run < 3; ++run) {
-            const auto start = std::chrono::steady_clock::now();
-            Delay(units);
-            best = std::min(best, std::chrono::steady_clock::now() - start);
-        }
-        return best;
-    };
-    // Eight times the units: clearly more than twice the time, even on a busy machine.
-    EXPECT_GT(timeOf(8), 2 * timeOf(1));
+    Delay(1);
+    const int64_t one = pacingState.loopsSpent;
+    pacingState.loopsSpent = 0;
+    Delay(8);
+    EXPECT_EQ(one, 4 * 1024 * 1024);
+    EXPECT_EQ(pacingState.loopsSpent, 8 * one);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <png.h>
 
 #include "platform/headless.h"
+#include "platform/testing.h"
 #include "user/window_internal.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"

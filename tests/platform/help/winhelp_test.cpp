@@ -13,6 +13,7 @@
 #include "platform/headless.h"
 #include "platform/help.h"
 #include "platform/platform.h"
+#include "platform/testing.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
 

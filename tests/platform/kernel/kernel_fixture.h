@@ -14,12 +14,12 @@
 #include <string>
 
 #include "platform/application.h"
-#include "platform/kernel_state.h"
+#include "platform/testing.h"
 
 class KernelTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::kernel::Shutdown(); }
-    void TearDown() override { platform::kernel::Shutdown(); }
+    void SetUp() override { platform::testing::ResetKernel(); }
+    void TearDown() override { platform::testing::ResetKernel(); }
 };
 
 // Keeps an environment variable's value and puts it back afterwards.

@@ -81,7 +81,7 @@ TEST_F(GlobalMemory, FailNthAllocationFailsOnlyThatOne) {
 TEST_F(GlobalMemory, ShutdownFreesEveryBlockAndClearsTheSwitch) {
     for (int i = 0; i < 5; ++i) GlobalAlloc(GHND, 100);
     platform::testing::FailNthGlobalAlloc(1);
-    platform::kernel::Shutdown();
+    platform::testing::ResetKernel();
     EXPECT_EQ(platform::testing::LiveGlobalBlocks(), 0);
     HGLOBAL block = GlobalAlloc(GHND, 8);
     EXPECT_NE(block, 0);
@@ -102,6 +102,6 @@ TEST_F(GlobalMemory, AllocationFailsWhenEveryHandleIsTaken) {
     int allocated = 0;
     while (GlobalAlloc(GMEM_FIXED, 1) != 0 && allocated <= 0x10000) ++allocated;
     EXPECT_EQ(allocated, 0xFFFF);
-    platform::kernel::Shutdown();
+    platform::testing::ResetKernel();
     EXPECT_NE(GlobalAlloc(GMEM_FIXED, 1), 0);
 }

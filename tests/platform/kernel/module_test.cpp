@@ -93,7 +93,7 @@ TEST_F(Modules, ShutdownUnloadsEveryModule) {
     auto definition = Definition();
     HINSTANCE instance = platform::LoadModule(definition);
     platform::RegisterSystemModule("PENWIN", exports, 1);
-    platform::kernel::Shutdown();
+    platform::testing::ResetKernel();
     EXPECT_EQ(platform::ModuleOf(instance), nullptr);
     EXPECT_EQ(GetModuleHandle("LUMEN"), 0);
     EXPECT_EQ(GetModuleHandle("PENWIN"), 0);
@@ -129,6 +129,6 @@ TEST_F(ProcInstances, FailNthMakeProcInstanceGivesNull) {
     EXPECT_NE(a, nullptr);
     EXPECT_EQ(b, nullptr);
     EXPECT_EQ(platform::testing::LiveProcInstances(), 1);
-    platform::kernel::Shutdown();
+    platform::testing::ResetKernel();
     EXPECT_EQ(platform::testing::LiveProcInstances(), 0);
 }

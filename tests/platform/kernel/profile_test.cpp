@@ -471,7 +471,7 @@ TEST_F(ProfileProblemTest, UnreadableFileCountsAsMissingAndIsTold) {
         EXPECT_FALSE(toldProblems[0].writing);
         EXPECT_EQ(toldProblems[1].reason, c.reason) << "the write tells the real reason too";
         EXPECT_TRUE(toldProblems[1].writing);
-        platform::kernel::Shutdown();   // a new run tells its problems afresh
+        platform::testing::ResetKernel();   // a new run tells its problems afresh
     }
 }
 
@@ -517,6 +517,6 @@ TEST_F(ProfileTest, AnOverriddenEntryIsReadButNeverWritten) {
     EXPECT_FALSE(platform::OverrideProfileEntry(Ini, "ScreenSaver.Lanterna", "Showtype", "1\n2"));
 
     // The override lasts until the KERNEL shuts down.
-    platform::kernel::Shutdown();
+    platform::testing::ResetKernel();
     EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Lanterna", "Showtype", 0, Ini), 2u);
 }

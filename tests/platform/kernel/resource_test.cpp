@@ -112,7 +112,7 @@ TEST_F(Resources, LoadedResourceHoldsItsBytesUntilFreed) {
     EXPECT_EQ(LoadResource(m_instance, 999), 0);
     EXPECT_EQ(LoadResource(0, found), 0);
 
-    platform::kernel::Shutdown();
+    platform::testing::ResetKernel();
     EXPECT_EQ(platform::testing::LiveResources(), 0);
 }
 

@@ -36,106 +36,6 @@ inline BOOL RECORDINGDIALOGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM
     return FALSE;
 }
 
-// Until the standard controls exist, minimal BUTTON, STATIC and EDIT classes that
-// answer what the dialog manager asks of them.
-namespace standin {
-
-inline DWORD Style(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
-
-inline void Notify(HWND hwnd, WORD code) {
-    SendMessage(GetParent(hwnd), WM_COMMAND, static_cast<WPARAM>(GetDlgCtrlID(hwnd)), MAKELONG(hwnd, code));
-}
-
-inline LRESULT BUTTONPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    DWORD kind = Style(hwnd) & BS_TYPEMASK;
-    switch (message) {
-    case WM_GETDLGCODE:
-        if (kind == BS_DEFPUSHBUTTON) return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-        if (kind == BS_PUSHBUTTON) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-        if (kind == BS_RADIOBUTTON || kind == BS_AUTORADIOBUTTON) return DLGC_BUTTON | DLGC_RADIOBUTTON;
-        if (kind == BS_GROUPBOX) return DLGC_STATIC;
-        return DLGC_BUTTON;
-    case BM_GETCHECK:
-        return GetProp(hwnd, "check");
-    case BM_SETCHECK:
-        SetProp(hwnd, "check", static_cast<HANDLE>(wParam));
-        return 0;
-    case BM_SETSTYLE:
-        SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>((Style(hwnd) & ~BS_TYPEMASK) | (wParam & BS_TYPEMASK)));
-        return 0;
-    case WM_SETFONT:
-        SetProp(hwnd, "font", static_cast<HANDLE>(wParam));
-        return 0;
-    case WM_GETFONT:
-        return GetProp(hwnd, "font");
-    case WM_LBUTTONDOWN:
-        SetFocus(hwnd);
-        return 0;
-    case WM_LBUTTONUP:
-        if (kind == BS_AUTOCHECKBOX) SendMessage(hwnd, BM_SETCHECK, GetProp(hwnd, "check") ? 0 : 1, 0);
-        if (kind == BS_AUTO3STATE) SendMessage(hwnd, BM_SETCHECK, (GetProp(hwnd, "check") + 1) % 3, 0);
-        if (kind == BS_AUTORADIOBUTTON) {
-            HWND first = hwnd;
-            while (!(Style(first) & WS_GROUP) && GetWindow(first, GW_HWNDPREV)) first = GetWindow(first, GW_HWNDPREV);
-            for (HWND c = first; c; c = GetWindow(c, GW_HWNDNEXT)) {
-                if (c != first && (Style(c) & WS_GROUP)) break;
-                if ((Style(c) & BS_TYPEMASK) == BS_AUTORADIOBUTTON) SendMessage(c, BM_SETCHECK, c == hwnd, 0);
-            }
-        }
-        Notify(hwnd, BN_CLICKED);
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-}
-
-inline LRESULT STATICPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_GETDLGCODE) return DLGC_STATIC;
-    if (message == WM_SETFONT) return SetProp(hwnd, "font", static_cast<HANDLE>(wParam)) ? 0 : 0;
-    if (message == WM_GETFONT) return GetProp(hwnd, "font");
-    return DefWindowProc(hwnd, message, wParam, lParam);
-}
-
-inline LRESULT EDITPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_GETDLGCODE:
-        return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-    case WM_SETFONT:
-        SetProp(hwnd, "font", static_cast<HANDLE>(wParam));
-        return 0;
-    case WM_GETFONT:
-        return GetProp(hwnd, "font");
-    case WM_CHAR: {
-        char text[64];
-        GetWindowText(hwnd, text, sizeof text);
-        std::string s = text;
-        s += static_cast<char>(wParam);
-        SetWindowText(hwnd, s.c_str());
-        Notify(hwnd, EN_CHANGE);
-        return 0;
-    }
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
-    }
-}
-
-inline void Register() {
-    struct Entry {
-        const char* name;
-        WNDPROC proc;
-    };
-    for (Entry e : {Entry{"BUTTON", BUTTONPROC}, Entry{"STATIC", STATICPROC}, Entry{"EDIT", EDITPROC}}) {
-        WNDCLASS wc;
-        if (GetClassInfo(0, e.name, &wc)) continue;
-        wc = WNDCLASS{};
-        wc.lpfnWndProc = e.proc;
-        wc.lpszClassName = e.name;
-        RegisterClass(&wc);
-    }
-}
-
-}  // namespace standin
-
 class DialogTest : public UserTest {
 protected:
     void SetUp() override {
@@ -148,7 +48,6 @@ protected:
         std::string error;
         ASSERT_TRUE(platform::StartHeadless(options, "", error)) << error;
         ASSERT_NE(Register("Plain", 0), 0);
-        standin::Register();
         dialogLog = DialogLog{};
         definition.name = "DIALOGS";
         definition.description = "dialog manager tests";
@@ -156,10 +55,13 @@ protected:
         instance = platform::LoadModule(definition);
         ASSERT_NE(instance, 0);
     }
+    // The handlers capture the test's locals: they go before the platform stops
+    // and destroys what is left.
     void TearDown() override {
+        dialogLog = DialogLog{};
+        recorder.handler = nullptr;
         platform::FreeModule(instance);
         UserTest::TearDown();
-        dialogLog = DialogLog{};
     }
 
     static FARPROC Proc() { return ToFarProc(RECORDINGDIALOGPROC); }

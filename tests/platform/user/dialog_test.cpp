@@ -274,3 +274,77 @@ TEST_F(DialogKeyTest, MnemonicsPressButtonsAndStaticTextsFocusTheirField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, NextDlgCtlMovesForwardBackAndToAGivenControl) {
+    HWND dialog = CreateDialog(instance, 100, 0, Proc());
+    ASSERT_NE(dialog, 0);
+    ASSERT_EQ(IdOf(GetFocus()), 102);
+    SendMessage(dialog, WM_NEXTDLGCTL, 0, 0);
+    EXPECT_EQ(IdOf(GetFocus()), 104);
+    SendMessage(dialog, WM_NEXTDLGCTL, 1, 0);
+    EXPECT_EQ(IdOf(GetFocus()), 102);
+    SendMessage(dialog, WM_NEXTDLGCTL, 1, 0);
+    EXPECT_EQ(IdOf(GetFocus()), 120) << "backwards from the first tab stop wraps past the disabled button";
+    SendMessage(dialog, WM_NEXTDLGCTL, GetDlgItem(dialog, IDOK), 1);
+    EXPECT_EQ(IdOf(GetFocus()), IDOK);
+    EXPECT_EQ(GetNextDlgTabItem(dialog, GetDlgItem(dialog, 120), FALSE), GetDlgItem(dialog, 102));
+    EXPECT_EQ(GetNextDlgGroupItem(dialog, GetDlgItem(dialog, 106), FALSE), GetDlgItem(dialog, 104));
+    EXPECT_EQ(GetNextDlgGroupItem(dialog, GetDlgItem(dialog, 104), TRUE), GetDlgItem(dialog, 106));
+    DestroyWindow(dialog);
+}
+
+TEST_F(DialogTest, HelpersReadAndWriteTextsNumbersAndChecks) {
+    HWND dialog = CreateDialog(instance, 100, 0, Proc());
+    ASSERT_NE(dialog, 0);
+    struct Case {
+        const char* text;
+        BOOL isSigned;
+        UINT value;
+        BOOL translated;
+    };
+    const Case cases[] = {
+        {"123", FALSE, 123, TRUE},     {"  -45", TRUE, static_cast<UINT>(static_cast<uint16_t>(-45)), TRUE},
+        {"-45", FALSE, 0, FALSE},      {"65535", FALSE, 65535, TRUE},
+        {"65536", FALSE, 0, FALSE},    {"32768", TRUE, 0, FALSE},
+        {"12ab", FALSE, 0, FALSE},     {"", FALSE, 0, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetDlgItemText(dialog, 102, c.text);
+        BOOL translated = 2;
+        EXPECT_EQ(GetDlgItemInt(dialog, 102, &translated, c.isSigned), c.value);
+        EXPECT_EQ(translated, c.translated);
+    }
+    SetDlgItemInt(dialog, 102, static_cast<UINT>(static_cast<uint16_t>(-7)), TRUE);
+    char text[8];
+    EXPECT_EQ(GetDlgItemText(dialog, 102, text, sizeof text), 2);
+    EXPECT_STREQ(text, "-7");
+    EXPECT_EQ(GetDlgItemText(dialog, 999, text, sizeof text), 0);
+    EXPECT_STREQ(text, "");
+    CheckRadioButton(dialog, 104, 106, 105);
+    EXPECT_EQ(std::vector<UINT>({IsDlgButtonChecked(dialog, 104), IsDlgButtonChecked(dialog, 105),
+                                 IsDlgButtonChecked(dialog, 106)}),
+              std::vector<UINT>({0, 1, 0}));
+    CheckDlgButton(dialog, 107, 1);
+    EXPECT_EQ(SendDlgItemMessage(dialog, 107, BM_GETCHECK, 0, 0), 1);
+    EXPECT_EQ(SendDlgItemMessage(dialog, 999, BM_GETCHECK, 0, 0), 0);
+    EXPECT_EQ(GetDlgCtrlID(dialog), 0) << "a top-level window has no control id";
+    DestroyWindow(dialog);
+}
+
+TEST_F(DialogKeyTest, SpaceOnAButtonPressesIt) {
+    UINT loud = 9;
+    dialogLog.handler = [&](HWND d, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<BOOL> {
+        if (message == WM_COMMAND && wParam == 107 && HIWORD(lParam) == BN_CLICKED) loud = IsDlgButtonChecked(d, 107);
+        return std::nullopt;
+    };
+    dialogLog.endOn = {IDCANCEL, 120};
+    // To "&Loud" (two tabs), space checks it; to "&Apply" and space presses it.
+    Keys({"tab", "tab", "space", "shift+tab", "shift+tab", "shift+tab", "space"});
+    EXPECT_EQ(Run(100), 120);
+    EXPECT_EQ(loud, 1u);
+}
+
+}  // namespace

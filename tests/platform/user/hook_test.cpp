@@ -51,7 +51,7 @@ TEST_F(HookTest, ModalLoopOffersMessagesToTheChainFrontFirst) {
     hookLog.helpMessage = RegisterWindowMessage("help");
     EXPECT_EQ(SetWindowsHook(WH_MSGFILTER, FIRSTHOOK), nullptr);
     hookLog.previousOfSecond = SetWindowsHook(WH_MSGFILTER, SECONDHOOK);
-    EXPECT_EQ(hookLog.previousOfSecond, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(FIRSTHOOK)));
+    EXPECT_EQ(hookLog.previousOfSecond, ToFarProc(FIRSTHOOK));
 
     HWND dialog = Popup(0, 0, 100, 100);
     Pump();

@@ -97,6 +97,7 @@ TEST_F(ModalTest, OtherWindowsTimersAndPaintsGoOnDuringTheDialog) {
     SetTimer(behind, 7, 50, nullptr);
     Keys({"escape"}, 1000);
     EXPECT_EQ(Run(100, behind), IDCANCEL);
+    recorder.handler = nullptr;
     EXPECT_GE(ticks, 19);
     EXPECT_LE(ticks, 21);
     EXPECT_GE(paints, 10);
@@ -186,9 +187,6 @@ TEST_F(ModalTest, MessageBoxIsCentredSizedToItsTextAndCallsTheHookWithItsCode) {
     RECT box{}, okRect{}, textRect{};
     bool ownerEnabled = true;
     std::vector<int16_t> ids;
-    HOOKPROC look = [](int16_t, WPARAM, LPARAM) -> LRESULT { return 0; };
-    (void)look;
-    recorder.handler = nullptr;
     // Read the box from a timer of the owner while it is up.
     recorder.handler = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (hwnd != owner || message != WM_TIMER) return std::nullopt;
@@ -206,6 +204,7 @@ TEST_F(ModalTest, MessageBoxIsCentredSizedToItsTextAndCallsTheHookWithItsCode) {
     const char* text = "A message long enough to be wrapped over more than one line of the box, "
                        "with more words after it, and then more of them to be sure that it wraps.\nA new line.";
     EXPECT_EQ(MessageBox(owner, text, "Centred", MB_OKCANCEL | MB_ICONHAND), IDOK);
+    recorder.handler = nullptr;
     UnhookWindowsHook(WH_MSGFILTER, RECORDINGHOOK);
     EXPECT_FALSE(ownerEnabled);
     EXPECT_TRUE(IsWindowEnabled(owner));
@@ -217,6 +216,17 @@ TEST_F(ModalTest, MessageBoxIsCentredSizedToItsTextAndCallsTheHookWithItsCode) {
     EXPECT_GT(okRect.top, textRect.bottom);
     for (auto& call : hookCalls) EXPECT_EQ(call.first, MSGF_MESSAGEBOX);
     EXPECT_FALSE(hookCalls.empty());
+}
+
+// A message box as the user sees it, kept in the build folder to look at.
+TEST_F(ModalTest, MessageBoxPicture) {
+    std::string path = std::string(TARVO_BINARY_DIR) + "/messagebox.png";
+    std::string error;
+    ASSERT_TRUE(Backend().AddScript("at 10 screenshot " + path + "\nat 20 key escape\n", error)) << error;
+    EXPECT_EQ(MessageBox(0, "Save the changes to the settings?\n\nThe animals will walk as you chose them.",
+                         "Tarvolin", MB_YESNOCANCEL | MB_ICONQUESTION),
+              IDCANCEL);
+    EXPECT_EQ(Backend().ScreenshotsTaken().size(), 1u);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/testing.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/user.h"

@@ -12,34 +12,12 @@
 
 #include "platform/application.h"
 #include "platform/instances.h"
+#include "run_tarvo.h"
 
 namespace {
 
-struct Outcome {
-    int code{-1};
-    std::string errors;
-};
-
-// Runs tarvo /s with `environment` and the folders under `folder` (a fresh one
-// when empty).
-Outcome RunTarvo(const std::string& environment, std::string folder = "") {
-    const bool own = folder.empty();
-    if (own) {
-        char pattern[] = "/tmp/tarvo-display-XXXXXX";
-        folder = mkdtemp(pattern);
-    }
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR='" + folder +
-                          "' TARVO_HOME='" + folder + "' TARVO_RUNTIME_DIR='" + folder + "/run' " + environment +
-                          " timeout 30 '" TARVO_PROGRAM "' /s 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) outcome.errors += buffer;
-    int status = pipe ? pclose(pipe) : -1;
-    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (own) std::system(("rm -rf '" + folder + "'").c_str());
-    return outcome;
-}
+using tarvo_test::Outcome;
+using tarvo_test::RunTarvo;
 
 // An X display number that no server holds on this machine.
 std::string UnusedXDisplay() {
@@ -65,7 +43,7 @@ TEST(TarvoDisplay, UnreachableDisplaysEndAtOnceNamingTheDisplay) {
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.environment);
-        Outcome outcome = RunTarvo(row.environment);
+        Outcome outcome = RunTarvo(row.environment, "/s");
         EXPECT_EQ(outcome.code, 1);
         EXPECT_NE(outcome.errors.find(row.message), std::string::npos) << outcome.errors;
         EXPECT_NE(outcome.errors.find("tarvo-record"), std::string::npos) << "the recorder is suggested";
@@ -87,15 +65,15 @@ TEST(TarvoDisplay, OneSaverPerDisplay) {
 
     for (const std::string& same : {x, x + ".0"}) {
         SCOPED_TRACE(same);
-        Outcome outcome = RunTarvo("DISPLAY=" + same, folder);
+        Outcome outcome = RunTarvo("DISPLAY=" + same, "/s", folder);
         EXPECT_EQ(outcome.code, 0);
         EXPECT_EQ(outcome.errors, "tarvo: Tarvolin is already running on display \"" + x + "\"\n");
     }
     const std::string other = ":" + std::to_string(std::stoi(x.substr(1)) + 1000);
-    Outcome outcome = RunTarvo("DISPLAY=" + other, folder);
+    Outcome outcome = RunTarvo("DISPLAY=" + other, "/s", folder);
     EXPECT_EQ(outcome.code, 1);
     EXPECT_NE(outcome.errors.find("cannot open the X display \"" + other + "\""), std::string::npos) << outcome.errors;
-    outcome = RunTarvo("", folder);
+    outcome = RunTarvo("", "/s", folder);
     EXPECT_EQ(outcome.code, 1);
     EXPECT_NE(outcome.errors.find("tarvo: no display"), std::string::npos) << outcome.errors;
 
@@ -108,7 +86,7 @@ TEST(TarvoDisplay, UnsafeInstanceFolderRefusesTheSaver) {
     const std::string folder = mkdtemp(pattern);
     ASSERT_EQ(mkdir((folder + "/run").c_str(), 0777), 0);
     ASSERT_EQ(chmod((folder + "/run").c_str(), 0777), 0);
-    Outcome outcome = RunTarvo("DISPLAY=" + UnusedXDisplay(), folder);
+    Outcome outcome = RunTarvo("DISPLAY=" + UnusedXDisplay(), "/s", folder);
     EXPECT_EQ(outcome.code, 1);
     EXPECT_NE(outcome.errors.find("tarvo: cannot tell whether a saver already runs on display"), std::string::npos)
         << outcome.errors;

@@ -7,29 +7,12 @@
 #include <cstdio>
 #include <string>
 
+#include "run_tarvo.h"
+
 namespace {
 
-struct Outcome {
-    int code{-1};
-    std::string errors;
-};
-
-// Runs tarvo with `environment` prefixed, no display and private folders.
-Outcome RunTarvo(const std::string& environment, const std::string& arguments) {
-    char pattern[] = "/tmp/tarvo-program-XXXXXX";
-    std::string folder = mkdtemp(pattern);
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER TARVO_HOME='" + folder +
-                          "' TARVO_RUNTIME_DIR='" + folder + "/run' " + environment + " '" TARVO_PROGRAM "' " +
-                          arguments + " 2>&1";
-    Outcome outcome;
-    FILE* pipe = popen(command.c_str(), "r");
-    char buffer[512];
-    while (pipe && fgets(buffer, sizeof buffer, pipe)) outcome.errors += buffer;
-    int status = pipe ? pclose(pipe) : -1;
-    outcome.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::system(("rm -rf '" + folder + "'").c_str());
-    return outcome;
-}
+using tarvo_test::Outcome;
+using tarvo_test::RunTarvo;
 
 TEST(TarvoEnvironment, BadDisplaySettingsAreRefusedByName) {
     struct Case {

@@ -11,13 +11,12 @@
 #include <vector>
 
 #include "assets/frame_codec.h"
+#include "module/module_identity.h"
 #include "platform/module.h"
 #include "tools/framegen/draw.h"
 #include "tools/framegen/frames.h"
 #include "tools/framegen/output.h"
 #include "tools/framegen/palette.h"
-
-extern const platform::ResourceTable tarvoResources;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "assets/frame_codec.h"
-#include "tests/tools/frametool/bmp_fixture.h"
+#include "support/bmp_fixture.h"
 #include "tools/frametool/frame_info.h"
 #include "tools/frametool/frame_packer.h"
 #include "tools/frametool/frametool.h"

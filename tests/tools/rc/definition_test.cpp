@@ -4,13 +4,11 @@
 
 #include <string>
 
+#include "module/module_identity.h"
 #include "platform/module.h"
 #include "rc.h"
 #include "rc_test_support.h"
 #include "sample_exports.h"
-
-extern const platform::ResourceTable tarvoResources;
-extern const platform::ModuleDefinition tarvoModule;
 
 namespace rcfixture {
 extern const platform::ResourceTable sampleResources;
@@ -18,13 +16,6 @@ extern const platform::ModuleDefinition sampleModule;
 }  // namespace rcfixture
 
 namespace {
-
-// The exported pointer back as the procedure's own type (through void (*)(),
-// the cast every function type allows).
-template <typename Proc>
-Proc AsProc(FARPROC proc) {
-    return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(proc));
-}
 
 rc::ModuleDefinitionFile ParseOk(const std::string& text) {
     rc::ModuleDefinitionFile def;
@@ -110,13 +101,13 @@ TEST(ModuleDefinition, CompiledSampleCarriesItsFieldsExportsAndResources) {
     // Entries keep the file's order; each pointer calls the procedure it names.
     EXPECT_STREQ(module.exports[0].name, "SAMPLEWNDPROC");
     EXPECT_EQ(module.exports[0].ordinal, 2);
-    EXPECT_EQ(AsProc<WNDPROC>(module.exports[0].proc)(1, 2, 3, 4), 1010);
+    EXPECT_EQ(FromFarProc<WNDPROC>(module.exports[0].proc)(1, 2, 3, 4), 1010);
     EXPECT_STREQ(module.exports[1].name, "SAMPLEDLGPROC");
     EXPECT_EQ(module.exports[1].ordinal, 1);
-    EXPECT_EQ(AsProc<DLGPROC>(module.exports[1].proc)(1, 2, 3, 4), 2010);
+    EXPECT_EQ(FromFarProc<DLGPROC>(module.exports[1].proc)(1, 2, 3, 4), 2010);
     EXPECT_STREQ(module.exports[2].name, "SAMPLEHOOK");
     EXPECT_EQ(module.exports[2].ordinal, 3);
-    EXPECT_EQ(AsProc<HOOKPROC>(module.exports[2].proc)(1, 2, 3), 3006);
+    EXPECT_EQ(FromFarProc<HOOKPROC>(module.exports[2].proc)(1, 2, 3), 3006);
 }
 
 TEST(ModuleDefinition, BadFilesStopWithLineAndReason) {

@@ -8,10 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "module/module_identity.h"
 #include "platform/module.h"
 #include "win16/styles.h"
-
-extern const platform::ResourceTable tarvoResources;
 
 namespace {
 

@@ -6,24 +6,22 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "assets/frames.h"
 #include "engine/animation_clock.h"
 #include "engine/random.h"
 #include "engine/walker.h"
-#include "host/host_state.h"
 #include "host/module_entry.h"
-#include "host/module_identity.h"
-#include "platform/application.h"
+#include "module/module_identity.h"
+#include "module/module_values.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
 #include "platform/testing.h"
 #include "settings/settings_store.h"
+#include "support/settings_folder.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -45,15 +43,7 @@ protected:
     void SetUp() override { StartWorld(); }
 
     void StartWorld(platform::ScreenSpec screen = {640, 480, platform::ColorMode::Colors256}) {
-        settingsFolder = std::filesystem::temp_directory_path() /
-                         ("tarvo-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(settingsFolder);
-        std::filesystem::create_directories(settingsFolder);
-        platform::Application application;
-        application.name = "tarvo";
-        application.settingsFolder = settingsFolder.string();
-        ASSERT_TRUE(platform::SetApplication(application));
+        settings.emplace(true);
 
         platform::HeadlessOptions options;
         options.screen = screen;
@@ -64,7 +54,7 @@ protected:
         ASSERT_NE(instance, 0);
         StartInstanceData();
         hostState.hInstance = instance;
-        LoadString(instance, StringAppSection, hostState.appSection, AppSectionCapacity);
+        LoadAppSection();
         LoadSaverStrings();
         baselineGdiObjects = platform::testing::LiveGdiObjects();
     }
@@ -86,9 +76,7 @@ protected:
         UpdateWindow(stage.stageWindow);
     }
 
-    void WriteSettings(const std::string& text) {
-        std::ofstream(settingsFolder / "control.ini") << text;
-    }
+    void WriteSettings(const std::string& text) { settings->WriteIni(text); }
 
     void TearDown() override {
         platform::testing::FailNthGlobalAlloc(0);
@@ -98,7 +86,7 @@ protected:
         frameAssets = FrameAssets{};
         if (instance != 0) platform::FreeModule(instance);
         platform::Stop();
-        std::filesystem::remove_all(settingsFolder);
+        settings.reset();
     }
 
     // The colour a person sees at a screen pixel.
@@ -109,7 +97,7 @@ protected:
         return color;
     }
 
-    std::filesystem::path settingsFolder;
+    std::optional<TemporarySettingsFolder> settings;   // made with the folder
     platform::HeadlessBackend* headless{nullptr};
     HINSTANCE instance{0};
     int baselineGdiObjects{0};

@@ -1,0 +1,125 @@
+// The non-client area of a dialog: dragging by the caption, the system menu by
+// mouse and by Alt+Space with Move and Close, Close greyed by EnableMenuItem, and
+// the keys that become system commands (Alt+F4, Alt+Esc, Alt+Shift+Esc, Ctrl+Esc).
+#include "dialog_fixture.h"
+
+namespace {
+
+class NonClientTest : public DialogTest {
+protected:
+    // Script lines at 10 ms steps from now.
+    static void Script(std::initializer_list<std::string> lines) {
+        std::string script;
+        uint64_t at = Now() + 10;
+        for (const std::string& line : lines) {
+            script += "at " + std::to_string(at) + " " + line + "\n";
+            at += 10;
+        }
+        std::string error;
+        ASSERT_TRUE(Backend().AddScript(script, error)) << error;
+    }
+    static std::string At(int16_t x, int16_t y) { return std::to_string(x) + " " + std::to_string(y); }
+
+    // The system commands the dialog procedure saw.
+    static std::vector<UINT> SystemCommands() {
+        std::vector<UINT> out;
+        for (const Logged& l : dialogLog.log)
+            if (l.message == WM_SYSCOMMAND) out.push_back(l.wParam & 0xFFF0);
+        return out;
+    }
+
+    // Where dialog 100 opens.
+    RECT Placement() {
+        HWND probe = CreateDialog(instance, 100, 0, Proc());
+        RECT r;
+        GetWindowRect(probe, &r);
+        DestroyWindow(probe);
+        dialogLog = DialogLog{};
+        return r;
+    }
+    RECT end{};
+};
+
+TEST_F(NonClientTest, CaptionDragMovesByTheMouseTravel) {
+    RECT r = Placement();
+    int16_t x = static_cast<int16_t>((r.left + r.right) / 2), y = static_cast<int16_t>(r.top + 10);
+    Script({"press left " + At(x, y), "move " + At(x + 20, y + 10), "move " + At(x + 40, y + 25),
+            "release left " + At(x + 40, y + 25), "key escape"});
+    dialogLog.handler = [this](HWND d, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
+        if (message == WM_COMMAND) GetWindowRect(d, &end);
+        return std::nullopt;
+    };
+    EXPECT_EQ(Run(100), IDCANCEL);
+    EXPECT_EQ(end.left - r.left, 40);
+    EXPECT_EQ(end.top - r.top, 25);
+    EXPECT_EQ(end.right - end.left, r.right - r.left);
+}
+
+TEST_F(NonClientTest, SystemMenuByMouseAndByAltSpaceGivesMoveAndClose) {
+    RECT r = Placement();
+    // The box sits just inside the frame at the caption's left.
+    int16_t bx = static_cast<int16_t>(r.left + GetSystemMetrics(SM_CXDLGFRAME) + 4);
+    int16_t by = static_cast<int16_t>(r.top + GetSystemMetrics(SM_CYDLGFRAME) + 4);
+    // A click on the box opens the menu; a second click outside closes it.
+    // Alt+Space, then Down and Enter choose Close.
+    Script({"click left " + At(bx, by), "click left 600 450", "key alt+space", "key down", "key enter"});
+    EXPECT_EQ(Run(100), IDCANCEL);
+    EXPECT_EQ(SystemCommands(), (std::vector<UINT>{SC_MOUSEMENU, SC_KEYMENU, SC_CLOSE}));
+}
+
+TEST_F(NonClientTest, MoveFromTheSystemMenuMovesByTheArrowKeys) {
+    RECT r = Placement();
+    dialogLog.handler = [this](HWND d, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
+        if (message == WM_COMMAND) GetWindowRect(d, &end);
+        return std::nullopt;
+    };
+    Script({"key alt+space", "key m", "key right", "key right", "key down", "key enter", "key escape"});
+    EXPECT_EQ(Run(100), IDCANCEL);
+    EXPECT_EQ(end.left - r.left, 16);
+    EXPECT_EQ(end.top - r.top, 8);
+    EXPECT_EQ(SystemCommands(), (std::vector<UINT>{SC_KEYMENU, SC_MOVE}));
+}
+
+TEST_F(NonClientTest, GreyedCloseRefusesAltF4AndTheMenuItem) {
+    dialogLog.handler = [](HWND d, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
+        if (message == WM_INITDIALOG)
+            EnableMenuItem(GetSystemMenu(d, FALSE), SC_CLOSE, MF_BYCOMMAND | MF_GRAYED | MF_DISABLED);
+        return std::nullopt;
+    };
+    // Alt+F4 does nothing; in the menu "c" and Enter on the greyed Close do
+    // nothing, Esc leaves it; then Esc cancels the dialog.
+    Script({"key alt+f4", "key alt+space", "key c", "key enter", "key escape", "key escape"});
+    EXPECT_EQ(Run(100), IDCANCEL);
+    EXPECT_EQ(SystemCommands(), (std::vector<UINT>{SC_KEYMENU}));
+}
+
+TEST_F(NonClientTest, SwitchingKeysArriveAsSystemCommandsThatTheDialogCanRefuse) {
+    HWND other = Popup(400, 300, 100, 100);
+    Pump();
+    dialogLog.handler = [](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<BOOL> {
+        // Refuse them all, as the password prompt does.
+        if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) != SC_CLOSE) return TRUE;
+        return std::nullopt;
+    };
+    Script({"key alt+escape", "key alt+shift+escape", "key ctrl+escape", "key alt+f4"});
+    EXPECT_EQ(Run(100), IDCANCEL);
+    EXPECT_EQ(SystemCommands(), (std::vector<UINT>{SC_NEXTWINDOW, SC_PREVWINDOW, SC_TASKLIST, SC_CLOSE}));
+    (void)other;
+}
+
+TEST_F(NonClientTest, AltEscapeLeftToTheDefaultActivatesTheNextWindow) {
+    HWND other = Popup(400, 300, 100, 100);
+    Pump();
+    // A modeless dialog: Alt+Esc sends it back and activates the other window.
+    HWND dialog = CreateDialog(instance, 100, 0, Proc());
+    ASSERT_EQ(GetActiveWindow(), dialog);
+    Key(VK_MENU, true);
+    Key(VK_ESCAPE, true);
+    Key(VK_ESCAPE, false);
+    Key(VK_MENU, false);
+    EXPECT_EQ(GetActiveWindow(), other);
+    EXPECT_EQ(GetWindow(GetWindow(GetDesktopWindow(), GW_CHILD), GW_HWNDLAST), dialog);
+    DestroyWindow(dialog);
+}
+
+}  // namespace
