@@ -37,12 +37,15 @@ int32_t PackedFrameBytes(const uint8_t* file, uint32_t expanded) {
     int32_t height = static_cast<int32_t>(ReadLong(file, OffsetBiHeight));
     uint16_t bits = ReadWord(file, OffsetBiBitCount);
     uint32_t compression = ReadLong(file, OffsetBiCompression);
-    uint32_t colors = ColorTableEntries(ReadLong(file, OffsetBiClrUsed), bits);
+    uint32_t clrUsed = ReadLong(file, OffsetBiClrUsed);
+    uint32_t colors = ColorTableEntries(clrUsed, bits);
     uint32_t bfSize = ReadLong(file, OffsetBfSize);
     uint32_t bfOffBits = ReadLong(file, OffsetBfOffBits);
     if (biSize != InfoHeaderBytes) return -1;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 24) return -1;
-    if (colors > 256 || (bits <= 8 && colors > (1u << bits))) return -1;
+    // The whole 32-bit count must fit the depth: 65536 and more would count as
+    // its low 16 bits here and as a full table in the GDI.
+    if (clrUsed > 256 || (bits <= 8 && clrUsed > (1u << bits))) return -1;
     if (bfOffBits != FileHeaderBytes + InfoHeaderBytes + 4 * colors) return -1;
     if (bfSize < bfOffBits || bfSize > expanded) return -1;
     // The rows CreateDIBitmap will read must lie in the pixel bytes.

@@ -52,8 +52,11 @@ bool ReadDibLayout(const BITMAPINFO* info, DibLayout& out) {
         out.height = out.topDown ? -h.biHeight : h.biHeight;
         out.bitCount = h.biBitCount;
         int full = out.bitCount <= 8 ? 1 << out.bitCount : 0;
-        out.colorCount = h.biClrUsed != 0 ? static_cast<int>(std::min<uint32_t>(h.biClrUsed, 256)) : full;
-        if (full != 0) out.colorCount = std::min(out.colorCount, full);
+        // A colour count beyond what the depth can index (or beyond 256 for a
+        // true-colour DIB's optional table) is a damaged header: taking part of it
+        // would read a table the caller never gave.
+        if (h.biClrUsed > static_cast<uint32_t>(full != 0 ? full : 256)) return false;
+        out.colorCount = h.biClrUsed != 0 ? static_cast<int>(h.biClrUsed) : full;
     } else {
         return false;
     }

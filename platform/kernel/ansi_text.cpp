@@ -57,6 +57,19 @@ bool EqualNoCase(const char* a, const char* b) {
     return Compare(a, b, true) == 0;
 }
 
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (UpperOf(static_cast<unsigned char>(a[i])) != UpperOf(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+std::string FoldCase(std::string_view text) {
+    std::string folded(text);
+    for (char& c : folded) c = static_cast<char>(UpperOf(static_cast<unsigned char>(c)));
+    return folded;
+}
+
 }  // namespace platform::kernel
 
 int16_t lstrlen(LPCSTR text) {

@@ -24,7 +24,6 @@
 namespace platform::kernel {
 namespace {
 
-constexpr size_t MaxProfileBytes = 4u * 1024u * 1024u;
 constexpr size_t MaxFileNameLength = 255;
 constexpr mode_t FolderMode = 0700;
 constexpr mode_t NewFileMode = 0600;
@@ -37,6 +36,7 @@ struct ProfileOverride {
 
 struct ProfileState {
     bool crashBeforeRename{false};
+    std::vector<std::string> toldProblems;
     std::vector<ProfileOverride> overrides;
 };
 ProfileState profileState;
@@ -48,39 +48,75 @@ int RetryOpen(const char* path, int flags, mode_t mode = 0) {
     return fd;
 }
 
+// The problem handler is the program's; the set of problems already told is
+// the run's.
+ProfileProblemHandler problemHandler = nullptr;
+
+void TellProblem(const std::string& path, const std::string& reason, bool writing) {
+    std::string key = (writing ? "w " : "r ") + path + ": " + reason;
+    for (const std::string& told : profileState.toldProblems)
+        if (told == key) return;
+    profileState.toldProblems.push_back(key);
+    if (problemHandler) problemHandler(ProfileProblem{path, reason, writing});
+}
+
+std::string TooBigReason() {
+    return "the file is larger than " + std::to_string(MaxProfileBytes / (1024 * 1024)) + " MiB";
+}
+
 }  // namespace
 
-// Reads at most MaxProfileBytes of a regular file. A FIFO or device under the
-// name is never opened for blocking reads.
-ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
+// Reads a regular file whole; one over MaxProfileBytes is refused (TooBig) and
+// nothing of it is kept. A FIFO or device under the name is never opened for
+// blocking reads. reason says why a read failed.
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
     bytes.clear();
+    reason.clear();
     int fd = RetryOpen(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
+    if (fd < 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
+        reason = std::strerror(errno);
+        return ReadStatus::Failed;
+    }
     struct stat info{};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
         ::close(fd);
         return ReadStatus::Failed;
     }
+    if (static_cast<uint64_t>(info.st_size) > MaxProfileBytes) {
+        ::close(fd);
+        reason = TooBigReason();
+        return ReadStatus::TooBig;
+    }
+    bytes.reserve(static_cast<size_t>(info.st_size));
     char chunk[65536];
     ReadStatus status = ReadStatus::Ok;
     for (;;) {
         ssize_t got = ::read(fd, chunk, sizeof chunk);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) {
+            reason = std::strerror(errno);
             status = ReadStatus::Failed;
             break;
         }
         if (got == 0) break;
-        size_t room = MaxProfileBytes - bytes.size();
-        if (static_cast<size_t>(got) > room) {
-            bytes.append(chunk, room);
+        // The file may grow while it is read.
+        if (static_cast<size_t>(got) > MaxProfileBytes - bytes.size()) {
+            reason = TooBigReason();
             status = ReadStatus::TooBig;
             break;
         }
         bytes.append(chunk, static_cast<size_t>(got));
     }
     ::close(fd);
+    if (status != ReadStatus::Ok) bytes.clear();
     return status;
+}
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
+    std::string reason;
+    return ReadWholeFile(path, bytes, reason);
 }
 
 namespace {
@@ -165,22 +201,43 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& base) 
     for (const std::string& name : stale) ::unlink((folder + "/" + name).c_str());
 }
 
-// Replaces the file at path by bytes through a synced temporary file renamed
-// over it. A path that is a symbolic link has its target replaced.
-bool ReplaceFile(const std::string& path, const std::string& bytes) {
-    std::string target = path;
+// The file that a write of path replaces: path itself, or the file that a
+// symbolic link at path points at. false with reason when the link leads nowhere.
+bool WriteTarget(const std::string& path, std::string& target, std::string& reason) {
+    target = path;
     struct stat info{};
-    mode_t mode = NewFileMode;
     if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved) == nullptr) return false;
+        if (::realpath(path.c_str(), resolved) == nullptr) {
+            reason = std::string("the symbolic link leads nowhere: ") + std::strerror(errno);
+            return false;
+        }
         target = resolved;
     }
+    return true;
+}
+
+// Replaces the file target by bytes through a synced temporary file renamed
+// over it; reason says why it failed.
+bool ReplaceFile(const std::string& target, const std::string& bytes, std::string& reason) {
+    struct stat info{};
+    mode_t mode = NewFileMode;
     bool existing = ::stat(target.c_str(), &info) == 0;
     if (existing) {
+        if (!S_ISREG(info.st_mode)) {
+            reason = "not a regular file";
+            return false;
+        }
         // A file made read-only stays unchanged, as on the 16-bit platform; the
         // rename would otherwise replace it behind its mode's back.
-        if ((info.st_mode & S_IWUSR) == 0 || ::access(target.c_str(), W_OK) != 0) return false;
+        if ((info.st_mode & S_IWUSR) == 0) {
+            reason = "the file is read-only";
+            return false;
+        }
+        if (::access(target.c_str(), W_OK) != 0) {
+            reason = std::strerror(errno);
+            return false;
+        }
         mode = info.st_mode & 07777;
     }
 
@@ -189,7 +246,10 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
     std::vector<char> name(temp.begin(), temp.end());
     name.push_back('\0');
     int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+        reason = "cannot make a temporary file in " + folder + ": " + std::strerror(errno);
+        return false;
+    }
     // The new file keeps the old one's owner where this process may give it;
     // where it may not, the file becomes this process's own like any new file.
     if (existing && (info.st_uid != ::geteuid() || info.st_gid != ::getegid()) &&
@@ -197,8 +257,10 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
         errno = 0;
     }
     bool written = ::fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && ::fsync(fd) == 0;
+    int writeError = errno;
     written = (::close(fd) == 0) && written;
     if (!written) {
+        reason = std::strerror(writeError != 0 ? writeError : errno);
         ::unlink(name.data());
         return false;
     }
@@ -207,6 +269,7 @@ bool ReplaceFile(const std::string& path, const std::string& bytes) {
         return false;
     }
     if (::rename(name.data(), target.c_str()) != 0) {
+        reason = std::strerror(errno);
         ::unlink(name.data());
         return false;
     }
@@ -240,12 +303,17 @@ const char* TextOrNull(const char* text) {
     return text != nullptr && IS_INTRESOURCE(text) ? nullptr : text;
 }
 
-// Reads the file into a ProfileText; a missing or unreadable file reads as empty.
+// Reads the file into a ProfileText; a missing, unreadable or oversized file
+// reads as empty, and the last two are told to the program.
 ProfileText ReadProfile(const char* file) {
     std::string path = SettingsPath(file);
     std::string bytes;
-    if (!path.empty()) ReadWholeFile(path, bytes);
-    ProfileText text(bytes);
+    std::string reason;
+    if (!path.empty()) {
+        ReadStatus status = ReadWholeFile(path, bytes, reason);
+        if (status == ReadStatus::Failed || status == ReadStatus::TooBig) TellProblem(path, reason, false);
+    }
+    ProfileText text(std::move(bytes));
     if (!ValidFileName(file)) return text;
     for (const ProfileOverride& entry : profileState.overrides)
         if (LowerFileName(file) == entry.file) text.Set(entry.section.c_str(), entry.key.c_str(), entry.value.c_str());
@@ -295,6 +363,13 @@ void ShutdownProfiles() {
 }  // namespace platform::kernel
 
 namespace platform {
+
+std::string DescribeProfileProblem(const ProfileProblem& problem) {
+    if (problem.writing) return "cannot write " + problem.path + ": " + problem.reason + "; it was not changed";
+    return "cannot read " + problem.path + ": " + problem.reason + "; it counts as missing";
+}
+
+void SetProfileProblemHandler(ProfileProblemHandler handler) { kernel::problemHandler = handler; }
 
 std::string SettingsFolder() {
     const Application& application = CurrentApplication();
@@ -393,19 +468,30 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 
     // Deleting from a file that is not there changes nothing and needs no folder.
     std::string bytes;
-    if (value == nullptr && ReadWholeFile(path, bytes) == ReadStatus::Missing) return TRUE;
+    std::string reason;
+    if (value == nullptr && ReadWholeFile(path, bytes, reason) == ReadStatus::Missing) return TRUE;
 
-    if (!MakeFolders(folder)) return FALSE;
+    auto fail = [&](const std::string& why) {
+        TellProblem(path, why, true);
+        return FALSE;
+    };
+    if (!MakeFolders(folder)) return fail("cannot make the folder " + folder + ": " + std::strerror(errno));
     ProfileLock lock(path + ".lock");
-    if (!lock.Held()) return FALSE;
-    RemoveStaleTemporaries(folder, BaseOf(path));
-    ReadStatus status = ReadWholeFile(path, bytes);
-    if (status == ReadStatus::TooBig || status == ReadStatus::Failed) return FALSE;
+    if (!lock.Held()) return fail("cannot lock " + path + ".lock: " + std::strerror(errno));
+    std::string target;
+    if (!WriteTarget(path, target, reason)) return fail(reason);
+    RemoveStaleTemporaries(FolderOf(target), BaseOf(target));
+    ReadStatus status = ReadWholeFile(path, bytes, reason);
+    if (status == ReadStatus::TooBig || status == ReadStatus::Failed) return fail(reason);
 
-    ProfileText text(bytes);
+    ProfileText text(std::move(bytes));
     bool changed = key == nullptr     ? text.RemoveSection(section)
                    : value == nullptr ? text.RemoveKey(section, key)
                                       : text.Set(section, key, value);
     if (!changed) return TRUE;
-    return ReplaceFile(path, text.Bytes()) ? TRUE : FALSE;
+    // A file that the next read would refuse is not written.
+    if (text.Bytes().size() > platform::MaxProfileBytes) return fail("the file would become larger than " + std::to_string(platform::MaxProfileBytes / (1024 * 1024)) + " MiB");
+    if (ReplaceFile(target, text.Bytes(), reason)) return TRUE;
+    // A write stopped on purpose by a test has no problem to tell.
+    return reason.empty() ? FALSE : fail(reason);
 }

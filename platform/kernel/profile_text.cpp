@@ -1,7 +1,10 @@
-// Parsing and editing the text of a private profile file line by line.
+// Parsing and editing the text of a private profile file. Every lookup and edit
+// is one pass over the lines, so the cost of a call grows with the file's size
+// and never with the square of a section's length.
 #include "kernel/profile_text.h"
 
 #include <cstring>
+#include <unordered_set>
 
 #include "kernel/kernel_internal.h"
 
@@ -12,7 +15,7 @@ bool IsBlank(char c) {
     return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
 }
 
-std::string Trim(const std::string& text) {
+std::string_view Trim(std::string_view text) {
     size_t begin = 0;
     size_t end = text.size();
     while (begin < end && IsBlank(text[begin])) ++begin;
@@ -22,16 +25,26 @@ std::string Trim(const std::string& text) {
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
-bool Quoted(const std::string& text) {
+bool Quoted(std::string_view text) {
     return text.size() >= 2 && IsQuote(text.front()) && text.back() == text.front();
 }
 
-// A name as stored in the file against a name the caller gave; a stored name
-// holding a NUL byte matches nothing.
-bool SameName(const std::string& stored, const char* wanted) {
-    if (stored.find('\0') != std::string::npos) return false;
-    return EqualNoCase(stored.c_str(), Trim(wanted).c_str());
+bool HasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+// A name as stored in the file against a (trimmed) name the caller gave; a
+// stored name holding a NUL byte matches nothing.
+bool SameName(std::string_view stored, std::string_view wanted) {
+    return !HasNul(stored) && EqualNoCase(stored, wanted);
 }
+
+// Names seen so far, each once whatever its case.
+class NameSet {
+public:
+    bool Add(std::string_view name) { return m_names.insert(FoldCase(name)).second; }
+
+private:
+    std::unordered_set<std::string> m_names;
+};
 
 bool HasLineBreak(const char* text) {
     return std::strpbrk(text, "\r\n") != nullptr;
@@ -39,129 +52,115 @@ bool HasLineBreak(const char* text) {
 
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 
-}  // namespace
-
-ProfileText::ProfileText(const std::string& bytes) {
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t newline = bytes.find('\n', start);
-        std::string text, ending;
-        if (newline == std::string::npos) {
-            text = bytes.substr(start);
-            start = bytes.size();
-        } else {
-            size_t end = newline;
-            if (end > start && bytes[end - 1] == '\r') --end;
-            text = bytes.substr(start, end - start);
-            ending = bytes.substr(end, newline + 1 - end);
-            start = newline + 1;
-        }
-        m_lines.push_back(Classify(std::move(text), std::move(ending), m_lines.empty()));
+// Appends the line(s) [from, to) of bytes to kept after lines were removed
+// between them. A kept line ending in a lone CR followed by one starting with a
+// line feed would read as one CR LF ending and lose a line: that line then
+// takes the ending of the last line removed before the chunk (LF or CR LF).
+void AppendAfterRemoval(std::string& kept, const std::string& bytes, size_t from, size_t to,
+                        std::string_view removedEnding) {
+    if (from < to && bytes[from] == '\n' && !kept.empty() && kept.back() == '\r') {
+        kept.pop_back();
+        kept.append(removedEnding);
     }
+    kept.append(bytes, from, to - from);
 }
 
-ProfileText::Line ProfileText::Classify(std::string text, std::string ending, bool first) {
+}  // namespace
+
+ProfileText::ProfileText(std::string bytes) : m_bytes(std::move(bytes)) {}
+
+ProfileText::Line ProfileText::LineAt(size_t begin) const {
     Line line;
-    line.text = std::move(text);
-    line.ending = std::move(ending);
-    size_t begin = 0;
-    if (first && line.text.compare(0, 3, ByteOrderMark) == 0) begin = 3;
-    while (begin < line.text.size() && IsBlank(line.text[begin])) ++begin;
-    if (begin == line.text.size()) {
+    line.begin = begin;
+    const size_t size = m_bytes.size();
+    size_t i = begin;
+    while (i < size && m_bytes[i] != '\n' && m_bytes[i] != '\r') ++i;
+    line.textEnd = i;
+    if (i < size) line.end = m_bytes[i] == '\r' && i + 1 < size && m_bytes[i + 1] == '\n' ? i + 2 : i + 1;
+    else line.end = size;
+
+    std::string_view text(m_bytes.data() + begin, line.textEnd - begin);
+    size_t start = 0;
+    if (begin == 0 && text.substr(0, 3) == ByteOrderMark) start = 3;
+    while (start < text.size() && IsBlank(text[start])) ++start;
+    if (start == text.size()) {
         line.kind = Kind::Blank;
-    } else if (line.text[begin] == ';') {
+    } else if (text[start] == ';') {
         line.kind = Kind::Comment;
-    } else if (line.text[begin] == '[') {
-        size_t close = line.text.find(']', begin + 1);
-        if (close == std::string::npos) {
+    } else if (text[start] == '[') {
+        size_t close = text.find(']', start + 1);
+        if (close == std::string_view::npos) {
             line.kind = Kind::Unclosed;
         } else {
             line.kind = Kind::Section;
-            line.name = Trim(line.text.substr(begin + 1, close - begin - 1));
+            line.name = Trim(text.substr(start + 1, close - start - 1));
         }
     } else {
-        size_t equals = line.text.find('=', begin);
-        std::string key = equals == std::string::npos ? std::string() : Trim(line.text.substr(begin, equals - begin));
+        size_t equals = text.find('=', start);
+        std::string_view key = equals == std::string_view::npos ? std::string_view() : Trim(text.substr(start, equals - start));
         if (key.empty()) {
             line.kind = Kind::Other;
         } else {
             line.kind = Kind::Entry;
-            line.name = std::move(key);
-            std::string value = Trim(line.text.substr(equals + 1));
+            line.name = key;
+            std::string_view value = Trim(text.substr(equals + 1));
             if (Quoted(value)) value = value.substr(1, value.size() - 2);
-            line.value = std::move(value);
+            line.value = value;
         }
     }
     return line;
 }
 
-std::string ProfileText::Bytes() const {
-    std::string bytes;
-    for (const Line& line : m_lines) {
-        bytes += line.text;
-        bytes += line.ending;
+template <typename Visit>
+bool ProfileText::ForEachEntry(const char* section, Visit visit) const {
+    const std::string_view wantedSection = Trim(section);
+    bool inSection = false;
+    for (size_t pos = 0; pos < m_bytes.size();) {
+        Line line = LineAt(pos);
+        pos = line.end;
+        if (line.kind == Kind::Section || line.kind == Kind::Unclosed)
+            inSection = line.kind == Kind::Section && SameName(line.name, wantedSection);
+        else if (inSection && line.kind == Kind::Entry && visit(line))
+            return true;
     }
-    return bytes;
-}
-
-std::vector<size_t> ProfileText::SectionHeaders(const char* section) const {
-    std::vector<size_t> headers;
-    for (size_t i = 0; i < m_lines.size(); ++i)
-        if (m_lines[i].kind == Kind::Section && SameName(m_lines[i].name, section)) headers.push_back(i);
-    return headers;
-}
-
-size_t ProfileText::SectionEnd(size_t header) const {
-    size_t i = header + 1;
-    while (i < m_lines.size() && m_lines[i].kind != Kind::Section && m_lines[i].kind != Kind::Unclosed) ++i;
-    return i;
-}
-
-std::vector<size_t> ProfileText::EntryLines(const char* section, const char* key) const {
-    std::vector<size_t> lines;
-    for (size_t header : SectionHeaders(section))
-        for (size_t i = header + 1; i < SectionEnd(header); ++i)
-            if (m_lines[i].kind == Kind::Entry && SameName(m_lines[i].name, key)) lines.push_back(i);
-    return lines;
+    return false;
 }
 
 bool ProfileText::Find(const char* section, const char* key, std::string& value) const {
-    std::vector<size_t> lines = EntryLines(section, key);
-    if (lines.empty()) return false;
-    const std::string& stored = m_lines[lines.front()].value;
-    value = stored.substr(0, stored.find('\0'));
-    return true;
+    const std::string_view wantedKey = Trim(key);
+    return ForEachEntry(section, [&](const Line& line) {
+        if (!SameName(line.name, wantedKey)) return false;
+        value.assign(line.value.substr(0, line.value.find('\0')));
+        return true;
+    });
 }
 
 std::vector<std::string> ProfileText::Keys(const char* section) const {
     std::vector<std::string> keys;
-    for (size_t header : SectionHeaders(section)) {
-        for (size_t i = header + 1; i < SectionEnd(header); ++i) {
-            const Line& line = m_lines[i];
-            if (line.kind != Kind::Entry || line.name.find('\0') != std::string::npos) continue;
-            bool seen = false;
-            for (const std::string& key : keys) seen = seen || EqualNoCase(key.c_str(), line.name.c_str());
-            if (!seen) keys.push_back(line.name);
-        }
-    }
+    NameSet seen;
+    ForEachEntry(section, [&](const Line& line) {
+        if (!HasNul(line.name) && seen.Add(line.name)) keys.emplace_back(line.name);
+        return false;
+    });
     return keys;
 }
 
 std::vector<std::string> ProfileText::Sections() const {
     std::vector<std::string> sections;
-    for (const Line& line : m_lines) {
-        if (line.kind != Kind::Section || line.name.find('\0') != std::string::npos) continue;
-        bool seen = false;
-        for (const std::string& name : sections) seen = seen || EqualNoCase(name.c_str(), line.name.c_str());
-        if (!seen) sections.push_back(line.name);
+    NameSet seen;
+    for (size_t pos = 0; pos < m_bytes.size();) {
+        Line line = LineAt(pos);
+        pos = line.end;
+        if (line.kind == Kind::Section && !HasNul(line.name) && seen.Add(line.name)) sections.emplace_back(line.name);
     }
     return sections;
 }
 
 std::string ProfileText::LineEnding() const {
-    for (const Line& line : m_lines)
-        if (!line.ending.empty()) return line.ending;
-    return "\n";
+    if (m_bytes.empty()) return "\n";
+    Line first = LineAt(0);
+    if (first.end == first.textEnd) return "\n";
+    return m_bytes.substr(first.textEnd, first.end - first.textEnd);
 }
 
 bool ProfileText::ValidSection(const char* section) {
@@ -170,7 +169,7 @@ bool ProfileText::ValidSection(const char* section) {
 
 bool ProfileText::ValidKey(const char* key) {
     if (key == nullptr || HasLineBreak(key) || std::strchr(key, '=') != nullptr) return false;
-    std::string trimmed = Trim(key);
+    std::string_view trimmed = Trim(key);
     return !trimmed.empty() && trimmed[0] != '[' && trimmed[0] != ';';
 }
 
@@ -183,56 +182,137 @@ bool ProfileText::Set(const char* section, const char* key, const char* value) {
     // Quotes keep the blanks at the ends of a value, and a value that is itself
     // wholly quoted, from being taken off when it is read back.
     if (!text.empty() && (IsBlank(text.front()) || IsBlank(text.back()) || Quoted(text))) text = '"' + text + '"';
-    std::string entry = Trim(key) + "=" + text;
-    std::string ending = LineEnding();
+    const std::string_view wantedSection = Trim(section);
+    const std::string_view wantedKey = Trim(key);
+    const std::string entry = std::string(wantedKey) + "=" + text;
+    const std::string ending = LineEnding();
 
-    std::vector<size_t> lines = EntryLines(section, key);
-    if (!lines.empty()) {
-        Line& line = m_lines[lines.front()];
-        if (line.text == entry) return false;
-        line = Classify(entry, line.ending, false);
+    // One pass: the key's first entry in any of the section's parts, else the
+    // last non-blank line of the section's first part.
+    bool inSection = false;
+    bool inFirstPart = false;
+    bool haveSection = false;
+    Line after;
+    Line last;
+    for (size_t pos = 0; pos < m_bytes.size();) {
+        Line line = LineAt(pos);
+        pos = line.end;
+        last = line;
+        if (line.kind == Kind::Section || line.kind == Kind::Unclosed) {
+            inSection = line.kind == Kind::Section && SameName(line.name, wantedSection);
+            inFirstPart = inSection && !haveSection;
+            if (inFirstPart) {
+                haveSection = true;
+                after = line;
+            }
+            continue;
+        }
+        if (inSection && line.kind == Kind::Entry && SameName(line.name, wantedKey)) {
+            std::string_view old(m_bytes.data() + line.begin, line.textEnd - line.begin);
+            if (old == entry) return false;
+            m_bytes.replace(line.begin, line.textEnd - line.begin, entry);
+            return true;
+        }
+        if (inFirstPart && line.kind != Kind::Blank) after = line;
+    }
+
+    if (haveSection) {
+        std::string insert = after.end == after.textEnd ? ending : std::string();
+        insert += entry;
+        // A lone CR before a line feed would join the two into one CR LF ending,
+        // and the line after would be lost.
+        insert += ending == "\r" && after.end < m_bytes.size() && m_bytes[after.end] == '\n' ? "\r\n" : ending;
+        m_bytes.insert(after.end, insert);
         return true;
     }
 
-    std::vector<size_t> headers = SectionHeaders(section);
-    if (!headers.empty()) {
-        size_t after = headers.front();
-        for (size_t i = after + 1; i < SectionEnd(headers.front()); ++i)
-            if (m_lines[i].kind != Kind::Blank) after = i;
-        if (m_lines[after].ending.empty()) m_lines[after].ending = ending;
-        m_lines.insert(m_lines.begin() + static_cast<std::ptrdiff_t>(after + 1), Classify(entry, ending, false));
-        return true;
+    std::string tail;
+    if (!m_bytes.empty()) {
+        if (last.end == last.textEnd) tail += ending;
+        if (last.kind != Kind::Blank) tail += ending;
     }
-
-    if (!m_lines.empty()) {
-        if (m_lines.back().ending.empty()) m_lines.back().ending = ending;
-        if (m_lines.back().kind != Kind::Blank) m_lines.push_back(Classify("", ending, false));
-    }
-    m_lines.push_back(Classify("[" + Trim(section) + "]", ending, m_lines.empty()));
-    m_lines.push_back(Classify(entry, ending, false));
+    tail += "[" + std::string(wantedSection) + "]" + ending + entry + ending;
+    m_bytes += tail;
     return true;
 }
 
 bool ProfileText::RemoveKey(const char* section, const char* key) {
-    std::vector<size_t> lines = EntryLines(section, key);
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it)
-        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(*it));
-    return !lines.empty();
+    const std::string_view wantedSection = Trim(section);
+    const std::string_view wantedKey = Trim(key);
+    std::string kept;
+    bool removed = false;
+    bool inSection = false;
+    std::string_view removedEnding;
+    for (size_t pos = 0; pos < m_bytes.size();) {
+        Line line = LineAt(pos);
+        pos = line.end;
+        if (line.kind == Kind::Section || line.kind == Kind::Unclosed)
+            inSection = line.kind == Kind::Section && SameName(line.name, wantedSection);
+        if (inSection && line.kind == Kind::Entry && SameName(line.name, wantedKey)) {
+            if (!removed) kept.assign(m_bytes, 0, line.begin);
+            removed = true;
+            removedEnding = std::string_view(m_bytes).substr(line.textEnd, line.end - line.textEnd);
+            continue;
+        }
+        if (removed) AppendAfterRemoval(kept, m_bytes, line.begin, line.end, removedEnding);
+        removedEnding = {};
+    }
+    if (removed) m_bytes = std::move(kept);
+    return removed;
 }
 
 bool ProfileText::RemoveSection(const char* section) {
-    std::vector<size_t> headers = SectionHeaders(section);
-    for (auto it = headers.rbegin(); it != headers.rend(); ++it) {
-        size_t begin = *it;
-        size_t end = SectionEnd(begin);
-        // A section that ends the file takes the blank lines before it along, so
-        // that adding and removing it leaves the file as it was.
-        if (end == m_lines.size())
-            while (begin > 0 && m_lines[begin - 1].kind == Kind::Blank) --begin;
-        m_lines.erase(m_lines.begin() + static_cast<std::ptrdiff_t>(begin),
-                      m_lines.begin() + static_cast<std::ptrdiff_t>(end));
+    const std::string_view wantedSection = Trim(section);
+    std::string kept;
+    bool removed = false;
+    bool removing = false;
+    // Blank lines not yet copied: those right before a removed section go with
+    // it when it ends the file, so that adding and removing a section at the end
+    // leaves the file as it was.
+    size_t blankStart = std::string::npos;
+    size_t heldBlankStart = std::string::npos, heldBlankEnd = 0;
+    std::string_view removedEnding;
+    auto copy = [&](size_t from, size_t to) {
+        AppendAfterRemoval(kept, m_bytes, from, to, removedEnding);
+        removedEnding = {};
+    };
+    for (size_t pos = 0; pos < m_bytes.size();) {
+        Line line = LineAt(pos);
+        pos = line.end;
+        const bool header = line.kind == Kind::Section || line.kind == Kind::Unclosed;
+        if (header && line.kind == Kind::Section && SameName(line.name, wantedSection)) {
+            if (!removing) {
+                heldBlankStart = blankStart == std::string::npos ? line.begin : blankStart;
+                heldBlankEnd = line.begin;
+            }
+            blankStart = std::string::npos;
+            removing = removed = true;
+            removedEnding = std::string_view(m_bytes).substr(line.textEnd, line.end - line.textEnd);
+            continue;
+        }
+        if (header && removing) {
+            // The blank lines before the section stay, and the section's lines go.
+            std::string_view sectionEnding = removedEnding;
+            removedEnding = {};
+            copy(heldBlankStart, heldBlankEnd);
+            removedEnding = sectionEnding;
+            removing = false;
+        }
+        if (removing) {
+            removedEnding = std::string_view(m_bytes).substr(line.textEnd, line.end - line.textEnd);
+            continue;
+        }
+        if (line.kind == Kind::Blank) {
+            if (blankStart == std::string::npos) blankStart = line.begin;
+            continue;
+        }
+        if (blankStart != std::string::npos) copy(blankStart, line.begin);
+        blankStart = std::string::npos;
+        copy(line.begin, line.end);
     }
-    return !headers.empty();
+    if (!removing && blankStart != std::string::npos) copy(blankStart, m_bytes.size());
+    if (removed) m_bytes = std::move(kept);
+    return removed;
 }
 
 }  // namespace platform::kernel

@@ -1,19 +1,21 @@
-// The text of a private profile file as lines that can be looked up and edited
-// while every untouched line keeps its bytes (see platform/profile.h for the format).
+// The text of a private profile file, looked up and edited in one pass over its
+// bytes per call, while every untouched line keeps its bytes (see
+// platform/profile.h for the format).
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::kernel {
 
 class ProfileText {
 public:
-    explicit ProfileText(const std::string& bytes);
+    explicit ProfileText(std::string bytes);
 
     // The whole text again, every line with its own ending.
-    std::string Bytes() const;
+    const std::string& Bytes() const { return m_bytes; }
 
     // The value of key in section (quotes removed), false when there is none.
     bool Find(const char* section, const char* key, std::string& value) const;
@@ -33,22 +35,26 @@ public:
 
 private:
     enum class Kind { Blank, Comment, Section, Unclosed, Entry, Other };
+    // One line as offsets into the bytes; its ending is [textEnd, end): "\n",
+    // "\r\n", "\r", or nothing on a last line without one.
     struct Line {
-        std::string text;     // without the line ending
-        std::string ending;   // "\n", "\r\n", or "" on a last line without one
+        size_t begin{0};
+        size_t textEnd{0};
+        size_t end{0};
         Kind kind{Kind::Other};
-        std::string name;     // section name or key
-        std::string value;    // an entry's value, trimmed and unquoted
+        std::string_view name;    // section name or key
+        std::string_view value;   // an entry's value, trimmed and unquoted
     };
 
-    static Line Classify(std::string text, std::string ending, bool first);
-    // Indexes of the lines an edit or lookup works on.
-    std::vector<size_t> EntryLines(const char* section, const char* key) const;
-    std::vector<size_t> SectionHeaders(const char* section) const;
-    size_t SectionEnd(size_t header) const;   // one past the section's last line
+    // The line that starts at begin (< the size of the bytes).
+    Line LineAt(size_t begin) const;
+    // Calls visit(line) for each entry of the section, in one pass, until it
+    // returns true; true when it did.
+    template <typename Visit>
+    bool ForEachEntry(const char* section, Visit visit) const;
     std::string LineEnding() const;
 
-    std::vector<Line> m_lines;
+    std::string m_bytes;
 };
 
 }  // namespace platform::kernel

@@ -2,13 +2,10 @@
 // administrators. It runs the module's own settings and scramble code and writes
 // exactly what the Change Password dialog writes: the scrambled password as
 // Password in [ScreenSaver] of control.ini.
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ansi_input.h"
 #include "environment.h"
@@ -97,63 +94,30 @@ std::string SettingsFile() {
     return path.empty() ? std::string("(no settings folder: set TARVO_HOME or HOME)") : path;
 }
 
-std::string FolderOf(const std::string& path) {
-    const size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
+// The problems the platform found with the settings file during this run: the
+// real reason of a failed read or write.
+std::vector<platform::ProfileProblem> fileProblems;
+void KeepProblem(const platform::ProfileProblem& problem) { fileProblems.push_back(problem); }
 
-// Why a write of path failed, found by looking at the folder and the file the
-// write needs; errnoAfterWrite is what the failed write left behind.
-std::string WriteFailureReason(const std::string& path, int errnoAfterWrite) {
-    if (path.empty())
-        return "there is no settings folder (neither TARVO_HOME nor HOME is set)";
-    // The nearest folder on the way that exists must be a folder we may write in.
-    std::string folder = FolderOf(path);
-    struct stat info {};
-    while (stat(folder.c_str(), &info) != 0) {
-        if (errno != ENOENT && errno != ENOTDIR)
-            return folder + ": " + std::strerror(errno);
-        const std::string parent = FolderOf(folder);
-        if (parent == folder)
-            break;
-        folder = parent;
-    }
-    if (!S_ISDIR(info.st_mode))
-        return folder + ": " + std::strerror(ENOTDIR);
-    if (access(folder.c_str(), W_OK | X_OK) != 0)
-        return folder + ": " + std::strerror(errno);
-    if (stat(path.c_str(), &info) == 0) {
-        if (S_ISDIR(info.st_mode))
-            return std::strerror(EISDIR);
-        if (access(path.c_str(), R_OK) != 0)
-            return std::strerror(errno);
-        if (info.st_size > 4 * 1024 * 1024)
-            return "the file is larger than 4 MiB";
-    }
-    const std::string lock = path + ".lock";
-    if (stat(lock.c_str(), &info) == 0 && access(lock.c_str(), R_OK | W_OK) != 0)
-        return lock + ": " + std::strerror(errno);
-    if (errnoAfterWrite != 0)
-        return std::strerror(errnoAfterWrite);
-    return "the write failed";
-}
-
-int ReportUnwritable(int errnoAfterWrite) {
+int ReportUnwritable() {
     const std::string path = platform::SettingsPath(settingsTexts.iniFileName);
+    std::string reason = "the write failed";
+    if (path.empty())
+        reason = "there is no settings folder (neither TARVO_HOME nor HOME is set)";
+    else if (!fileProblems.empty())
+        reason = fileProblems.back().reason;
     std::fprintf(stderr, "%s: cannot write the settings file %s: %s; nothing was changed.\n", programName,
-                 SettingsFile().c_str(), WriteFailureReason(path, errnoAfterWrite).c_str());
+                 SettingsFile().c_str(), reason.c_str());
     return ExitUnwritable;
 }
 
 // Stores text (already scrambled) as the password entry; ExitDone or
 // ExitUnwritable.
 int StorePassword(const char* scrambled) {
-    errno = 0;
+    fileProblems.clear();
     if (!WritePrivateProfileString(settingsTexts.passwordSection, settingsTexts.passwordKey, scrambled,
                                    settingsTexts.iniFileName))
-        return ReportUnwritable(errno);
+        return ReportUnwritable();
     return ExitDone;
 }
 
@@ -218,33 +182,29 @@ int SetPassword() {
 }
 
 int CheckPassword() {
-    // A settings file that exists but cannot be read would make every check
-    // compare against the empty password.
-    const std::string path = platform::SettingsPath(settingsTexts.iniFileName);
-    struct stat info {};
-    if (!path.empty() && stat(path.c_str(), &info) == 0) {
-        const int problem = S_ISDIR(info.st_mode) ? EISDIR : access(path.c_str(), R_OK) != 0 ? errno : 0;
-        if (problem != 0) {
-            std::fprintf(stderr, "%s: cannot read the settings file %s: %s.\n", programName, path.c_str(),
-                         std::strerror(problem));
-            return ExitUnwritable;
-        }
+    // A settings file that exists but cannot be read (or is too large to be
+    // read) would make every check compare against the empty password.
+    char stored[PasswordCapacity] = {};
+    fileProblems.clear();
+    GetPrivateProfileString(settingsTexts.passwordSection, settingsTexts.passwordKey, "", stored, PasswordCapacity,
+                            settingsTexts.iniFileName);
+    if (!fileProblems.empty()) {
+        std::fprintf(stderr, "%s: cannot read the settings file %s: %s.\n", programName,
+                     fileProblems.back().path.c_str(), fileProblems.back().reason.c_str());
+        return ExitUnwritable;
     }
     char typed[PasswordCapacity] = {};
     int code = ReadPassword("Password: ", typed);
     if (code == ExitDone) {
         // As the password prompt does: the stored text, cut to 20 characters,
         // against the scrambled typed text, without regard to case.
-        char stored[PasswordCapacity] = {};
-        GetPrivateProfileString(settingsTexts.passwordSection, settingsTexts.passwordKey, "", stored,
-                                PasswordCapacity, settingsTexts.iniFileName);
         ScramblePassword(typed);
         code = lstrcmpi(stored, typed) == 0 ? ExitDone : ExitNoMatch;
-        passwd::Wipe(stored, sizeof stored);
         if (code == ExitNoMatch)
             std::fprintf(stderr, "%s: the password does not match.\n", programName);
     }
     passwd::Wipe(typed, sizeof typed);
+    passwd::Wipe(stored, sizeof stored);
     return code;
 }
 
@@ -281,6 +241,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "Try \"%s --help\".\n", programName);
         return ExitRefused;
     }
+    platform::SetProfileProblemHandler(KeepProblem);
     if (!StartModule()) {
         std::fprintf(stderr, "%s: the module's string table could not be loaded.\n", programName);
         return ExitNoModule;

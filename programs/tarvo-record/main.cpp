@@ -13,10 +13,17 @@
 #include "options.h"
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "platform/profile.h"
 #include "recording_backend.h"
 #include "scene_trace.h"
 
 namespace {
+
+// The module reads and writes its settings silently; what went wrong with the
+// settings file is told here.
+void TellProfileProblem(const platform::ProfileProblem& problem) {
+    std::fprintf(stderr, "tarvo-record: %s\n", platform::DescribeProfileProblem(problem).c_str());
+}
 
 int Fail(const std::string& message, int code) {
     std::fprintf(stderr, "tarvo-record: %s\n", message.c_str());
@@ -31,6 +38,7 @@ std::string Count(int n, const char* noun) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::SetProfileProblemHandler(TellProfileProblem);
     // Every frame's pixels pass through buffers of up to a screen's size, on
     // several threads: kept in the heap rather than mapped and faulted in anew
     // each time, they halve the time of a recording at 1920 x 1080.

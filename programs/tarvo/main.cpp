@@ -30,6 +30,12 @@
 
 namespace {
 
+// The module reads and writes its settings silently; what went wrong with the
+// settings file is told here.
+void TellProfileProblem(const platform::ProfileProblem& problem) {
+    std::fprintf(stderr, "tarvo: %s\n", platform::DescribeProfileProblem(problem).c_str());
+}
+
 #ifdef TARVO_HAVE_SDL
 // What stands for another running instance of the module.
 constexpr HINSTANCE OtherInstance = 1;
@@ -114,6 +120,7 @@ int RunHack(const tarvo::HackRequest& hack) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::SetProfileProblemHandler(TellProfileProblem);
     tarvo::UseApplicationFromEnvironment();
     tarvo::ProgramEnvironment environment;
     environment.screensaverWindow = std::getenv("XSCREENSAVER_WINDOW");

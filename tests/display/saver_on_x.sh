@@ -14,6 +14,7 @@
 # during the calibration; a killed connection and the end of the X server end
 # it with a message and exit code 1, and leave no lock behind.
 set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
 TARVO=$1
 PROBE=$2
 LAYOUT=$3
@@ -118,9 +119,10 @@ start_saver() {
   HOME_DIR="$WORK/home$RUN"
   mkdir -p "$HOME_DIR"
   [ -n "$1" ] && printf '%s\n' "$1" >"$HOME_DIR/control.ini"
-  # Leaks are checked on the headless platform; here the display's own libraries
-  # (SDL, D-Bus, the X and GL drivers it loads) keep allocations to the end.
-  TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=0" \
+  # Leaks are checked here too (in a sanitized build a leak ends the program with
+  # exit code 23); lsan.supp passes over those of SDL's D-Bus library only.
+  TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=1" \
+    LSAN_OPTIONS="suppressions=$HERE/lsan.supp:print_suppressions=0" \
     TARVO_PRIORITY="${PRIORITY:-normal}" "$TARVO" /s 2>"$WORK/stderr" &
   SAVER=$!
   PIDS="$PIDS $SAVER"

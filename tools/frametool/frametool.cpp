@@ -2,6 +2,10 @@
 // again with the module's own decoder, and describes frame files.
 #include "tools/frametool/frametool.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -27,23 +31,56 @@ constexpr const char* Usage =
     "decode expands into a buffer of 81920 bytes, as the saver does, and writes every\n"
     "byte the stream produced up to its end code. info reads FILE as a BMP file when it\n"
     "starts with \"BM\", else as a stream that it expands first. Exit status: 0 done,\n"
-    "1 a file is unreadable, damaged or not a frame, 2 a bad command line.\n";
+    "1 a file is unreadable, damaged or not a frame, 2 a bad command line or an input\n"
+    "that is not a regular file of at most 16 MiB.\n";
 
 // Larger than any frame: tells a stream that is merely too big from a damaged one.
 constexpr uint32_t ProbeBytes = 16u << 20;
 
-bool ReadFile(const char* path, std::vector<uint8_t>& data, std::ostream& err) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+// No frame file or stream comes near this; anything larger is refused unread.
+constexpr uint64_t MaxInputBytes = 16u << 20;
+
+// Reads a regular file of at most MaxInputBytes. ExitOk, ExitDataError when it
+// cannot be opened or read, ExitUsage when it is not a regular file (a folder, a
+// FIFO, a device such as /dev/zero, which would never end) or is too large.
+int ReadFile(const char* path, std::vector<uint8_t>& data, std::ostream& err) {
+    data.clear();
+    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
         err << "frametool: " << path << ": cannot open: " << std::strerror(errno) << "\n";
-        return false;
+        return ExitDataError;
     }
-    data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (in.bad()) {
-        err << "frametool: " << path << ": read error\n";
-        return false;
+    struct stat info{};
+    int code = ExitOk;
+    if (::fstat(fd, &info) != 0) {
+        err << "frametool: " << path << ": cannot open: " << std::strerror(errno) << "\n";
+        code = ExitDataError;
+    } else if (!S_ISREG(info.st_mode)) {
+        err << "frametool: " << path << ": " << (S_ISDIR(info.st_mode) ? "a folder" : "not a regular file")
+            << ", not a frame file\n";
+        code = ExitUsage;
+    } else if (static_cast<uint64_t>(info.st_size) > MaxInputBytes) {
+        err << "frametool: " << path << ": " << info.st_size << " bytes, larger than the " << MaxInputBytes
+            << " a frame file may have\n";
+        code = ExitUsage;
     }
-    return true;
+    uint8_t chunk[65536];
+    while (code == ExitOk) {
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got == 0) break;
+        if (got < 0) {
+            err << "frametool: " << path << ": read error: " << std::strerror(errno) << "\n";
+            code = ExitDataError;
+        } else if (data.size() + static_cast<size_t>(got) > MaxInputBytes) {
+            err << "frametool: " << path << ": grew past " << MaxInputBytes << " bytes while it was read\n";
+            code = ExitUsage;
+        } else {
+            data.insert(data.end(), chunk, chunk + got);
+        }
+    }
+    ::close(fd);
+    return code;
 }
 
 bool WriteFile(const char* path, const uint8_t* data, size_t length, std::ostream& err) {
@@ -84,7 +121,7 @@ bool Expand(const char* path, const std::vector<uint8_t>& stream, std::vector<ui
 
 int Encode(const char* in, const char* outPath, std::ostream& out, std::ostream& err) {
     std::vector<uint8_t> data;
-    if (!ReadFile(in, data, err)) return ExitDataError;
+    if (int code = ReadFile(in, data, err); code != ExitOk) return code;
     if (data.empty()) {
         err << "frametool: " << in << ": empty file, nothing to encode (a stream starts with a literal byte)\n";
         return ExitDataError;
@@ -99,7 +136,7 @@ int Encode(const char* in, const char* outPath, std::ostream& out, std::ostream&
 
 int Decode(const char* in, const char* outPath, std::ostream& out, std::ostream& err) {
     std::vector<uint8_t> stream;
-    if (!ReadFile(in, stream, err)) return ExitDataError;
+    if (int code = ReadFile(in, stream, err); code != ExitOk) return code;
     std::vector<uint8_t> data;
     if (!Expand(in, stream, data, err)) return ExitDataError;
     if (data.size() >= 6 && data[0] == 'B' && data[1] == 'M') {
@@ -115,7 +152,7 @@ int Decode(const char* in, const char* outPath, std::ostream& out, std::ostream&
 
 int Info(const char* path, std::ostream& out, std::ostream& err) {
     std::vector<uint8_t> bytes;
-    if (!ReadFile(path, bytes, err)) return ExitDataError;
+    if (int code = ReadFile(path, bytes, err); code != ExitOk) return code;
     std::string kind;
     std::vector<uint8_t> file;
     if (bytes.size() >= 2 && bytes[0] == 'B' && bytes[1] == 'M') {

@@ -6,14 +6,16 @@
 //            [--resources SYMBOL] [--exports-header HEADER]
 //
 // Exit codes: 0 success, 1 a fault in the input (reported as FILE:LINE: message)
-// or an output that cannot be written, 2 a bad command line.
+// or an output that cannot be written (output goes only to regular files, or
+// through a link to one), 2 a bad command line (an input that is not a regular
+// file of at most 16 MiB included).
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "files.h"
 #include "rc.h"
 
 namespace {
@@ -45,26 +47,22 @@ int Usage(const std::string& problem) {
     return kExitUsage;
 }
 
-// Writes next to the target and renames, so that a failed run never leaves a
-// half-written file for the build to compile.
-bool WriteFile(const std::string& path, const std::string& contents) {
-    std::error_code ec;
-    std::filesystem::path target(path);
-    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-    std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << contents;
-        out.flush();
-        if (!out) return false;
-    }
-    std::filesystem::rename(temporary, target, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+// The output goes only to a regular file (or the file a link points at); see
+// rc::WriteRegularFile.
+bool WriteOutput(const std::string& path, const std::string& contents) {
+    std::string reason;
+    if (rc::WriteRegularFile(path, contents, reason)) return true;
+    std::cerr << "tarvo-rc: cannot write '" << path << "': " << reason << "\n";
+    return false;
+}
+
+// The input named on the command line must be a regular file of a sane size;
+// anything else is a bad command line. A missing one is reported by the compiler.
+bool InputReadable(const std::string& path) {
+    std::string contents, reason;
+    if (rc::ReadRegularFile(path, contents, reason) != rc::ReadStatus::Refused) return true;
+    std::cerr << "tarvo-rc: cannot read '" << path << "': " << reason << "\n";
+    return false;
 }
 
 std::string BaseName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
@@ -86,20 +84,14 @@ int RunScript(const CommandLine& line) {
     emit.symbol = line.symbol;
     emit.nameSpace = line.nameSpace;
     emit.sourceName = BaseName(line.input);
-    if (!WriteFile(line.output, rc::EmitResourceTable(script, emit))) {
-        std::cerr << "tarvo-rc: cannot write '" << line.output << "'\n";
-        return kExitInput;
-    }
+    if (!WriteOutput(line.output, rc::EmitResourceTable(script, emit))) return kExitInput;
     if (!line.depfile.empty()) {
         std::vector<std::string> dependencies{std::filesystem::absolute(line.input).lexically_normal().string()};
         for (const std::string& dependency : script.dependencies) {
             dependencies.push_back(std::filesystem::absolute(dependency).lexically_normal().string());
         }
         std::string target = std::filesystem::absolute(line.output).lexically_normal().string();
-        if (!WriteFile(line.depfile, rc::EmitDepfile(target, dependencies))) {
-            std::cerr << "tarvo-rc: cannot write '" << line.depfile << "'\n";
-            return kExitInput;
-        }
+        if (!WriteOutput(line.depfile, rc::EmitDepfile(target, dependencies))) return kExitInput;
     }
     return 0;
 }
@@ -117,10 +109,7 @@ int RunDef(const CommandLine& line) {
     emit.resourcesSymbol = line.resources;
     emit.exportsHeader = line.exportsHeader;
     emit.sourceName = BaseName(line.input);
-    if (!WriteFile(line.output, rc::EmitModuleDefinition(def, emit))) {
-        std::cerr << "tarvo-rc: cannot write '" << line.output << "'\n";
-        return kExitInput;
-    }
+    if (!WriteOutput(line.output, rc::EmitModuleDefinition(def, emit))) return kExitInput;
     return 0;
 }
 
@@ -173,6 +162,7 @@ int main(int argc, char** argv) {
     }
 
     if (line.input.empty()) return Usage("no input file");
+    if (!InputReadable(line.input)) return kExitUsage;
     if (line.listDeps) {
         if (line.def) return Usage("--deps lists the files of a resource script, not of a module definition");
         return RunScript(line);

@@ -137,7 +137,18 @@ private:
             else return value;
         }
     }
+    // Parentheses and unary operators nest at most this deep in one expression;
+    // deeper ones would only overflow the compiler's stack.
+    static constexpr int kMaxNesting = 64;
     uint32_t Unary() {
+        if (m_nesting >= kMaxNesting)
+            Fail(m_in.Peek(), "expression nested more than " + std::to_string(kMaxNesting) + " levels deep");
+        ++m_nesting;
+        uint32_t value = UnaryTerm();
+        --m_nesting;
+        return value;
+    }
+    uint32_t UnaryTerm() {
         if (TakePunct('-')) return 0u - Unary();
         if (TakePunct('~')) return ~Unary();
         if (TakePunct('+')) return Unary();
@@ -331,8 +342,12 @@ private:
         std::string path = JoinPath(FolderOf(*file.file), file.text);
         std::string contents;
         m_in.AddDependency(path);
-        if (!FileExists(path) || !ReadWholeFile(path, contents)) Fail(file, "cannot open file '" + file.text + "'");
-        if (contents.size() > UINT32_MAX) Fail(file, "file '" + file.text + "' is too large");
+        std::string reason;
+        switch (ReadRegularFile(path, contents, reason)) {
+        case ReadStatus::Ok: break;
+        case ReadStatus::Missing: Fail(file, "cannot open file '" + file.text + "'");
+        case ReadStatus::Refused: Fail(file, "cannot read file '" + file.text + "': " + reason);
+        }
         resource.kind = ResourceKind::Bytes;
         resource.bytes.assign(contents.begin(), contents.end());
         resource.file = path;
@@ -503,6 +518,7 @@ private:
     std::set<std::string> m_seen;
     std::set<uint16_t> m_stringIds;
     bool m_inStyle = false;
+    int m_nesting = 0;   // Unary calls now open
 };
 
 bool Compile(Preprocessor& input, CompiledScript& out, std::string& error) {

@@ -230,11 +230,20 @@ struct Parser {
 bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error) {
     std::vector<ScriptEvent> parsed;
     Parser parser{parsed, 0, {}};
-    std::istringstream in(text);
-    std::string line;
     int number = 0;
-    while (std::getline(in, line)) {
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
         ++number;
+        // A bounded line keeps a "type" line from costing memory without end (each
+        // character is a key press and a release).
+        if (end - start > MaxScriptLineLength) {
+            error = "line " + std::to_string(number) + ": longer than " + std::to_string(MaxScriptLineLength) +
+                    " characters";
+            return false;
+        }
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
         if (!parser.Line(line)) {
             error = "line " + std::to_string(number) + ": " + parser.error;
             return false;

@@ -41,8 +41,11 @@ struct ScriptEvent {
     std::string path;       // Screenshot
 };
 
+// The longest line of an input script, without its line ending.
+inline constexpr size_t MaxScriptLineLength = 4096;
+
 // Parses an input script into events (times from the start of the run); false
-// with "line N: reason" in error.
+// with "line N: reason" in error (also for a line over MaxScriptLineLength).
 bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
 
 class HeadlessBackend final : public Backend {

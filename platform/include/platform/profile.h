@@ -16,8 +16,13 @@
 // - Section names and keys match without regard to case (Windows-1252 folding);
 //   the first entry of a key wins when a file repeats it.
 // - Binary bytes and NUL bytes never stop a read: a key holding a NUL byte
-//   matches nothing, a value reads up to its first NUL byte. Files over 4 MiB
-//   are read in their first 4 MiB and refused for writing.
+//   matches nothing, a value reads up to its first NUL byte.
+// - A line ends at a line feed, a carriage return, or the pair CR LF.
+// - A file is read whole or not at all: one over MaxProfileBytes (4 MiB) is
+//   refused for reading and writing, and one that exists but cannot be read
+//   (no permission, not a regular file) reads like a missing file. Both are
+//   told to the program's ProfileProblemHandler, since the callers of the
+//   profile functions see only the default value.
 //
 // File names: a name without a directory part lives in SettingsFolder(). Names
 // are taken without regard to case, as on the 16-bit platform, and kept in lower
@@ -38,12 +43,32 @@
 // last non-blank line of its section; a new section goes at the end, after a
 // blank line. A write that fails (folder or file unwritable, disk full, file too
 // big, a text holding a line break, a key holding "=" or starting with "[" or
-// ";", a section holding "]") returns 0 and leaves the old file as it was.
+// ";", a section holding "]") returns 0 and leaves the old file as it was; a
+// failure of the file or folder is also told to the ProfileProblemHandler.
+// Temporary files left by writes that died are removed by the next write, in
+// the folder of the file a symbolic link points at as in the plain case.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace platform {
+
+inline constexpr size_t MaxProfileBytes = 4u * 1024u * 1024u;
+
+// A profile file that could not be read or written, as the platform found it.
+struct ProfileProblem {
+    std::string path;     // the file
+    std::string reason;   // "Permission denied", "not a regular file", ...
+    bool writing{false};  // a write failed (else a read found the file unusable)
+};
+// "cannot read PATH: REASON; it counts as missing" or "cannot write PATH:
+// REASON; it was not changed".
+std::string DescribeProfileProblem(const ProfileProblem& problem);
+// Called once for each distinct problem of the run (a saver reads its settings
+// more than once); none is set at first. The handler survives Stop.
+using ProfileProblemHandler = void (*)(const ProfileProblem& problem);
+void SetProfileProblemHandler(ProfileProblemHandler handler);
 
 // The application's own settings folder when it was given one (see
 // platform/application.h), else $XDG_CONFIG_HOME/NAME when that is an absolute

@@ -382,10 +382,19 @@ TEST_P(FrameLoading, FailedLoadsReleaseEverything) {
     deep.pixels.assign(24 * 16, 200);
     Bytes deepFile = fixture::BuildBmp(deep);
     module.Add("DEEP", Pack(deepFile));
+    // A count of 65536 or more whose low 16 bits say no table (or 16 entries),
+    // with the file laid out for that small table: the GDI would take it for a
+    // full table and read past the packed frame.
+    for (uint32_t clrUsed : {65536u, 65536u + 16u}) {
+        fixture::FrameSpec wrapped = good;
+        wrapped.clrUsed = clrUsed;
+        wrapped.table.resize(clrUsed & 0xFFFF);
+        module.Add(clrUsed == 65536u ? "WRAP" : "WRAP16", Pack(fixture::BuildBmp(wrapped)));
+    }
     LoadModule();
 
     const char* const broken[] = {"MISSING", "CUT",  "BIGSIZE", "HUGESIZE", "SMALLSIZE", "OFFBITS", "NEGOFF",
-                                  "CORE",    "TALL", "WIDE",    "COLORS",   "SHORT"};
+                                  "CORE",    "TALL", "WIDE",    "COLORS",   "SHORT",     "WRAP",    "WRAP16"};
     for (int16_t rebuild : {0, 1}) {
         for (const char* name : broken) {
             SCOPED_TRACE(testing::Message() << name << " rebuild " << rebuild);

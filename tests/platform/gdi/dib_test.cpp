@@ -191,6 +191,13 @@ TEST_F(GdiTest, CreateDIBitmapRefusesBadHeaders) {
         {"width", [](BITMAPINFOHEADER& h) { h.biWidth = 0; }},
         {"height", [](BITMAPINFOHEADER& h) { h.biHeight = 0; }},
         {"huge", [](BITMAPINFOHEADER& h) { h.biWidth = 40000; }},
+        // More colours than the depth indexes: the table given is not that long.
+        {"colours past the depth", [](BITMAPINFOHEADER& h) { h.biClrUsed = 257; }},
+        {"colour count of 65536", [](BITMAPINFOHEADER& h) { h.biClrUsed = 65536; }},
+        {"colours past a 1-bit depth", [](BITMAPINFOHEADER& h) {
+             h.biBitCount = 1;
+             h.biClrUsed = 3;
+         }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -129,6 +129,22 @@ TEST(InputScript, RejectsBadLinesWithTheLineNumber) {
     }
 }
 
+TEST(InputScript, LinesAreBoundedInLength) {
+    const std::string longest = "+5 type " + std::string(platform::MaxScriptLineLength - 8, 'a');
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(platform::ParseInputScript("+1 key a\n" + longest + "\n", events, error)) << error;
+    EXPECT_EQ(events.size(), 2 + 2 * (platform::MaxScriptLineLength - 8));
+    // One character more, even a carriage return, and the line is refused before
+    // a single event is made of it (a 5 MB "type" line once cost gigabytes).
+    for (const std::string& tooLong : {longest + "a", longest + "\r", std::string(5'000'000, 'x')}) {
+        events.clear();
+        EXPECT_FALSE(platform::ParseInputScript("+1 key a\n" + tooLong, events, error));
+        EXPECT_EQ(error, "line 2: longer than 4096 characters");
+        EXPECT_TRUE(events.empty());
+    }
+}
+
 // A window that closes on any key and ends the loop, as the saver does.
 LRESULT CLOSEONKEYPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -45,6 +45,36 @@ TEST_F(ProfileTest, CrashBeforeRenameLeavesTheOldFileWhole) {
     EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Lanterna", "Showtype", 0, Ini), 3u);
 }
 
+TEST_F(ProfileTest, DeadWritesThroughASymbolicLinkLeaveNoTemporaryFilesBehind) {
+    // control.ini is a link into another folder: the temporary files are made
+    // next to the link's target, and the next write clears them there.
+    const std::string elsewhere = m_root + "/elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::filesystem::create_directories(m_home);
+    {
+        std::ofstream target(elsewhere + "/shared.ini");
+        target << OriginalIni;
+    }
+    std::filesystem::create_symlink(elsewhere + "/shared.ini", PathOf(Ini));
+    auto temporaries = [&] {
+        int count = 0;
+        for (auto& entry : std::filesystem::directory_iterator(elsewhere))
+            if (entry.path().filename().string().find(".tmp-") != std::string::npos) ++count;
+        return count;
+    };
+    for (int i = 0; i < 3; ++i) {
+        platform::testing::CrashBeforeRename(true);
+        EXPECT_FALSE(WritePrivateProfileString("ScreenSaver", "Password", "NEW", Ini));
+        EXPECT_EQ(temporaries(), 1) << "each write clears the one before it";
+    }
+    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "Password", "NEW", Ini));
+    EXPECT_EQ(temporaries(), 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(PathOf(Ini)));
+    char password[21];
+    GetPrivateProfileString("ScreenSaver", "Password", "", password, sizeof password, Ini);
+    EXPECT_STREQ(password, "NEW");
+}
+
 TEST_F(ProfileTest, FullDiskFailsTheWriteAndKeepsTheOldFile) {
     WriteRaw(Ini, OriginalIni);
     // The child may write files of at most 200 bytes: the rewrite cannot fit.

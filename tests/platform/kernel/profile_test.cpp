@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "kernel_fixture.h"
 #include "platform/profile.h"
@@ -346,12 +347,154 @@ TEST_F(ProfileTest, SymbolicLinkKeepsPointingAtTheRewrittenFile) {
     EXPECT_EQ(ReadRaw(Ini), "[S]\nk=2\n");
 }
 
-TEST_F(ProfileTest, OversizedFileIsReadInPartAndNeverRewritten) {
-    std::string big = "[S]\nk=1\n" + std::string(5 * 1024 * 1024, ';') + "\n";
-    WriteRaw(Ini, big);
-    EXPECT_EQ(GetPrivateProfileInt("S", "k", 0, Ini), 1u);
+// What the platform told the program, as the handler saw it.
+std::vector<platform::ProfileProblem> toldProblems;
+void KeepProblem(const platform::ProfileProblem& problem) { toldProblems.push_back(problem); }
+
+class ProfileProblemTest : public ProfileTest {
+protected:
+    void SetUp() override {
+        ProfileTest::SetUp();
+        toldProblems.clear();
+        platform::SetProfileProblemHandler(KeepProblem);
+    }
+    void TearDown() override {
+        platform::SetProfileProblemHandler(nullptr);
+        ProfileTest::TearDown();
+    }
+};
+
+TEST_F(ProfileTest, CarriageReturnLineFeedAndBothEndLines) {
+    struct Case {
+        const char* name;
+        std::string ending;
+    };
+    for (const Case& c : {Case{"LF", "\n"}, Case{"CR", "\r"}, Case{"CR LF", "\r\n"}}) {
+        SCOPED_TRACE(c.name);
+        const std::string& e = c.ending;
+        WriteRaw(Ini, "[A]" + e + "one=1" + e + "[ScreenSaver]" + e + "Password=kiC" + e + e + "[B]" + e + "two=2");
+        EXPECT_EQ(GetPrivateProfileInt("A", "one", 0, Ini), 1u);
+        EXPECT_EQ(ReadString("ScreenSaver", "Password"), "kiC") << "the value ends at the line end";
+        EXPECT_EQ(GetPrivateProfileInt("B", "two", 0, Ini), 2u);
+        EXPECT_EQ(GetPrivateProfileInt("A", "Password", 7, Ini), 7u) << "each section ends at the next header";
+
+        ASSERT_TRUE(WritePrivateProfileString("A", "more", "3", Ini));
+        ASSERT_TRUE(WritePrivateProfileString("C", "three", "3", Ini));
+        EXPECT_EQ(ReadRaw(Ini), "[A]" + e + "one=1" + e + "more=3" + e + "[ScreenSaver]" + e + "Password=kiC" + e + e +
+                                    "[B]" + e + "two=2" + e + e + "[C]" + e + "three=3" + e)
+            << "new lines take the file's own line ending";
+    }
+    // Found by fuzzing: removing the line between a lone CR and a line feed, or
+    // adding one there, must not join the two into one CR LF ending (the blank
+    // line after would be lost).
+    WriteRaw(Ini, "[]\r\vSc=4\n\n$W");
+    ASSERT_TRUE(WritePrivateProfileString("", "sc", nullptr, Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[]\n\n$W") << "the header takes the removed line's ending";
+    WriteRaw(Ini, "[S]\rk=1\r\n\n[T]\r");
+    ASSERT_TRUE(WritePrivateProfileString("S", "new", "v", Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[S]\rk=1\r\nnew=v\r\n\n[T]\r");
+    WriteRaw(Ini, "[A]\r[S]\rk=1\n\n");
+    ASSERT_TRUE(WritePrivateProfileString("S", nullptr, nullptr, Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[A]\r");
+
+    // Mixed endings: each line keeps its own; a lone CR before LF is one ending.
+    WriteRaw(Ini, "[A]\r\rx=1\n\r\ny=2\r");
+    EXPECT_EQ(GetPrivateProfileInt("A", "x", 0, Ini), 1u);
+    EXPECT_EQ(GetPrivateProfileInt("A", "y", 0, Ini), 2u);
+    ASSERT_TRUE(WritePrivateProfileString("A", "x", "5", Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[A]\r\rx=5\n\r\ny=2\r");
+}
+
+TEST_F(ProfileProblemTest, FileAtTheLimitIsReadWholeAndOneOverItIsRefusedAndTold) {
+    // The entry that matters comes last, where a partial read would miss it.
+    const std::string head = "[ScreenSaver]\n";
+    const std::string tail = "\n[ScreenSaver.Tarvolin]\nPWProtected=1\n";
+    std::string full = head + std::string(platform::MaxProfileBytes - head.size() - tail.size(), '\n') + tail;
+    ASSERT_EQ(full.size(), platform::MaxProfileBytes);
+    WriteRaw(Ini, full);
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, Ini), 1u);
+    EXPECT_TRUE(toldProblems.empty());
+    EXPECT_FALSE(WritePrivateProfileString("ScreenSaver", "Password", "kiC", Ini))
+        << "a write that would take the file past the limit is refused";
+    ASSERT_EQ(toldProblems.size(), 1u);
+    EXPECT_EQ(toldProblems[0].reason, "the file would become larger than 4 MiB");
+    EXPECT_TRUE(ReadRaw(Ini) == full);
+    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver.Tarvolin", "PWProtected", "0", Ini));
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 1, Ini), 0u);
+    toldProblems.clear();
+
+    std::string over = "[ScreenSaver.Tarvolin]\nPWProtected=1\n" + std::string(platform::MaxProfileBytes, ';');
+    WriteRaw(Ini, over);
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, Ini), 0u)
+        << "nothing of an oversized file is read, not even its first lines";
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, Ini), 0u);
+    EXPECT_FALSE(WritePrivateProfileString("ScreenSaver", "Password", "kiC", Ini));
+    EXPECT_TRUE(ReadRaw(Ini) == over);
+    ASSERT_EQ(toldProblems.size(), 2u) << "one read problem (told once for two reads) and one write problem";
+    EXPECT_EQ(toldProblems[0].path, PathOf(Ini));
+    EXPECT_FALSE(toldProblems[0].writing);
+    EXPECT_EQ(toldProblems[0].reason, "the file is larger than 4 MiB");
+    EXPECT_TRUE(toldProblems[1].writing);
+    EXPECT_EQ(platform::DescribeProfileProblem(toldProblems[0]),
+              "cannot read " + PathOf(Ini) + ": the file is larger than 4 MiB; it counts as missing");
+}
+
+TEST_F(ProfileProblemTest, UnreadableFileCountsAsMissingAndIsTold) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, "Is a directory"},
+        {"FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
+        {"link to /dev/null", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
+         "not a regular file"},
+        {"no read permission",
+         [](const std::string& path) {
+             std::ofstream(path) << "[ScreenSaver.Tarvolin]\nPWProtected=1\n";
+             chmod(path.c_str(), 0200);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "no read permission" && geteuid() == 0) continue;   // root reads anything
+        std::filesystem::create_directories(m_home);
+        std::filesystem::remove_all(PathOf(Ini));
+        toldProblems.clear();
+        c.make(PathOf(Ini));
+        EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, Ini), 0u);
+        EXPECT_FALSE(WritePrivateProfileString("ScreenSaver", "Password", "kiC", Ini));
+        ASSERT_EQ(toldProblems.size(), 2u);
+        EXPECT_EQ(toldProblems[0].reason, c.reason);
+        EXPECT_FALSE(toldProblems[0].writing);
+        EXPECT_EQ(toldProblems[1].reason, c.reason) << "the write tells the real reason too";
+        EXPECT_TRUE(toldProblems[1].writing);
+        platform::kernel::Shutdown();   // a new run tells its problems afresh
+    }
+}
+
+TEST_F(ProfileProblemTest, ReadOnlyFileIsToldAsReadOnly) {
+    WriteRaw(Ini, "[S]\nk=1\n");
+    chmod(PathOf(Ini).c_str(), 0400);
     EXPECT_FALSE(WritePrivateProfileString("S", "k", "2", Ini));
-    EXPECT_TRUE(ReadRaw(Ini) == big);
+    ASSERT_EQ(toldProblems.size(), 1u);
+    EXPECT_EQ(toldProblems[0].reason, "the file is read-only");
+    EXPECT_EQ(platform::DescribeProfileProblem(toldProblems[0]),
+              "cannot write " + PathOf(Ini) + ": the file is read-only; it was not changed");
+}
+
+TEST_F(ProfileTest, LongSectionsAndManyLinesReadAndWriteInOnePass) {
+    // Half a million blank lines inside the section that is read and written:
+    // a lookup that searched the section's end again on every line would not
+    // finish here (the benchmark measures the cost).
+    std::string file = "[ScreenSaver.Tarvolin]\n" + std::string(500000, '\n') + "Tarvtype=3\n";
+    WriteRaw(Ini, file);
+    EXPECT_EQ(GetPrivateProfileInt("ScreenSaver.Tarvolin", "Tarvtype", 0, Ini), 3u);
+    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver.Tarvolin", "PWProtected", "1", Ini));
+    ASSERT_TRUE(WritePrivateProfileString("ScreenSaver.Tarvolin", "Tarvtype", nullptr, Ini));
+    EXPECT_EQ(ReadRaw(Ini), "[ScreenSaver.Tarvolin]\n" + std::string(500000, '\n') + "PWProtected=1\n");
 }
 
 TEST_F(ProfileTest, AnOverriddenEntryIsReadButNeverWritten) {

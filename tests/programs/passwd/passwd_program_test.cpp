@@ -268,6 +268,53 @@ TEST_F(PasswdProgram, CheckOfASettingsFileThatCannotBeReadExitsThree) {
     EXPECT_NE(run.err.find(m_home + "/control.ini"), std::string::npos) << run.err;
 }
 
+TEST_F(PasswdProgram, SettingsFilesThatCannotBeWrittenGiveTheRealReason) {
+    struct Case {
+        const char* name;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [](const std::string& path) {
+             WriteFile(path, "[ScreenSaver]\nPassword=kiC\n");
+             chmod(path.c_str(), 0400);
+         },
+         "the file is read-only"},
+        {"FIFO", [](const std::string& path) { mkfifo(path.c_str(), 0600); }, "not a regular file"},
+        {"link to /dev/null", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
+         "not a regular file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(m_home);
+        std::filesystem::create_directories(m_home);
+        c.make(m_home + "/control.ini");
+        for (const char* command : {"set", "clear"}) {
+            const RunResult run = Run({command}, "other\n");
+            EXPECT_EQ(run.exitCode, 3) << command;
+            EXPECT_NE(run.err.find(m_home + "/control.ini: " + std::string(c.reason)), std::string::npos) << run.err;
+            EXPECT_EQ(run.err.find("File exists"), std::string::npos) << run.err;
+        }
+    }
+}
+
+TEST_F(PasswdProgram, CheckReadsCarriageReturnFilesAndRefusesOversizedOnes) {
+    std::filesystem::create_directories(m_home);
+    // "abc" scrambles to "kiC"; lines ended by CR alone.
+    WriteFile(m_home + "/control.ini", "[ScreenSaver.Tarvolin]\rPWProtected=1\r[ScreenSaver]\rPassword=kiC\r");
+    EXPECT_EQ(Run({"check"}, "abc\n").exitCode, 0);
+    EXPECT_EQ(Run({"check"}, "\n").exitCode, 1);
+
+    // Past 4 MiB the password entry would not be seen: the file is refused.
+    std::string big(5 * 1024 * 1024, '\n');
+    big += "[ScreenSaver]\nPassword=kiC\n";
+    WriteFile(m_home + "/control.ini", big);
+    const RunResult check = Run({"check"}, "\n");
+    EXPECT_EQ(check.exitCode, 3) << check.err;
+    EXPECT_NE(check.err.find("larger than 4 MiB"), std::string::npos) << check.err;
+}
+
 TEST_F(PasswdProgram, ClearStoresTheEmptyPassword) {
     ASSERT_EQ(Run({"set"}, "abc\n").exitCode, 0);
     const RunResult clear = Run({"clear"}, "");

@@ -200,3 +200,25 @@ TEST_F(Recording, UnwritableOutputIsAnError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Recording, UnreadableSettingsFileIsToldOnceAndTheSaverRunsWithItsDefaults) {
+    // The module reads its settings at start and again before asking for the
+    // password; the program tells the problem once.
+    const std::string home = m_dir + "/home";
+    ASSERT_EQ(std::system(("mkdir -p '" + home + "/control.ini'").c_str()), 0);
+    const std::string err = m_dir + "/err.txt";
+    std::string command = "TARVO_HOME='" + home + "' '" + Program + "' --virtual --seconds 1 --out '" + m_dir +
+                          "/x.gif' 2>'" + err + "'";
+    int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    const std::string told = ReadFile(err);
+    const std::string message = "tarvo-record: cannot read " + home + "/control.ini: Is a directory; it counts as missing\n";
+    size_t at = told.find(message);
+    EXPECT_NE(at, std::string::npos) << told;
+    EXPECT_EQ(told.find(message, at + 1), std::string::npos) << "told once: " << told;
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 // frametool's commands, run through its entry point on files in a scratch folder.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -134,6 +135,35 @@ TEST_F(Frametool, UnreadableOrEmptyInputExitsOneNamingTheFile) {
     std::string noFolder = Path("no/such/folder/out");
     EXPECT_EQ(Run({"encode", Write("one.bin", {1}), noFolder}), frametool::ExitDataError);
     EXPECT_NE(Err().find(noFolder + ": cannot create"), std::string::npos);
+}
+
+TEST_F(Frametool, InputsThatAreNoRegularFilesOfASaneSizeExitTwo) {
+    // A folder once ended in an uncaught exception, /dev/zero in a read without end.
+    std::filesystem::create_directory(Path("folder"));
+    std::string fifo = Path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string huge = Write("huge.bin", {1});
+    std::filesystem::resize_file(huge, (16u << 20) + 1);   // sparse: nothing to write
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    const Case cases[] = {
+        {Path("folder"), ": a folder, not a frame file"},
+        {"/dev/zero", ": not a regular file, not a frame file"},
+        {fifo, ": not a regular file, not a frame file"},
+        {huge, ": 16777217 bytes, larger than the 16777216 a frame file may have"},
+    };
+    for (const Case& c : cases) {
+        for (const char* command : {"encode", "decode", "info"}) {
+            SCOPED_TRACE(c.path + " " + command);
+            std::vector<std::string> args{command, c.path};
+            if (std::string(command) != "info") args.push_back(Path("out"));
+            EXPECT_EQ(Run(args), frametool::ExitUsage);
+            EXPECT_NE(Err().find(c.path + c.says), std::string::npos) << Err();
+            EXPECT_FALSE(std::filesystem::exists(Path("out")));
+        }
+    }
 }
 
 struct InfoCase {

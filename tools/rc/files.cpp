@@ -1,0 +1,163 @@
+// Files of a resource script: reading them whole, writing the output, and
+// joining their paths.
+#include "files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+namespace rc {
+
+namespace {
+
+std::string Describe(int error) { return std::strerror(error); }
+
+std::string TooBig() { return "larger than " + std::to_string(MaxInputBytes / (1024 * 1024)) + " MiB"; }
+
+}  // namespace
+
+ReadStatus ReadRegularFile(const std::string& path, std::string& contents, std::string& reason) {
+    contents.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        reason = Describe(errno);
+        return ReadStatus::Refused;
+    }
+    struct stat info{};
+    ReadStatus status = ReadStatus::Ok;
+    if (::fstat(fd, &info) != 0) {
+        reason = Describe(errno);
+        status = ReadStatus::Refused;
+    } else if (!S_ISREG(info.st_mode)) {
+        reason = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
+        status = ReadStatus::Refused;
+    } else if (static_cast<uint64_t>(info.st_size) > MaxInputBytes) {
+        reason = TooBig();
+        status = ReadStatus::Refused;
+    }
+    if (status == ReadStatus::Ok) contents.reserve(static_cast<size_t>(info.st_size));
+    char chunk[65536];
+    while (status == ReadStatus::Ok) {
+        ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            reason = Describe(errno);
+            status = ReadStatus::Refused;
+        } else if (got == 0) {
+            break;
+        } else if (contents.size() + static_cast<size_t>(got) > MaxInputBytes) {
+            reason = TooBig();   // it grew while it was read
+            status = ReadStatus::Refused;
+        } else {
+            contents.append(chunk, static_cast<size_t>(got));
+        }
+    }
+    ::close(fd);
+    if (status != ReadStatus::Ok) contents.clear();
+    return status;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+    std::string reason;
+    return ReadRegularFile(path, contents, reason) == ReadStatus::Ok;
+}
+
+bool FileExists(const std::string& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+bool WriteRegularFile(const std::string& path, const std::string& contents, std::string& reason) {
+    std::string target = path;
+    struct stat info{};
+    bool existing = false;
+    if (::lstat(path.c_str(), &info) == 0) {
+        if (S_ISLNK(info.st_mode)) {
+            std::error_code ec;
+            std::filesystem::path resolved = std::filesystem::canonical(path, ec);
+            if (ec) {
+                reason = "a symbolic link to a file that cannot be reached (" + ec.message() + ")";
+                return false;
+            }
+            target = resolved.string();
+            if (::stat(target.c_str(), &info) != 0) {
+                reason = Describe(errno);
+                return false;
+            }
+        }
+        if (!S_ISREG(info.st_mode)) {
+            reason = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
+            return false;
+        }
+        existing = true;
+    } else if (errno != ENOENT) {
+        reason = Describe(errno);
+        return false;
+    }
+
+    std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (!folder.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            reason = "cannot make the folder " + folder.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    std::string pattern = (folder.empty() ? std::string() : folder.string() + "/") + "." +
+                          std::filesystem::path(target).filename().string() + ".tmp-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = ::mkstemp(name.data());
+    if (fd < 0) {
+        reason = "cannot make a temporary file beside it: " + Describe(errno);
+        return false;
+    }
+    // A rewritten file keeps its mode; a new one gets what the umask leaves of 0666.
+    mode_t mode = existing ? (info.st_mode & 07777) : 0;
+    if (!existing) {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+    bool written = ::fchmod(fd, mode) == 0;
+    for (size_t done = 0; written && done < contents.size();) {
+        ssize_t wrote = ::write(fd, contents.data() + done, contents.size() - done);
+        if (wrote < 0 && errno == EINTR) continue;
+        if (wrote <= 0) written = false;
+        else done += static_cast<size_t>(wrote);
+    }
+    int writeError = errno;
+    if (::close(fd) != 0 && written) {
+        written = false;
+        writeError = errno;
+    }
+    if (written && ::rename(name.data(), target.c_str()) != 0) {
+        written = false;
+        writeError = errno;
+    }
+    if (!written) {
+        ::unlink(name.data());
+        reason = Describe(writeError);
+        return false;
+    }
+    return true;
+}
+
+std::string FolderOf(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
+
+std::string JoinPath(const std::string& folder, const std::string& path) {
+    if (folder.empty() || std::filesystem::path(path).is_absolute()) return path;
+    return (std::filesystem::path(folder) / path).lexically_normal().string();
+}
+
+}  // namespace rc
