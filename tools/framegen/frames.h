@@ -13,22 +13,22 @@
 namespace framegen {
 
 struct Range {
-  int lo;
-  int hi;
-  bool Holds(int v) const { return v >= lo && v <= hi; }
+    int lo;
+    int hi;
+    bool Holds(int v) const { return v >= lo && v <= hi; }
 };
 
 struct FrameSetSpec {
-  const char* prefix;  // "STEGF": frames are prefix + digit
-  int count;
-  int width;
-  int height;
-  int fileSize;
-  TableKind table;
-  uint32_t colourUsed;  // biClrUsed
-  uint8_t background;
-  Range left, right, top, bottom;  // unbroken black columns and rows
-  Palette palette;
+    const char* prefix;  // "STEGF": frames are prefix + digit
+    int count;
+    int width;
+    int height;
+    int fileSize;
+    TableKind table;
+    uint32_t colourUsed;  // biClrUsed
+    uint8_t background;
+    Range left, right, top, bottom;  // unbroken black columns and rows
+    Palette palette;
 };
 
 constexpr int FrameSetCount = 5;
@@ -36,17 +36,17 @@ extern const FrameSetSpec frameSets[FrameSetCount];
 
 // One picture of palette indices, top row first.
 struct IndexImage {
-  int width{0};
-  int height{0};
-  std::vector<uint8_t> pixels;
-  uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    int width{0};
+    int height{0};
+    std::vector<uint8_t> pixels;
+    uint8_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 
 struct Margins {
-  int left{0};
-  int right{0};
-  int top{0};
-  int bottom{0};
+    int left{0};
+    int right{0};
+    int top{0};
+    int bottom{0};
 };
 // Unbroken columns and rows of the background index at each side, as the picture
 // appears (top = top of the picture).
@@ -56,21 +56,21 @@ Margins MeasureMargins(const IndexImage& image, uint8_t background);
 // `left` pushes the leftmost feature (a tail tip, the feet) further out, `vertical`
 // the free vertical extremity (plates, horns, wing tips).
 struct Tweaks {
-  double left{0};
-  double vertical{0};
+    double left{0};
+    double vertical{0};
 };
 
 // What one frame aims at: the margins it should have and which vertical side is held
 // by moving the whole picture (the other one is reached by the vertical tweak).
 struct FrameAim {
-  int top;
-  int bottom;
-  bool holdBottom;
+    int top;
+    int bottom;
+    bool holdBottom;
 };
 
 struct SpeciesArt {
-  std::vector<Part> (*draw)(int frame, const Tweaks& tweaks);
-  FrameAim (*aim)(int frame);
+    std::vector<Part> (*draw)(int frame, const Tweaks& tweaks);
+    FrameAim (*aim)(int frame);
 };
 
 SpeciesArt ArtFor(int setIndex);

@@ -11,9 +11,9 @@
 namespace framegen {
 
 struct RgbImage {
-  int width{0};
-  int height{0};
-  std::vector<uint8_t> rgb;  // 3 bytes a pixel, top row first
+    int width{0};
+    int height{0};
+    std::vector<uint8_t> rgb;  // 3 bytes a pixel, top row first
 };
 
 bool WritePng(const std::string& path, const RgbImage& image);

@@ -14,9 +14,8 @@ constexpr uint8_t BlueLevels[4] = {0, 85, 170, 255};
 // to the 16 standard colours the body stays green, the underside olive, the plates
 // dark red and the spikes grey, so the parts stay apart on a 16-colour screen too.
 constexpr GridColour StegColours[] = {
-    {0, 0, 0}, {1, 1, 0}, {1, 2, 0}, {1, 3, 0}, {1, 4, 0}, {1, 5, 0}, {2, 5, 0}, {4, 5, 0},
-    {4, 4, 0}, {2, 1, 0}, {3, 1, 0}, {4, 1, 0}, {5, 1, 0}, {6, 2, 0}, {3, 3, 1}, {4, 4, 1},
-    {5, 5, 2}, {6, 6, 2}, {0, 2, 0}, {3, 5, 0},
+    {0, 0, 0}, {1, 1, 0}, {1, 2, 0}, {1, 3, 0}, {1, 4, 0}, {1, 5, 0}, {2, 5, 0}, {4, 5, 0}, {4, 4, 0}, {2, 1, 0},
+    {3, 1, 0}, {4, 1, 0}, {5, 1, 0}, {6, 2, 0}, {3, 3, 1}, {4, 4, 1}, {5, 5, 2}, {6, 6, 2}, {0, 2, 0}, {3, 5, 0},
 };
 
 // Umber back, ochre flanks, cream belly, ivory teeth, a red mouth, an amber eye.
@@ -40,105 +39,100 @@ constexpr GridColour TricColours[TricCount] = {
 // Russet fur, a pale tan membrane, a red crest, a pale beak. Matched to the 16
 // standard colours the fur is olive, the membrane light grey, the crest red.
 constexpr GridColour PterColours[PterCount] = {
-    {0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {3, 2, 0}, {4, 2, 0}, {5, 3, 0}, {4, 3, 0},
-    {5, 4, 1}, {6, 5, 1}, {6, 6, 2}, {6, 5, 2}, {7, 7, 2}, {4, 1, 0}, {6, 2, 0}, {7, 3, 0},
-    {3, 2, 1}, {4, 3, 1}, {5, 4, 0}, {2, 2, 0},
+    {0, 0, 0}, {1, 1, 0}, {2, 1, 0}, {3, 1, 0}, {3, 2, 0}, {4, 2, 0}, {5, 3, 0}, {4, 3, 0}, {5, 4, 1}, {6, 5, 1},
+    {6, 6, 2}, {6, 5, 2}, {7, 7, 2}, {4, 1, 0}, {6, 2, 0}, {7, 3, 0}, {3, 2, 1}, {4, 3, 1}, {5, 4, 0}, {2, 2, 0},
 };
 
 constexpr TableEntry Standard16[16] = {
-    {0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0}, {0, 0, 128},   {128, 0, 128},
-    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0}, {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128}, {128, 0, 128},
+    {0, 128, 128}, {192, 192, 192}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0}, {255, 255, 0},
+    {0, 0, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
 };
 
 constexpr int StegColourCount = static_cast<int>(sizeof(StegColours) / sizeof(StegColours[0]));
 
 }  // namespace
 
-TableEntry GridEntry(GridColour c) {
-  return {RedGreenLevels[c.r & 7], RedGreenLevels[c.g & 7], BlueLevels[c.b & 3]};
-}
+TableEntry GridEntry(GridColour c) { return {RedGreenLevels[c.r & 7], RedGreenLevels[c.g & 7], BlueLevels[c.b & 3]}; }
 
-uint8_t UniformIndex(GridColour c) {
-  return static_cast<uint8_t>(((c.r & 7) << 5) | ((c.g & 7) << 2) | (c.b & 3));
-}
+uint8_t UniformIndex(GridColour c) { return static_cast<uint8_t>(((c.r & 7) << 5) | ((c.g & 7) << 2) | (c.b & 3)); }
 
 Rgb ToRgb(TableEntry e) { return {static_cast<double>(e.r), static_cast<double>(e.g), static_cast<double>(e.b)}; }
 
 Rgb Grid(int r, int g, int b) {
-  return ToRgb(GridEntry({static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)}));
+    return ToRgb(GridEntry({static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)}));
 }
 
 ColourTable UniformTable() {
-  ColourTable t{};
-  for (int i = 0; i < 256; ++i) {
-    t[i] = {RedGreenLevels[i >> 5], RedGreenLevels[(i >> 2) & 7], BlueLevels[i & 3]};
-  }
-  return t;
+    ColourTable t{};
+    for (int i = 0; i < 256; ++i) {
+        t[i] = {RedGreenLevels[i >> 5], RedGreenLevels[(i >> 2) & 7], BlueLevels[i & 3]};
+    }
+    return t;
 }
 
 ColourTable SharedTable(bool whiteTop) {
-  ColourTable t{};
-  for (int i = 0; i < TRexCount; ++i) t[TRexFirst + i] = GridEntry(TRexColours[i]);
-  for (int i = 0; i < TricCount; ++i) t[TricFirst + i] = GridEntry(TricColours[i]);
-  for (int i = 0; i < PterCount; ++i) t[PterFirst + i] = GridEntry(PterColours[i]);
-  for (int i = 0; i < StegColourCount; ++i) t[StegCopyFirst + i] = GridEntry(StegColours[i]);
-  t[255] = whiteTop ? TableEntry{255, 255, 255} : TableEntry{0, 0, 0};
-  return t;
+    ColourTable t{};
+    for (int i = 0; i < TRexCount; ++i) t[TRexFirst + i] = GridEntry(TRexColours[i]);
+    for (int i = 0; i < TricCount; ++i) t[TricFirst + i] = GridEntry(TricColours[i]);
+    for (int i = 0; i < PterCount; ++i) t[PterFirst + i] = GridEntry(PterColours[i]);
+    for (int i = 0; i < StegColourCount; ++i) t[StegCopyFirst + i] = GridEntry(StegColours[i]);
+    t[255] = whiteTop ? TableEntry{255, 255, 255} : TableEntry{0, 0, 0};
+    return t;
 }
 
 ColourTable StandardTable16() {
-  ColourTable t{};
-  for (int i = 0; i < 16; ++i) t[i] = Standard16[i];
-  return t;
+    ColourTable t{};
+    for (int i = 0; i < 16; ++i) t[i] = Standard16[i];
+    return t;
 }
 
 ColourTable MakeTable(TableKind kind) {
-  switch (kind) {
+    switch (kind) {
     case TableKind::Uniform: return UniformTable();
     case TableKind::SharedWhiteTop: return SharedTable(true);
     case TableKind::SharedBlackTop: return SharedTable(false);
     case TableKind::Standard16: return StandardTable16();
-  }
-  return {};
+    }
+    return {};
 }
 
 std::vector<uint8_t> SpeciesEntries(Palette palette) {
-  std::vector<uint8_t> entries;
-  switch (palette) {
+    std::vector<uint8_t> entries;
+    switch (palette) {
     case Palette::Stegosaurus:
-      for (const GridColour& c : StegColours) entries.push_back(UniformIndex(c));
-      break;
+        for (const GridColour& c : StegColours) entries.push_back(UniformIndex(c));
+        break;
     case Palette::TRex:
-      for (int i = 0; i < TRexCount; ++i) entries.push_back(static_cast<uint8_t>(TRexFirst + i));
-      break;
+        for (int i = 0; i < TRexCount; ++i) entries.push_back(static_cast<uint8_t>(TRexFirst + i));
+        break;
     case Palette::Triceratops:
-      for (int i = 0; i < TricCount; ++i) entries.push_back(static_cast<uint8_t>(TricFirst + i));
-      break;
+        for (int i = 0; i < TricCount; ++i) entries.push_back(static_cast<uint8_t>(TricFirst + i));
+        break;
     case Palette::Pterosaur:
-      for (int i = 0; i < PterCount; ++i) entries.push_back(static_cast<uint8_t>(PterFirst + i));
-      break;
+        for (int i = 0; i < PterCount; ++i) entries.push_back(static_cast<uint8_t>(PterFirst + i));
+        break;
     case Palette::Pterosaur16:
-      entries = {0, 8, 7, 15};  // black, dark grey, light grey, white
-      break;
-  }
-  return entries;
+        entries = {0, 8, 7, 15};  // black, dark grey, light grey, white
+        break;
+    }
+    return entries;
 }
 
 uint8_t NearestEntry(const ColourTable& table, const std::vector<uint8_t>& entries, Rgb c) {
-  uint8_t best = entries.front();
-  double bestDistance = 1e30;
-  for (uint8_t e : entries) {
-    const double dr = c.r - table[e].r;
-    const double dg = c.g - table[e].g;
-    const double db = c.b - table[e].b;
-    const double d = 3.0 * dr * dr + 4.0 * dg * dg + 2.0 * db * db;
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = e;
+    uint8_t best = entries.front();
+    double bestDistance = 1e30;
+    for (uint8_t e : entries) {
+        const double dr = c.r - table[e].r;
+        const double dg = c.g - table[e].g;
+        const double db = c.b - table[e].b;
+        const double d = 3.0 * dr * dr + 4.0 * dg * dg + 2.0 * db * db;
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = e;
+        }
     }
-  }
-  return best;
+    return best;
 }
 
 }  // namespace framegen

@@ -17,17 +17,17 @@
 namespace framegen {
 
 struct TableEntry {
-  uint8_t r{0};
-  uint8_t g{0};
-  uint8_t b{0};
+    uint8_t r{0};
+    uint8_t g{0};
+    uint8_t b{0};
 };
 using ColourTable = std::array<TableEntry, 256>;
 
 // A colour of the grid, by level: red and green 0..7, blue 0..3.
 struct GridColour {
-  uint8_t r;
-  uint8_t g;
-  uint8_t b;
+    uint8_t r;
+    uint8_t g;
+    uint8_t b;
 };
 TableEntry GridEntry(GridColour c);
 uint8_t UniformIndex(GridColour c);

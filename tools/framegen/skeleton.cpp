@@ -4,32 +4,32 @@
 namespace framegen {
 
 LegJoints PoseLeg(V2 hip, const LegBones& bones, const LegAngles& angles) {
-  LegJoints j;
-  j.hip = hip;
-  const double a1 = angles.thigh;
-  const double a2 = a1 + angles.knee;
-  const double a3 = a2 + angles.ankle;
-  j.knee = hip + Polar(bones.thigh, a1);
-  j.ankle = j.knee + Polar(bones.shin, a2);
-  j.toe = j.ankle + Polar(bones.foot, a3);
-  return j;
+    LegJoints j;
+    j.hip = hip;
+    const double a1 = angles.thigh;
+    const double a2 = a1 + angles.knee;
+    const double a3 = a2 + angles.ankle;
+    j.knee = hip + Polar(bones.thigh, a1);
+    j.ankle = j.knee + Polar(bones.shin, a2);
+    j.toe = j.ankle + Polar(bones.foot, a3);
+    return j;
 }
 
 double ChainAngle(double startAngle, const std::vector<double>& angles, int i) {
-  double a = startAngle;
-  for (int k = 0; k <= i && k < static_cast<int>(angles.size()); ++k) a += angles[k];
-  return a;
+    double a = startAngle;
+    for (int k = 0; k <= i && k < static_cast<int>(angles.size()); ++k) a += angles[k];
+    return a;
 }
 
 std::vector<V2> PoseChain(V2 start, double startAngle, const std::vector<double>& lengths,
                           const std::vector<double>& angles) {
-  std::vector<V2> joints{start};
-  double a = startAngle;
-  for (size_t i = 0; i < lengths.size(); ++i) {
-    a += i < angles.size() ? angles[i] : 0.0;
-    joints.push_back(joints.back() + Polar(lengths[i], a));
-  }
-  return joints;
+    std::vector<V2> joints{start};
+    double a = startAngle;
+    for (size_t i = 0; i < lengths.size(); ++i) {
+        a += i < angles.size() ? angles[i] : 0.0;
+        joints.push_back(joints.back() + Polar(lengths[i], a));
+    }
+    return joints;
 }
 
 }  // namespace framegen

@@ -11,21 +11,21 @@
 namespace framegen {
 
 struct LegBones {
-  double thigh;  // hip to knee (upper arm for a foreleg)
-  double shin;   // knee to ankle (forearm)
-  double foot;   // ankle to toe tip (metatarsus and toes, or the hand)
+    double thigh;  // hip to knee (upper arm for a foreleg)
+    double shin;   // knee to ankle (forearm)
+    double foot;   // ankle to toe tip (metatarsus and toes, or the hand)
 };
 
 // One leg's pose: the thigh's absolute angle, then the knee and the ankle relative
 // to the bone before them.
 struct LegAngles {
-  double thigh;
-  double knee;
-  double ankle;
+    double thigh;
+    double knee;
+    double ankle;
 };
 
 struct LegJoints {
-  V2 hip, knee, ankle, toe;
+    V2 hip, knee, ankle, toe;
 };
 
 LegJoints PoseLeg(V2 hip, const LegBones& bones, const LegAngles& angles);

@@ -17,12 +17,12 @@ namespace framegen {
 namespace {
 
 struct TRexPose {
-  double bob;
-  LegAngles nearLeg, farLeg;
-  double tail[6];
-  double head;  // direction of the skull's long axis
-  double jaw;   // gape of the lower jaw, degrees
-  double arm[2];  // upper arm direction, forearm bend
+    double bob;
+    LegAngles nearLeg, farLeg;
+    double tail[6];
+    double head;    // direction of the skull's long axis
+    double jaw;     // gape of the lower jaw, degrees
+    double arm[2];  // upper arm direction, forearm bend
 };
 
 constexpr TRexPose trexPoses[4] = {
@@ -42,231 +42,232 @@ constexpr V2 NeckBase{256, 72}, HeadJoint{290, 40};
 constexpr V2 NearShoulder{264, 100}, FarShoulder{268, 97};
 
 Material Hide() {
-  Material m;
-  m.shadow = Grid(3, 2, 0);
-  m.base = Grid(4, 3, 0);
-  m.lit = Grid(5, 4, 0);
-  m.belly = Grid(6, 5, 1);
-  m.dorsal = Grid(3, 2, 0);
-  m.dorsalAmount = 0.85;
-  m.outline = Grid(1, 1, 0);
-  m.bellyAmount = 0.8;
-  m.thickness = 16;
-  m.outlineWidth = 1.2;
-  m.innerOutline = 0.3;
-  return m;
+    Material m;
+    m.shadow = Grid(3, 2, 0);
+    m.base = Grid(4, 3, 0);
+    m.lit = Grid(5, 4, 0);
+    m.belly = Grid(6, 5, 1);
+    m.dorsal = Grid(3, 2, 0);
+    m.dorsalAmount = 0.85;
+    m.outline = Grid(1, 1, 0);
+    m.bellyAmount = 0.8;
+    m.thickness = 16;
+    m.outlineWidth = 1.2;
+    m.innerOutline = 0.3;
+    return m;
 }
 
 Material FarHide() {
-  Material m = Hide();
-  m.shadow = Grid(2, 2, 0);
-  m.base = Grid(3, 2, 0);
-  m.lit = Grid(4, 3, 0);
-  m.belly = Grid(4, 3, 0);
-  m.dorsal = Grid(2, 2, 0);
-  m.bellyAmount = 0.5;
-  return m;
+    Material m = Hide();
+    m.shadow = Grid(2, 2, 0);
+    m.base = Grid(3, 2, 0);
+    m.lit = Grid(4, 3, 0);
+    m.belly = Grid(4, 3, 0);
+    m.dorsal = Grid(2, 2, 0);
+    m.bellyAmount = 0.5;
+    return m;
 }
 
 Material Flat(Rgb c) {
-  Material m;
-  m.base = c;
-  m.flat = true;
-  return m;
+    Material m;
+    m.base = c;
+    m.flat = true;
+    return m;
 }
 
 Material Ivory() {
-  Material m;
-  m.shadow = Grid(5, 5, 2);
-  m.base = Grid(6, 6, 2);
-  m.lit = Grid(7, 7, 2);
-  m.outline = Grid(3, 3, 1);
-  m.thickness = 1.5;
-  m.outlineWidth = 0.6;
-  return m;
+    Material m;
+    m.shadow = Grid(5, 5, 2);
+    m.base = Grid(6, 6, 2);
+    m.lit = Grid(7, 7, 2);
+    m.outline = Grid(3, 3, 1);
+    m.thickness = 1.5;
+    m.outlineWidth = 0.6;
+    return m;
 }
 
 // Dark bands across the back, fading out down the flanks, and blotches of darker
 // hide. The pattern is anchored to the body (offset by its bob) so it moves with it.
 Pattern Stripes(V2 anchor, bool blotches) {
-  return [anchor, blotches](const PatternContext& c) {
-    const V2 p = c.p - anchor;
-    const double band = SinDeg((p.x + p.y * 0.5) * 11.0 + 20.0 * SinDeg(p.x * 2.3));
-    const double onBack = SmoothStep(-0.05, -0.4, c.facing);
-    Rgb col = Mix(c.colour, Grid(1, 1, 0), SmoothStep(0.55, 0.9, band) * onBack * 0.75);
-    if (!blotches) return col;
-    const double n = ValueNoise(p, 7.0, 11) * 0.8 + ValueNoise(p, 3.0, 12) * 0.2;
-    return Mix(col, Grid(3, 2, 0), SmoothStep(0.62, 0.74, n) * SmoothStep(0.3, 0.05, c.facing) * 0.7);
-  };
+    return [anchor, blotches](const PatternContext& c) {
+        const V2 p = c.p - anchor;
+        const double band = SinDeg((p.x + p.y * 0.5) * 11.0 + 20.0 * SinDeg(p.x * 2.3));
+        const double onBack = SmoothStep(-0.05, -0.4, c.facing);
+        Rgb col = Mix(c.colour, Grid(1, 1, 0), SmoothStep(0.55, 0.9, band) * onBack * 0.75);
+        if (!blotches) return col;
+        const double n = ValueNoise(p, 7.0, 11) * 0.8 + ValueNoise(p, 3.0, 12) * 0.2;
+        return Mix(col, Grid(3, 2, 0), SmoothStep(0.62, 0.74, n) * SmoothStep(0.3, 0.05, c.facing) * 0.7);
+    };
 }
 
 constexpr double HeadScale = 1.28;
 
 V2 HeadPoint(V2 origin, double angle, double x, double y) {
-  return origin + Rotate({x * HeadScale, y * HeadScale}, angle);
+    return origin + Rotate({x * HeadScale, y * HeadScale}, angle);
 }
 
 std::vector<V2> HeadOutline(V2 o, double a) {
-  std::vector<V2> pts;
-  auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
-  AppendBezier(pts, P(-8, 16), P(-12, -6), P(-4, -22), P(8, -25), 8);    // deep back of the skull
-  AppendBezier(pts, P(8, -25), P(14, -28), P(24, -27), P(30, -23), 6);    // brow boss over the eye
-  AppendBezier(pts, P(30, -23), P(46, -19), P(60, -16), P(70, -13), 10);  // deep, boxy snout
-  AppendBezier(pts, P(70, -13), P(77, -11), P(78, 4), P(72, 7), 6);       // square muzzle
-  AppendBezier(pts, P(72, 7), P(55, 8), P(30, 9), P(14, 13), 10);         // upper lip line
-  pts.push_back(P(4, 19));
-  return pts;
+    std::vector<V2> pts;
+    auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
+    AppendBezier(pts, P(-8, 16), P(-12, -6), P(-4, -22), P(8, -25), 8);     // deep back of the skull
+    AppendBezier(pts, P(8, -25), P(14, -28), P(24, -27), P(30, -23), 6);    // brow boss over the eye
+    AppendBezier(pts, P(30, -23), P(46, -19), P(60, -16), P(70, -13), 10);  // deep, boxy snout
+    AppendBezier(pts, P(70, -13), P(77, -11), P(78, 4), P(72, 7), 6);       // square muzzle
+    AppendBezier(pts, P(72, 7), P(55, 8), P(30, 9), P(14, 13), 10);         // upper lip line
+    pts.push_back(P(4, 19));
+    return pts;
 }
 
 std::vector<V2> JawOutline(V2 o, double a) {
-  std::vector<V2> pts;
-  auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
-  AppendBezier(pts, P(6, 6), P(26, 6), P(50, 7), P(66, 7), 8);     // lower lip
-  AppendBezier(pts, P(66, 7), P(71, 9), P(70, 17), P(62, 19), 4);  // deep chin
-  AppendBezier(pts, P(62, 19), P(44, 24), P(22, 31), P(4, 28), 8);  // heavy lower jaw
-  pts.push_back(P(-6, 16));
-  return pts;
+    std::vector<V2> pts;
+    auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
+    AppendBezier(pts, P(6, 6), P(26, 6), P(50, 7), P(66, 7), 8);      // lower lip
+    AppendBezier(pts, P(66, 7), P(71, 9), P(70, 17), P(62, 19), 4);   // deep chin
+    AppendBezier(pts, P(62, 19), P(44, 24), P(22, 31), P(4, 28), 8);  // heavy lower jaw
+    pts.push_back(P(-6, 16));
+    return pts;
 }
 
 Part Teeth(V2 o, double a, bool upper) {
-  Part p;
-  p.material = Ivory();
-  auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
-  // Big conical teeth, longest a little behind the muzzle.
-  for (double x = 20; x <= 66; x += 6.5) {
-    const double len = 3.4 + 2.0 * SinDeg((x - 20) * 4.0);
-    if (upper) {
-      const double y = 8.2 - (x - 20) * 0.015;
-      p.prims.push_back(Polygon({P(x - 1.8, y - 1), P(x + 1.8, y - 1), P(x - 0.3, y + len)}, 0.15));
-    } else {
-      p.prims.push_back(Polygon({P(x - 1.6, 7.5), P(x + 1.6, 7.5), P(x + 0.3, 7.5 - len * 0.8)}, 0.15));
+    Part p;
+    p.material = Ivory();
+    auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
+    // Big conical teeth, longest a little behind the muzzle.
+    for (double x = 20; x <= 66; x += 6.5) {
+        const double len = 3.4 + 2.0 * SinDeg((x - 20) * 4.0);
+        if (upper) {
+            const double y = 8.2 - (x - 20) * 0.015;
+            p.prims.push_back(Polygon({P(x - 1.8, y - 1), P(x + 1.8, y - 1), P(x - 0.3, y + len)}, 0.15));
+        } else {
+            p.prims.push_back(Polygon({P(x - 1.6, 7.5), P(x + 1.6, 7.5), P(x + 0.3, 7.5 - len * 0.8)}, 0.15));
+        }
     }
-  }
-  return p;
+    return p;
 }
 
 std::vector<Part> LegParts(V2 hip, const LegAngles& a, bool far) {
-  const LegJoints j = PoseLeg(hip, LegBonesTRex, a);
-  const double footAngle = a.thigh + a.knee + a.ankle;
-  const double toeAngle = footAngle - StanceFootAngle;
-  Part leg;
-  leg.material = far ? FarHide() : Hide();
-  leg.material.thickness = 10;
-  leg.material.bellyAmount = 0;
-  leg.blend = 5;
-  const V2 thighMid = Lerp(j.hip, j.knee, 0.45);
-  leg.prims.push_back(Ellipse(thighMid + V2{-3, 0}, 25, 17, a.thigh));
-  leg.prims.push_back(Capsule(j.hip, j.knee, 20, 11));
-  leg.prims.push_back(Capsule(j.knee, j.ankle, 10.5, 6.5));
-  leg.prims.push_back(Capsule(j.ankle, j.toe, 6.5, 5.5));
-  const V2 toeTip = j.toe + Polar(15, toeAngle);
-  leg.prims.push_back(Capsule(j.toe, toeTip, 5.5, 2.4));
-  leg.prims.push_back(Capsule(j.toe, j.toe + Polar(11, toeAngle - 14), 4.5, 2));
-  Part claws;
-  claws.material = Ivory();
-  if (far) claws.material.base = claws.material.shadow;
-  claws.prims.push_back(Capsule(toeTip, toeTip + Polar(4.5, toeAngle + 35), 2.2, 0.5));
-  const V2 toe2 = j.toe + Polar(11, toeAngle - 14);
-  claws.prims.push_back(Capsule(toe2, toe2 + Polar(3.5, toeAngle + 25), 1.8, 0.5));
-  return {leg, claws};
+    const LegJoints j = PoseLeg(hip, LegBonesTRex, a);
+    const double footAngle = a.thigh + a.knee + a.ankle;
+    const double toeAngle = footAngle - StanceFootAngle;
+    Part leg;
+    leg.material = far ? FarHide() : Hide();
+    leg.material.thickness = 10;
+    leg.material.bellyAmount = 0;
+    leg.blend = 5;
+    const V2 thighMid = Lerp(j.hip, j.knee, 0.45);
+    leg.prims.push_back(Ellipse(thighMid + V2{-3, 0}, 25, 17, a.thigh));
+    leg.prims.push_back(Capsule(j.hip, j.knee, 20, 11));
+    leg.prims.push_back(Capsule(j.knee, j.ankle, 10.5, 6.5));
+    leg.prims.push_back(Capsule(j.ankle, j.toe, 6.5, 5.5));
+    const V2 toeTip = j.toe + Polar(15, toeAngle);
+    leg.prims.push_back(Capsule(j.toe, toeTip, 5.5, 2.4));
+    leg.prims.push_back(Capsule(j.toe, j.toe + Polar(11, toeAngle - 14), 4.5, 2));
+    Part claws;
+    claws.material = Ivory();
+    if (far) claws.material.base = claws.material.shadow;
+    claws.prims.push_back(Capsule(toeTip, toeTip + Polar(4.5, toeAngle + 35), 2.2, 0.5));
+    const V2 toe2 = j.toe + Polar(11, toeAngle - 14);
+    claws.prims.push_back(Capsule(toe2, toe2 + Polar(3.5, toeAngle + 25), 1.8, 0.5));
+    return {leg, claws};
 }
 
 std::vector<Part> ArmParts(V2 shoulder, const double arm[2], bool far) {
-  Part p;
-  p.material = far ? FarHide() : Hide();
-  p.material.thickness = 3;
-  p.material.bellyAmount = 0;
-  p.blend = 2;
-  const V2 elbow = shoulder + Polar(14, arm[0]);
-  const V2 wrist = elbow + Polar(11, arm[0] + arm[1]);
-  p.prims.push_back(Capsule(shoulder, elbow, 5, 3.4));
-  p.prims.push_back(Capsule(elbow, wrist, 3.2, 2.4));
-  Part claws;
-  claws.material = Ivory();
-  claws.prims.push_back(Capsule(wrist, wrist + Polar(5, arm[0] + arm[1] + 40), 1.5, 0.45));
-  claws.prims.push_back(Capsule(wrist, wrist + Polar(4.5, arm[0] + arm[1] + 70), 1.4, 0.45));
-  return {p, claws};
+    Part p;
+    p.material = far ? FarHide() : Hide();
+    p.material.thickness = 3;
+    p.material.bellyAmount = 0;
+    p.blend = 2;
+    const V2 elbow = shoulder + Polar(14, arm[0]);
+    const V2 wrist = elbow + Polar(11, arm[0] + arm[1]);
+    p.prims.push_back(Capsule(shoulder, elbow, 5, 3.4));
+    p.prims.push_back(Capsule(elbow, wrist, 3.2, 2.4));
+    Part claws;
+    claws.material = Ivory();
+    claws.prims.push_back(Capsule(wrist, wrist + Polar(5, arm[0] + arm[1] + 40), 1.5, 0.45));
+    claws.prims.push_back(Capsule(wrist, wrist + Polar(4.5, arm[0] + arm[1] + 70), 1.4, 0.45));
+    return {p, claws};
 }
 
 }  // namespace
 
 FrameAim TRexAim(int frame) {
-  // The head is highest while a leg passes under the body.
-  return {frame % 2 == 1 ? 16 : 18, 7, true};
+    // The head is highest while a leg passes under the body.
+    return {frame % 2 == 1 ? 16 : 18, 7, true};
 }
 
 std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
-  const TRexPose& pose = trexPoses[frame];
-  const V2 bob{0, pose.bob};
-  double tailTotal = 0;
-  for (double l : TailLengths) tailTotal += l;
-  std::vector<double> lengths, angles;
-  for (int i = 0; i < 6; ++i) {
-    lengths.push_back(TailLengths[i] * (1.0 + tweaks.left / tailTotal));
-    angles.push_back(pose.tail[i]);
-  }
-  const std::vector<V2> tail = PoseChain(TailRoot + bob, 180, lengths, angles);
-  // The vertical tweak lifts the head a little to put its crown on the top margin.
-  const V2 head = HeadJoint + bob + V2{0, -tweaks.vertical};
+    const TRexPose& pose = trexPoses[frame];
+    const V2 bob{0, pose.bob};
+    double tailTotal = 0;
+    for (double l : TailLengths) tailTotal += l;
+    std::vector<double> lengths, angles;
+    for (int i = 0; i < 6; ++i) {
+        lengths.push_back(TailLengths[i] * (1.0 + tweaks.left / tailTotal));
+        angles.push_back(pose.tail[i]);
+    }
+    const std::vector<V2> tail = PoseChain(TailRoot + bob, 180, lengths, angles);
+    // The vertical tweak lifts the head a little to put its crown on the top margin.
+    const V2 head = HeadJoint + bob + V2{0, -tweaks.vertical};
 
-  Part body;
-  body.material = Hide();
-  body.blend = 10;
-  body.prims.push_back(Ellipse(V2{178, 84} + bob, 34, 28, -5));
-  body.prims.push_back(Ellipse(V2{214, 86} + bob, 44, 32, -14));
-  body.prims.push_back(Ellipse(V2{246, 86} + bob, 27, 30, -35));
-  body.prims.push_back(Capsule(NeckBase + bob, head + V2{6, 14}, 24, 21));
-  body.prims.push_back(Polygon(HeadOutline(head, pose.head), 0.5));
-  for (int i = 0; i < 6; ++i) body.prims.push_back(Capsule(tail[i], tail[i + 1], TailRadii[i], TailRadii[i + 1]));
-  body.pattern = Stripes(bob, true);
+    Part body;
+    body.material = Hide();
+    body.blend = 10;
+    body.prims.push_back(Ellipse(V2{178, 84} + bob, 34, 28, -5));
+    body.prims.push_back(Ellipse(V2{214, 86} + bob, 44, 32, -14));
+    body.prims.push_back(Ellipse(V2{246, 86} + bob, 27, 30, -35));
+    body.prims.push_back(Capsule(NeckBase + bob, head + V2{6, 14}, 24, 21));
+    body.prims.push_back(Polygon(HeadOutline(head, pose.head), 0.5));
+    for (int i = 0; i < 6; ++i) body.prims.push_back(Capsule(tail[i], tail[i + 1], TailRadii[i], TailRadii[i + 1]));
+    body.pattern = Stripes(bob, true);
 
-  Part mouth;
-  mouth.material = Flat(Grid(6, 1, 0));
-  {
+    Part mouth;
+    mouth.material = Flat(Grid(6, 1, 0));
+    {
+        auto P = [&](double x, double y) { return HeadPoint(head, pose.head, x, y); };
+        const double ja = pose.head + pose.jaw;
+        mouth.prims.push_back(
+            Polygon({P(8, 6), P(68, 5), HeadPoint(head, ja, 64, 9), HeadPoint(head, ja, 8, 12)}, 0.5));
+    }
+    Part jaw;
+    jaw.material = Hide();
+    jaw.material.thickness = 6;
+    jaw.prims.push_back(Polygon(JawOutline(head, pose.head + pose.jaw), 0.4));
+    jaw.pattern = [](const PatternContext& c) { return c.colour; };
+
+    std::vector<Part> parts;
+    for (const Part& p : LegParts(FarHip + bob, pose.farLeg, true)) parts.push_back(p);
+    for (const Part& p : ArmParts(FarShoulder + bob, pose.arm, true)) parts.push_back(p);
+    parts.push_back(mouth);
+    parts.push_back(Teeth(head, pose.head + pose.jaw, false));
+    parts.push_back(jaw);
+    parts.push_back(Teeth(head, pose.head, true));
+    parts.push_back(body);
+    for (const Part& p : LegParts(NearHip + bob, pose.nearLeg, false)) parts.push_back(p);
+    for (const Part& p : ArmParts(NearShoulder + bob, pose.arm, false)) parts.push_back(p);
+
+    // Eye under a heavy brow, nostril at the snout.
     auto P = [&](double x, double y) { return HeadPoint(head, pose.head, x, y); };
-    const double ja = pose.head + pose.jaw;
-    mouth.prims.push_back(Polygon({P(8, 6), P(68, 5), HeadPoint(head, ja, 64, 9), HeadPoint(head, ja, 8, 12)}, 0.5));
-  }
-  Part jaw;
-  jaw.material = Hide();
-  jaw.material.thickness = 6;
-  jaw.prims.push_back(Polygon(JawOutline(head, pose.head + pose.jaw), 0.4));
-  jaw.pattern = [](const PatternContext& c) { return c.colour; };
-
-  std::vector<Part> parts;
-  for (const Part& p : LegParts(FarHip + bob, pose.farLeg, true)) parts.push_back(p);
-  for (const Part& p : ArmParts(FarShoulder + bob, pose.arm, true)) parts.push_back(p);
-  parts.push_back(mouth);
-  parts.push_back(Teeth(head, pose.head + pose.jaw, false));
-  parts.push_back(jaw);
-  parts.push_back(Teeth(head, pose.head, true));
-  parts.push_back(body);
-  for (const Part& p : LegParts(NearHip + bob, pose.nearLeg, false)) parts.push_back(p);
-  for (const Part& p : ArmParts(NearShoulder + bob, pose.arm, false)) parts.push_back(p);
-
-  // Eye under a heavy brow, nostril at the snout.
-  auto P = [&](double x, double y) { return HeadPoint(head, pose.head, x, y); };
-  Part brow;
-  brow.material = Flat(Grid(3, 2, 0));
-  brow.prims.push_back(Capsule(P(12, -18), P(26, -19), 2.6, 1.8));
-  parts.push_back(brow);
-  Part eye;
-  eye.material = Flat(Grid(7, 5, 0));
-  eye.prims.push_back(Circle(P(20, -13), 3.0));
-  parts.push_back(eye);
-  Part pupil;
-  pupil.material = Flat(Grid(1, 0, 0));
-  pupil.prims.push_back(Ellipse(P(20.6, -13), 1.0, 2.2));
-  parts.push_back(pupil);
-  Part glint;
-  glint.material = Flat(Grid(7, 7, 2));
-  glint.prims.push_back(Circle(P(19.2, -14.4), 0.7));
-  parts.push_back(glint);
-  Part nostril;
-  nostril.material = Flat(Grid(1, 1, 0));
-  nostril.prims.push_back(Ellipse(P(71, -6), 1.8, 1.0, pose.head - 20));
-  parts.push_back(nostril);
-  return parts;
+    Part brow;
+    brow.material = Flat(Grid(3, 2, 0));
+    brow.prims.push_back(Capsule(P(12, -18), P(26, -19), 2.6, 1.8));
+    parts.push_back(brow);
+    Part eye;
+    eye.material = Flat(Grid(7, 5, 0));
+    eye.prims.push_back(Circle(P(20, -13), 3.0));
+    parts.push_back(eye);
+    Part pupil;
+    pupil.material = Flat(Grid(1, 0, 0));
+    pupil.prims.push_back(Ellipse(P(20.6, -13), 1.0, 2.2));
+    parts.push_back(pupil);
+    Part glint;
+    glint.material = Flat(Grid(7, 7, 2));
+    glint.prims.push_back(Circle(P(19.2, -14.4), 0.7));
+    parts.push_back(glint);
+    Part nostril;
+    nostril.material = Flat(Grid(1, 1, 0));
+    nostril.prims.push_back(Ellipse(P(71, -6), 1.8, 1.0, pose.head - 20));
+    parts.push_back(nostril);
+    return parts;
 }
 
 }  // namespace framegen
