@@ -31,10 +31,6 @@ void MoveTo(HWND hwnd, int16_t x, int16_t y) {
     if (x != r.left || y != r.top) SetWindowPos(hwnd, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool EndsLoop(const MSG& msg) {
-    return msg.message == WM_QUIT;
-}
-
 // Moves the window with the mouse (from a press on the caption, until the button
 // comes up) or with the arrow keys (Enter keeps the place, Esc goes back).
 void MoveLoop(HWND hwnd, bool byMouse) {
