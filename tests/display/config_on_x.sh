@@ -21,11 +21,7 @@ fail() {
 }
 note() { echo "configuration display test: $*"; }
 
-free_display() {
-  n=$1
-  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-  echo ":$n"
-}
+. "$(dirname "$0")/x_helpers.sh"
 
 PIDS=""
 cleanup() {
@@ -38,12 +34,7 @@ trap cleanup EXIT INT TERM
 export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
 Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
 SERVER=$!
-i=0
-until xdpyinfo >/dev/null 2>&1; do
-  i=$((i + 1))
-  [ $i -gt 100 ] && fail "the X server $DISPLAY did not start: $(cat "$WORK/xvfb.log")"
-  sleep 0.1
-done
+wait_display "$DISPLAY" "$WORK/xvfb.log"
 openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
 PIDS="$PIDS $!"
 sleep 0.5
@@ -65,16 +56,8 @@ start() {
 }
 
 # Waits up to two seconds for the program to end; sets CODE.
-wait_end() {
-  i=0
-  while kill -0 "$TARVO_PID" 2>/dev/null; do
-    i=$((i + 1))
-    [ $i -gt 20 ] && fail "tarvo /c did not end after $1"
-    sleep 0.1
-  done
-  wait "$TARVO_PID"
-  CODE=$?
-}
+# Waits two seconds for tarvo /c to end after what $1 names; sets CODE.
+tarvo_ends() { wait_end "$TARVO_PID" 20 || fail "tarvo /c did not end after $1"; }
 
 size_of() {
   xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'
@@ -109,7 +92,7 @@ note "dragging the caption by (60, 40) moves it"
 # A click on Cancel where it now is ends the run.
 # Cancel (116, 28, 67 x 16 dialog units) has its middle at (228, 81) in the window.
 xdotool mousemove $((X0 + 60 + 228)) $((Y0 + 40 + 81)) click 1
-wait_end "a click on Cancel"
+tarvo_ends "a click on Cancel"
 [ "$CODE" = 1 ] || fail "Cancel ended tarvo /c with exit code $CODE, not 1"
 note "a click on the moved Cancel ends it with exit code 1"
 
@@ -117,7 +100,7 @@ start 1
 xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1
 sleep 0.3
 xdotool key Escape
-wait_end "Esc"
+tarvo_ends "Esc"
 [ "$CODE" = 1 ] || fail "Esc ended tarvo /c with exit code $CODE, not 1"
 note "Esc ends it with exit code 1"
 
@@ -126,7 +109,7 @@ size=$(size_of "$DIALOG")
 [ "$size" = 584x522 ] || fail "at scale 2 the dialog's window is $size, not 584x522"
 sleep 0.3
 wmctrl -i -c "$DIALOG" || fail "the window manager could not be asked to close the dialog"
-wait_end "the window manager's close request"
+tarvo_ends "the window manager's close request"
 [ "$CODE" = 1 ] || fail "the close request ended tarvo /c with exit code $CODE, not 1"
 note "at scale 2 it is $size; the close request ends it with exit code 1"
 echo "PASS"
