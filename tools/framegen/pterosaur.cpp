@@ -57,12 +57,12 @@ struct PterPose {
 constexpr PterPose pterPoses[2] = {
     // Top of the up-stroke: arm and finger raised, the finger swept back.
     {104,
-     {{-35, 56}, {-5, 64}, {-10, 70}, {-26, 74}, {-36, 74}},
+     {{-35, 56}, {-15, 64}, {-12, 70}, {-18, 72}, {-26, 70}},
      0.28,
-     {-8, -10, 2},
-     {-17, -23, 5},
-     {-21, -30, 5},
-     -30,
+     {-9, -9, 2},
+     {-20, -20, 5},
+     {-25, -26, 5},
+     -20,
      3},
     // Bottom of the down-stroke: the wing swept down and spread.
     {76,
@@ -182,30 +182,46 @@ struct Wing {
     std::vector<V2> propatagium;
 };
 
-Wing PoseWing(const PterPose& pose, V2 centre, double side, const Tweaks& tweaks, double legShare, V2& ankleOut) {
-    const V3 shoulder{7, 3, side * 4.5};
-    V3 joints[WingBones + 1] = {shoulder};
+// The wing's joints from the shoulder to the finger tip; the finger lengthened by
+// `fingerScale` and swept back by `fingerSweep` degrees more than the pose says.
+void WingJoints(const PterPose& pose, double side, double fingerScale, double fingerSweep, V3 joints[WingBones + 1]) {
+    joints[0] = {7, 3, side * 4.5};
     for (int i = 0; i < WingBones; ++i) {
-        joints[i + 1] = joints[i] + BoneDirection(pose.wing[i], side) * BoneLengths[i];
+        Bone bone = pose.wing[i];
+        double length = BoneLengths[i];
+        if (i >= 3) {
+            bone.sweep -= fingerSweep;
+            length *= fingerScale;
+        }
+        joints[i + 1] = joints[i] + BoneDirection(bone, side) * length;
     }
+}
+
+Wing PoseWing(const PterPose& pose, V2 centre, double side, const Tweaks& tweaks, double legShare, V2& ankleOut) {
+    auto at = [&](V3 p) { return Project(centre, p); };
+    // The fitter's vertical tweak lengthens the wing finger, its left tweak sweeps it
+    // further back (and, by legShare, carries the feet back): each by about as many
+    // pixels of the tip's place on the picture.
+    V3 joints[WingBones + 1];
+    WingJoints(pose, side, 1.0, 0.0, joints);
+    const V2 rest = at(joints[WingBones]);
+    WingJoints(pose, side, 1.1, 0.0, joints);
+    const double perScale = std::max(0.5, std::fabs(at(joints[WingBones]).y - rest.y) / 0.1);
+    WingJoints(pose, side, 1.0, 1.0, joints);
+    const double perDegree = std::min(-0.2, at(joints[WingBones]).x - rest.x);
+    WingJoints(pose, side, 1.0 + tweaks.vertical / perScale, tweaks.left / -perDegree, joints);
+
     const V3 hip = HipPoint(side);
     const V3 knee = hip + V3{pose.knee.x, pose.knee.y, side * pose.knee.z};
     const V3 ankle = hip + V3{pose.ankle.x, pose.ankle.y, side * pose.ankle.z};
 
     Wing w;
-    auto at = [&](V3 p) { return Project(centre, p); };
     w.shoulder = at(joints[0]);
     w.elbow = at(joints[1]);
     w.wrist = at(joints[2]);
     w.knuckle = at(joints[3]);
     w.mid = at(joints[4]);
     w.tip = at(joints[5]);
-    // The fitter's vertical tweak lengthens the finger towards the free edge, its left
-    // tweak carries the tip (and, by legShare, the feet) further back.
-    const double reach = w.tip.y - w.shoulder.y;
-    w.tip.y += (reach < 0 ? -1 : 1) * tweaks.vertical;
-    w.tip.x -= tweaks.left;
-    w.mid = w.mid + (w.tip - at(joints[5])) * 0.4;
     ankleOut = at(ankle) + V2{-tweaks.left * legShare * 0.8, 0};
 
     // The trailing edge: from the finger tip to the ankle, bowed in towards the elbow.
@@ -216,7 +232,7 @@ Wing PoseWing(const PterPose& pose, V2 centre, double side, const Tweaks& tweaks
     w.membrane = {w.shoulder, w.elbow, w.wrist, w.knuckle};
     AppendBezier(w.membrane, w.knuckle, Lerp(w.knuckle, w.mid, 0.6), w.mid, w.mid, 3);
     AppendBezier(w.membrane, w.mid, w.mid, Lerp(w.mid, w.tip, 0.5), w.tip, 4);
-    AppendBezier(w.membrane, w.tip, c1 + (w.tip - at(joints[5])) * 0.5, c2, ankleOut, 14);
+    AppendBezier(w.membrane, w.tip, c1, c2, ankleOut, 14);
     w.membrane.push_back(ankleOut);
     w.membrane.push_back(at(knee) + V2{-tweaks.left * legShare * 0.4, 0});
     w.membrane.push_back(at(hip));
@@ -261,7 +277,7 @@ Part MembranePart(const Wing& w, const Material& material, Rgb fibre, Rgb thin) 
         const double len = Length(fibreDir);
         const double across = (q.x * fibreDir.y - q.y * fibreDir.x) / len;
         const double line = SinDeg(across * 45.0);
-        return Mix(out, fibre, SmoothStep(0.9, 1.0, line) * SmoothStep(6.0, 12.0, lead) * 0.5);
+        return Mix(out, fibre, SmoothStep(0.9, 1.0, line) * SmoothStep(6.0, 12.0, lead) * 0.35);
     };
     return part;
 }
