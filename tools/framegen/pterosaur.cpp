@@ -59,18 +59,18 @@ constexpr PterPose pterPoses[2] = {
     {104,
      {{-35, 56}, {-15, 64}, {-12, 70}, {-18, 72}, {-26, 70}},
      0.28,
-     {-9, -9, 2},
-     {-20, -20, 5},
-     {-25, -26, 5},
+     {-5, -11, 2},
+     {-19, -20, 5},
+     {-25, -25, 5},
      -20,
      3},
     // Bottom of the down-stroke: the wing swept down and spread.
     {76,
      {{-4, -24}, {28, -32}, {6, -38}, {-8, -44}, {-18, -50}},
      0.24,
-     {-12, -5, 2},
-     {-27, -8, 5},
-     {-34, -12, 5},
+     {-11, -7, 2},
+     {-25, -8, 5},
+     {-33, -11, 5},
      -50,
      6},
 };
@@ -354,10 +354,16 @@ std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) 
         p.material.bellyAmount = 0;
         p.material.thickness = 3;
         p.blend = 1.2;
-        p.prims.push_back(Capsule(h, k, 4.2, 2.4));
+        p.prims.push_back(Capsule(h, k, 4.6, 2.6));
         p.prims.push_back(Capsule(k, a, 2.0, 1.4));
-        p.prims.push_back(Capsule(a, t, 1.3, 0.6));
-        p.prims.push_back(Capsule(a, Lerp(a, t, 0.8) + V2{0, 1.6}, 1.0, 0.5));
+        // The foot: a slender metatarsus and three toes spread a little at its end.
+        const V2 ball = Lerp(a, t, 0.55);
+        p.prims.push_back(Capsule(a, ball, 1.3, 1.0));
+        const V2 along = t - ball;
+        const V2 across{-along.y * 0.25, along.x * 0.25};
+        p.prims.push_back(Capsule(ball, t - across, 0.9, 0.45));
+        p.prims.push_back(Capsule(ball, t + across * 0.3, 0.9, 0.45));
+        p.prims.push_back(Capsule(ball, t + across * 1.1 - along * 0.15, 0.9, 0.45));
         return p;
     };
     Material farLeg = col.fur;
