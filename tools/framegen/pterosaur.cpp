@@ -58,7 +58,7 @@ constexpr PterPose pterPoses[2] = {
     // Top of the up-stroke: arm and finger raised, the finger swept back.
     {104,
      {{-35, 56}, {-15, 64}, {-12, 70}, {-18, 72}, {-26, 70}},
-     0.28,
+     0.18,
      {-5, -11, 2},
      {-19, -20, 5},
      {-25, -25, 5},
