@@ -57,8 +57,8 @@ struct PterPose {
 constexpr PterPose pterPoses[2] = {
     // Top of the up-stroke: arm and finger raised, the finger swept back.
     {104,
-     {{-35, 56}, {-15, 64}, {-12, 70}, {-18, 72}, {-26, 70}},
-     0.18,
+     {{-20, 60}, {25, 70}, {10, 74}, {-40, 70}, {-55, 62}},
+     0.32,
      {-5, -11, 2},
      {-19, -20, 5},
      {-25, -25, 5},
@@ -76,8 +76,8 @@ constexpr PterPose pterPoses[2] = {
 };
 
 constexpr double BodyX = 90;
-constexpr double Yaw = -30;    // seen a little from behind: the near side comes forwards
-constexpr double Pitch = -16;  // and from above: the near side lies lower
+constexpr double Yaw = -14;    // seen a little from behind: the near side comes forwards
+constexpr double Pitch = -10;  // and from above: the near side lies lower
 
 // The view: x forwards, y up, z towards the viewer, onto the picture (y down).
 V2 Project(V2 centre, V3 p) {
@@ -199,17 +199,26 @@ void WingJoints(const PterPose& pose, double side, double fingerScale, double fi
 
 Wing PoseWing(const PterPose& pose, V2 centre, double side, const Tweaks& tweaks, double legShare, V2& ankleOut) {
     auto at = [&](V3 p) { return Project(centre, p); };
-    // The fitter's vertical tweak lengthens the wing finger, its left tweak sweeps it
-    // further back (and, by legShare, carries the feet back): each by about as many
-    // pixels of the tip's place on the picture.
+    // The fitter's tweaks move the wing tip on the picture: the vertical one away from
+    // the shoulder, the left one backwards (and, by legShare, the feet with it). The tip
+    // moves by lengthening the wing finger and sweeping it, the two mixed so that each
+    // tweak moves the tip along its own axis only.
     V3 joints[WingBones + 1];
     WingJoints(pose, side, 1.0, 0.0, joints);
     const V2 rest = at(joints[WingBones]);
     WingJoints(pose, side, 1.1, 0.0, joints);
-    const double perScale = std::max(0.5, std::fabs(at(joints[WingBones]).y - rest.y) / 0.1);
+    const V2 perScale = (at(joints[WingBones]) - rest) * 10.0;
     WingJoints(pose, side, 1.0, 1.0, joints);
-    const double perDegree = std::min(-0.2, at(joints[WingBones]).x - rest.x);
-    WingJoints(pose, side, 1.0 + tweaks.vertical / perScale, tweaks.left / -perDegree, joints);
+    const V2 perDegree = at(joints[WingBones]) - rest;
+    const double reach = rest.y - at(joints[0]).y;
+    const V2 want{-tweaks.left, (reach < 0 ? -1 : 1) * tweaks.vertical};
+    const double det = perScale.x * perDegree.y - perDegree.x * perScale.y;
+    double scale = 0, sweep = 0;
+    if (std::fabs(det) > 1e-6) {
+        scale = (want.x * perDegree.y - perDegree.x * want.y) / det;
+        sweep = (perScale.x * want.y - perScale.y * want.x) / det;
+    }
+    WingJoints(pose, side, 1.0 + scale, sweep, joints);
 
     const V3 hip = HipPoint(side);
     const V3 knee = hip + V3{pose.knee.x, pose.knee.y, side * pose.knee.z};
