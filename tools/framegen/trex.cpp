@@ -40,7 +40,7 @@ struct FootPlace {
 constexpr FootPlace TouchDown{6, 0, 70, 0};
 constexpr FootPlace MidStance{-4, 0, 66, 0};
 constexpr FootPlace PushOff{-12, 8.1, 40, 30};
-constexpr FootPlace Swing{-1, 20, 98, 62};
+constexpr FootPlace Swing{3, 24, 96, 42};
 
 struct TRexPose {
     double bob;
@@ -54,10 +54,10 @@ struct TRexPose {
 // Both feet on the ground in frames 1 and 3 (the body lowest), one in frames 2 and 4
 // (the body highest, the other leg swinging past it).
 constexpr TRexPose trexPoses[4] = {
-    {2.00, TouchDown, PushOff, {-9, 4, 5, 5, 4, 3}, 10, 8, {70, -40}},
-    {-2.00, MidStance, Swing, {-4, 1, -1, -2, -2, -1}, 11, 9, {72, -42}},
-    {2.00, PushOff, TouchDown, {-9, 4, 4, 5, 5, 3}, 10, 8, {74, -44}},
-    {-2.00, Swing, MidStance, {-4, 0, -1, -1, -2, -2}, 9, 7, {72, -42}},
+    {2.00, TouchDown, PushOff, {-9, 4, 5, 5, 4, 3}, 10, 13, {70, -40}},
+    {-2.00, MidStance, Swing, {-4, 1, -1, -2, -2, -1}, 11, 14, {72, -42}},
+    {2.00, PushOff, TouchDown, {-9, 4, 4, 5, 5, 3}, 10, 13, {74, -44}},
+    {-2.00, Swing, MidStance, {-4, 0, -1, -1, -2, -2}, 9, 12, {72, -42}},
 };
 
 constexpr V2 NearHip{176, 92}, FarHip{177, 90};
@@ -141,8 +141,8 @@ std::vector<V2> HeadOutline(V2 o, double a) {
     auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
     AppendBezier(pts, P(-8, 16), P(-12, -6), P(-4, -22), P(8, -25), 8);     // deep back of the skull
     AppendBezier(pts, P(8, -25), P(14, -28), P(24, -27), P(30, -23), 6);    // brow boss over the eye
-    AppendBezier(pts, P(30, -23), P(46, -19), P(60, -16), P(70, -13), 10);  // deep, boxy snout
-    AppendBezier(pts, P(70, -13), P(77, -11), P(78, 4), P(72, 7), 6);       // square muzzle
+    AppendBezier(pts, P(30, -23), P(46, -21), P(60, -19), P(71, -16), 10);  // deep, boxy snout
+    AppendBezier(pts, P(71, -16), P(78, -14), P(79, 4), P(72, 7), 6);       // square muzzle
     AppendBezier(pts, P(72, 7), P(55, 8), P(30, 9), P(14, 13), 10);         // upper lip line
     pts.push_back(P(4, 19));
     return pts;
@@ -164,12 +164,12 @@ Part Teeth(V2 o, double a, bool upper) {
     auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
     // Big conical teeth, longest a little behind the muzzle.
     for (double x = 20; x <= 66; x += 6.5) {
-        const double len = 3.4 + 2.0 * SinDeg((x - 20) * 4.0);
+        const double len = 4.4 + 2.4 * SinDeg((x - 20) * 4.0);
         if (upper) {
             const double y = 8.2 - (x - 20) * 0.015;
-            p.prims.push_back(Polygon({P(x - 1.8, y - 1), P(x + 1.8, y - 1), P(x - 0.3, y + len)}, 0.15));
+            p.prims.push_back(Polygon({P(x - 2.0, y - 1), P(x + 2.0, y - 1), P(x - 0.3, y + len)}, 0.2));
         } else {
-            p.prims.push_back(Polygon({P(x - 1.6, 7.5), P(x + 1.6, 7.5), P(x + 0.3, 7.5 - len * 0.8)}, 0.15));
+            p.prims.push_back(Polygon({P(x - 1.8, 7.5), P(x + 1.8, 7.5), P(x + 0.3, 7.5 - len * 0.85)}, 0.2));
         }
     }
     return p;
@@ -206,7 +206,10 @@ std::vector<Part> LegParts(V2 hip, const FootPlace& foot, bool far) {
     leg.material.bellyAmount = 0;
     // A dark rim where the near leg crosses the flank and the far leg, so that the
     // thigh's swing shows in 16 colours too.
-    if (!far) leg.material.innerOutline = 0.9;
+    if (!far) {
+        leg.material.innerOutline = 1.0;
+        leg.material.outlineWidth = 1.5;
+    }
     leg.blend = 4;
     // A heavy drumstick of a thigh, broad where it meets the hip and the tail's
     // muscle behind it, narrowing to the knee; drawn along the bone, so it turns
@@ -305,7 +308,16 @@ std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
     body.prims.push_back(Capsule(NeckBase + bob, HeadPoint(head, pose.head, 4, 12), 22, 19));
     body.prims.push_back(Polygon(HeadOutline(head, pose.head), 0.5));
     for (int i = 0; i < 6; ++i) body.prims.push_back(Capsule(tail[i], tail[i + 1], TailRadii[i], TailRadii[i + 1]));
-    body.pattern = Stripes(bob, true);
+    // The upper jaw keeps the hide's colour down to the lip, with no pale band along
+    // the teeth; the throat and the lower jaw stay pale.
+    const Pattern hide = Stripes(bob, true);
+    const double headAngle = pose.head;
+    body.pattern = [hide, head, headAngle](const PatternContext& c) {
+        const Rgb col = hide(c);
+        const V2 q = Rotate(c.p - head, -headAngle) * (1.0 / HeadScale);
+        if (c.facing <= 0 || q.x < 10) return col;
+        return Mix(col, Grid(4, 3, 0), SmoothStep(10, 22, q.x) * SmoothStep(0, 0.3, c.facing) * 0.8);
+    };
 
     Part mouth;
     mouth.material = Flat(Grid(6, 1, 0));
@@ -352,7 +364,7 @@ std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
     parts.push_back(glint);
     Part nostril;
     nostril.material = Flat(Grid(1, 1, 0));
-    nostril.prims.push_back(Ellipse(P(71, -6), 1.8, 1.0, pose.head - 20));
+    nostril.prims.push_back(Ellipse(P(72, -10), 1.8, 1.0, pose.head - 20));
     parts.push_back(nostril);
     return parts;
 }
