@@ -39,7 +39,7 @@ struct FootPlace {
 // over its toe tips.
 constexpr FootPlace TouchDown{6, 0, 70, 0};
 constexpr FootPlace MidStance{-4, 0, 66, 0};
-constexpr FootPlace PushOff{-12, 8.1, 40, 30};
+constexpr FootPlace PushOff{-10.5, 8.1, 40, 30};
 constexpr FootPlace Swing{3, 24, 96, 42};
 
 struct TRexPose {
@@ -204,16 +204,10 @@ std::vector<Part> LegParts(V2 hip, const FootPlace& foot, bool far) {
     leg.material = far ? FarHide() : Hide();
     leg.material.thickness = 9;
     leg.material.bellyAmount = 0;
-    // A dark rim where the near leg crosses the flank and the far leg, so that the
-    // thigh's swing shows in 16 colours too.
-    if (!far) {
-        leg.material.innerOutline = 1.0;
-        leg.material.outlineWidth = 1.5;
-    }
     leg.blend = 4;
     // A heavy drumstick of a thigh, broad where it meets the hip and the tail's
     // muscle behind it, narrowing to the knee; drawn along the bone, so it turns
-    // with it.
+    // with it, and merging softly into the flank.
     const V2 along = (knee - hip) * (1.0 / Femur);
     const V2 behind = Behind(hip, knee);
     auto T = [&](double a, double c) { return hip + along * a + behind * c; };
@@ -225,9 +219,23 @@ std::vector<Part> LegParts(V2 hip, const FootPlace& foot, bool far) {
     leg.prims.push_back(Polygon(thigh, 0.5));
     // The shin with its calf, a long metatarsus held steeply.
     const V2 shinBack = Behind(knee, ankle);
+    const V2 calf = Lerp(knee, ankle, 0.5) + shinBack * 2.5;
     leg.prims.push_back(Capsule(knee, ankle, 8.5, 5.2));
-    leg.prims.push_back(Capsule(knee + shinBack * 3, Lerp(knee, ankle, 0.5) + shinBack * 2.5, 8, 5.5));
+    leg.prims.push_back(Capsule(knee + shinBack * 3, calf, 8, 5.5));
     leg.prims.push_back(Capsule(ankle, ball, 5.2, ToeRadius));
+    // Under the near leg, a dark rim a little wider than its shin and ankle: it shows
+    // where they cross the far leg, so the two legs stay apart in 16 colours too.
+    Part rim;
+    rim.material = leg.material;
+    rim.material.innerOutline = 1.0;
+    rim.material.outlineWidth = 2.4;
+    rim.blend = leg.blend;
+    if (!far) {
+        const double grow = 2.0;
+        rim.prims.push_back(Capsule(knee, ankle, 8.5 + grow, 5.2 + grow));
+        rim.prims.push_back(Capsule(knee + shinBack * 3, calf, 8 + grow, 5.5 + grow));
+        rim.prims.push_back(Capsule(ankle, Lerp(ankle, ball, 0.5), 5.2 + grow, 4.7 + grow));
+    }
     // Three forward toes, each with its claw: the middle one longest, the inner one
     // behind it (a little higher, being further away) and the outer one, nearest the
     // viewer, in front. Knuckles show as pads under each toe.
@@ -258,7 +266,10 @@ std::vector<Part> LegParts(V2 hip, const FootPlace& foot, bool far) {
         t.part->prims.push_back(Capsule(knuckle, tip, t.radius * 0.7, t.radius * 0.45));
         claws.prims.push_back(Capsule(tip + Polar(0.6, a + 180), tip + Polar(4.0, a + 35), 1.7, 0.5));
     }
-    return {inner, leg, toes, claws};
+    std::vector<Part> parts{inner};
+    if (!far) parts.push_back(rim);
+    for (const Part& p : {leg, toes, claws}) parts.push_back(p);
+    return parts;
 }
 
 std::vector<Part> ArmParts(V2 shoulder, const double arm[2], bool far) {
