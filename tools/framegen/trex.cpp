@@ -62,7 +62,7 @@ constexpr TRexPose trexPoses[4] = {
 
 constexpr V2 NearHip{176, 92}, FarHip{177, 90};
 constexpr double Femur = 42, Tibia = 38, Metatarsus = 22;
-constexpr double ToeLengths[3] = {12, 17, 14};  // inner, middle, outer
+constexpr double ToeLengths[3] = {11, 18, 14};  // inner, middle, outer
 constexpr double ToeRadius = 4.2;               // at the ball of the foot
 constexpr double Ground = 184;
 constexpr V2 TailRoot{152, 86};
@@ -102,6 +102,17 @@ Material Flat(Rgb c) {
     Material m;
     m.base = c;
     m.flat = true;
+    return m;
+}
+
+Material Horn() {
+    Material m;
+    m.shadow = Grid(2, 2, 1);
+    m.base = Grid(3, 3, 1);
+    m.lit = Grid(5, 5, 2);
+    m.outline = Grid(1, 1, 0);
+    m.thickness = 1.5;
+    m.outlineWidth = 0.5;
     return m;
 }
 
@@ -247,8 +258,10 @@ std::vector<Part> LegParts(V2 hip, const FootPlace& foot, bool far) {
     toes.blend = 1;
     Part inner = toes;
     inner.material = FarHide();
+    // Horn-coloured claws, darker than the teeth, small enough that each toe keeps
+    // its own.
     Part claws;
-    claws.material = Ivory();
+    claws.material = Horn();
     if (far) claws.material.base = claws.material.shadow;
     struct Toe {
         Part* part;
@@ -257,14 +270,14 @@ std::vector<Part> LegParts(V2 hip, const FootPlace& foot, bool far) {
         double radius;
     };
     const Toe digits[3] = {
-        {&inner, ToeLengths[0], -7, 3.4}, {&toes, ToeLengths[1], 0, ToeRadius}, {&toes, ToeLengths[2], 3, 3.7}};
+        {&inner, ToeLengths[0], -9, 3.4}, {&toes, ToeLengths[1], 0, ToeRadius}, {&toes, ToeLengths[2], 4, 3.7}};
     for (const Toe& t : digits) {
         const double a = foot.toes + t.turn;
         const V2 knuckle = ball + Polar(t.length * 0.5, a);
         const V2 tip = ball + Polar(t.length, a);
         t.part->prims.push_back(Capsule(ball, knuckle, t.radius, t.radius * 0.72));
         t.part->prims.push_back(Capsule(knuckle, tip, t.radius * 0.7, t.radius * 0.45));
-        claws.prims.push_back(Capsule(tip + Polar(0.6, a + 180), tip + Polar(4.0, a + 35), 1.7, 0.5));
+        claws.prims.push_back(Capsule(tip + Polar(0.6, a + 180), tip + Polar(3.4, a + 35), 1.4, 0.45));
     }
     std::vector<Part> parts{inner};
     if (!far) parts.push_back(rim);
