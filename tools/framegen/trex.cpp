@@ -163,8 +163,8 @@ std::vector<V2> JawOutline(V2 o, double a) {
     std::vector<V2> pts;
     auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
     AppendBezier(pts, P(6, 6), P(26, 6), P(50, 7), P(66, 7), 8);      // lower lip
-    AppendBezier(pts, P(66, 7), P(71, 9), P(70, 17), P(62, 19), 4);   // deep chin
-    AppendBezier(pts, P(62, 19), P(44, 24), P(22, 31), P(4, 28), 8);  // heavy lower jaw
+    AppendBezier(pts, P(66, 7), P(72, 9), P(71, 19), P(63, 22), 4);   // deep chin
+    AppendBezier(pts, P(63, 22), P(44, 28), P(22, 34), P(4, 29), 8);  // heavy lower jaw
     pts.push_back(P(-6, 16));
     return pts;
 }
