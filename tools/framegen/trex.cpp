@@ -1,8 +1,10 @@
 // The T-Rex: four frames of a biped walk (near foot down in front, passing, near
 // foot pushing off behind, passing the other way), the body lowest while both feet
-// are down; a deep, boxy head with a heavy lower jaw a little open, small
+// are down; a deep, boxy head with a heavy lower jaw a little open (about a sixth of
+// the animal's length, big enough that the teeth show at the frame's own size), small
 // two-fingered arms, a long tail held out behind, curving up as the body dips and
-// down as it rises.
+// down as it rises. The far limbs are in shade, darker than the near ones, and the
+// near leg keeps a dark contour over the body and the far leg.
 //
 // To change a pose, edit its row of trexPoses: bob moves the whole body; each foot
 // is one of the four FootPlace values (the toes lie flat while the foot stands, roll
@@ -40,7 +42,7 @@ struct FootPlace {
 constexpr FootPlace TouchDown{6, 0, 70, 0};
 constexpr FootPlace MidStance{-4, 0, 66, 0};
 constexpr FootPlace PushOff{-10.5, 8.1, 40, 30};
-constexpr FootPlace Swing{3, 24, 96, 42};
+constexpr FootPlace Swing{12, 18, 100, 50};
 
 struct TRexPose {
     double bob;
@@ -68,7 +70,7 @@ constexpr double Ground = 184;
 constexpr V2 TailRoot{152, 86};
 constexpr double TailLengths[6] = {26, 26, 25, 24, 22, 20};
 constexpr double TailRadii[7] = {27, 22, 17, 12.5, 8.5, 5, 2.6};
-constexpr V2 NeckBase{256, 72}, HeadJoint{288, 50};
+constexpr V2 NeckBase{256, 72}, HeadJoint{294, 50};
 constexpr V2 NearShoulder{264, 100}, FarShoulder{268, 97};
 
 Material Hide() {
@@ -87,13 +89,15 @@ Material Hide() {
     return m;
 }
 
+// The far limbs in shade: a dark olive-green that a 16-colour screen shows as its
+// dark green, darker than the olive of the body and the near limbs.
 Material FarHide() {
     Material m = Hide();
-    m.shadow = Grid(2, 2, 0);
-    m.base = Grid(3, 2, 0);
-    m.lit = Grid(4, 3, 0);
-    m.belly = Grid(4, 3, 0);
-    m.dorsal = Grid(2, 2, 0);
+    m.shadow = Grid(1, 2, 0);
+    m.base = Grid(1, 2, 0);
+    m.lit = Grid(1, 3, 0);
+    m.belly = Grid(1, 2, 0);
+    m.dorsal = Grid(1, 2, 0);
     m.bellyAmount = 0.5;
     return m;
 }
@@ -141,7 +145,7 @@ Pattern Stripes(V2 anchor, bool blotches) {
     };
 }
 
-constexpr double HeadScale = 0.95;
+constexpr double HeadScale = 0.74;
 
 V2 HeadPoint(V2 origin, double angle, double x, double y) {
     return origin + Rotate({x * HeadScale, y * HeadScale}, angle);
@@ -173,14 +177,15 @@ Part Teeth(V2 o, double a, bool upper) {
     Part p;
     p.material = Ivory();
     auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
-    // Big conical teeth, longest a little behind the muzzle.
-    for (double x = 20; x <= 66; x += 6.5) {
-        const double len = 4.4 + 2.4 * SinDeg((x - 20) * 4.0);
+    // Big conical teeth, longest a little behind the muzzle; few and broad, so that
+    // each one still shows at the frame's own size.
+    for (double x = 21; x <= 66; x += 7.5) {
+        const double len = 5.6 + 2.6 * SinDeg((x - 21) * 4.0);
         if (upper) {
-            const double y = 8.2 - (x - 20) * 0.015;
-            p.prims.push_back(Polygon({P(x - 2.0, y - 1), P(x + 2.0, y - 1), P(x - 0.3, y + len)}, 0.2));
+            const double y = 8.2 - (x - 21) * 0.015;
+            p.prims.push_back(Polygon({P(x - 2.6, y - 1), P(x + 2.6, y - 1), P(x - 0.4, y + len)}, 0.25));
         } else {
-            p.prims.push_back(Polygon({P(x - 1.8, 7.5), P(x + 1.8, 7.5), P(x + 0.3, 7.5 - len * 0.85)}, 0.2));
+            p.prims.push_back(Polygon({P(x - 2.3, 7.5), P(x + 2.3, 7.5), P(x + 0.4, 7.5 - len * 0.85)}, 0.25));
         }
     }
     return p;
@@ -234,6 +239,16 @@ std::vector<Part> LegParts(V2 hip, const FootPlace& foot, bool far) {
     leg.prims.push_back(Capsule(knee, ankle, 8.5, 5.2));
     leg.prims.push_back(Capsule(knee + shinBack * 3, calf, 8, 5.5));
     leg.prims.push_back(Capsule(ankle, ball, 5.2, ToeRadius));
+    // The near leg keeps a dark contour wherever it lies over the body or the far leg,
+    // from the foot up round the front and back of the thigh; only above the hip, where
+    // the thigh meets the flank, does it merge into the body.
+    if (!far) {
+        const Rgb line = leg.material.outline;
+        leg.pattern = [hip, line](const PatternContext& c) {
+            const double edge = SmoothStep(-2.2, -1.2, c.distance) * SmoothStep(hip.y - 10, hip.y - 2, c.p.y);
+            return Mix(c.colour, line, edge);
+        };
+    }
     // Under the near leg, a dark rim a little wider than its shin and ankle: it shows
     // where they cross the far leg, so the two legs stay apart in 16 colours too.
     Part rim;
@@ -332,13 +347,14 @@ std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
     body.prims.push_back(Capsule(NeckBase + bob, HeadPoint(head, pose.head, 4, 12), 22, 19));
     body.prims.push_back(Polygon(HeadOutline(head, pose.head), 0.5));
     for (int i = 0; i < 6; ++i) body.prims.push_back(Capsule(tail[i], tail[i + 1], TailRadii[i], TailRadii[i + 1]));
-    // The upper jaw keeps the hide's colour down to the lip, with no pale band along
-    // the teeth; the throat and the lower jaw stay pale.
+    // The bands and blotches stop at the back of the skull, so no dark mark bites into
+    // the head's outline; the upper jaw keeps the hide's colour down to the lip, with
+    // no pale band along the teeth; the throat and the lower jaw stay pale.
     const Pattern hide = Stripes(bob, true);
     const double headAngle = pose.head;
     body.pattern = [hide, head, headAngle](const PatternContext& c) {
-        const Rgb col = hide(c);
         const V2 q = Rotate(c.p - head, -headAngle) * (1.0 / HeadScale);
+        const Rgb col = Mix(hide(c), c.colour, SmoothStep(-12, -2, q.x));
         if (c.facing <= 0 || q.x < 10) return col;
         return Mix(col, Grid(4, 3, 0), SmoothStep(10, 22, q.x) * SmoothStep(0, 0.3, c.facing) * 0.8);
     };
@@ -388,7 +404,7 @@ std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
     parts.push_back(glint);
     Part nostril;
     nostril.material = Flat(Grid(1, 1, 0));
-    nostril.prims.push_back(Ellipse(P(72, -10), 1.8, 1.0, pose.head - 20));
+    nostril.prims.push_back(Ellipse(P(67, -9), 2.0, 1.2, pose.head - 20));
     parts.push_back(nostril);
     return parts;
 }
