@@ -36,13 +36,15 @@ struct FootPlace {
 
 // The four places of a foot through one stride. The walker moves 5 pixels a frame
 // and the cycle is four frames, so a foot that stood still on the ground would move
-// back 5 pixels a frame against the hip; the toe tips move back 10, a stride that
-// shows, and slide 5 pixels a frame. At push-off the heel lifts and the foot rolls
-// over its toe tips.
+// back 5 pixels a frame against the hip; the flat foot moves back 8.5 from touch-down
+// to mid-stance, a stride that shows, and slides 3.5 pixels a frame. At push-off the
+// heel lifts and the foot rolls up onto its toe tips, clear of the ground. The
+// swinging foot is carried forwards and low, so the far leg shows in front of the
+// near one while it swings.
 constexpr FootPlace TouchDown{6, 0, 70, 0};
-constexpr FootPlace MidStance{-4, 0, 66, 0};
-constexpr FootPlace PushOff{-10.5, 8.1, 40, 30};
-constexpr FootPlace Swing{12, 18, 100, 50};
+constexpr FootPlace MidStance{-2.5, 0, 66, 0};
+constexpr FootPlace PushOff{-9, 8.1, 40, 30};
+constexpr FootPlace Swing{12, 22, 104, 44};
 
 struct TRexPose {
     double bob;
