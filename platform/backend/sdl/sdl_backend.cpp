@@ -13,6 +13,7 @@
 
 #include "backend/sdl/desktop_window.h"
 #include "backend/sdl/sdl_events.h"
+#include "backend/sdl/sdl_library.h"
 #include "backend/sdl/top_level_windows.h"
 #include "backend/sdl/watchdog.h"
 #include "backend/sdl/x11_desktop.h"
@@ -260,6 +261,7 @@ POINT SdlBackend::WarpCursor(POINT to) {
 }  // namespace
 
 std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options, std::string& error) {
+    if (!sdl::LoadSdlLibrary(error)) return nullptr;
     auto backend = std::make_unique<SdlBackend>();
     if (!backend->Open(options, error)) return nullptr;
     return backend;
