@@ -11,12 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "backend/sdl/changed_tiles.h"
-#include "backend/sdl/enlarge.h"
+#include "backend/desktop/changed_tiles.h"
+#include "backend/desktop/enlarge.h"
 #include "backend/sdl/x11_desktop.h"
 #include "platform/backend.h"
 
 namespace platform::sdl {
+
+using desktop::DeviceFormat;
+using desktop::DevicePixels;
+using desktop::EnlargeArea;
+using desktop::PaletteMap;
+using desktop::ShownScreen;
 
 // The whole desktop: the union of SDL's displays, and the X root window where
 // Xinerama joins several screens into one output.

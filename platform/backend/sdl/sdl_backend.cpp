@@ -15,7 +15,7 @@
 #include "backend/sdl/sdl_events.h"
 #include "backend/sdl/sdl_library.h"
 #include "backend/sdl/top_level_windows.h"
-#include "backend/sdl/watchdog.h"
+#include "backend/desktop/watchdog.h"
 #include "backend/sdl/x11_desktop.h"
 #include "platform/application.h"
 
@@ -32,7 +32,7 @@ constexpr int QuitGraceMillis = 900;
 void OnQuitSignal(int signal) { quitSignal = signal; }
 
 // The one backend whose watchdog Xlib's I/O error handler reaches.
-sdl::Watchdog* currentWatchdog = nullptr;
+desktop::Watchdog* currentWatchdog = nullptr;
 
 void OnConnectionLost() {
     if (currentWatchdog) currentWatchdog->ConnectionLost();
@@ -99,7 +99,7 @@ private:
     bool m_separate{false};
     sdl::TopLevelWindows m_topLevels;
     SDL_Window* m_anchor{nullptr};
-    sdl::Watchdog m_watchdog;
+    desktop::Watchdog m_watchdog;
     std::string m_displayName;
     bool m_sdlStarted{false};
     bool m_quitDelivered{false};

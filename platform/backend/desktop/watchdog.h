@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-namespace platform::sdl {
+namespace platform::desktop {
 
 class Watchdog {
 public:
@@ -43,4 +43,4 @@ private:
     std::thread m_thread;
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::desktop

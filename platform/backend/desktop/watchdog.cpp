@@ -1,5 +1,5 @@
 // The watchdog thread.
-#include "backend/sdl/watchdog.h"
+#include "backend/desktop/watchdog.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -7,7 +7,7 @@
 
 #include <chrono>
 
-namespace platform::sdl {
+namespace platform::desktop {
 namespace {
 
 constexpr int PollMillis = 100;
@@ -70,4 +70,4 @@ void Watchdog::Watch() {
     }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::desktop
