@@ -68,6 +68,8 @@ char AnsiOfKeysym(unsigned long keysym) {
     uint32_t codePoint = 0;
     if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) {
         codePoint = static_cast<uint32_t>(keysym);  // Latin-1 keysyms are their code points
+    } else if (keysym == XK_EuroSign) {
+        codePoint = 0x20AC;  // the one legacy keysym outside Latin-1 that Windows-1252 has
     } else if ((keysym & 0xFF000000u) == 0x01000000u) {
         codePoint = static_cast<uint32_t>(keysym & 0x00FFFFFFu);  // the Unicode keysyms
     } else if ((keysym >= XK_KP_Multiply && keysym <= XK_KP_9) || keysym == XK_KP_Space || keysym == XK_KP_Equal) {
