@@ -18,6 +18,7 @@
 #include "platform/instances.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
+#include "platform/start_trace.h"
 #include "data_folder.h"
 #include "program_options.h"
 #include "settings/settings_store.h"
@@ -141,6 +142,9 @@ int RunHack(const tarvo::HackRequest& hack) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The moments of the start, for bench/compare_with_hacks.sh (TARVO_TRACE_START=1).
+    if (const char* trace = std::getenv("TARVO_TRACE_START"); trace && std::string(trace) == "1")
+        platform::EnableStartTrace();
     platform::SetProfileProblemHandler(TellProfileProblem);
     tarvo::UseApplicationFromEnvironment();
     tarvo::ProgramEnvironment environment;
@@ -206,6 +210,7 @@ int main(int argc, char** argv) {
         if (!backend) return NoDisplay(error);
         if (saverMode && idlePriority) LowerPriority();
     }
+    platform::TraceStart("the display and its window are open");
     SetHelpFolders();
     if (!platform::Start(std::move(backend))) {
         std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
