@@ -6,12 +6,14 @@
 //   framegen --cycles DIR          writes DIR/STEGF.gif ... (each cycle looping, 2x)
 //   framegen --frame NAME FILE     writes one frame, 3x on grey (PNG), for a close look
 //   framegen --strip PREFIX FILE   writes one set side by side, 2x on grey (PNG)
+//   framegen --foot-slide          prints how far each walker's planted foot slides per frame
 //
 // The output is the same, byte for byte, on every run.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "foot_slide.h"
 #include "frames.h"
 #include "output.h"
 
@@ -27,7 +29,7 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: framegen --bmp DIR | --icon FILE | --contact-sheet FILE | --cycles DIR | "
-                 "--frame NAME FILE\n");
+                 "--frame NAME FILE | --strip PREFIX FILE | --foot-slide\n");
     return 2;
 }
 
@@ -35,6 +37,10 @@ int Usage() {
 
 int main(int argc, char** argv) {
     using namespace framegen;
+    if (argc == 2 && std::strcmp(argv[1], "--foot-slide") == 0) {
+        std::fputs(FootSlideReport().c_str(), stdout);
+        return 0;
+    }
     if (argc < 3) return Usage();
     const std::string mode = argv[1];
     const std::string target = argv[2];

@@ -14,6 +14,7 @@
 #include "module/module_identity.h"
 #include "platform/module.h"
 #include "tools/framegen/draw.h"
+#include "tools/framegen/foot_slide.h"
 #include "tools/framegen/frames.h"
 #include "tools/framegen/output.h"
 #include "tools/framegen/palette.h"
@@ -96,6 +97,37 @@ TEST(FrameGenerator, MarginsCountUnbrokenBackgroundAsThePictureAppears) {
     EXPECT_EQ(d.top, 0);
     EXPECT_EQ(d.right, 7);
     EXPECT_EQ(d.bottom, 1);
+}
+
+TEST(FrameGenerator, FootSlideFollowsThePlantedFootOnTheGround) {
+    // Two feet on the ground in each frame ('.' is background); the body above the
+    // band does not count. The walker moves 2 px per frame: the back foot moves 2
+    // columns back and stays put on the ground, the front one swings forward.
+    const char* before[] = {
+        "..111111111111..",
+        "...1.......1....",
+        "...11......11...",
+        "................",
+    };
+    const char* after[] = {
+        "..111111111111..",
+        ".1..........1...",
+        ".11..........11.",
+        "................",
+    };
+    const IndexImage a = Fixture(before, 4), b = Fixture(after, 4);
+    const std::vector<Contact> feetBefore = GroundContacts(a, 5, 2, 2, 1);
+    ASSERT_EQ(feetBefore.size(), 2u);
+    EXPECT_EQ(feetBefore[0].first, 3);
+    EXPECT_EQ(feetBefore[0].last, 4);
+    EXPECT_EQ(feetBefore[1].first, 11);
+    Slide slide{};
+    ASSERT_TRUE(PlantedSlide(feetBefore, GroundContacts(b, 5, 2, 2, 1), 2, &slide));
+    EXPECT_DOUBLE_EQ(slide.centre, 0.0);
+    // Walking 5 px per frame with the same feet, the planted one skates 3 px forwards.
+    ASSERT_TRUE(PlantedSlide(feetBefore, GroundContacts(b, 5, 2, 2, 1), 5, &slide));
+    EXPECT_DOUBLE_EQ(slide.centre, 3.0);
+    EXPECT_FALSE(PlantedSlide({}, feetBefore, 2, &slide));
 }
 
 TEST(FrameGenerator, BmpStoresTheBottomRowFirstAndPadsRowsWithZeros) {
