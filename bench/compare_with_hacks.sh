@@ -10,7 +10,8 @@
 # LLVM, Vulkan) it maps, how much of its CPU lies outside the pacing delay
 # (Delay, with perf), and its own start-up trace (TARVO_TRACE_START=1): the
 # window, the delay calibration, the ticks up to its first walker's drawing
-# (seed, set-up, first step) and the walk-in until a lit pixel shows. Then the
+# (seed, set-up, first step) and the walk-in until a lit pixel shows; the rest
+# is all but the calibration and the walk-in. Then the
 # means per program and the saver's figures as ratios to each hack and to
 # their mean.
 #
@@ -149,10 +150,10 @@ measure() {
 
 # startup_split TRACE: the saver's start from its trace (milliseconds from
 # main): the window, the calibration (the saver window's WM_CREATE), from its
-# end to the third tick's present (seed, scene set-up, the first step of the
-# first walker), and the walk-in from there to the first lit pixel (walkers
-# enter from beyond the edge, behind their black margins). Appends
-# "window calibration toFirstStep walkIn" to startup and prints them.
+# end to the third tick (seed, scene set-up, then the first step, whose first
+# walker is drawn and shown at once), and the walk-in from there to the first
+# lit pixel (walkers enter from beyond the edge, behind their black margins).
+# Appends "window calibration toFirstStep walkIn rest" to startup and prints them.
 startup_split() {
   split=$(awk -F'start [+]' '
     /: start [+]/ {
@@ -160,7 +161,7 @@ startup_split() {
       if (what ~ /window are open/) open = t
       else if (what ~ /^WM_CREATE sent/) sent = t
       else if (what ~ /^WM_CREATE .* returned/) back = t
-      else if (what ~ /^WM_TIMER done/ && back > 0 && ++ticks == 3) step = t
+      else if (what ~ /^WM_TIMER dispatched/ && back > 0 && ++ticks == 3) step = t
       else if (what ~ /first lit pixel/) lit = t
     }
     END {

@@ -70,6 +70,11 @@ void PresentScreen() {
     if (StartTraceOn() && AnyLitPixel(screen, dirty)) EndStartTrace("the first lit pixel presented");
 }
 
+void PresentDrawing() {
+    Backend* backend = coreState.backend.get();
+    if (backend && !backend->ShowsTopLevelWindows()) PresentScreen();
+}
+
 }  // namespace core
 
 bool Start(std::unique_ptr<Backend> backend) {

@@ -12,6 +12,20 @@
 
 namespace platform::desktop {
 
+// SIGTERM and SIGINT end a program on a real desktop cleanly: the handler only
+// records the signal, which the backend turns into a Quit event between two
+// messages. When the module holds the thread for longer than QuitGraceMillis
+// (the delay calibration, a long tick), the watchdog ends the process by the
+// signal itself.
+constexpr int QuitGraceMillis = 900;
+// Forgets any signal caught before and installs the handler.
+void CatchQuitSignals();
+// The default handlers again.
+void ReleaseQuitSignals();
+// The quit signal caught, 0 for none. It stays recorded after the Quit, so that
+// the watchdog still ends the process if the module does not end soon.
+int QuitSignal();
+
 class Watchdog {
 public:
     Watchdog() = default;
@@ -21,12 +35,15 @@ public:
 
     // Starts watching. `connection` is the display's socket (-1: none to watch);
     // `lostMessage` is written to standard error, whole, when it is gone, and the
-    // process then ends with exit code 1 at once. `quitFlag` is raised by the
-    // signal handler with the signal's number; when it stays raised for
-    // `graceMillis` the process ends by that signal.
-    void Start(int connection, const std::string& lostMessage, volatile std::sig_atomic_t* quitFlag,
-               int graceMillis);
+    // process then ends with exit code 1 at once. A quit signal (QuitSignal)
+    // that stays caught for QuitGraceMillis ends the process by that signal.
+    void Start(int connection, const std::string& lostMessage);
     void Stop();
+
+    // What Xlib's I/O error handler calls: the watchdog started last and not
+    // yet stopped ends the process as a lost connection does (without one, the
+    // process ends with exit code 1 and no message).
+    [[noreturn]] static void EndForLostConnection();
 
     // Ends the process at once as a lost connection does: the message, exit 1.
     // Safe to call from Xlib's I/O error handler.
@@ -37,8 +54,6 @@ private:
 
     int m_connection{-1};
     std::string m_lostMessage;
-    volatile std::sig_atomic_t* m_quitFlag{nullptr};
-    int m_graceMillis{1000};
     std::atomic<bool> m_stop{false};
     std::thread m_thread;
 };

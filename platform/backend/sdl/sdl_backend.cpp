@@ -22,22 +22,6 @@
 namespace platform {
 namespace {
 
-// SIGTERM and SIGINT end the program cleanly: the handler only records the
-// signal, which the backend turns into a Quit event between two messages. When
-// the module holds the thread longer than QuitGraceMillis (the calibration, a
-// long tick), the watchdog ends the process by the signal itself.
-volatile std::sig_atomic_t quitSignal = 0;
-constexpr int QuitGraceMillis = 900;
-
-void OnQuitSignal(int signal) { quitSignal = signal; }
-
-// The one backend whose watchdog Xlib's I/O error handler reaches.
-desktop::Watchdog* currentWatchdog = nullptr;
-
-void OnConnectionLost() {
-    if (currentWatchdog) currentWatchdog->ConnectionLost();
-}
-
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
@@ -136,10 +120,8 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");
     // Signals are caught from here on, so that one that comes while the display
     // is opened still ends the program.
-    quitSignal = 0;
     m_quitDelivered = false;
-    std::signal(SIGTERM, OnQuitSignal);
-    std::signal(SIGINT, OnQuitSignal);
+    desktop::CatchQuitSignals();
     if (!StartVideo(error)) return false;
     m_sdlStarted = true;
 
@@ -181,15 +163,13 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     std::string program = CurrentApplication().name.empty() ? "display" : CurrentApplication().name;
     std::string lost = program + ": lost the connection to " + where +
                        " (its window was closed by another program, or the server ended)\n";
-    currentWatchdog = &m_watchdog;
-    sdl::OnX11ConnectionLost(OnConnectionLost);
-    m_watchdog.Start(sdl::X11ConnectionNumber(connection), lost, &quitSignal, QuitGraceMillis);
+    sdl::OnX11ConnectionLost(desktop::Watchdog::EndForLostConnection);
+    m_watchdog.Start(sdl::X11ConnectionNumber(connection), lost);
     return true;
 }
 
 void SdlBackend::Close() {
     m_watchdog.Stop();
-    if (currentWatchdog == &m_watchdog) currentWatchdog = nullptr;
     m_window.Close();
     m_topLevels.Close();
     if (m_anchor) SDL_DestroyWindow(m_anchor);
@@ -199,14 +179,13 @@ void SdlBackend::Close() {
         SDL_Quit();
         m_sdlStarted = false;
     }
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+    desktop::ReleaseQuitSignals();
 }
 
 bool SdlBackend::PollInput(InputEvent& event) {
     // The signal stays recorded, so that the watchdog still ends the process
     // if the module does not end soon after the Quit.
-    if (quitSignal && !m_quitDelivered) {
+    if (desktop::QuitSignal() && !m_quitDelivered) {
         m_quitDelivered = true;
         event = InputEvent{};
         event.kind = InputEvent::Kind::Quit;
@@ -238,7 +217,7 @@ bool SdlBackend::WaitForInput(std::optional<uint64_t> deadline) {
     // Waits in short slices so that a signal is seen promptly.
     constexpr uint64_t sliceMillis = 20;
     for (;;) {
-        if ((quitSignal && !m_quitDelivered) || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        if ((desktop::QuitSignal() && !m_quitDelivered) || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             return true;
         uint64_t now = m_clock.Milliseconds();
         if (deadline && now >= *deadline) return true;

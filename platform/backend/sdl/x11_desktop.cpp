@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 
 #include "backend/x11/desktop_hold.h"
+#include "backend/x11/row_presenter.h"
 #endif
 
 namespace platform::sdl {
@@ -131,6 +132,10 @@ DevicePixels X11Presenter::Rows(int left, int top, int width, int rows) {
     return m_connection->rows.Rows(left, top, width, rows);
 }
 void X11Presenter::Put(const DevicePixels& pixels) { m_connection->rows.Put(pixels); }
+void X11Presenter::Send(const ScreenPixels& screen, const std::vector<RECT>& parts, int scale,
+                        const PaletteMap& palette, bool clearFirst) {
+    m_connection->rows.Send(screen, parts, scale, palette, clearFirst);
+}
 void X11Presenter::Clear() { m_connection->rows.Clear(); }
 void X11Presenter::Flush() { m_connection->rows.Flush(); }
 void X11Presenter::Sync() { m_connection->rows.Sync(); }
@@ -140,6 +145,7 @@ bool X11Presenter::IsOpen() const { return false; }
 const DeviceFormat& X11Presenter::Format() const { return m_connection->none; }
 DevicePixels X11Presenter::Rows(int, int, int, int) { return DevicePixels{}; }
 void X11Presenter::Put(const DevicePixels&) {}
+void X11Presenter::Send(const ScreenPixels&, const std::vector<RECT>&, int, const PaletteMap&, bool) {}
 void X11Presenter::Clear() {}
 void X11Presenter::Flush() {}
 void X11Presenter::Sync() {}

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "backend/desktop/enlarge.h"
 
@@ -54,6 +55,9 @@ public:
     DevicePixels Rows(int left, int top, int width, int rows);
     // Sends what Rows handed out and was drawn.
     void Put(const DevicePixels& pixels);
+    // Sends parts of the screen enlarged (x11::RowPresenter::Send).
+    void Send(const ScreenPixels& screen, const std::vector<RECT>& parts, int scale, const PaletteMap& palette,
+              bool clearFirst);
     // Paints the whole window black.
     void Clear();
     // Sends every request still buffered.

@@ -6,29 +6,20 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <vector>
 
-#include "backend/desktop/changed_tiles.h"
-#include "backend/desktop/enlarge.h"
+#include "backend/desktop/screen_update.h"
 #include "backend/desktop/watchdog.h"
 #include "backend/x11/desktop_hold.h"
+#include "backend/x11/row_presenter.h"
 #include "backend/x11/x11_keys.h"
 #include "platform/application.h"
 #include "platform/x11_backend.h"
 
-namespace platform {
-namespace {
-
-// Said before the X headers, which make TrueColor a macro.
-bool HasPalette(const ScreenPixels& screen) { return screen.mode != ColorMode::TrueColor && screen.palette; }
-
-}  // namespace
-}  // namespace platform
-
+// After the platform's headers: X makes TrueColor, None and Bool macros.
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -37,21 +28,8 @@ bool HasPalette(const ScreenPixels& screen) { return screen.mode != ColorMode::T
 namespace platform {
 namespace {
 
-// SIGTERM and SIGINT end the program cleanly: the handler only records the
-// signal, which the backend turns into a Quit event between two messages. When
-// the module holds the thread longer than QuitGraceMillis (the calibration, a
-// long tick), the watchdog ends the process by the signal itself.
-volatile std::sig_atomic_t quitSignal = 0;
-constexpr int QuitGraceMillis = 900;
-
-void OnQuitSignal(int signal) { quitSignal = signal; }
-
-// The watchdog that Xlib's I/O error handler reaches.
-desktop::Watchdog* currentWatchdog = nullptr;
-
 int OnConnectionLost(Display*) {
-    if (currentWatchdog) currentWatchdog->ConnectionLost();
-    _exit(1);  // Xlib ends the process when the handler returns; without clean-up
+    desktop::Watchdog::EndForLostConnection();
 }
 
 // Errors about our own requests (a grab on a window being unmapped, a warp) are
@@ -92,13 +70,8 @@ private:
     std::deque<InputEvent> m_pending;
     bool m_keysDown[256]{};  // by key code, to tell auto-repeat from a new press
     bool m_quitDelivered{false};
-    // The presentation: what the window shows, and the screen's palette as mapped.
-    desktop::PaletteMap m_palette;
-    PaletteColor m_lastPalette[256]{};
-    bool m_paletteMapped{false};
-    desktop::ShownScreen m_shown;
-    ScreenPixels m_lastScreen;
-    bool m_presentedOnce{false};
+    desktop::ScreenUpdate m_update;  // what the window shows, to send only what changed
+    ScreenPixels m_lastScreen;       // the platform's screen, valid while it runs
 };
 
 bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& error) {
@@ -167,16 +140,13 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(m_display, True, &detectable);
 
-    quitSignal = 0;
     m_quitDelivered = false;
-    std::signal(SIGTERM, OnQuitSignal);
-    std::signal(SIGINT, OnQuitSignal);
+    desktop::CatchQuitSignals();
     const std::string program = CurrentApplication().name.empty() ? "display" : CurrentApplication().name;
     const std::string lost = program + ": lost the connection to the display \"" + name +
                              "\" (its window was closed by another program, or the server ended)\n";
-    currentWatchdog = &m_watchdog;
     XSetIOErrorHandler(OnConnectionLost);
-    m_watchdog.Start(ConnectionNumber(m_display), lost, &quitSignal, QuitGraceMillis);
+    m_watchdog.Start(ConnectionNumber(m_display), lost);
     return true;
 }
 
@@ -199,7 +169,6 @@ void X11DesktopBackend::Name(const std::string& title) {
 
 void X11DesktopBackend::Close() {
     m_watchdog.Stop();
-    if (currentWatchdog == &m_watchdog) currentWatchdog = nullptr;
     if (m_display) {
         m_hold.Stop();
         m_rows.Close();
@@ -210,8 +179,7 @@ void X11DesktopBackend::Close() {
     m_display = nullptr;
     m_window = 0;
     m_emptyCursor = 0;
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+    desktop::ReleaseQuitSignals();
 }
 
 POINT X11DesktopBackend::ScreenPoint(int windowX, int windowY) const {
@@ -282,7 +250,7 @@ void X11DesktopBackend::Translate(XEvent& x) {
     }
     case Expose:
         if (x.xexpose.count == 0 && m_lastScreen.bits) {
-            m_presentedOnce = false;
+            m_update.Forget();
             Present(m_lastScreen, RECT{0, 0, 0, 0});
         }
         return;
@@ -300,7 +268,7 @@ void X11DesktopBackend::Translate(XEvent& x) {
 bool X11DesktopBackend::PollInput(InputEvent& event) {
     // The signal stays recorded, so that the watchdog still ends the process
     // if the module does not end soon after the Quit.
-    if (quitSignal && !m_quitDelivered) {
+    if (desktop::QuitSignal() && !m_quitDelivered) {
         m_quitDelivered = true;
         event = InputEvent{};
         event.kind = InputEvent::Kind::Quit;
@@ -323,7 +291,7 @@ bool X11DesktopBackend::WaitForInput(std::optional<uint64_t> deadline) {
     // Waits in short slices so that a signal is seen promptly.
     constexpr uint64_t sliceMillis = 20;
     for (;;) {
-        if ((quitSignal && !m_quitDelivered) || !m_pending.empty() || XPending(m_display) > 0) return true;
+        if ((desktop::QuitSignal() && !m_quitDelivered) || !m_pending.empty() || XPending(m_display) > 0) return true;
         const uint64_t now = m_clock.Milliseconds();
         if (deadline && now >= *deadline) return true;
         uint64_t wait = sliceMillis;
@@ -336,43 +304,10 @@ bool X11DesktopBackend::WaitForInput(std::optional<uint64_t> deadline) {
 void X11DesktopBackend::Present(const ScreenPixels& screen, const RECT& dirty) {
     if (!screen.bits || screen.width != m_screen.width || screen.height != m_screen.height) return;
     m_lastScreen = screen;
-    RECT area = dirty;
-    const RECT whole{0, 0, m_screen.width, m_screen.height};
-    // A change of the palette recolours every pixel of an index screen.
-    if (HasPalette(screen) && (!m_paletteMapped || std::memcmp(screen.palette, m_lastPalette, sizeof m_lastPalette) != 0)) {
-        std::memcpy(m_lastPalette, screen.palette, sizeof m_lastPalette);
-        m_palette.Build(m_lastPalette, m_rows.Format());
-        m_paletteMapped = true;
-        area = whole;
-        m_shown.Reset();  // every pixel has a new colour, changed or not
-    }
-    if (!m_presentedOnce) {
-        area = whole;
-        m_shown.Reset();
-    }
-    area.left = std::max(area.left, whole.left);
-    area.top = std::max(area.top, whole.top);
-    area.right = std::min(area.right, whole.right);
-    area.bottom = std::min(area.bottom, whole.bottom);
-    if (area.left >= area.right || area.top >= area.bottom) return;
-    const std::vector<RECT> parts = m_shown.Changed(screen, area);
+    const std::vector<RECT> parts = m_update.Parts(screen, dirty, m_rows.Format());
     if (parts.empty()) return;
-    // The parts of the window beyond the enlarged screen stay black.
-    if (!m_presentedOnce) m_rows.Clear();
-    for (const RECT& part : parts) {
-        const int left = part.left * m_scale;
-        const int width = (part.right - part.left) * m_scale;
-        const int bottom = part.bottom * m_scale;
-        for (int top = part.top * m_scale; top < bottom;) {
-            desktop::DevicePixels rows = m_rows.Rows(left, top, width, bottom - top);
-            if (!rows.pixels) return;
-            desktop::EnlargeArea(screen, part, m_scale, m_rows.Format(), m_palette, rows);
-            m_rows.Put(rows);
-            top += rows.height;
-        }
-    }
-    m_rows.Flush();
-    m_presentedOnce = true;
+    m_rows.Send(screen, parts, m_scale, m_update.Palette(), m_update.First());
+    m_update.Sent();
 }
 
 void X11DesktopBackend::ShowCursor(bool visible) {
