@@ -28,9 +28,10 @@
 namespace platform {
 namespace {
 
-int OnConnectionLost(Display*) {
-    desktop::Watchdog::EndForLostConnection();
-}
+// The server gone, or the connection killed by another client: the message
+// and exit code 1 at once. Xlib would end the process anyway, and any clean-up
+// on the dead connection would spin.
+int OnConnectionLost(Display*) { desktop::Watchdog::EndForLostConnection(); }
 
 // Errors about our own requests (a grab on a window being unmapped, a warp) are
 // not fatal; Xlib's default handler would end the program.
