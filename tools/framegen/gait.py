@@ -25,12 +25,17 @@ SPECIES = {
     # moves back against the ground by about 2 pixels a frame on the Stegosaurus,
     # 3.5 on the Triceratops and 11 on the T-Rex, long enough that the stride shows.
     "steg": dict(
-        frames=5, sample=0.0, duty=0.7, ground=100.0, bob=1.4,
+        frames=5, sample=0.0, duty=0.7, ground=100.0, bob=0.8,
         legs=[  # name, phase, hip, bones, knee forward, foot radius, stance foot angle, reach
-            ("nearHind", 0.00, (104.0, 56.0), (19.0, 17.0, 6.0), True, 4.0, 75.0, (7.0, -7.0)),
-            ("nearFore", 0.25, (150.0, 71.0), (12.0, 11.0, 5.0), False, 3.4, 78.0, (6.0, -6.0)),
-            ("farHind", 0.50, (108.0, 55.0), (19.0, 17.0, 6.0), True, 4.0, 75.0, (7.0, -7.0)),
-            ("farFore", 0.75, (154.0, 70.0), (12.0, 11.0, 5.0), False, 3.4, 78.0, (6.0, -6.0)),
+            # A lateral sequence: near hind, near fore, far hind, far fore a quarter
+            # cycle apart (the fore foot of a side lands a quarter after its hind foot).
+            # These reaches sweep a planted foot back 11 px (hind) and 9 px (fore)
+            # in 3.5 frames while the body moves 7: it slides about 1.1 and 0.6 px a
+            # frame, the least that still shows the stride at 2 px a step.
+            ("nearHind", 0.00, (100.0, 54.0), (20.5, 16.0, 6.5), True, 4.5, 76.0, (6.0, -5.0)),
+            ("nearFore", 0.75, (146.0, 68.0), (13.0, 10.8, 6.0), False, 4.0, 82.0, (5.0, -4.0)),
+            ("farHind", 0.50, (103.0, 53.0), (20.5, 16.0, 6.5), True, 4.5, 76.0, (6.0, -5.0)),
+            ("farFore", 0.25, (149.0, 67.0), (13.0, 10.8, 6.0), False, 4.0, 82.0, (5.0, -4.0)),
         ], lift=(6.0, 4.5)),
     "tric": dict(
         frames=4, sample=0.125, duty=0.72, ground=120.0, bob=1.5,
