@@ -166,8 +166,8 @@ Part PlatePart(const Part& body, const Plate& plate, double scale) {
     // A broad plate: a narrow root, widest a third of the way up, a blunt tip that
     // points a little back; both edges convex.
     std::vector<V2> outline;
-    AppendBezier(outline, at(-0.3 * w, -5), at(-0.62 * w, 0.2 * h), at(-0.5 * w, 0.7 * h), at(-0.1 * w, h), 10);
-    AppendBezier(outline, at(-0.1 * w, h), at(0.2 * w, 0.85 * h), at(0.6 * w, 0.45 * h), at(0.32 * w, -5), 10);
+    AppendBezier(outline, at(-0.3 * w, -5), at(-0.66 * w, 0.25 * h), at(-0.42 * w, 0.62 * h), at(-0.12 * w, h), 10);
+    AppendBezier(outline, at(-0.12 * w, h), at(0.14 * w, 0.7 * h), at(0.62 * w, 0.4 * h), at(0.32 * w, -5), 10);
     Part p;
     p.prims.push_back(Polygon(outline, 0.6));
     p.material = PlateMaterial(plate.row == 1);
@@ -237,12 +237,12 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
     auto spike = [&](V2 base, double rel, double len, bool far) {
         Part p;
         p.material = Bone(far);
-        p.prims.push_back(Capsule(base, base + Polar(len, tipAngle + rel), 2.6, 0.5));
+        p.prims.push_back(Capsule(base, base + Polar(len, tipAngle + rel), far ? 2.9 : 2.6, 0.6));
         return p;
     };
     const V2 s1 = Lerp(tail[3], tail[4], 0.45), s2 = Lerp(tail[4], tail[5], 0.35);
-    parts.push_back(spike(s1 + V2{2.5, -1.5}, 62, 15, true));
-    parts.push_back(spike(s2 + V2{2.5, -1.5}, 36, 15, true));
+    parts.push_back(spike(s1 + V2{4, -1.5}, 66, 15, true));
+    parts.push_back(spike(s2 + V2{4, -1.5}, 40, 15, true));
 
     double tallest = 0;
     for (const Plate& pl : Plates) tallest = tallest > pl.height ? tallest : pl.height;
