@@ -214,11 +214,22 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
     const Rgb belly = body.material.belly;
     body.material.bellyAmount = 0;
     const V2 groin = V2{88, 70} + bob, chest = V2{150, 80} + bob;
-    body.pattern = [belly, groin, chest](const PatternContext& c) {
+    // The thigh is modelled by light alone: its muscle catches the light on the flank,
+    // with no line round it.
+    Part thigh;
+    {
+        const LegJoints h = PoseLeg(NearHip + bob, HindBones, pose.nearHind);
+        thigh.prims.push_back(Ellipse(Lerp(h.hip, h.knee, 0.45) + V2{1, -2}, NearHindShape.hip * 0.8,
+                                      HindBones.thigh * 0.55, pose.nearHind.thigh - 90));
+    }
+    const Rgb lit = body.material.lit;
+    body.pattern = [belly, lit, thigh, groin, chest](const PatternContext& c) {
         // The pale underside runs along the belly, the throat and the tail, not down the legs.
         const double t = Clamp((c.p.x - groin.x) / (chest.x - groin.x), 0.0, 1.0);
         const bool onLeg = c.p.x > groin.x - 6 && c.p.x < chest.x + 4 && c.p.y > Mix(groin.y, chest.y, t);
-        return onLeg ? c.colour : Mix(c.colour, belly, SmoothStep(0.25, 0.75, c.facing) * 0.75);
+        Rgb col = onLeg ? c.colour : Mix(c.colour, belly, SmoothStep(0.25, 0.75, c.facing) * 0.75);
+        const double d = PartDistance(thigh, c.p);
+        return d < 0 ? Mix(col, lit, SmoothStep(0.0, 4.0, -d) * 0.6) : col;
     };
 
     Part farLegs;
