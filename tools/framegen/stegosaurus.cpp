@@ -62,6 +62,7 @@ Material Skin() {
     m.lit = Grid(1, 5, 0);
     m.belly = Grid(4, 5, 0);
     m.outline = Grid(1, 1, 0);
+    m.innerOutline = 0.8;  // a dark rim where the body passes in front of the far legs
     m.bellyAmount = 0.7;
     m.thickness = 12;
     return m;
@@ -84,7 +85,7 @@ Material PlateMaterial(bool far) {
     m.lit = far ? Grid(3, 1, 0) : Grid(5, 1, 0);
     m.outline = Grid(1, 1, 0);
     m.thickness = 5;
-    m.outlineWidth = far ? 1.1 : 1.5;
+    m.outlineWidth = far ? 1.1 : 2.0;
     m.innerOutline = 1.0;
     return m;
 }
@@ -219,8 +220,8 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
     Part thigh;
     {
         const LegJoints h = PoseLeg(NearHip + bob, HindBones, pose.nearHind);
-        thigh.prims.push_back(Ellipse(Lerp(h.hip, h.knee, 0.45) + V2{1, -2}, NearHindShape.hip * 0.8,
-                                      HindBones.thigh * 0.55, pose.nearHind.thigh - 90));
+        thigh.prims.push_back(Ellipse(Lerp(h.hip, h.knee, 0.45) + V2{1, -2}, NearHindShape.hip * 0.7,
+                                      HindBones.thigh * 0.6, pose.nearHind.thigh - 90));
     }
     const Rgb lit = body.material.lit;
     body.pattern = [belly, lit, thigh, groin, chest](const PatternContext& c) {
@@ -229,7 +230,7 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
         const bool onLeg = c.p.x > groin.x - 6 && c.p.x < chest.x + 4 && c.p.y > Mix(groin.y, chest.y, t);
         Rgb col = onLeg ? c.colour : Mix(c.colour, belly, SmoothStep(0.25, 0.75, c.facing) * 0.75);
         const double d = PartDistance(thigh, c.p);
-        return d < 0 ? Mix(col, lit, SmoothStep(0.0, 4.0, -d) * 0.6) : col;
+        return d < 0 ? Mix(col, lit, SmoothStep(0.0, 4.0, -d) * 0.5) : col;
     };
 
     Part farLegs;
