@@ -203,9 +203,8 @@ std::string EmitModuleDefinition(const ModuleDefinitionFile& def, const DefEmitO
         out << "namespace {\n\n";
         out << "const platform::ExportEntry kExports[] = {\n";
         for (const ExportDefinition& entry : def.exports) {
-            // Through void (*)(), the cast that every function type allows without a warning.
-            out << "    {" << Literal(entry.name) << ", " << entry.ordinal
-                << ", reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&" << entry.internalName << "))},\n";
+            out << "    {" << Literal(entry.name) << ", " << entry.ordinal << ", ToFarProc(&" << entry.internalName
+                << ")},\n";
         }
         out << "};\n\n}  // namespace\n\n";
     }

@@ -76,7 +76,7 @@ TEST(Tool, DefinitionModeWritesTheModuleDefinition) {
     std::string text = ReadFile(out);
     EXPECT_NE(text.find("#include \"m_exports.h\""), std::string::npos) << text;
     EXPECT_NE(text.find("namespace ns {\nextern const platform::ResourceTable res;"), std::string::npos) << text;
-    EXPECT_NE(text.find("{\"ONE\", 1, reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(&ONE))}"),
+    EXPECT_NE(text.find("{\"ONE\", 1, ToFarProc(&ONE)}"),
               std::string::npos)
         << text;
     EXPECT_NE(text.find("&::ns::res"), std::string::npos) << text;
