@@ -149,6 +149,8 @@ Part Hooves(V2 hip, const LegBones& bones, const LegAngles& a, double r, bool fa
     p.material = Bone(far);
     p.material.thickness = 1.2;
     const V2 tip = j.toe + Polar(r * 0.55, footAngle - 60);
+    // The front toe and, half hidden behind it, the next one.
+    p.prims.push_back(Ellipse(tip + V2{-r * 0.8, r * 0.5}, r * 0.42, r * 0.28, 0));
     p.prims.push_back(Ellipse(tip + V2{0, r * 0.35}, r * 0.5, r * 0.32, 0));
     return p;
 }
@@ -227,7 +229,7 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
     body.pattern = [belly, lit, thigh, groin, chest](const PatternContext& c) {
         // The pale underside runs along the belly, the throat and the tail, not down the legs.
         const double t = Clamp((c.p.x - groin.x) / (chest.x - groin.x), 0.0, 1.0);
-        const bool onLeg = c.p.x > groin.x - 6 && c.p.x < chest.x + 4 && c.p.y > Mix(groin.y, chest.y, t);
+        const bool onLeg = c.p.x > groin.x - 6 && c.p.y > Mix(groin.y, chest.y, t);
         Rgb col = onLeg ? c.colour : Mix(c.colour, belly, SmoothStep(0.25, 0.75, c.facing) * 0.75);
         const double d = PartDistance(thigh, c.p);
         return d < 0 ? Mix(col, lit, SmoothStep(0.0, 4.0, -d) * 0.5) : col;
