@@ -25,21 +25,21 @@ struct StegPose {
 };
 
 constexpr StegPose stegPoses[5] = {
-    {0.41, {68.5, 32.6, -25.1}, {127.4, -69.6, 44.2}, {86.6, 20.2, -30.8}, {103.7, -35.7, 14.0}, {-1, 0, 2, 2, 2}, 27, 21},
-    {-0.80, {79.7, 18.8, -22.5}, {98.0, -51.7, 55.7}, {98.9, 2.6, -25.5}, {95.4, -3.3, -10.1}, {-2, 0, 1, 2, 2}, 28, 22},
-    {0.16, {78.9, 32.3, -35.2}, {104.4, -44.9, 22.4}, {53.6, 60.9, -3.8}, {111.3, -24.1, -5.2}, {-1, 1, 2, 1, 1}, 27.5, 21.5},
-    {0.07, {86.1, 27.4, -37.5}, {111.3, -45.2, 15.9}, {79.4, 13.9, -17.3}, {110.0, -68.7, 80.7}, {0, 0, 2, 2, 2}, 27, 21},
-    {0.16, {60.0, 69.7, -19.0}, {117.4, -43.9, 8.5}, {82.4, 18.4, -24.8}, {93.3, -26.5, 15.3}, {-1, 0, 2, 2, 1}, 27, 21},
+    {0.41, {69.6, 31.3, -24.8}, {130.1, -74.1, 46.0}, {86.6, 19.1, -29.7}, {105.6, -40.3, 16.7}, {-4, -2, 0, 1, 1}, 31, 24},
+    {-0.80, {80.3, 17.8, -22.1}, {98.1, -55.2, 59.2}, {98.2, 2.5, -24.7}, {98.7, -9.9, -6.8}, {-5, -2, 0, 1, 1}, 32, 25},
+    {0.16, {79.2, 30.5, -33.8}, {105.8, -49.1, 25.4}, {54.9, 57.8, -2.1}, {114.4, -28.7, -3.6}, {-4, -1, 0, 1, 0}, 31.5, 24.5},
+    {0.07, {85.8, 26.1, -35.9}, {113.3, -49.6, 18.2}, {80.0, 13.4, -17.4}, {110.7, -73.0, 84.3}, {-3, -2, 0, 1, 1}, 31, 24},
+    {0.16, {60.3, 66.1, -15.8}, {120.0, -48.0, 10.0}, {82.8, 17.2, -24.1}, {94.6, -31.2, 18.6}, {-4, -2, 0, 1, 0}, 31, 24},
 };
 
 // Where the limbs join the body at bob 0 (the far side sits a little higher and
 // further forward), and the bones: long hind legs under high hips, short forelegs
 // under low shoulders.
-constexpr V2 NearHip{100, 54}, FarHip{103, 53}, NearShoulder{146, 68}, FarShoulder{149, 67};
-constexpr LegBones HindBones{20.5, 16, 6.5}, ForeBones{13, 10.8, 6};
-constexpr V2 TailRoot{76, 49};
+constexpr V2 NearHip{100, 50}, FarHip{105, 49}, NearShoulder{146, 70}, FarShoulder{151, 69};
+constexpr LegBones HindBones{22, 18, 7}, ForeBones{12, 10, 6};
+constexpr V2 TailRoot{75, 51};
 constexpr double TailLengths[5] = {14, 14, 13, 12, 11};
-constexpr double TailRadii[6] = {15, 11.5, 8.5, 6, 4, 2.4};
+constexpr double TailRadii[6] = {10, 8.3, 6.5, 4.8, 3.4, 2.2};
 
 // The plates, from the neck back to the tail, alternating between the far row (1)
 // and the near row (0): where along the back, how tall and wide, how far they lean
@@ -112,8 +112,8 @@ Material Flat(Rgb c) {
 struct LegShape {
     double hip, knee, ankle, toe;  // radii
 };
-constexpr LegShape NearHindShape{12, 6.5, 5, 4.5}, FarHindShape{11, 6, 4.6, 4.2};
-constexpr LegShape NearForeShape{8.5, 5.5, 4.4, 4}, FarForeShape{8, 5, 4.1, 3.8};
+constexpr LegShape NearHindShape{11, 6, 5, 4.5}, FarHindShape{10, 5.5, 4.6, 4.2};
+constexpr LegShape NearForeShape{8, 5.2, 4.2, 4}, FarForeShape{7.5, 4.8, 4, 3.8};
 
 V2 Normal(V2 from, V2 to) {
     const V2 d = to - from;
@@ -201,11 +201,11 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
     Part body;
     body.material = Skin();
     body.blend = 7;
-    body.prims.push_back(Ellipse(V2{97, 55.5} + bob, 28, 12.5, -4));   // hips, the highest point of the back
-    body.prims.push_back(Ellipse(V2{122, 63} + bob, 25, 13.5, 14));   // ribs, deep
-    body.prims.push_back(Ellipse(V2{143, 69} + bob, 12, 10.5, 28));  // shoulders, low
-    const V2 neck0 = V2{148, 70} + bob;
-    const V2 neck1 = neck0 + Polar(17, pose.neck);
+    body.prims.push_back(Ellipse(V2{96, 51} + bob, 27, 13, -3));   // hips, the highest point of the back
+    body.prims.push_back(Ellipse(V2{121, 60} + bob, 24, 12.5, 16));  // ribs
+    body.prims.push_back(Ellipse(V2{141, 68} + bob, 12, 9.5, 30));   // shoulders, low
+    const V2 neck0 = V2{147, 69} + bob;
+    const V2 neck1 = neck0 + Polar(21, pose.neck);
     body.prims.push_back(Capsule(neck0, neck1, 9.5, 5.6));
     const V2 head = neck1 + Polar(4.5, pose.head);
     body.prims.push_back(Ellipse(head, 6.5, 4.6, pose.head));
@@ -216,7 +216,7 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
     AddLeg(body.prims, NearShoulder + bob, ForeBones, pose.nearFore, NearForeShape);
     const Rgb belly = body.material.belly;
     body.material.bellyAmount = 0;
-    const V2 groin = V2{88, 70} + bob, chest = V2{150, 80} + bob;
+    const V2 groin = V2{88, 66} + bob, chest = V2{150, 78} + bob;
     // The thigh is modelled by light alone: its muscle catches the light on the flank,
     // with no line round it.
     Part thigh;
