@@ -22,14 +22,24 @@ std::vector<Contact> GroundContacts(const IndexImage& frame, uint8_t background,
     return runs;
 }
 
+double Slide::Best() const {
+    double best = centre;
+    if (std::fabs(toe) < std::fabs(best)) best = toe;
+    if (std::fabs(heel) < std::fabs(best)) best = heel;
+    return best;
+}
+
+double HandOverSlide(int dx) { return 2.0 * dx; }
+
 bool PlantedSlide(const std::vector<Contact>& before, const std::vector<Contact>& after, int dx, Slide* slide) {
     if (before.empty() || after.empty()) return false;
     bool found = false;
     for (const Contact& a : before) {
         for (const Contact& b : after) {
             // A ground point moves dx backwards in the frame; what is left over is slide.
-            const Slide s{b.Centre() - a.Centre() + dx, static_cast<double>(b.last - a.last + dx)};
-            if (!found || std::fabs(s.centre) < std::fabs(slide->centre)) {
+            const Slide s{b.Centre() - a.Centre() + dx, static_cast<double>(b.last - a.last + dx),
+                          static_cast<double>(b.first - a.first + dx)};
+            if (!found || std::fabs(s.Best()) < std::fabs(slide->Best())) {
                 *slide = s;
                 found = true;
             }
@@ -73,6 +83,7 @@ std::string FootSlideReport() {
         std::snprintf(line, sizeof line, "%s: walks %d px per frame, ground at row %d\n", set.prefix, dx, ground);
         out += line;
         double worst = 0, sum = 0;
+        int planted = 0;
         for (int f = 0; f < set.count; ++f) {
             const int g = (f + 1) % set.count;
             const std::vector<Contact> a = GroundContacts(frames[f], set.background, ground);
@@ -83,19 +94,28 @@ std::string FootSlideReport() {
                 feet += line;
             }
             Slide slide{};
-            if (PlantedSlide(a, b, dx, &slide)) {
+            if (PlantedSlide(a, b, dx, &slide) && std::fabs(slide.Best()) <= HandOverSlide(dx)) {
                 std::snprintf(line, sizeof line,
-                              "  frame %d -> %d: planted foot slides %+.1f px (front edge %+.0f); on the ground:%s\n",
-                              f + 1, g + 1, slide.centre, slide.toe, feet.c_str());
-                worst = std::fmax(worst, std::fabs(slide.centre));
-                sum += std::fabs(slide.centre);
+                              "  frame %d -> %d: planted foot slides %+.1f px (centre %+.1f, front edge %+.0f, back "
+                              "edge %+.0f); on the ground:%s\n",
+                              f + 1, g + 1, slide.Best(), slide.centre, slide.toe, slide.heel, feet.c_str());
+                worst = std::fmax(worst, std::fabs(slide.Best()));
+                sum += std::fabs(slide.Best());
+                ++planted;
+            } else if (!a.empty() && !b.empty()) {
+                std::snprintf(line, sizeof line,
+                              "  frame %d -> %d: no foot stays down (the nearest match is %+.1f px): one lifts, "
+                              "another lands; on the ground:%s\n",
+                              f + 1, g + 1, slide.Best(), feet.c_str());
             } else {
                 std::snprintf(line, sizeof line, "  frame %d -> %d: no foot on the ground in one of them\n", f + 1,
                               g + 1);
             }
             out += line;
         }
-        std::snprintf(line, sizeof line, "  mean %.1f px, worst %.1f px per frame\n", sum / set.count, worst);
+        std::snprintf(line, sizeof line,
+                      "  over the %d steps with a foot that stays down: mean %.1f px, worst %.1f px per frame\n",
+                      planted, planted ? sum / planted : 0.0, worst);
         out += line;
     }
     return out;

@@ -27,16 +27,23 @@ std::vector<Contact> GroundContacts(const IndexImage& frame, uint8_t background,
 struct Slide {
     double centre;  // pixels the planted foot's centre slides, signed: + is forwards
     double toe;     // the same for its front edge
+    double heel;    // and for its back edge
+    // The smallest of the three: two feet side by side touch the ground as one run,
+    // and then only one edge of the run belongs to the planted foot.
+    double Best() const;
 };
 
 // The planted foot of a step from `before` to `after` in a frame set that walks
-// forwards (to larger x) by `dx` pixels per frame: the pair of contacts whose
-// centres keep their place on the ground best. Returns false when either frame
-// has no contact.
+// forwards (to larger x) by `dx` pixels per frame: the pair of contacts that keeps
+// its place on the ground best. Returns false when either frame has no contact.
 bool PlantedSlide(const std::vector<Contact>& before, const std::vector<Contact>& after, int dx, Slide* slide);
 
 // Pixels per frame a species walks (the walker's speed); 0 for a set that flies.
 int WalkSpeed(int setIndex);
+
+// A slide larger than this is no slide: the foot that was down has lifted and
+// another one has landed elsewhere.
+double HandOverSlide(int dx);
 
 // A report of every step of every walking set, one line per step and a summary per
 // set, as printed by `framegen --foot-slide`.

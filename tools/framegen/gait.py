@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
 """Design aid for the walk cycles: prints the leg-angle rows of the pose tables.
 
-The frame generator itself only reads the angle tables in stegosaurus.cpp,
-triceratops.cpp and trex.cpp; this script is how their leg columns were first
-worked out, and can be rerun after changing a stride, a lift or a leg length:
+The frame generator itself only reads the angle tables in stegosaurus.cpp and
+triceratops.cpp (the T-Rex works its knees out itself); this script is how their
+leg columns were first worked out, and can be rerun after changing a stride, a
+lift or a leg length:
 
-    tools/framegen/gait.py steg|tric|trex
+    tools/framegen/gait.py steg|tric
 
 For every frame it places each foot on its footfall cycle (on the ground moving
 back during the stance, lifted on an arc while it swings forward), works the
@@ -45,12 +46,6 @@ SPECIES = {
             ("farHind", 0.50, (101.0, 68.0), (21.0, 19.0, 8.0), True, 5.0, 70.0, (8.0, -8.0)),
             ("farFore", 0.75, (191.0, 78.0), (16.0, 14.5, 7.0), False, 4.5, 75.0, (8.0, -7.0)),
         ], lift=(7.0, 6.0)),
-    "trex": dict(
-        frames=4, sample=0.0, duty=0.5, ground=170.0, bob=2.0,
-        legs=[
-            ("nearLeg", 0.00, (176.0, 92.0), (34.0, 38.0, 24.0), True, 5.0, 62.0, (20.0, -12.0)),
-            ("farLeg", 0.50, (181.0, 90.0), (34.0, 38.0, 24.0), True, 5.0, 62.0, (20.0, -12.0)),
-        ], lift=(14.0, 14.0)),
 }
 
 

@@ -27,13 +27,15 @@ constexpr GridColour TRexColours[TRexCount] = {
     {4, 4, 1}, {6, 1, 0}, {4, 1, 0}, {7, 5, 0}, {1, 0, 0}, {7, 6, 2}, {2, 2, 1}, {5, 4, 1},
 };
 
-// Warm elephant greys, an ochre frill with a rust rim, ivory horns, a dark beak.
-// Matched to the 16 standard colours the hide stays grey and the frill olive with
-// a dark red rim, apart from the body.
+// An olive hide, darker along the back, khaki where the light falls and pale below;
+// a rust-red frill with ochre points on its rim; ivory horns, a dark grey beak.
+// Matched to the 16 standard colours the hide shades from dark green through olive
+// to grey and light grey, the frill is red and dark red with yellow points, the horns
+// light grey and white and the beak grey, so the parts stay apart there too.
 constexpr GridColour TricColours[TricCount] = {
-    {0, 0, 0}, {1, 1, 0}, {2, 2, 1}, {3, 3, 1}, {4, 4, 1}, {5, 5, 1}, {5, 5, 2}, {6, 6, 2},
-    {7, 7, 2}, {3, 2, 0}, {4, 2, 0}, {5, 3, 0}, {6, 4, 0}, {4, 1, 0}, {3, 1, 0}, {2, 1, 0},
-    {6, 5, 1}, {7, 6, 2}, {3, 2, 1}, {5, 4, 0}, {4, 3, 0}, {2, 2, 0},
+    {0, 0, 0}, {1, 1, 0}, {1, 2, 0}, {2, 2, 0}, {2, 3, 0}, {3, 3, 0}, {4, 4, 0}, {4, 4, 1},
+    {5, 5, 2}, {2, 2, 1}, {3, 3, 1}, {5, 5, 1}, {6, 6, 2}, {7, 7, 2}, {3, 1, 0}, {4, 1, 0},
+    {5, 1, 0}, {6, 2, 0}, {7, 3, 0}, {6, 5, 0}, {1, 3, 0}, {4, 3, 0},
 };
 
 // Russet fur, a pale tan membrane, a red crest, a pale beak. Matched to the 16

@@ -1,14 +1,19 @@
-// The T-Rex: four frames of a biped walk (near leg forward, passing, near leg back,
-// passing the other way), the body highest when the standing leg is under the hips;
-// a deep, boxy head with a heavy lower jaw a little open, small two-fingered arms, a
-// thick tail held out behind, curving up as the body dips and down as it rises.
+// The T-Rex: four frames of a biped walk (near foot down in front, passing, near
+// foot pushing off behind, passing the other way), the body lowest while both feet
+// are down; a deep, boxy head with a heavy lower jaw a little open, small
+// two-fingered arms, a long tail held out behind, curving up as the body dips and
+// down as it rises.
 //
-// To change a pose, edit its row of trexPoses: bob moves the whole body; each leg is
-// {thigh, knee, ankle} (the toes stay level with the ground while the foot stands and
-// hang down while it swings); the tail is six bone angles, each relative to the one
-// before (positive lifts it); head is the direction of the skull and jaw the gape of
-// the lower jaw below it; the arms are the upper arm's direction and the forearm's
-// bend from it. tools/framegen/gait.py trex prints the leg rows.
+// To change a pose, edit its row of trexPoses: bob moves the whole body; each foot
+// is one of the four FootPlace values (the toes lie flat while the foot stands, roll
+// up at push-off and hang while it swings), from which the knee is found, so thigh
+// and shin both swing; the tail is six bone angles, each relative to the one before
+// (positive lifts it); head is the direction of the skull and jaw the gape of the
+// lower jaw below it; the arms are the upper arm's direction and the forearm's bend
+// from it.
+#include <algorithm>
+#include <cmath>
+
 #include "frames.h"
 #include "skeleton.h"
 
@@ -16,29 +21,54 @@ namespace framegen {
 
 namespace {
 
+// Where a foot is in one frame: the ball of the foot (where the toes meet the
+// metatarsus) relative to the hip's x and lifted above the ground, the direction of
+// the metatarsus from the ankle down to the ball (90 = straight down) and that of
+// the toes from the ball (0 = flat forwards, positive = tips down).
+struct FootPlace {
+    double x;
+    double lift;
+    double metatarsus;
+    double toes;
+};
+
+// The four places of a foot through one stride. The walker moves 5 pixels a frame
+// and the cycle is four frames, so a foot that stood still on the ground would move
+// back 5 pixels a frame against the hip; the toe tips move back 10, a stride that
+// shows, and slide 5 pixels a frame. At push-off the heel lifts and the foot rolls
+// over its toe tips.
+constexpr FootPlace TouchDown{6, 0, 70, 0};
+constexpr FootPlace MidStance{-4, 0, 66, 0};
+constexpr FootPlace PushOff{-10.5, 8.1, 40, 30};
+constexpr FootPlace Swing{3, 24, 96, 42};
+
 struct TRexPose {
     double bob;
-    LegAngles nearLeg, farLeg;
+    FootPlace nearFoot, farFoot;
     double tail[6];
     double head;    // direction of the skull's long axis
     double jaw;     // gape of the lower jaw, degrees
     double arm[2];  // upper arm direction, forearm bend
 };
 
+// Both feet on the ground in frames 1 and 3 (the body lowest), one in frames 2 and 4
+// (the body highest, the other leg swinging past it).
 constexpr TRexPose trexPoses[4] = {
-    {2.00, {31.3, 90.9, -60.3}, {73.7, 76.0, -87.7}, {-9, 4, 5, 5, 4, 3}, 10, 8, {70, -40}},
-    {-2.00, {53.8, 82.3, -74.0}, {16.6, 111.7, -26.4}, {-4, 1, -1, -2, -2, -1}, 11, 9, {72, -42}},
-    {2.00, {72.0, 80.6, -90.6}, {34.2, 86.4, -58.7}, {-9, 4, 4, 5, 5, 3}, 10, 8, {74, -44}},
-    {-2.00, {13.8, 115.5, -27.2}, {56.2, 77.3, -71.5}, {-4, 0, -1, -1, -2, -2}, 9, 7, {72, -42}},
+    {2.00, TouchDown, PushOff, {-9, 4, 5, 5, 4, 3}, 10, 13, {70, -40}},
+    {-2.00, MidStance, Swing, {-4, 1, -1, -2, -2, -1}, 11, 14, {72, -42}},
+    {2.00, PushOff, TouchDown, {-9, 4, 4, 5, 5, 3}, 10, 13, {74, -44}},
+    {-2.00, Swing, MidStance, {-4, 0, -1, -1, -2, -2}, 9, 12, {72, -42}},
 };
 
-constexpr V2 NearHip{176, 92}, FarHip{181, 90};
-constexpr LegBones LegBonesTRex{34, 38, 24};
-constexpr double StanceFootAngle = 62;  // the toes lie flat when the foot is at this angle
+constexpr V2 NearHip{176, 92}, FarHip{177, 90};
+constexpr double Femur = 42, Tibia = 38, Metatarsus = 22;
+constexpr double ToeLengths[3] = {11, 18, 14};  // inner, middle, outer
+constexpr double ToeRadius = 4.2;               // at the ball of the foot
+constexpr double Ground = 184;
 constexpr V2 TailRoot{152, 86};
 constexpr double TailLengths[6] = {26, 26, 25, 24, 22, 20};
 constexpr double TailRadii[7] = {27, 22, 17, 12.5, 8.5, 5, 2.6};
-constexpr V2 NeckBase{256, 72}, HeadJoint{290, 40};
+constexpr V2 NeckBase{256, 72}, HeadJoint{288, 50};
 constexpr V2 NearShoulder{264, 100}, FarShoulder{268, 97};
 
 Material Hide() {
@@ -75,6 +105,17 @@ Material Flat(Rgb c) {
     return m;
 }
 
+Material Horn() {
+    Material m;
+    m.shadow = Grid(2, 2, 1);
+    m.base = Grid(3, 3, 1);
+    m.lit = Grid(5, 5, 2);
+    m.outline = Grid(1, 1, 0);
+    m.thickness = 1.5;
+    m.outlineWidth = 0.5;
+    return m;
+}
+
 Material Ivory() {
     Material m;
     m.shadow = Grid(5, 5, 2);
@@ -100,7 +141,7 @@ Pattern Stripes(V2 anchor, bool blotches) {
     };
 }
 
-constexpr double HeadScale = 1.28;
+constexpr double HeadScale = 0.95;
 
 V2 HeadPoint(V2 origin, double angle, double x, double y) {
     return origin + Rotate({x * HeadScale, y * HeadScale}, angle);
@@ -111,8 +152,8 @@ std::vector<V2> HeadOutline(V2 o, double a) {
     auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
     AppendBezier(pts, P(-8, 16), P(-12, -6), P(-4, -22), P(8, -25), 8);     // deep back of the skull
     AppendBezier(pts, P(8, -25), P(14, -28), P(24, -27), P(30, -23), 6);    // brow boss over the eye
-    AppendBezier(pts, P(30, -23), P(46, -19), P(60, -16), P(70, -13), 10);  // deep, boxy snout
-    AppendBezier(pts, P(70, -13), P(77, -11), P(78, 4), P(72, 7), 6);       // square muzzle
+    AppendBezier(pts, P(30, -23), P(46, -21), P(60, -19), P(71, -16), 10);  // deep, boxy snout
+    AppendBezier(pts, P(71, -16), P(78, -14), P(79, 4), P(72, 7), 6);       // square muzzle
     AppendBezier(pts, P(72, 7), P(55, 8), P(30, 9), P(14, 13), 10);         // upper lip line
     pts.push_back(P(4, 19));
     return pts;
@@ -122,8 +163,8 @@ std::vector<V2> JawOutline(V2 o, double a) {
     std::vector<V2> pts;
     auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
     AppendBezier(pts, P(6, 6), P(26, 6), P(50, 7), P(66, 7), 8);      // lower lip
-    AppendBezier(pts, P(66, 7), P(71, 9), P(70, 17), P(62, 19), 4);   // deep chin
-    AppendBezier(pts, P(62, 19), P(44, 24), P(22, 31), P(4, 28), 8);  // heavy lower jaw
+    AppendBezier(pts, P(66, 7), P(72, 9), P(71, 19), P(63, 22), 4);   // deep chin
+    AppendBezier(pts, P(63, 22), P(44, 28), P(22, 34), P(4, 29), 8);  // heavy lower jaw
     pts.push_back(P(-6, 16));
     return pts;
 }
@@ -134,41 +175,114 @@ Part Teeth(V2 o, double a, bool upper) {
     auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
     // Big conical teeth, longest a little behind the muzzle.
     for (double x = 20; x <= 66; x += 6.5) {
-        const double len = 3.4 + 2.0 * SinDeg((x - 20) * 4.0);
+        const double len = 4.4 + 2.4 * SinDeg((x - 20) * 4.0);
         if (upper) {
             const double y = 8.2 - (x - 20) * 0.015;
-            p.prims.push_back(Polygon({P(x - 1.8, y - 1), P(x + 1.8, y - 1), P(x - 0.3, y + len)}, 0.15));
+            p.prims.push_back(Polygon({P(x - 2.0, y - 1), P(x + 2.0, y - 1), P(x - 0.3, y + len)}, 0.2));
         } else {
-            p.prims.push_back(Polygon({P(x - 1.6, 7.5), P(x + 1.6, 7.5), P(x + 0.3, 7.5 - len * 0.8)}, 0.15));
+            p.prims.push_back(Polygon({P(x - 1.8, 7.5), P(x + 1.8, 7.5), P(x + 0.3, 7.5 - len * 0.85)}, 0.2));
         }
     }
     return p;
 }
 
-std::vector<Part> LegParts(V2 hip, const LegAngles& a, bool far) {
-    const LegJoints j = PoseLeg(hip, LegBonesTRex, a);
-    const double footAngle = a.thigh + a.knee + a.ankle;
-    const double toeAngle = footAngle - StanceFootAngle;
+// The leg from the hip down: the knee is found from the hip and the ankle (the
+// thigh and the shin are fixed lengths, the knee bends forwards), so the thigh
+// swings from the hip as the foot moves.
+V2 KneeFor(V2 hip, V2 ankle) {
+    const V2 d = ankle - hip;
+    const double reach = Femur + Tibia - 0.5;
+    double dist = Length(d);
+    const V2 u = d * (1.0 / dist);
+    if (dist > reach) dist = reach;
+    const double along = (Femur * Femur - Tibia * Tibia + dist * dist) / (2.0 * dist);
+    const double across = std::sqrt(std::max(0.0, Femur * Femur - along * along));
+    return hip + u * along + V2{u.y, -u.x} * across;
+}
+
+// The side of a bone that lies behind it (for a bone pointing down, backwards).
+V2 Behind(V2 from, V2 to) {
+    const V2 d = to - from;
+    const double l = Length(d);
+    return V2{-d.y, d.x} * (1.0 / l);
+}
+
+std::vector<Part> LegParts(V2 hip, const FootPlace& foot, bool far) {
+    const V2 ball{hip.x + foot.x, Ground - ToeRadius - foot.lift};
+    const V2 ankle = ball - Polar(Metatarsus, foot.metatarsus);
+    const V2 knee = KneeFor(hip, ankle);
     Part leg;
     leg.material = far ? FarHide() : Hide();
-    leg.material.thickness = 10;
+    leg.material.thickness = 9;
     leg.material.bellyAmount = 0;
-    leg.blend = 5;
-    const V2 thighMid = Lerp(j.hip, j.knee, 0.45);
-    leg.prims.push_back(Ellipse(thighMid + V2{-3, 0}, 25, 17, a.thigh));
-    leg.prims.push_back(Capsule(j.hip, j.knee, 20, 11));
-    leg.prims.push_back(Capsule(j.knee, j.ankle, 10.5, 6.5));
-    leg.prims.push_back(Capsule(j.ankle, j.toe, 6.5, 5.5));
-    const V2 toeTip = j.toe + Polar(15, toeAngle);
-    leg.prims.push_back(Capsule(j.toe, toeTip, 5.5, 2.4));
-    leg.prims.push_back(Capsule(j.toe, j.toe + Polar(11, toeAngle - 14), 4.5, 2));
+    leg.blend = 4;
+    // A heavy drumstick of a thigh, broad where it meets the hip and the tail's
+    // muscle behind it, narrowing to the knee; drawn along the bone, so it turns
+    // with it, and merging softly into the flank.
+    const V2 along = (knee - hip) * (1.0 / Femur);
+    const V2 behind = Behind(hip, knee);
+    auto T = [&](double a, double c) { return hip + along * a + behind * c; };
+    std::vector<V2> thigh;
+    AppendBezier(thigh, T(-8, -14), T(10, -19), T(28, -13), T(Femur, -8), 8);
+    AppendBezier(thigh, T(Femur, -8), T(Femur + 8, -6), T(Femur + 8, 6), T(Femur, 8), 4);
+    AppendBezier(thigh, T(Femur, 8), T(28, 14), T(14, 24), T(-2, 22), 8);
+    AppendBezier(thigh, T(-2, 22), T(-14, 18), T(-18, -6), T(-8, -14), 6);
+    leg.prims.push_back(Polygon(thigh, 0.5));
+    // The shin with its calf, a long metatarsus held steeply.
+    const V2 shinBack = Behind(knee, ankle);
+    const V2 calf = Lerp(knee, ankle, 0.5) + shinBack * 2.5;
+    leg.prims.push_back(Capsule(knee, ankle, 8.5, 5.2));
+    leg.prims.push_back(Capsule(knee + shinBack * 3, calf, 8, 5.5));
+    leg.prims.push_back(Capsule(ankle, ball, 5.2, ToeRadius));
+    // Under the near leg, a dark rim a little wider than its shin and ankle: it shows
+    // where they cross the far leg, so the two legs stay apart in 16 colours too.
+    Part rim;
+    rim.material = leg.material;
+    rim.material.innerOutline = 1.0;
+    rim.material.outlineWidth = 2.4;
+    rim.blend = leg.blend;
+    if (!far) {
+        const double grow = 2.0;
+        rim.prims.push_back(Capsule(knee, ankle, 8.5 + grow, 5.2 + grow));
+        rim.prims.push_back(Capsule(knee + shinBack * 3, calf, 8 + grow, 5.5 + grow));
+        rim.prims.push_back(Capsule(ankle, Lerp(ankle, ball, 0.5), 5.2 + grow, 4.7 + grow));
+    }
+    // Three forward toes, each with its claw: the middle one longest, the inner one
+    // behind it (a little higher, being further away) and the outer one, nearest the
+    // viewer, in front. Knuckles show as pads under each toe.
+    Part toes;
+    toes.material = leg.material;
+    toes.material.thickness = 2.5;
+    toes.material.outlineWidth = 1.0;
+    toes.material.innerOutline = 0.6;
+    toes.blend = 1;
+    Part inner = toes;
+    inner.material = FarHide();
+    // Horn-coloured claws, darker than the teeth, small enough that each toe keeps
+    // its own.
     Part claws;
-    claws.material = Ivory();
+    claws.material = Horn();
     if (far) claws.material.base = claws.material.shadow;
-    claws.prims.push_back(Capsule(toeTip, toeTip + Polar(4.5, toeAngle + 35), 2.2, 0.5));
-    const V2 toe2 = j.toe + Polar(11, toeAngle - 14);
-    claws.prims.push_back(Capsule(toe2, toe2 + Polar(3.5, toeAngle + 25), 1.8, 0.5));
-    return {leg, claws};
+    struct Toe {
+        Part* part;
+        double length;
+        double turn;
+        double radius;
+    };
+    const Toe digits[3] = {
+        {&inner, ToeLengths[0], -9, 3.4}, {&toes, ToeLengths[1], 0, ToeRadius}, {&toes, ToeLengths[2], 4, 3.7}};
+    for (const Toe& t : digits) {
+        const double a = foot.toes + t.turn;
+        const V2 knuckle = ball + Polar(t.length * 0.5, a);
+        const V2 tip = ball + Polar(t.length, a);
+        t.part->prims.push_back(Capsule(ball, knuckle, t.radius, t.radius * 0.72));
+        t.part->prims.push_back(Capsule(knuckle, tip, t.radius * 0.7, t.radius * 0.45));
+        claws.prims.push_back(Capsule(tip + Polar(0.6, a + 180), tip + Polar(3.4, a + 35), 1.4, 0.45));
+    }
+    std::vector<Part> parts{inner};
+    if (!far) parts.push_back(rim);
+    for (const Part& p : {leg, toes, claws}) parts.push_back(p);
+    return parts;
 }
 
 std::vector<Part> ArmParts(V2 shoulder, const double arm[2], bool far) {
@@ -192,7 +306,7 @@ std::vector<Part> ArmParts(V2 shoulder, const double arm[2], bool far) {
 
 FrameAim TRexAim(int frame) {
     // The head is highest while a leg passes under the body.
-    return {frame % 2 == 1 ? 16 : 18, 7, true};
+    return {frame % 2 == 1 ? 16 : 18, 5, true};
 }
 
 std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
@@ -215,10 +329,19 @@ std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
     body.prims.push_back(Ellipse(V2{178, 84} + bob, 34, 28, -5));
     body.prims.push_back(Ellipse(V2{214, 86} + bob, 44, 32, -14));
     body.prims.push_back(Ellipse(V2{246, 86} + bob, 27, 30, -35));
-    body.prims.push_back(Capsule(NeckBase + bob, head + V2{6, 14}, 24, 21));
+    body.prims.push_back(Capsule(NeckBase + bob, HeadPoint(head, pose.head, 4, 12), 22, 19));
     body.prims.push_back(Polygon(HeadOutline(head, pose.head), 0.5));
     for (int i = 0; i < 6; ++i) body.prims.push_back(Capsule(tail[i], tail[i + 1], TailRadii[i], TailRadii[i + 1]));
-    body.pattern = Stripes(bob, true);
+    // The upper jaw keeps the hide's colour down to the lip, with no pale band along
+    // the teeth; the throat and the lower jaw stay pale.
+    const Pattern hide = Stripes(bob, true);
+    const double headAngle = pose.head;
+    body.pattern = [hide, head, headAngle](const PatternContext& c) {
+        const Rgb col = hide(c);
+        const V2 q = Rotate(c.p - head, -headAngle) * (1.0 / HeadScale);
+        if (c.facing <= 0 || q.x < 10) return col;
+        return Mix(col, Grid(4, 3, 0), SmoothStep(10, 22, q.x) * SmoothStep(0, 0.3, c.facing) * 0.8);
+    };
 
     Part mouth;
     mouth.material = Flat(Grid(6, 1, 0));
@@ -235,14 +358,14 @@ std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
     jaw.pattern = [](const PatternContext& c) { return c.colour; };
 
     std::vector<Part> parts;
-    for (const Part& p : LegParts(FarHip + bob, pose.farLeg, true)) parts.push_back(p);
+    for (const Part& p : LegParts(FarHip + bob, pose.farFoot, true)) parts.push_back(p);
     for (const Part& p : ArmParts(FarShoulder + bob, pose.arm, true)) parts.push_back(p);
     parts.push_back(mouth);
     parts.push_back(Teeth(head, pose.head + pose.jaw, false));
     parts.push_back(jaw);
     parts.push_back(Teeth(head, pose.head, true));
     parts.push_back(body);
-    for (const Part& p : LegParts(NearHip + bob, pose.nearLeg, false)) parts.push_back(p);
+    for (const Part& p : LegParts(NearHip + bob, pose.nearFoot, false)) parts.push_back(p);
     for (const Part& p : ArmParts(NearShoulder + bob, pose.arm, false)) parts.push_back(p);
 
     // Eye under a heavy brow, nostril at the snout.
@@ -265,7 +388,7 @@ std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
     parts.push_back(glint);
     Part nostril;
     nostril.material = Flat(Grid(1, 1, 0));
-    nostril.prims.push_back(Ellipse(P(71, -6), 1.8, 1.0, pose.head - 20));
+    nostril.prims.push_back(Ellipse(P(72, -10), 1.8, 1.0, pose.head - 20));
     parts.push_back(nostril);
     return parts;
 }

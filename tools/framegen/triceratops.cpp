@@ -1,12 +1,18 @@
 // The Triceratops: four frames of a lateral-sequence walk (near hind, near fore, far
-// hind, far fore a quarter cycle apart, one foot swinging in every frame); a heavy
-// barrel of a body, the head carried low with its frill raised, two long brow horns,
-// a short nose horn and a hooked beak.
+// hind, far fore a quarter cycle apart; three feet planted and one swinging in every
+// frame). A deep barrel of a body, highest over the hips, on column legs that keep
+// the belly well off the ground; the hind legs longer than the fore. The head is
+// carried low: a parrot-like beak, a short nose horn, two long brow horns curving
+// forwards, and the frill, which grows from the back of the skull and rises up and
+// back over the neck as a broad shield with a scalloped rim.
 //
-// To change a pose, edit its row of tricPoses: bob moves the body; the legs are
-// {thigh, knee, ankle} angles; the tail is four bone angles, each relative to the
-// one before (positive lifts it); head is the direction of the face. The leg rows
-// come from tools/framegen/gait.py tric.
+// The legs are posed from their feet: each foot follows a footfall cycle (planted and
+// moving back under the body for three quarters of the cycle, lifted and brought
+// forwards for the last quarter) and the two leg bones are worked out from the hip
+// to the ankle. The walker moves 2 pixels a frame; a planted foot that moves back by
+// StanceTravel / 3 pixels a frame slides by that less 2 against the ground.
+#include <cmath>
+
 #include "frames.h"
 #include "skeleton.h"
 
@@ -14,35 +20,115 @@ namespace framegen {
 
 namespace {
 
+constexpr int FrameCount = 4;
+constexpr double Duty = 0.75;         // part of the cycle a foot is on the ground
+constexpr double FirstPhase = 0.125;  // where frame 1 samples the near hind foot's cycle
+constexpr double GroundY = 119;       // the near soles' lowest row before fitting
+constexpr double FarGroundRise = 2;   // the far feet stand this much higher, further off
+// Pixels a planted foot moves back under the body over its three planted frames: 8
+// gives 2.67 pixels a frame, a slide of 0.67 pixels against the ground (6 would
+// give none, and a stride too short to see).
+constexpr double StanceTravel = 8;
+
+struct LegSpec {
+    double phase;      // offset in the cycle: lateral sequence 0, 0.75, 0.5, 0.25
+    V2 hip;            // hip or shoulder joint at rest
+    double upper;      // thigh or upper arm
+    double lower;      // shin or forearm
+    double foot;       // ankle to the centre of the sole
+    bool kneeForward;  // hind legs bend forwards at the knee, forelegs back at the elbow
+    double footAngle;  // direction from ankle to sole while planted
+    double reach;      // sole's x relative to the hip in the middle of the stance
+    double lift;       // how high the sole rises in mid-swing
+    double radii[4];   // hip, knee, ankle, sole
+};
+
+constexpr LegSpec NearHind{0.0, {122, 51}, 29, 24.5, 7, true, 86, 2, 8, {17, 12, 10, 9.5}};
+constexpr LegSpec NearFore{0.75, {200, 70}, 19, 17.5, 5, false, 88, 3, 7, {13, 10, 9, 8.5}};
+constexpr LegSpec FarHind{0.5, {134, 48}, 29, 24.5, 7, true, 86, 2, 8, {15, 11, 9, 8.5}};
+constexpr LegSpec FarFore{0.25, {212, 66}, 19, 17.5, 5, false, 88, 3, 7, {12, 9, 8, 7.5}};
+
+// Per frame: the body's rise and fall, the head's nod (degrees, down positive) and
+// the tail's swing.
 struct TricPose {
     double bob;
-    LegAngles nearHind, nearFore, farHind, farFore;
-    double tail[4];
-    double head;
+    double nod;
+    double tail;
+};
+constexpr TricPose tricPoses[FrameCount] = {
+    {-0.5, 0.0, 0},
+    {0.5, 1.5, -2},
+    {-0.5, 0.5, 0},
+    {0.5, 2.0, 2},
 };
 
-constexpr TricPose tricPoses[4] = {
-    {0.6, {67.1, 40.2, -37.4}, {111.6, -38.7, 2.1}, {101.1, 2.5, -33.6}, {110.6, -65.7, 69.6}, {-14, 4, 3, 3}, 16},
-    {-0.6, {75.8, 39.9, -45.7}, {117.1, -28.9, -13.2}, {50.0, 69.9, -10.5}, {84.7, -2.9, -6.9}, {-16, 5, 3, 3}, 17},
-    {0.6, {87.8, 31.9, -49.7}, {115.5, -78.3, 77.2}, {78.3, 17.0, -25.3}, {94.4, -2.9, -16.5}, {-14, 4, 4, 3}, 16},
-    {-0.6, {45.2, 79.3, -15.1}, {100.3, -36.6, 11.3}, {86.7, 16.2, -33.0}, {103.9, -2.8, -26.1}, {-13, 3, 3, 4}, 15},
+constexpr V2 TailRoot{104, 44};
+constexpr double TailLengths[4] = {24, 23, 21, 19};
+constexpr double TailRadii[5] = {19, 13, 8.5, 5, 2};
+constexpr double TailBend[4] = {-24, 6, 5, 4};  // the first from straight back, then each from the one before
+constexpr V2 HeadRoot{224, 68};                 // the skull's joint with the neck
+constexpr V2 BrowHornTip{54, -43};              // in the head's own frame
+constexpr double HeadAngle = 28;                // the face points this far below the horizontal
+
+struct LegPose {
+    V2 hip, knee, ankle, sole;
+    double footAngle;
 };
 
-constexpr V2 NearHip{96, 70}, FarHip{101, 68}, NearShoulder{186, 80}, FarShoulder{191, 78};
-constexpr LegBones HindBones{21, 19, 8}, ForeBones{16, 14.5, 7};
-constexpr V2 TailRoot{62, 68};
-constexpr double TailLengths[4] = {16, 15, 14, 12};
-constexpr double TailRadii[5] = {19, 14, 9.5, 6, 3};
-constexpr V2 HeadRoot{204, 74};  // where the skull meets the neck, under the frill
+// Where the sole is at phase p of its cycle, relative to the hip's x and the ground.
+void FootAt(const LegSpec& leg, double p, double* dx, double* lift, double* angle) {
+    const double front = leg.reach + StanceTravel / 2, back = leg.reach - StanceTravel / 2;
+    if (p < Duty) {
+        const double u = p / Duty;
+        *dx = front + (back - front) * u;
+        *lift = 0;
+        *angle = leg.footAngle;
+        return;
+    }
+    const double u = (p - Duty) / (1.0 - Duty);
+    *dx = back + (front - back) * (0.5 - 0.5 * CosDeg(180 * u));
+    *lift = leg.lift * SinDeg(180 * u);
+    // While it swings, a hind foot trails from the ankle and a forefoot reaches forwards.
+    *angle = leg.footAngle + (leg.kneeForward ? 30 : -40) * SinDeg(180 * u);
+}
+
+// Two bones from the hip to the ankle; the joint between them bends forwards or back.
+V2 MiddleJoint(V2 hip, V2 ankle, double upper, double lower, bool forward) {
+    const V2 d = ankle - hip;
+    double len = Length(d);
+    const V2 u = d * (1.0 / len);
+    if (len > upper + lower - 0.05) len = upper + lower - 0.05;
+    const double a = (upper * upper - lower * lower + len * len) / (2 * len);
+    const double h2 = upper * upper - a * a;
+    const double h = h2 > 0 ? std::sqrt(h2) : 0.0;
+    const V2 n = forward ? V2{u.y, -u.x} : V2{-u.y, u.x};
+    return hip + u * a + n * h;
+}
+
+LegPose PoseFoot(const LegSpec& leg, int frame, V2 bob, bool far) {
+    double p = FirstPhase + static_cast<double>(frame) / FrameCount + leg.phase;
+    p -= static_cast<double>(static_cast<int>(p));
+    double dx = 0, lift = 0, angle = 0;
+    FootAt(leg, p, &dx, &lift, &angle);
+    LegPose pose;
+    pose.hip = leg.hip + bob;
+    pose.sole = {leg.hip.x + dx, GroundY - leg.radii[3] - lift - (far ? FarGroundRise : 0)};
+    pose.footAngle = angle;
+    pose.ankle = pose.sole - Polar(leg.foot, angle);
+    pose.knee = MiddleJoint(pose.hip, pose.ankle, leg.upper, leg.lower, leg.kneeForward);
+    return pose;
+}
 
 Material Hide() {
     Material m;
-    m.shadow = Grid(2, 2, 1);
-    m.base = Grid(3, 3, 1);
+    m.outline = Grid(1, 1, 0);
+    m.shadow = Grid(1, 2, 0);
+    m.base = Grid(3, 3, 0);
     m.lit = Grid(4, 4, 1);
     m.belly = Grid(5, 5, 2);
-    m.outline = Grid(1, 1, 0);
-    m.bellyAmount = 0.7;
+    m.dorsal = Grid(2, 3, 0);
+    m.dorsalAmount = 0.5;
+    m.bellyAmount = 0;
     m.thickness = 14;
     m.outlineWidth = 1.2;
     m.innerOutline = 0.3;
@@ -52,18 +138,19 @@ Material Hide() {
 Material FarHide() {
     Material m = Hide();
     m.shadow = Grid(1, 1, 0);
-    m.base = Grid(2, 2, 1);
-    m.lit = Grid(3, 3, 1);
+    m.base = Grid(1, 2, 0);
+    m.lit = Grid(2, 3, 0);
+    m.dorsalAmount = 0;
     m.bellyAmount = 0;
     return m;
 }
 
 Material Horn(bool far) {
     Material m;
-    m.shadow = far ? Grid(3, 3, 1) : Grid(4, 4, 1);
-    m.base = far ? Grid(4, 4, 1) : Grid(6, 6, 2);
-    m.lit = far ? Grid(5, 5, 2) : Grid(7, 7, 2);
-    m.outline = Grid(2, 2, 1);
+    m.shadow = far ? Grid(2, 2, 1) : Grid(3, 3, 1);
+    m.base = far ? Grid(5, 5, 1) : Grid(6, 6, 2);
+    m.lit = far ? Grid(6, 6, 2) : Grid(7, 7, 2);
+    m.outline = Grid(1, 1, 0);
     m.thickness = 2.5;
     m.outlineWidth = 0.8;
     m.innerOutline = 0.6;
@@ -77,48 +164,50 @@ Material Flat(Rgb c) {
     return m;
 }
 
-V2 HeadPoint(V2 o, double a, double x, double y) { return o + Rotate({x, y}, a); }
-
-Part LegPart(V2 hip, const LegBones& bones, const LegAngles& a, double r0, double r1, double r2, bool far) {
-    const LegJoints j = PoseLeg(hip, bones, a);
+Part LegPart(const LegSpec& leg, const LegPose& j, bool far) {
     Part p;
     p.material = far ? FarHide() : Hide();
     p.material.bellyAmount = 0;
-    p.material.thickness = 8;
-    p.material.innerOutline = 0.25;
-    p.blend = 3;
-    p.prims.push_back(Capsule(j.hip, j.knee, r0, r1));
-    p.prims.push_back(Capsule(j.knee, j.ankle, r1, r2));
-    p.prims.push_back(Capsule(j.ankle, j.toe, r2, r2 * 0.85));
+    p.material.dorsalAmount = 0;
+    p.material.thickness = 9;
+    p.material.innerOutline = 0;  // no seam where the leg meets the body
+    p.blend = 4;
+    const double* r = leg.radii;
+    p.prims.push_back(Capsule(j.hip, j.knee, r[0], r[1]));
+    p.prims.push_back(Capsule(j.knee, j.ankle, r[1], r[2]));
+    p.prims.push_back(Capsule(j.ankle, j.sole, r[2], r[3]));
+    // A broad, flat-soled foot like an elephant's.
+    p.prims.push_back(Ellipse(j.sole + Polar(1.5, j.footAngle - 90), r[3] * 1.25, r[3] * 0.8, j.footAngle - 90));
     return p;
 }
 
-Part Hooves(V2 hip, const LegBones& bones, const LegAngles& a, double r, bool far) {
-    const LegJoints j = PoseLeg(hip, bones, a);
-    const double footAngle = a.thigh + a.knee + a.ankle;
+// Short blunt hooves on the front of the sole.
+Part Hooves(const LegPose& j, double r, bool far) {
     Part p;
     p.material = Horn(true);
-    if (!far) p.material.base = Grid(5, 5, 2);
+    p.material.base = far ? Grid(3, 3, 1) : Grid(4, 3, 0);
+    p.material.lit = far ? Grid(4, 3, 0) : Grid(5, 5, 1);
+    p.material.shadow = Grid(2, 2, 1);
     p.material.thickness = 1.5;
-    for (double off : {-40.0, 0.0, 35.0}) {
-        p.prims.push_back(Ellipse(j.toe + Polar(r * 0.8, footAngle + off), r * 0.45, r * 0.32, footAngle + off));
+    for (double a : {12.0, 36.0, 60.0}) {  // round the sole's front, from forwards to down
+        p.prims.push_back(Ellipse(j.sole + Polar(r * 1.0, a), r * 0.42, r * 0.3, a));
     }
     return p;
 }
 
-// A curved horn from base to tip, bending by `bend` pixels to the upper side.
+// A curved horn from base to tip, bending by `bend` pixels to its upper side.
 Part HornPart(V2 base, V2 tip, double r0, double bend, bool far) {
     Part p;
     p.material = Horn(far);
     const V2 dir = tip - base;
     const V2 normal{dir.y / Length(dir), -dir.x / Length(dir)};
-    const V2 c1 = Lerp(base, tip, 0.35) + normal * (bend * -0.3);
+    const V2 c1 = Lerp(base, tip, 0.35) + normal * (bend * 0.7);
     const V2 c2 = Lerp(base, tip, 0.7) + normal * bend;
-    AppendStroke(p.prims, base, c1, c2, tip, r0, 0.5, 10);
+    AppendStroke(p.prims, base, c1, c2, tip, r0, 0.5, 12);
     p.pattern = [base, tip, far](const PatternContext& c) {
         const double t = Dot(c.p - base, tip - base) / Dot(tip - base, tip - base);
-        // Weathered grey at the root, pale towards the point.
-        return Mix(c.colour, far ? Grid(2, 2, 1) : Grid(3, 3, 1), (1.0 - SmoothStep(0.0, 0.4, t)) * 0.6);
+        // Dark keratin at the root, pale towards the point.
+        return Mix(c.colour, far ? Grid(2, 2, 1) : Grid(3, 3, 1), (1.0 - SmoothStep(0.0, 0.35, t)) * 0.7);
     };
     return p;
 }
@@ -135,133 +224,183 @@ std::vector<Part> DrawTriceratops(int frame, const Tweaks& tweaks) {
     std::vector<double> lengths, angles;
     for (int i = 0; i < 4; ++i) {
         lengths.push_back(TailLengths[i] * (1.0 + tweaks.left / tailTotal));
-        angles.push_back(pose.tail[i]);
+        angles.push_back(TailBend[i] + (i == 0 ? pose.tail : 0));
     }
     const std::vector<V2> tail = PoseChain(TailRoot + bob, 180, lengths, angles);
-    const V2 h = HeadRoot + bob;
-    const double ha = pose.head;
-    auto P = [&](double x, double y) { return HeadPoint(h, ha, x, y); };
+    // The head nods about its joint with the neck, shifted back by what the nod moves
+    // the brow horn's tip forwards: the tip is the front of the frame, where the
+    // picture is held, so the rest of the animal keeps its place.
+    const double ha = HeadAngle + pose.nod;
+    const V2 tipAtRest = Rotate(BrowHornTip, HeadAngle), tipNodded = Rotate(BrowHornTip, ha);
+    const V2 h = HeadRoot + bob + V2{tipAtRest.x - tipNodded.x, 0};
+    auto P = [&](double x, double y) { return h + Rotate({x, y}, ha); };
+
+    const LegPose nearHind = PoseFoot(NearHind, frame, bob, false);
+    const LegPose nearFore = PoseFoot(NearFore, frame, bob, false);
+    const LegPose farHind = PoseFoot(FarHind, frame, bob, true);
+    const LegPose farFore = PoseFoot(FarFore, frame, bob, true);
 
     std::vector<Part> parts;
-    parts.push_back(LegPart(FarHip + bob, HindBones, pose.farHind, 13, 8.5, 7, true));
-    parts.push_back(LegPart(FarShoulder + bob, ForeBones, pose.farFore, 10, 7.5, 6.5, true));
-    parts.push_back(Hooves(FarHip + bob, HindBones, pose.farHind, 6, true));
-    parts.push_back(Hooves(FarShoulder + bob, ForeBones, pose.farFore, 5.6, true));
+    parts.push_back(LegPart(FarHind, farHind, true));
+    parts.push_back(LegPart(FarFore, farFore, true));
+    parts.push_back(Hooves(farHind, FarHind.radii[3], true));
+    parts.push_back(Hooves(farFore, FarFore.radii[3], true));
+
+    // The far brow horn shows above the face, so it goes behind the head and frill.
+    parts.push_back(HornPart(P(20, -15), P(58, -40), 4.2, 4.5, true));
 
     Part body;
     body.material = Hide();
-    body.blend = 9;
-    body.prims.push_back(Ellipse(V2{96, 62} + bob, 34, 30, -8));
-    body.prims.push_back(Ellipse(V2{138, 70} + bob, 56, 33, 3));
-    body.prims.push_back(Ellipse(V2{182, 78} + bob, 24, 22, 15));
-    body.prims.push_back(Capsule(V2{190, 76} + bob, h, 20, 16));
+    body.blend = 10;
+    body.prims.push_back(Ellipse(V2{122, 48} + bob, 30, 25, -6));  // haunch, the highest point of the back
+    body.prims.push_back(Ellipse(V2{162, 56} + bob, 46, 27, 7));   // barrel
+    body.prims.push_back(Ellipse(V2{200, 68} + bob, 20, 18, 20));  // chest and shoulder
+    body.prims.push_back(Capsule(V2{204, 58} + bob, h, 18, 15));   // neck, under the frill
     for (int i = 0; i < 4; ++i) body.prims.push_back(Capsule(tail[i], tail[i + 1], TailRadii[i], TailRadii[i + 1]));
     body.pattern = [bob](const PatternContext& c) {
-        // Darker blotches on the hide, moving with the body.
+        // Darker blotches on the hide, moving with the body, and the flanks falling
+        // into shadow towards the belly.
         const double n = ValueNoise(c.p - bob, 9.0, 21) * 0.8 + ValueNoise(c.p - bob, 4.0, 22) * 0.2;
-        return Mix(c.colour, Grid(2, 2, 1), SmoothStep(0.63, 0.75, n) * SmoothStep(0.3, 0.05, c.facing) * 0.6);
+        Rgb col = Mix(c.colour, Grid(2, 2, 0), SmoothStep(0.64, 0.76, n) * SmoothStep(0.35, 0.0, c.facing) * 0.7);
+        return Mix(col, Grid(1, 2, 0), SmoothStep(58, 80, c.p.y - bob.y));
     };
     parts.push_back(body);
 
-    // The frill: a broad shield swept up and back from the skull, its rim scalloped.
-    // The vertical tweak grows it until its crest meets the top margin.
+    parts.push_back(LegPart(NearHind, nearHind, false));
+    parts.push_back(Hooves(nearHind, NearHind.radii[3], false));
+    parts.push_back(LegPart(NearFore, nearFore, false));
+    parts.push_back(Hooves(nearFore, NearFore.radii[3], false));
+
+    // The frill: the parietal and squamosal bones grow back and up from the skull
+    // behind the brow horns as one broad plate over the neck. Seen from the side it
+    // is tall and leans back, its rim scalloped. The vertical tweak raises its crest
+    // until the crest meets the top margin.
     const double grow = tweaks.vertical;
+    // Absolute directions from the skull's joint, turned only by the nod.
+    auto Q = [&](double x, double y) { return h + Rotate({x, y}, pose.nod); };
+    const V2 crestFront = Q(-2, -47 - grow), crestBack = Q(-42, -34 - grow * 0.8);
+    const V2 crestMid1 = Q(-12, -53 - grow), crestMid2 = Q(-32, -48 - grow);
+    const V2 backLow = Q(-32, 2);
+    const V2 backMid1 = Q(-50, -20), backMid2 = Q(-44, -4);
     Part frill;
     frill.material = Hide();
-    frill.material.shadow = Grid(4, 2, 0);
-    frill.material.base = Grid(5, 3, 0);
-    frill.material.lit = Grid(6, 4, 0);
-    frill.material.outline = Grid(2, 1, 0);
     frill.material.bellyAmount = 0;
-    frill.material.thickness = 12;
-    frill.blend = 2.5;
+    frill.material.dorsalAmount = 0;
+    frill.material.thickness = 10;
+    frill.blend = 2;
     {
-        const double top = -50 - grow;
         std::vector<V2> rim;
-        // It rises from the whole back of the skull, behind the brow horns, and sweeps
-        // back over the neck, its lower edge lying on the neck's top.
-        AppendBezier(rim, P(14, -10), P(14, -24), P(8, top + 8), P(-4, top), 8);               // front edge
-        AppendBezier(rim, P(-4, top), P(-18, top - 4), P(-36, top + 4), P(-44, top + 18), 8);  // crest
-        AppendBezier(rim, P(-44, top + 18), P(-50, top + 30), P(-46, -8), P(-30, 4), 8);       // back edge
-        AppendBezier(rim, P(-30, 4), P(-20, 10), P(-8, 12), P(2, 12), 6);                      // on the neck
+        AppendBezier(rim, P(16, -17), P(12, -26), Q(8, -36), crestFront, 8);  // front edge, from the skull roof
+        AppendBezier(rim, crestFront, crestMid1, crestMid2, crestBack, 10);   // crest
+        AppendBezier(rim, crestBack, backMid1, backMid2, backLow, 8);         // back edge
+        AppendBezier(rim, backLow, Q(-20, 6), Q(-10, 8), P(4, 8), 6);         // over the neck to the jaw joint
+        AppendBezier(rim, P(4, 8), P(10, 2), P(14, -8), P(16, -17), 4);
         frill.prims.push_back(Polygon(rim, 0.5));
-        // Bosses along the crest and the back edge.
-        for (int i = 1; i < 10; ++i) {
-            const double t = i / 10.0;
-            const V2 q =
-                t < 0.55 ? Bezier(P(-4, top), P(-18, top - 4), P(-36, top + 4), P(-44, top + 18), t / 0.55)
-                         : Bezier(P(-44, top + 18), P(-50, top + 30), P(-46, -8), P(-30, 4), (t - 0.55) / 0.45 * 0.7);
-            frill.prims.push_back(Circle(q, 2.6));
-        }
     }
-    const V2 frillHub = P(-2, 6);
-    const double frillReach = 50 + grow;
+    const V2 frillHub = P(8, -2);
+    const double frillReach = Length(crestBack - frillHub);
     frill.pattern = [frillHub, frillReach](const PatternContext& c) {
         const double r = Length(c.p - frillHub) / frillReach;
-        Rgb col = c.colour;
-        // Shadowed where it rises from the neck, a rust border inside the rim.
-        col = Mix(col, Grid(3, 2, 0), (1.0 - SmoothStep(0.25, 0.5, r)) * 0.6);
-        col = Mix(col, Grid(4, 1, 0),
-                  SmoothStep(-4.5, -2.5, c.distance) * (1.0 - SmoothStep(-1.5, -0.5, c.distance)) * 0.7);
-        return col;
+        // Hide where it rises from the skull; further out a deep rust shield, grooved
+        // by its blood vessels, with a bright band along the rim.
+        Rgb shield = Mix(Grid(3, 1, 0), Grid(5, 1, 0), Clamp(c.light * 1.5 - 0.2, 0.0, 1.0));
+        const V2 q = c.p - frillHub;
+        const double fan = ValueNoise({q.x * 0.35 + q.y * 0.8, q.y * 0.35 - q.x * 0.8}, 5.0, 31);
+        shield = Mix(shield, Grid(3, 1, 0), SmoothStep(0.6, 0.75, fan) * 0.5);
+        const double band = SmoothStep(-7.5, -5.5, c.distance) * SmoothStep(0.45, 0.7, r);
+        shield = Mix(shield, Mix(Grid(6, 2, 0), Grid(7, 3, 0), SmoothStep(0.6, 0.95, c.light)), band);
+        return Mix(c.colour, shield, SmoothStep(0.3, 0.55, r));
     };
     parts.push_back(frill);
 
-    // Far brow horn behind the face.
-    parts.push_back(HornPart(P(20, -15), P(64, -40), 4.2, 3, true));
+    // The epoccipitals: low bony points along the rim.
+    Part bosses;
+    bosses.material = Horn(false);
+    bosses.material.shadow = Grid(3, 1, 0);
+    bosses.material.base = Grid(4, 3, 0);
+    bosses.material.lit = Grid(5, 5, 1);
+    bosses.material.thickness = 1.5;
+    bosses.material.outlineWidth = 0.6;
+    {
+        auto boss = [&](V2 q) {
+            const V2 out = q - frillHub;
+            const V2 o = out * (1.0 / Length(out));
+            bosses.prims.push_back(Capsule(q - o * 1.5, q + o * 1.6, 2.6, 0.6));
+        };
+        for (int i = 0; i <= 7; ++i) boss(Bezier(crestFront, crestMid1, crestMid2, crestBack, i / 7.0));
+        for (int i = 1; i <= 3; ++i) boss(Bezier(crestBack, backMid1, backMid2, backLow, i / 4.5));
+    }
+    parts.push_back(bosses);
 
     Part face;
     face.material = Hide();
     face.material.thickness = 9;
-    face.material.bellyAmount = 0.5;
-    std::vector<V2> outline;
-    AppendBezier(outline, P(-6, 8), P(-6, -6), P(2, -16), P(16, -17), 6);
-    AppendBezier(outline, P(16, -17), P(30, -16), P(40, -10), P(50, -6), 6);
-    AppendBezier(outline, P(50, -6), P(55, -4), P(58, -1), P(60, 3), 4);
-    outline.push_back(P(56, 14));
-    AppendBezier(outline, P(56, 14), P(44, 20), P(24, 22), P(8, 20), 6);
-    face.prims.push_back(Polygon(outline, 1.0));
+    face.material.bellyAmount = 0.2;
+    face.material.dorsalAmount = 0.3;
+    face.material.innerOutline = 0;  // the skull runs on into the frill without a seam
+    face.blend = 2;
+    {
+        std::vector<V2> outline;
+        AppendBezier(outline, P(2, -12), P(10, -18), P(20, -18), P(30, -16), 6);   // skull roof over the eye
+        AppendBezier(outline, P(30, -16), P(38, -15), P(44, -14), P(50, -10), 6);  // nasal
+        AppendBezier(outline, P(50, -10), P(54, -6), P(56, -2), P(56, 2), 4);
+        AppendBezier(outline, P(56, 2), P(50, 8), P(42, 14), P(32, 16), 6);  // lower jaw
+        AppendBezier(outline, P(32, 16), P(22, 18), P(12, 17), P(6, 12), 6);
+        AppendBezier(outline, P(6, 12), P(0, 8), P(-2, 0), P(2, -12), 6);  // cheek
+        face.prims.push_back(Polygon(outline, 1.0));
+        // The epijugal, a blunt point at the back of the cheek.
+        face.prims.push_back(Capsule(P(12, 10), P(7, 17), 4.0, 1.5));
+        // The squamosal behind the eye, running on into the frill.
+        face.prims.push_back(Capsule(P(6, -4), P(0, -10), 8, 6));
+    }
+    face.pattern = [h, ha](const PatternContext& c) {
+        // A crease from the eye down the cheek, the jaw's edge under it.
+        const V2 q = Rotate(c.p - h, -ha);
+        const double crease = SmoothStep(1.4, 0.2, std::fabs(q.y - 8 - (q.x - 20) * 0.08)) * SmoothStep(12, 18, q.x) *
+                              (1.0 - SmoothStep(38, 46, q.x));
+        return Mix(c.colour, Grid(2, 2, 0), crease * 0.6);
+    };
     parts.push_back(face);
 
     Part beak;
-    beak.material = Hide();
+    beak.material.outline = Grid(1, 1, 0);
     beak.material.shadow = Grid(1, 1, 0);
     beak.material.base = Grid(2, 2, 1);
     beak.material.lit = Grid(3, 3, 1);
-    beak.material.bellyAmount = 0;
     beak.material.thickness = 3;
-    std::vector<V2> beakOutline;
-    AppendBezier(beakOutline, P(50, -5), P(58, -4), P(66, 2), P(67, 12), 6);  // hooked upper beak
-    AppendBezier(beakOutline, P(67, 12), P(64, 10), P(60, 9), P(56, 10), 4);
-    AppendBezier(beakOutline, P(56, 10), P(60, 14), P(58, 18), P(52, 18), 4);  // lower beak
-    AppendBezier(beakOutline, P(52, 18), P(48, 12), P(48, 4), P(48, -3), 4);
-    beak.prims.push_back(Polygon(beakOutline, 0.5));
+    beak.material.outlineWidth = 1.0;
+    {
+        std::vector<V2> upper;  // the rostral, hooked over the lower beak
+        AppendBezier(upper, P(46, -10), P(56, -10), P(64, -4), P(65, 7), 6);
+        AppendBezier(upper, P(65, 7), P(62, 5), P(58, 5), P(54, 6), 4);
+        AppendBezier(upper, P(54, 6), P(50, 3), P(47, -2), P(46, -10), 4);
+        beak.prims.push_back(Polygon(upper, 0.5));
+        std::vector<V2> lower;  // the predentary
+        AppendBezier(lower, P(44, 8), P(52, 6), P(58, 7), P(60, 10), 4);
+        AppendBezier(lower, P(60, 10), P(56, 14), P(50, 15), P(44, 14), 4);
+        beak.prims.push_back(Polygon(lower, 0.5));
+    }
     parts.push_back(beak);
 
-    parts.push_back(HornPart(P(45, -6), P(49, -16), 3.4, 1.5, false));   // nose horn
-    parts.push_back(HornPart(P(17, -15), P(60, -43), 4.6, 3.5, false));  // near brow horn
+    parts.push_back(HornPart(P(43, -13), P(48, -22), 3.2, 0.8, false));                       // nose horn
+    parts.push_back(HornPart(P(18, -16), P(BrowHornTip.x, BrowHornTip.y), 4.8, 5.0, false));  // near brow horn
 
     Part eye;
     eye.material = Flat(Grid(1, 1, 0));
-    eye.prims.push_back(Ellipse(P(22, -8), 2.6, 1.9, ha));
+    eye.prims.push_back(Ellipse(P(24, -8), 2.6, 1.9, ha));
     parts.push_back(eye);
     Part glint;
     glint.material = Flat(Grid(6, 6, 2));
-    glint.prims.push_back(Circle(P(22.8, -9.0), 0.7));
+    glint.prims.push_back(Circle(P(24.8, -9.0), 0.7));
     parts.push_back(glint);
     Part nostril;
     nostril.material = Flat(Grid(1, 1, 0));
-    nostril.prims.push_back(Ellipse(P(47, 0), 1.6, 2.6, ha + 20));
+    nostril.prims.push_back(Ellipse(P(49, -4), 1.6, 2.6, ha + 20));
     parts.push_back(nostril);
     Part mouth;
-    mouth.material = Flat(Grid(2, 2, 1));
-    mouth.prims.push_back(Capsule(P(50, 12), P(30, 13), 0.6, 0.5));
+    mouth.material = Flat(Grid(1, 1, 0));
+    mouth.prims.push_back(Capsule(P(52, 7), P(34, 10), 0.6, 0.5));
     parts.push_back(mouth);
-
-    parts.push_back(LegPart(NearHip + bob, HindBones, pose.nearHind, 14, 9, 7.5, false));
-    parts.push_back(LegPart(NearShoulder + bob, ForeBones, pose.nearFore, 11, 8, 7, false));
-    parts.push_back(Hooves(NearHip + bob, HindBones, pose.nearHind, 6.5, false));
-    parts.push_back(Hooves(NearShoulder + bob, ForeBones, pose.nearFore, 6, false));
     return parts;
 }
 

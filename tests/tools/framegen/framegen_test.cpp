@@ -128,6 +128,10 @@ TEST(FrameGenerator, FootSlideFollowsThePlantedFootOnTheGround) {
     ASSERT_TRUE(PlantedSlide(feetBefore, GroundContacts(b, 5, 2, 2, 1), 5, &slide));
     EXPECT_DOUBLE_EQ(slide.centre, 3.0);
     EXPECT_FALSE(PlantedSlide({}, feetBefore, 2, &slide));
+    // Two feet side by side touch as one run; its back edge is the planted foot's.
+    ASSERT_TRUE(PlantedSlide({{10, 20}}, {{8, 25}}, 2, &slide));
+    EXPECT_DOUBLE_EQ(slide.centre, 3.5);
+    EXPECT_DOUBLE_EQ(slide.Best(), 0.0);
 }
 
 TEST(FrameGenerator, BmpStoresTheBottomRowFirstAndPadsRowsWithZeros) {
