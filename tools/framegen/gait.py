@@ -33,10 +33,10 @@ SPECIES = {
             # These reaches sweep a planted foot back 11 px (hind) and 9 px (fore)
             # in 3.5 frames while the body moves 7: it slides about 1.1 and 0.6 px a
             # frame, the least that still shows the stride at 2 px a step.
-            ("nearHind", 0.00, (100.0, 50.0), (22.0, 18.0, 7.0), True, 4.5, 76.0, (6.0, -5.0)),
-            ("nearFore", 0.75, (146.0, 70.0), (12.0, 10.0, 6.0), False, 4.0, 82.0, (5.0, -4.0)),
-            ("farHind", 0.50, (105.0, 49.0), (22.0, 18.0, 7.0), True, 4.5, 76.0, (6.0, -5.0)),
-            ("farFore", 0.25, (151.0, 69.0), (12.0, 10.0, 6.0), False, 4.0, 82.0, (5.0, -4.0)),
+            ("nearHind", 0.00, (100.0, 46.0), (24.0, 20.0, 7.0), True, 4.5, 76.0, (6.0, -5.0)),
+            ("nearFore", 0.75, (146.0, 66.0), (14.0, 12.0, 6.0), False, 4.0, 82.0, (5.0, -4.0)),
+            ("farHind", 0.50, (106.0, 45.0), (24.0, 20.0, 7.0), True, 4.5, 76.0, (6.0, -5.0)),
+            ("farFore", 0.25, (152.0, 65.0), (14.0, 12.0, 6.0), False, 4.0, 82.0, (5.0, -4.0)),
         ], lift=(6.0, 4.5)),
     "tric": dict(
         frames=4, sample=0.125, duty=0.72, ground=120.0, bob=1.5,

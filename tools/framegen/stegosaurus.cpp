@@ -25,21 +25,21 @@ struct StegPose {
 };
 
 constexpr StegPose stegPoses[5] = {
-    {0.41, {69.6, 31.3, -24.8}, {130.1, -74.1, 46.0}, {86.6, 19.1, -29.7}, {105.6, -40.3, 16.7}, {-4, -2, 0, 1, 1}, 31, 24},
-    {-0.80, {80.3, 17.8, -22.1}, {98.1, -55.2, 59.2}, {98.2, 2.5, -24.7}, {98.7, -9.9, -6.8}, {-5, -2, 0, 1, 1}, 32, 25},
-    {0.16, {79.2, 30.5, -33.8}, {105.8, -49.1, 25.4}, {54.9, 57.8, -2.1}, {114.4, -28.7, -3.6}, {-4, -1, 0, 1, 0}, 31.5, 24.5},
-    {0.07, {85.8, 26.1, -35.9}, {113.3, -49.6, 18.2}, {80.0, 13.4, -17.4}, {110.7, -73.0, 84.3}, {-3, -2, 0, 1, 1}, 31, 24},
-    {0.16, {60.3, 66.1, -15.8}, {120.0, -48.0, 10.0}, {82.8, 17.2, -24.1}, {94.6, -31.2, 18.6}, {-4, -2, 0, 1, 0}, 31, 24},
+    {0.41, {70.6, 30.0, -24.6}, {126.8, -68.1, 43.3}, {86.3, 18.4, -28.7}, {104.8, -37.0, 14.2}, {-4, -2, 0, 1, 1}, 31, 24},
+    {-0.80, {80.8, 17.0, -21.7}, {99.9, -52.1, 54.2}, {97.4, 2.4, -23.8}, {98.0, -9.6, -6.4}, {-5, -2, 0, 1, 1}, 32, 25},
+    {0.16, {79.4, 29.1, -32.6}, {105.5, -45.3, 21.8}, {56.6, 55.3, -1.3}, {112.3, -27.6, -2.7}, {-4, -1, 0, 1, 0}, 31.5, 24.5},
+    {0.07, {85.4, 25.3, -34.7}, {111.7, -45.5, 15.8}, {80.5, 12.9, -17.5}, {111.0, -67.4, 78.4}, {-3, -2, 0, 1, 1}, 31, 24},
+    {0.16, {61.4, 62.9, -13.7}, {117.4, -44.5, 9.1}, {83.1, 16.4, -23.5}, {95.5, -29.5, 16.0}, {-4, -2, 0, 1, 0}, 31, 24},
 };
 
 // Where the limbs join the body at bob 0 (the far side sits a little higher and
 // further forward), and the bones: long hind legs under high hips, short forelegs
 // under low shoulders.
-constexpr V2 NearHip{100, 50}, FarHip{105, 49}, NearShoulder{146, 70}, FarShoulder{151, 69};
-constexpr LegBones HindBones{22, 18, 7}, ForeBones{12, 10, 6};
-constexpr V2 TailRoot{75, 51};
+constexpr V2 NearHip{100, 46}, FarHip{106, 45}, NearShoulder{146, 66}, FarShoulder{152, 65};
+constexpr LegBones HindBones{24, 20, 7}, ForeBones{14, 12, 6};
+constexpr V2 TailRoot{74, 48};
 constexpr double TailLengths[5] = {14, 14, 13, 12, 11};
-constexpr double TailRadii[6] = {10, 8.3, 6.5, 4.8, 3.4, 2.2};
+constexpr double TailRadii[6] = {13, 10, 7.5, 5.3, 3.6, 2.2};
 
 // The plates, from the neck back to the tail, alternating between the far row (1)
 // and the near row (0): where along the back, how tall and wide, how far they lean
@@ -201,10 +201,10 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
     Part body;
     body.material = Skin();
     body.blend = 7;
-    body.prims.push_back(Ellipse(V2{96, 51} + bob, 27, 13, -3));   // hips, the highest point of the back
-    body.prims.push_back(Ellipse(V2{121, 60} + bob, 24, 12.5, 16));  // ribs
-    body.prims.push_back(Ellipse(V2{141, 68} + bob, 12, 9.5, 30));   // shoulders, low
-    const V2 neck0 = V2{147, 69} + bob;
+    body.prims.push_back(Ellipse(V2{97, 48.5} + bob, 25, 15.5, -3));   // hips, the highest point of the back
+    body.prims.push_back(Ellipse(V2{121, 57} + bob, 24, 17, 4));   // a deep barrel of ribs, the belly sagging
+    body.prims.push_back(Ellipse(V2{141, 63} + bob, 12, 9.5, 30));     // shoulders, low
+    const V2 neck0 = V2{147, 65} + bob;
     const V2 neck1 = neck0 + Polar(21, pose.neck);
     body.prims.push_back(Capsule(neck0, neck1, 9.5, 5.6));
     const V2 head = neck1 + Polar(4.5, pose.head);
@@ -216,7 +216,7 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
     AddLeg(body.prims, NearShoulder + bob, ForeBones, pose.nearFore, NearForeShape);
     const Rgb belly = body.material.belly;
     body.material.bellyAmount = 0;
-    const V2 groin = V2{88, 66} + bob, chest = V2{150, 78} + bob;
+    const V2 groin = V2{86, 65} + bob, waist = V2{121, 76} + bob, chest = V2{152, 76} + bob;
     // The thigh is modelled by light alone: its muscle catches the light on the flank,
     // with no line round it.
     Part thigh;
@@ -226,10 +226,11 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
                                       HindBones.thigh * 0.6, pose.nearHind.thigh - 90));
     }
     const Rgb lit = body.material.lit;
-    body.pattern = [belly, lit, thigh, groin, chest](const PatternContext& c) {
+    body.pattern = [belly, lit, thigh, groin, waist, chest](const PatternContext& c) {
         // The pale underside runs along the belly, the throat and the tail, not down the legs.
-        const double t = Clamp((c.p.x - groin.x) / (chest.x - groin.x), 0.0, 1.0);
-        const bool onLeg = c.p.x > groin.x - 6 && c.p.y > Mix(groin.y, chest.y, t);
+        const V2 a = c.p.x < waist.x ? groin : waist, b = c.p.x < waist.x ? waist : chest;
+        const double t = Clamp((c.p.x - a.x) / (b.x - a.x), 0.0, 1.0);
+        const bool onLeg = c.p.x > groin.x - 6 && c.p.y > Mix(a.y, b.y, t);
         Rgb col = onLeg ? c.colour : Mix(c.colour, belly, SmoothStep(0.25, 0.75, c.facing) * 0.75);
         const double d = PartDistance(thigh, c.p);
         return d < 0 ? Mix(col, lit, SmoothStep(0.0, 4.0, -d) * 0.5) : col;
