@@ -1,9 +1,10 @@
 // The Stegosaurus: five frames of a lateral-sequence walk (near hind, near fore, far
 // hind, far fore a quarter cycle apart, each fore foot landing a quarter cycle after
 // the hind foot of its side). Long hind legs carry the hips high and the back arches
-// over them; the shoulders are low and the small head hangs on a neck that slopes
-// down from them. Two staggered rows of broad plates, largest over the hips, and
-// four spikes at the end of the tail.
+// over them; the trunk is a deep barrel whose belly sags between the legs; the
+// shoulders are low and the small head hangs on a neck that slopes down from them.
+// The thick tail leaves the hips level and tapers to four spikes at hip height. Two
+// staggered rows of broad plates, largest over the hips.
 //
 // To change a pose, edit its row of stegPoses: the bob moves the whole body (hips,
 // shoulders, neck, tail) up or down; the legs are {thigh, knee, ankle} angles; the
