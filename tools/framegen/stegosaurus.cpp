@@ -38,9 +38,9 @@ constexpr StegPose stegPoses[5] = {
 // under low shoulders.
 constexpr V2 NearHip{100, 46}, FarHip{106, 45}, NearShoulder{146, 66}, FarShoulder{152, 65};
 constexpr LegBones HindBones{24, 20, 7}, ForeBones{14, 12, 6};
-constexpr V2 TailRoot{74, 48};
+constexpr V2 TailRoot{74, 49.5};
 constexpr double TailLengths[5] = {14, 14, 13, 12, 11};
-constexpr double TailRadii[6] = {13, 10, 7.5, 5.3, 3.6, 2.2};
+constexpr double TailRadii[6] = {12, 9.5, 7.2, 5.2, 3.6, 2.2};
 
 // The plates, from the neck back to the tail, alternating between the far row (1)
 // and the near row (0): where along the back, how tall and wide, how far they lean
@@ -202,7 +202,7 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
     Part body;
     body.material = Skin();
     body.blend = 7;
-    body.prims.push_back(Ellipse(V2{97, 48.5} + bob, 25, 15.5, -3));   // hips, the highest point of the back
+    body.prims.push_back(Ellipse(V2{97, 51} + bob, 25, 14.5, -3));   // hips, the highest point of the back
     body.prims.push_back(Ellipse(V2{121, 57} + bob, 24, 17, 4));   // a deep barrel of ribs, the belly sagging
     body.prims.push_back(Ellipse(V2{141, 63} + bob, 12, 9.5, 30));     // shoulders, low
     const V2 neck0 = V2{147, 65} + bob;
