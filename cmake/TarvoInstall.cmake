@@ -86,6 +86,11 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TARVO_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# tarvo loads SDL2 only when it opens an SDL window (the configuration, Wayland),
+# so dpkg-shlibdeps cannot see it among the libraries it links.
+if(TARVO_SDL)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.16)")
+endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
 # The synopsis comes from the summary above; this is the extended description.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A Stegosaurus, a Triceratops, a T-Rex and a Pterosaur cross a black screen,

@@ -11,5 +11,11 @@ void SetRunError(const std::string& text);
 bool HasRunError();
 // Hands the area of the screen that changed since the last call to the backend.
 void PresentScreen();
+// A window's device context was released: what was drawn through it is shown at
+// once, as a display shows a drawing the moment it is made, not only after the
+// message that drew it (a saver's tick draws, then busy-waits, walker after
+// walker). Not for a backend that shows the top-level windows one by one: it
+// hears of new windows only between messages.
+void PresentDrawing();
 
 }  // namespace platform::core

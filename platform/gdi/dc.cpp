@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/core_internal.h"
 #include "gdi/gdi_objects.h"
 #include "user/window_internal.h"
 
@@ -119,6 +120,7 @@ int16_t ReleaseDC(HWND hwnd, HDC hdc) {
     DeviceContext* dc = FindContext(hdc);
     if (!dc || !dc->fromGetDC) return 0;
     FreeContext(hdc);
+    platform::core::PresentDrawing();
     return 1;
 }
 

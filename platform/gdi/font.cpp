@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -210,15 +211,28 @@ const FontFace* FaceForFont(const LOGFONT& font) {
 }
 
 const FontFace* FaceOfHandle(HFONT handle) {
-    if (const FontObject* font = Find<FontObject>(handle, ObjectType::Font); font && font->face) return font->face;
+    if (FontObject* font = Find<FontObject>(handle, ObjectType::Font)) {
+        // A stock font gets its face on first use.
+        if (!font->face) font->face = FaceForFont(font->logFont);
+        if (font->face) return font->face;
+    }
     return FaceForFont(StockLogFont(SYSTEM_FONT));
 }
 
 bool FontsAvailable(std::string& error) {
-    ScanFaces();
+    // Only that the files are there and are compressed faces: FreeType opens
+    // them when text is first drawn, which a screen saver may never do (its
+    // code and the faces' memory then stay out of the process).
     bool regular = false, bold = false;
-    for (const auto& c : Fonts().candidates)
-        if (!c.fixed) (c.bold ? bold : regular) = true;
+    for (const FaceFile& file : FaceFiles) {
+        if (file.fixed) continue;
+        std::FILE* stream = std::fopen((Fonts().directory + file.name).c_str(), "rb");
+        if (!stream) continue;
+        unsigned char magic[2] = {0, 0};
+        const bool gzip = std::fread(magic, 1, 2, stream) == 2 && magic[0] == 0x1F && magic[1] == 0x8B;
+        std::fclose(stream);
+        if (gzip) (file.bold ? bold : regular) = true;
+    }
     if (regular && bold) return true;
     error = "no font: the Helvetica faces of " + Fonts().directory +
             " cannot be read; install the Debian package " + FontPackage;

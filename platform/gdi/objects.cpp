@@ -119,7 +119,7 @@ void MakeStockObjects() {
     {
         auto object = std::make_unique<FontObject>();
         object->logFont = StockLogFont(font);
-        object->face = FaceForFont(object->logFont);
+        // The face is chosen when text is first measured or drawn (FaceOfHandle).
         AddStock(font, std::move(object));
     }
     auto palette = std::make_unique<PaletteObject>();

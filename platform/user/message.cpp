@@ -6,6 +6,7 @@
 #include "core/core_internal.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
+#include "platform/start_trace.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 #include "win16/kernel.h"
@@ -176,6 +177,8 @@ BOOL TranslateMessage(const MSG* msg) {
 LRESULT DispatchMessage(const MSG* msg) {
     if (!msg) return 0;
     LRESULT result = 0;
+    const bool tracedTimer = msg->message == WM_TIMER && platform::StartTraceOn();
+    if (tracedTimer) platform::TraceStart("WM_TIMER dispatched");
     if (msg->message == WM_TIMER && msg->lParam != 0) {
         // Only a callback that is really set for this timer is called: a posted
         // WM_TIMER cannot make the platform jump to any address.
@@ -197,6 +200,7 @@ LRESULT DispatchMessage(const MSG* msg) {
     }
     ReportTopLevelWindows();
     platform::core::PresentScreen();
+    if (tracedTimer) platform::TraceStart("WM_TIMER done, its drawing presented");
     if (platform::Backend* backend = platform::CurrentBackend()) backend->AfterDispatch();
     return result;
 }

@@ -2,6 +2,7 @@
 // among siblings) and the queries over it.
 #include <cstring>
 
+#include "platform/start_trace.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 #include "win16/kernel.h"
@@ -226,7 +227,11 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
         DestroyWindow(handle);
         return 0;
     }
-    if (SendMessage(handle, WM_CREATE, 0, csParam) == -1 || !IsWindow(handle)) {
+    const bool traced = platform::StartTraceOn() && !(style & WS_CHILD);
+    if (traced) platform::TraceStartOnce("WM_CREATE sent to the first top-level window");
+    const LRESULT created = SendMessage(handle, WM_CREATE, 0, csParam);
+    if (traced) platform::TraceStartOnce("WM_CREATE of the first top-level window returned");
+    if (created == -1 || !IsWindow(handle)) {
         DestroyWindow(handle);
         return 0;
     }

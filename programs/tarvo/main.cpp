@@ -18,6 +18,7 @@
 #include "platform/instances.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
+#include "platform/start_trace.h"
 #include "data_folder.h"
 #include "program_options.h"
 #include "settings/settings_store.h"
@@ -66,6 +67,27 @@ std::string DisplayScope() {
 void LowerPriority() {
     sched_param idle{};
     if (sched_setscheduler(0, SCHED_IDLE, &idle) != 0) setpriority(PRIO_PROCESS, 0, 19);
+}
+
+// The saver on an X display draws through Xlib alone: SDL and the fifty
+// libraries that Debian's SDL2 pulls in (sound, D-Bus, Wayland) stay unloaded,
+// a third of what the saver would hold in memory with them. The configuration mode, a
+// Wayland desktop, a video driver the user chose for SDL, and an X display
+// without 32-bit true-colour pixels go through SDL.
+std::unique_ptr<platform::Backend> OpenX11Desktop(const platform::DisplaySettings& display) {
+#ifdef TARVO_HAVE_X11_WINDOW
+    const char* x = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!x || !*x || (driver && *driver)) return nullptr;
+    platform::X11DesktopOptions options;
+    options.title = "Tarvolin";
+    options.display = display;
+    std::string error;
+    return platform::CreateX11DesktopBackend(options, error);
+#else
+    (void)display;
+    return nullptr;
+#endif
 }
 #endif
 
@@ -120,6 +142,9 @@ int RunHack(const tarvo::HackRequest& hack) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The moments of the start, for bench/compare_with_hacks.sh (TARVO_TRACE_START=1).
+    if (const char* trace = std::getenv("TARVO_TRACE_START"); trace && std::string(trace) == "1")
+        platform::EnableStartTrace();
     platform::SetProfileProblemHandler(TellProfileProblem);
     tarvo::UseApplicationFromEnvironment();
     tarvo::ProgramEnvironment environment;
@@ -171,6 +196,8 @@ int main(int argc, char** argv) {
     if (previous != 0 && saverMode) {
         std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", scope.c_str());
         backend = std::make_unique<platform::HeadlessBackend>();
+    } else if (saverMode && (backend = OpenX11Desktop(environment.display))) {
+        if (idlePriority) LowerPriority();
     } else {
         platform::SdlOptions options;
         options.title = "Tarvolin";
@@ -183,6 +210,7 @@ int main(int argc, char** argv) {
         if (!backend) return NoDisplay(error);
         if (saverMode && idlePriority) LowerPriority();
     }
+    platform::TraceStart("the display and its window are open");
     SetHelpFolders();
     if (!platform::Start(std::move(backend))) {
         std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());

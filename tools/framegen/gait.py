@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Design aid for the walk cycles: prints the leg-angle rows of the pose tables.
 
-The frame generator itself only reads the angle tables in stegosaurus.cpp and
-triceratops.cpp (the T-Rex works its knees out itself); this script is how their
-leg columns were first worked out, and can be rerun after changing a stride, a
-lift or a leg length:
+The frame generator itself only reads the angle table in stegosaurus.cpp (the
+Triceratops and the T-Rex work their knees out from their feet themselves); this
+script is how its leg columns were first worked out, and can be rerun after
+changing a stride, a lift or a leg length:
 
-    tools/framegen/gait.py steg|tric
+    tools/framegen/gait.py steg
+
+`framegen --foot-slide` measures the slide on the finished frames' pixels.
 
 For every frame it places each foot on its footfall cycle (on the ground moving
 back during the stance, lifted on an arc while it swings forward), works the
@@ -21,26 +23,20 @@ import sys
 SPECIES = {
     # hips: (x, y) of each leg's hip at bob 0; bones: thigh, shin, foot;
     # reach: foot x relative to the hip at touch-down and lift-off.
-    # The saver moves the Stegosaurus and the Triceratops 2 pixels a frame and the
-    # T-Rex 5, one frame per step; the reaches are short enough that a planted foot
-    # moves back against the ground by about 2 pixels a frame on the Stegosaurus,
-    # 3.5 on the Triceratops and 11 on the T-Rex, long enough that the stride shows.
+    # The saver moves the Stegosaurus 2 pixels a frame, one frame per step.
     "steg": dict(
-        frames=5, sample=0.0, duty=0.7, ground=100.0, bob=1.4,
+        frames=5, sample=0.0, duty=0.7, ground=100.0, bob=0.8,
         legs=[  # name, phase, hip, bones, knee forward, foot radius, stance foot angle, reach
-            ("nearHind", 0.00, (104.0, 56.0), (19.0, 17.0, 6.0), True, 4.0, 75.0, (7.0, -7.0)),
-            ("nearFore", 0.25, (150.0, 71.0), (12.0, 11.0, 5.0), False, 3.4, 78.0, (6.0, -6.0)),
-            ("farHind", 0.50, (108.0, 55.0), (19.0, 17.0, 6.0), True, 4.0, 75.0, (7.0, -7.0)),
-            ("farFore", 0.75, (154.0, 70.0), (12.0, 11.0, 5.0), False, 3.4, 78.0, (6.0, -6.0)),
+            # A lateral sequence: near hind, near fore, far hind, far fore a quarter
+            # cycle apart (the fore foot of a side lands a quarter after its hind foot).
+            # These reaches sweep a planted foot back 11 px (hind) and 9 px (fore)
+            # in 3.5 frames while the body moves 7: it slides about 1.1 and 0.6 px a
+            # frame, the least that still shows the stride at 2 px a step.
+            ("nearHind", 0.00, (100.0, 46.0), (24.0, 20.0, 7.0), True, 4.5, 76.0, (6.0, -5.0)),
+            ("nearFore", 0.75, (146.0, 66.0), (14.0, 12.0, 6.0), False, 4.0, 82.0, (5.0, -4.0)),
+            ("farHind", 0.50, (106.0, 45.0), (24.0, 20.0, 7.0), True, 4.5, 76.0, (6.0, -5.0)),
+            ("farFore", 0.25, (152.0, 65.0), (14.0, 12.0, 6.0), False, 4.0, 82.0, (5.0, -4.0)),
         ], lift=(6.0, 4.5)),
-    "tric": dict(
-        frames=4, sample=0.125, duty=0.72, ground=120.0, bob=1.5,
-        legs=[
-            ("nearHind", 0.00, (96.0, 70.0), (21.0, 19.0, 8.0), True, 5.0, 70.0, (8.0, -8.0)),
-            ("nearFore", 0.25, (186.0, 80.0), (16.0, 14.5, 7.0), False, 4.5, 75.0, (8.0, -7.0)),
-            ("farHind", 0.50, (101.0, 68.0), (21.0, 19.0, 8.0), True, 5.0, 70.0, (8.0, -8.0)),
-            ("farFore", 0.75, (191.0, 78.0), (16.0, 14.5, 7.0), False, 4.5, 75.0, (8.0, -7.0)),
-        ], lift=(7.0, 6.0)),
 }
 
 
@@ -74,6 +70,8 @@ def solve(hip, bones, knee_forward, toe, foot_angle):
 
 def main():
     name = sys.argv[1] if len(sys.argv) > 1 else "steg"
+    if name not in SPECIES:
+        sys.exit("gait.py: no gait table for %r (known: %s)" % (name, ", ".join(sorted(SPECIES))))
     s = SPECIES[name]
     n = s["frames"]
     rows = []

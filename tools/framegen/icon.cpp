@@ -1,6 +1,6 @@
-// Icon 100: a Stegosaurus in profile, 32 x 32 in the 16 standard colours, drawn with
-// the same toolkit as the frames. Pixels less than half covered are transparent (AND
-// mask set); a black rim keeps the shape readable on any desktop colour.
+// Icon 100: a Stegosaurus in profile, 32 x 32 in the 16 standard colours. Pixels
+// around the animal are transparent (AND mask set); a black rim keeps the shape
+// readable on any desktop colour.
 #include "output.h"
 
 namespace framegen {
@@ -9,73 +9,58 @@ namespace {
 
 constexpr int IconSize = 32;
 
-Material IconMaterial(Rgb shadow, Rgb base, Rgb lit) {
-    Material m;
-    m.shadow = shadow;
-    m.base = base;
-    m.lit = lit;
-    m.outline = {0, 0, 0};
-    m.outlineWidth = 0.9;
-    m.innerOutline = 0.0;
-    m.thickness = 3;
-    return m;
-}
+// At 32 x 32 every pixel counts, so the icon is drawn pixel by pixel: a Stegosaurus
+// walking right, its hips high over long hind legs, a small head low on a neck that
+// slopes down, two rows of plates (near red, far dark red, each rimmed in black and
+// the largest over the hips), two pairs of tail spikes, and the far legs green
+// behind the near ones.
+//   . transparent  k black  g dark green  o olive  r dark red  R red
+//   w light grey   d dark grey
+constexpr const char* IconRows[IconSize] = {
+    "................................",
+    "................................",
+    "............kkk.................",
+    "...........kkRkk................",
+    "..........kkRRRkkkkk............",
+    ".......kkkkRRRRrkkrkk...........",
+    "......kkrkkRRRRrkrrrk...........",
+    "......krrrkRRRRrkrrrk...........",
+    "k..k..krrrkkRRRkkrrrk...........",
+    "wkkwk.krrrkkRRRkkrrrkkkk........",
+    "wkkwkkkrrrkkRRRkkrrrkkRkk.......",
+    "kwkkwdkrgggggggkkrrrkRRrk.......",
+    "kwdkwkggggggggggggrrkRRrk.......",
+    "kkk.ggggggggggggggggkRRrk.......",
+    "ggggggggggggggggggggggRrk.......",
+    "gggggggggggggggggggggggrk.......",
+    "kkggggggggggggggggggggggkk......",
+    ".kkkoogggggggggggggggggggkk.....",
+    "...kkkogggggggggggggggggggkkkk..",
+    ".....kkogggggggggggggggggggggkkk",
+    "......kkggggggggggggggggggggkggk",
+    ".......kgggggggggggggggggggggggk",
+    ".......kggggooooooogggoooogggggk",
+    ".......kggggkkkkkkkgggkkkkooookk",
+    ".......kggggkgggk.kgggkggkkkkkk.",
+    ".......kggggkgggk.kgggkggk......",
+    ".......kggggkgggk.kgggkggk......",
+    ".......kggggkgggk.kgggkggk......",
+    ".......kggggkgggk.kgggkggk......",
+    ".......kkkkkkkkkk.kkkkkkkk......",
+    "................................",
+    "................................",
+};
 
-std::vector<Part> IconParts() {
-    const Rgb darkGreen{0, 128, 0}, olive{128, 128, 0}, darkRed{128, 0, 0}, red{255, 0, 0}, grey{192, 192, 192},
-        darkGrey{128, 128, 128};
-    std::vector<Part> parts;
-    // Far legs, green like the near ones; the black rim sets them apart.
-    Part far;
-    far.material = IconMaterial(darkGreen, darkGreen, darkGreen);
-    far.prims.push_back(Capsule({15.5, 20}, {15.8, 28.2}, 2.2, 1.8));
-    far.prims.push_back(Capsule({23.6, 21}, {24.2, 28.2}, 1.9, 1.6));
-    parts.push_back(far);
-    // Plates along the back, largest over the hips.
-    Part plates;
-    plates.material = IconMaterial(darkRed, darkRed, red);
-    const double xs[] = {7.5, 12, 16.5, 21};
-    const double hs[] = {5.5, 7.5, 7.0, 5.0};
-    const double bases[] = {15.0, 13.2, 13.0, 14.6};
-    for (int i = 0; i < 4; ++i) {
-        const double x = xs[i], base = bases[i];
-        // Narrow and apart, so that the background shows between them.
-        plates.prims.push_back(Polygon({{x - 1.7, base + 2},
-                                        {x - 1.9, base - hs[i] * 0.5},
-                                        {x - 0.4, base - hs[i]},
-                                        {x + 1.5, base - hs[i] * 0.5},
-                                        {x + 1.6, base + 2}},
-                                       0.6));
+uint8_t IconColour(char c) {
+    switch (c) {
+    case 'r': return 1;
+    case 'g': return 2;
+    case 'o': return 3;
+    case 'w': return 7;
+    case 'd': return 8;
+    case 'R': return 9;
+    default: return 0;
     }
-    parts.push_back(plates);
-    // Body, tail, neck and head in one.
-    Part body;
-    body.material = IconMaterial(darkGreen, darkGreen, olive);
-    body.blend = 2.5;
-    body.prims.push_back(Ellipse({15, 18}, 9.5, 5.6, -4));
-    body.prims.push_back(Capsule({8, 17.5}, {1.2, 20.5}, 3.6, 1.1));
-    body.prims.push_back(Capsule({22, 19.5}, {27, 22.5}, 3.6, 2.6));
-    body.prims.push_back(Ellipse({28, 23.2}, 3.4, 2.5, 15));
-    parts.push_back(body);
-    // Tail spikes.
-    Part spikes;
-    spikes.material = IconMaterial(darkGrey, grey, grey);
-    spikes.material.outlineWidth = 0.6;
-    spikes.prims.push_back(Capsule({3.0, 19.0}, {0.6, 15.0}, 1.2, 0.6));
-    spikes.prims.push_back(Capsule({5.2, 18.2}, {4.0, 13.8}, 1.2, 0.6));
-    parts.push_back(spikes);
-    // Near legs.
-    Part legs;
-    legs.material = IconMaterial(darkGreen, darkGreen, olive);
-    legs.prims.push_back(Capsule({10.5, 19.5}, {10.2, 28.2}, 2.9, 2.0));
-    legs.prims.push_back(Capsule({19.8, 21}, {19.6, 28.2}, 2.3, 1.8));
-    parts.push_back(legs);
-    Part eye;
-    eye.material.flat = true;
-    eye.material.base = {255, 255, 255};
-    eye.prims.push_back(Circle({28.5, 22.2}, 0.75));
-    parts.push_back(eye);
-    return parts;
 }
 
 struct IconImage {
@@ -84,17 +69,15 @@ struct IconImage {
 };
 
 IconImage DrawIcon() {
-    const Picture pic = Render(IconParts(), IconSize, IconSize);
-    const ColourTable table = StandardTable16();
-    const std::vector<uint8_t> entries = {0, 1, 2, 3, 7, 8, 9, 10, 11, 15};
     IconImage icon;
     icon.colours.width = IconSize;
     icon.colours.height = IconSize;
-    for (size_t i = 0; i < pic.pixels.size(); ++i) {
-        const bool opaque = pic.coverage[i] >= 0.5f;
-        const Rgb c = opaque ? Scale(pic.pixels[i], 1.0 / pic.coverage[i]) : Rgb{};
-        icon.colours.pixels.push_back(opaque ? NearestEntry(table, entries, c) : 0);
-        icon.transparent.push_back(opaque ? 0 : 1);
+    for (int y = 0; y < IconSize; ++y) {
+        for (int x = 0; x < IconSize; ++x) {
+            const char c = IconRows[y][x];
+            icon.colours.pixels.push_back(IconColour(c));
+            icon.transparent.push_back(c == '.' ? 1 : 0);
+        }
     }
     return icon;
 }

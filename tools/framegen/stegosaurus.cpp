@@ -1,6 +1,10 @@
 // The Stegosaurus: five frames of a lateral-sequence walk (near hind, near fore, far
-// hind, far fore a quarter cycle apart), plates in two staggered rows along the back,
-// four spikes at the tail.
+// hind, far fore a quarter cycle apart, each fore foot landing a quarter cycle after
+// the hind foot of its side). Long hind legs carry the hips high and the back arches
+// over them; the trunk is a deep barrel whose belly sags between the legs; the
+// shoulders are low and the small head hangs on a neck that slopes down from them.
+// The thick tail leaves the hips level and tapers to four spikes at hip height. Two
+// staggered rows of broad plates, largest over the hips.
 //
 // To change a pose, edit its row of stegPoses: the bob moves the whole body (hips,
 // shoulders, neck, tail) up or down; the legs are {thigh, knee, ankle} angles; the
@@ -22,77 +26,56 @@ struct StegPose {
 };
 
 constexpr StegPose stegPoses[5] = {
-    {0.72,
-     {62.3, 39.2, -26.5},
-     {116.3, -59.3, 21.0},
-     {83.4, 30.0, -38.4},
-     {135.3, -66.8, 29.5},
-     {-6, 2, 3, 5, 6},
-     30,
-     18},
-    {-1.40,
-     {79.9, 16.4, -21.3},
-     {110.8, -28.8, -4.1},
-     {101.9, 2.6, -29.5},
-     {93.3, -40.0, 44.7},
-     {-8, 3, 4, 4, 5},
-     31,
-     19},
-    {0.28,
-     {76.3, 38.2, -39.5},
-     {127.7, -43.7, -6.0},
-     {49.1, 65.0, -4.4},
-     {103.1, -40.7, 15.6},
-     {-7, 4, 4, 4, 4},
-     30,
-     18},
-    {0.12,
-     {86.3, 30.9, -42.2},
-     {123.0, -86.8, 81.8},
-     {73.3, 23.5, -21.8},
-     {111.9, -40.1, 6.2},
-     {-6, 3, 5, 5, 4},
-     29,
-     17},
-    {0.27,
-     {58.7, 73.3, -22.3},
-     {102.5, -50.1, 25.6},
-     {77.7, 28.0, -30.7},
-     {118.8, -35.7, -5.1},
-     {-6, 2, 4, 5, 5},
-     29.5,
-     18},
+    {0.41, {70.6, 30.0, -24.6}, {126.8, -68.1, 43.3}, {86.3, 18.4, -28.7}, {104.8, -37.0, 14.2}, {-4, -2, 0, 1, 1}, 31, 24},
+    {-0.80, {80.8, 17.0, -21.7}, {99.9, -52.1, 54.2}, {97.4, 2.4, -23.8}, {98.0, -9.6, -6.4}, {-5, -2, 0, 1, 1}, 32, 25},
+    {0.16, {79.4, 29.1, -32.6}, {105.5, -45.3, 21.8}, {56.6, 55.3, -1.3}, {112.3, -27.6, -2.7}, {-4, -1, 0, 1, 0}, 31.5, 24.5},
+    {0.07, {85.4, 25.3, -34.7}, {111.7, -45.5, 15.8}, {80.5, 12.9, -17.5}, {111.0, -67.4, 78.4}, {-3, -2, 0, 1, 1}, 31, 24},
+    {0.16, {61.4, 62.9, -13.7}, {117.4, -44.5, 9.1}, {83.1, 16.4, -23.5}, {95.5, -29.5, 16.0}, {-4, -2, 0, 1, 0}, 31, 24},
 };
 
 // Where the limbs join the body at bob 0 (the far side sits a little higher and
-// further forward), and the bones.
-constexpr V2 NearHip{104, 56}, FarHip{108, 55}, NearShoulder{150, 71}, FarShoulder{154, 70};
-constexpr LegBones HindBones{19, 17, 6}, ForeBones{12, 11, 5};
-constexpr V2 TailRoot{80, 57};
-constexpr double TailLengths[5] = {13, 13, 12, 11, 10};
-constexpr double TailRadii[6] = {17, 13, 10, 7.5, 5.2, 3.2};
+// further forward), and the bones: long hind legs under high hips, short forelegs
+// under low shoulders.
+constexpr V2 NearHip{100, 46}, FarHip{106, 45}, NearShoulder{146, 66}, FarShoulder{152, 65};
+constexpr LegBones HindBones{24, 20, 7}, ForeBones{14, 12, 6};
+constexpr V2 TailRoot{74, 49.5};
+constexpr double TailLengths[5] = {14, 14, 13, 12, 11};
+constexpr double TailRadii[6] = {12, 9.5, 7.2, 5.2, 3.6, 2.2};
 
-// The plates, from the neck back to the tail: where along the body, how tall and
-// wide, how far they lean back, and which row (0 near, 1 far).
+// The plates, from the neck back to the tail, alternating between the far row (1)
+// and the near row (0): where along the back, how tall and wide, how far they lean
+// back. The largest stand over the hips and the root of the tail.
 struct Plate {
     double x, height, width, lean;
     int row;
 };
 constexpr Plate Plates[] = {
-    {164, 4.1, 7, 4, 1},    {157, 5.9, 9, 6, 0},    {149, 7.7, 11, 8, 1}, {140, 9.4, 13, 9, 0},  {131, 10.6, 15, 10, 1},
-    {121, 11.8, 16, 11, 0}, {111, 12.4, 17, 12, 1}, {101, 13, 18, 13, 0}, {91, 12.7, 17, 14, 1}, {81, 11.8, 16, 15, 0},
-    {71, 10, 14, 16, 1},    {62, 8.3, 12, 17, 0},   {54, 6.5, 10, 18, 1}, {47, 4.7, 8, 19, 0},
+    {167, 4.5, 7, 0, 1},    {159, 6.5, 9, 0, 0},    {150, 9, 12, 1, 1},    {140, 11.5, 14, 2, 0},
+    {129, 14, 16, 3, 1},    {118, 16, 18, 4, 0},    {106, 17.5, 19, 5, 1}, {94, 18, 20, 6, 0},
+    {82, 16.5, 19, 8, 1},   {71, 14, 17, 10, 0},    {61, 11, 14, 12, 1},   {52, 8, 11, 14, 0},
+    {44, 5.5, 8, 16, 1},    {37, 3.5, 6, 18, 0},
 };
 
-Material Skin(double shade) {
+Material Skin() {
     Material m;
-    m.shadow = Scale(Grid(1, 3, 0), shade);
-    m.base = Scale(Grid(1, 4, 0), shade);
-    m.lit = Scale(Grid(2, 5, 0), shade);
-    m.belly = Scale(Grid(4, 5, 0), shade);
+    m.shadow = Grid(1, 3, 0);
+    m.base = Grid(1, 4, 0);
+    m.lit = Grid(1, 5, 0);
+    m.belly = Grid(4, 5, 0);
     m.outline = Grid(1, 1, 0);
-    m.bellyAmount = 0.75;
+    m.innerOutline = 0.8;  // a dark rim where the body passes in front of the far legs
+    m.bellyAmount = 0.7;
     m.thickness = 12;
+    return m;
+}
+
+Material FarSkin() {
+    Material m = Skin();
+    m.shadow = Grid(0, 2, 0);
+    m.base = Grid(1, 2, 0);
+    m.lit = Grid(1, 3, 0);
+    m.bellyAmount = 0;
+    m.thickness = 7;
     return m;
 }
 
@@ -100,21 +83,23 @@ Material PlateMaterial(bool far) {
     Material m;
     m.shadow = far ? Grid(2, 1, 0) : Grid(3, 1, 0);
     m.base = far ? Grid(3, 1, 0) : Grid(4, 1, 0);
-    m.lit = far ? Grid(4, 1, 0) : Grid(6, 2, 0);
-    m.outline = Grid(2, 1, 0);
-    m.thickness = 4;
-    m.innerOutline = 0.7;
+    m.lit = far ? Grid(3, 1, 0) : Grid(5, 1, 0);
+    m.outline = Grid(1, 1, 0);
+    m.thickness = 5;
+    m.outlineWidth = far ? 1.1 : 2.0;
+    m.innerOutline = 1.0;
     return m;
 }
 
-Material Bone() {
+Material Bone(bool far) {
     Material m;
-    m.shadow = Grid(3, 3, 1);
-    m.base = Grid(5, 5, 2);
-    m.lit = Grid(6, 6, 2);
-    m.outline = Grid(2, 2, 0);
+    m.shadow = far ? Grid(3, 3, 1) : Grid(4, 4, 1);
+    m.base = far ? Grid(4, 4, 1) : Grid(5, 5, 2);
+    m.lit = far ? Grid(5, 5, 2) : Grid(6, 6, 2);
+    m.outline = Grid(1, 1, 0);
     m.thickness = 2;
     m.outlineWidth = 0.8;
+    m.innerOutline = 0.8;
     return m;
 }
 
@@ -125,61 +110,71 @@ Material Flat(Rgb c) {
     return m;
 }
 
-Part Leg(V2 hip, const LegBones& bones, const LegAngles& a, double r0, double r1, double r2, double r3,
-         const Material& m) {
-    const LegJoints j = PoseLeg(hip, bones, a);
-    Part p;
-    p.material = m;
-    p.material.bellyAmount = 0;
-    p.material.lit = m.base;
-    p.material.thickness = 7;
-    p.material.innerOutline = 0.25;
-    p.blend = 3;
-    p.prims.push_back(Capsule(j.hip, j.knee, r0, r1));
-    p.prims.push_back(Capsule(j.knee, j.ankle, r1 * 0.95, r2));
-    p.prims.push_back(Capsule(j.ankle, j.toe, r2, r3));
-    return p;
+struct LegShape {
+    double hip, knee, ankle, toe;  // radii
+};
+constexpr LegShape NearHindShape{11, 6, 5, 4.5}, FarHindShape{10, 5.5, 4.6, 4.2};
+constexpr LegShape NearForeShape{8, 5.2, 4.2, 4}, FarForeShape{7.5, 4.8, 4, 3.8};
+
+V2 Normal(V2 from, V2 to) {
+    const V2 d = to - from;
+    const double len = Length(d);
+    return len > 1e-9 ? V2{-d.y / len, d.x / len} : V2{1, 0};
 }
 
-// Blunt nails at the front of a foot.
-Part Nails(V2 hip, const LegBones& bones, const LegAngles& a, double r) {
+// A leg as one outline round its bones (front edge down, back edge up), so that the
+// knee and the ankle bend without bulging, and the leg blends into the body as one.
+void AddLeg(std::vector<Prim>& prims, V2 hip, const LegBones& bones, const LegAngles& a, const LegShape& r) {
+    const LegJoints j = PoseLeg(hip, bones, a);
+    const V2 n0 = Normal(j.hip, j.knee), n2 = Normal(j.ankle, j.toe);
+    V2 n1 = Normal(j.hip, j.knee) + Normal(j.knee, j.ankle);
+    n1 = n1 * (1.0 / Length(n1));
+    V2 na = Normal(j.knee, j.ankle) + n2;
+    na = na * (1.0 / Length(na));
+    const V2 along = (j.toe - j.ankle) * (1.0 / Length(j.toe - j.ankle));
+    const double round = 1.5;
+    auto off = [&](V2 p, V2 n, double radius) { return p + n * (radius - round); };
+    std::vector<V2> outline = {
+        off(j.hip, n0, -r.hip),       off(j.knee, n1, -r.knee),      off(j.ankle, na, -r.ankle),
+        off(j.toe, n2, -r.toe),       j.toe + along * (r.toe - round), off(j.toe, n2, r.toe),
+        off(j.ankle, na, r.ankle),    off(j.knee, n1, r.knee),       off(j.hip, n0, r.hip),
+    };
+    prims.push_back(Polygon(outline, round));
+}
+
+// Short blunt hooves at the front of a foot.
+Part Hooves(V2 hip, const LegBones& bones, const LegAngles& a, double r, bool far) {
     const LegJoints j = PoseLeg(hip, bones, a);
     const double footAngle = a.thigh + a.knee + a.ankle;
     Part p;
-    p.material = Bone();
+    p.material = Bone(far);
     p.material.thickness = 1.2;
-    p.prims.push_back(Ellipse(j.toe + Polar(r * 0.75, footAngle - 35), r * 0.55, r * 0.35, footAngle - 35));
-    p.prims.push_back(Ellipse(j.toe + Polar(r * 0.8, footAngle + 15), r * 0.55, r * 0.35, footAngle + 15));
+    const V2 tip = j.toe + Polar(r * 0.55, footAngle - 60);
+    // The front toe and, half hidden behind it, the next one.
+    p.prims.push_back(Ellipse(tip + V2{-r * 0.8, r * 0.5}, r * 0.42, r * 0.28, 0));
+    p.prims.push_back(Ellipse(tip + V2{0, r * 0.35}, r * 0.5, r * 0.32, 0));
     return p;
 }
 
 Part PlatePart(const Part& body, const Plate& plate, double scale) {
     const SurfacePoint top = TopSurface(body, plate.x, 0, 100);
     const V2 up{0, -1};
-    V2 dir = top.normal * 0.55 + up * 0.45;
+    V2 dir = top.normal * 0.5 + up * 0.5;
     dir = dir * (1.0 / Length(dir));
     dir = Rotate(dir, -plate.lean);
     const V2 side{-dir.y, dir.x};  // points forwards when dir points up
     const double h = plate.height * scale;
     const double w = plate.width;
-    const V2 base = top.point + dir * 2.0;  // the body hides the root
+    const V2 base = top.point + dir * 1.5;  // the body hides the root
     auto at = [&](double v, double u) { return base + side * v + dir * u; };
+    // A broad plate: a narrow root, widest a third of the way up, a blunt tip that
+    // points a little back; both edges convex.
     std::vector<V2> outline;
-    AppendBezier(outline, at(-0.4 * w, -5), at(-0.68 * w, 0.3 * h), at(-0.42 * w, 0.62 * h), at(-0.04 * w, h), 10);
-    AppendBezier(outline, at(-0.04 * w, h), at(0.34 * w, 0.62 * h), at(0.66 * w, 0.28 * h), at(0.4 * w, -5), 10);
-    outline.push_back(at(0.42 * w, -5));
+    AppendBezier(outline, at(-0.3 * w, -5), at(-0.66 * w, 0.25 * h), at(-0.42 * w, 0.62 * h), at(-0.12 * w, h), 10);
+    AppendBezier(outline, at(-0.12 * w, h), at(0.14 * w, 0.7 * h), at(0.62 * w, 0.4 * h), at(0.32 * w, -5), 10);
     Part p;
-    p.prims.push_back(Polygon(outline, 0.3));
+    p.prims.push_back(Polygon(outline, 0.6));
     p.material = PlateMaterial(plate.row == 1);
-    const bool far = plate.row == 1;
-    p.pattern = [base, dir, h, far](const PatternContext& c) {
-        const double t = Dot(c.p - base, dir) / h;
-        Rgb col = c.colour;
-        // Darker and greener where the plate grows from the back, warm ochre at the rim.
-        col = Mix(col, far ? Grid(2, 1, 0) : Grid(3, 1, 0), (1.0 - SmoothStep(0.0, 0.35, t)) * 0.7);
-        if (!far) col = Mix(col, Grid(6, 2, 0), SmoothStep(0.55, 1.0, t) * 0.45 * c.light);
-        return col;
-    };
     return p;
 }
 
@@ -191,7 +186,7 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
     const StegPose& pose = stegPoses[frame];
     const V2 bob{0, pose.bob};
 
-    // Tail: stretched by the fitter so that its tip reaches the left margin.
+    // Tail: stretched by the fitter so that its spikes reach the left margin.
     double tailTotal = 0;
     for (double l : TailLengths) tailTotal += l;
     const double tailScale = 1.0 + tweaks.left / tailTotal;
@@ -202,50 +197,68 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
     }
     const std::vector<V2> tail = PoseChain(TailRoot + bob, 180, lengths, angles);
 
+    // Body, neck, head, tail and the near legs are one smooth shape, so the legs grow
+    // out of hip and shoulder without a seam.
     Part body;
-    body.material = Skin(1.0);
+    body.material = Skin();
     body.blend = 7;
-    body.prims.push_back(Ellipse(V2{104, 56} + bob, 32, 20.5, -3));
-    body.prims.push_back(Ellipse(V2{132, 64} + bob, 27, 16.5, 12));
-    body.prims.push_back(Ellipse(V2{151, 71} + bob, 12.5, 10.5, 20));
-    const V2 neck0 = V2{157, 71} + bob;
-    const V2 neck1 = neck0 + Polar(19, pose.neck);
-    body.prims.push_back(Capsule(neck0, neck1, 10.5, 6.2));
-    const V2 head = neck1 + Polar(5, pose.head);
-    body.prims.push_back(Ellipse(head, 8.5, 5.6, pose.head));
-    const V2 snout = head + Polar(9.5, pose.head + 10);
-    body.prims.push_back(Capsule(head, snout, 5.0, 3.0));
+    body.prims.push_back(Ellipse(V2{97, 51} + bob, 25, 14.5, -3));   // hips, the highest point of the back
+    body.prims.push_back(Ellipse(V2{121, 57} + bob, 24, 17, 4));   // a deep barrel of ribs, the belly sagging
+    body.prims.push_back(Ellipse(V2{141, 63} + bob, 12, 9.5, 30));     // shoulders, low
+    const V2 neck0 = V2{147, 65} + bob;
+    const V2 neck1 = neck0 + Polar(21, pose.neck);
+    body.prims.push_back(Capsule(neck0, neck1, 9.5, 5.6));
+    const V2 head = neck1 + Polar(4.5, pose.head);
+    body.prims.push_back(Ellipse(head, 6.5, 4.6, pose.head));
+    const V2 snout = head + Polar(8, pose.head + 6);
+    body.prims.push_back(Capsule(head, snout, 4.2, 2.4));
     for (int i = 0; i < 5; ++i) body.prims.push_back(Capsule(tail[i], tail[i + 1], TailRadii[i], TailRadii[i + 1]));
-    body.pattern = [](const PatternContext& c) {
-        // A darker saddle along the spine where the light falls off.
-        return Mix(c.colour, Grid(1, 3, 0), SmoothStep(0.55, 0.2, c.light) * 0.35);
+    AddLeg(body.prims, NearHip + bob, HindBones, pose.nearHind, NearHindShape);
+    AddLeg(body.prims, NearShoulder + bob, ForeBones, pose.nearFore, NearForeShape);
+    const Rgb belly = body.material.belly;
+    body.material.bellyAmount = 0;
+    const V2 groin = V2{86, 65} + bob, waist = V2{121, 76} + bob, chest = V2{152, 76} + bob;
+    // The thigh is modelled by light alone: its muscle catches the light on the flank,
+    // with no line round it.
+    Part thigh;
+    {
+        const LegJoints h = PoseLeg(NearHip + bob, HindBones, pose.nearHind);
+        thigh.prims.push_back(Ellipse(Lerp(h.hip, h.knee, 0.45) + V2{1, -2}, NearHindShape.hip * 0.7,
+                                      HindBones.thigh * 0.6, pose.nearHind.thigh - 90));
+    }
+    const Rgb lit = body.material.lit;
+    body.pattern = [belly, lit, thigh, groin, waist, chest](const PatternContext& c) {
+        // The pale underside runs along the belly, the throat and the tail, not down the legs.
+        const V2 a = c.p.x < waist.x ? groin : waist, b = c.p.x < waist.x ? waist : chest;
+        const double t = Clamp((c.p.x - a.x) / (b.x - a.x), 0.0, 1.0);
+        const bool onLeg = c.p.x > groin.x - 6 && c.p.y > Mix(a.y, b.y, t);
+        Rgb col = onLeg ? c.colour : Mix(c.colour, belly, SmoothStep(0.25, 0.75, c.facing) * 0.75);
+        const double d = PartDistance(thigh, c.p);
+        return d < 0 ? Mix(col, lit, SmoothStep(0.0, 4.0, -d) * 0.5) : col;
     };
+
+    Part farLegs;
+    farLegs.material = FarSkin();
+    farLegs.blend = 3;
+    AddLeg(farLegs.prims, FarHip + bob, HindBones, pose.farHind, FarHindShape);
+    AddLeg(farLegs.prims, FarShoulder + bob, ForeBones, pose.farFore, FarForeShape);
 
     std::vector<Part> parts;
-    Material farSkin = Skin(1.0);
-    farSkin.shadow = Grid(0, 2, 0);
-    farSkin.base = Grid(1, 2, 0);
-    farSkin.lit = Grid(1, 3, 0);
-    parts.push_back(Leg(FarHip + bob, HindBones, pose.farHind, 11.5, 7.5, 6, 4.8, farSkin));
-    parts.push_back(Leg(FarShoulder + bob, ForeBones, pose.farFore, 8, 6, 5, 4.2, farSkin));
-    parts.push_back(Nails(FarHip + bob, HindBones, pose.farHind, 4.8));
-    parts.push_back(Nails(FarShoulder + bob, ForeBones, pose.farFore, 4.2));
+    parts.push_back(farLegs);
+    parts.push_back(Hooves(FarHip + bob, HindBones, pose.farHind, FarHindShape.toe, true));
+    parts.push_back(Hooves(FarShoulder + bob, ForeBones, pose.farFore, FarForeShape.toe, true));
 
-    // Spikes of the far side, then the plates (the body covers their roots).
-    const double spikeAngle = ChainAngle(180, angles, 4);
+    // The four tail spikes: a pair on each side, the front spike of a pair steeper.
+    const double tipAngle = ChainAngle(180, angles, 4);
     auto spike = [&](V2 base, double rel, double len, bool far) {
         Part p;
-        p.material = Bone();
-        if (far) {
-            p.material.base = Grid(4, 4, 1);
-            p.material.lit = Grid(5, 5, 2);
-        }
-        p.prims.push_back(Capsule(base, base + Polar(len, spikeAngle + rel), 2.8, 0.5));
+        p.material = Bone(far);
+        p.prims.push_back(Capsule(base, base + Polar(len, tipAngle + rel), far ? 2.9 : 2.6, 0.6));
         return p;
     };
-    const V2 s1 = Lerp(tail[3], tail[4], 0.6) + V2{0, -2}, s2 = Lerp(tail[4], tail[5], 0.5) + V2{0, -1.5};
-    parts.push_back(spike(s1 + V2{2, -1}, 50, 16, true));
-    parts.push_back(spike(s2 + V2{2, -1}, 30, 15, true));
+    const V2 s1 = Lerp(tail[3], tail[4], 0.45), s2 = Lerp(tail[4], tail[5], 0.35);
+    parts.push_back(spike(s1 + V2{4, -1.5}, 66, 15, true));
+    parts.push_back(spike(s2 + V2{4, -1.5}, 40, 15, true));
 
     double tallest = 0;
     for (const Plate& pl : Plates) tallest = tallest > pl.height ? tallest : pl.height;
@@ -257,27 +270,19 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
     }
     parts.push_back(body);
 
-    parts.push_back(spike(s1, 64, 17, false));
-    parts.push_back(spike(s2, 42, 16, false));
+    parts.push_back(spike(s1, 58, 16, false));
+    parts.push_back(spike(s2, 30, 16, false));
+    parts.push_back(Hooves(NearHip + bob, HindBones, pose.nearHind, NearHindShape.toe, false));
+    parts.push_back(Hooves(NearShoulder + bob, ForeBones, pose.nearFore, NearForeShape.toe, false));
 
-    const Material nearSkin = Skin(1.0);
-    parts.push_back(Leg(NearHip + bob, HindBones, pose.nearHind, 12.5, 8, 6.3, 5, nearSkin));
-    parts.push_back(Leg(NearShoulder + bob, ForeBones, pose.nearFore, 8.5, 6.3, 5.3, 4.4, nearSkin));
-    parts.push_back(Nails(NearHip + bob, HindBones, pose.nearHind, 5));
-    parts.push_back(Nails(NearShoulder + bob, ForeBones, pose.nearFore, 4.4));
-
-    // Eye with a glint, and the line of the mouth.
+    // Eye and the line of the mouth.
     Part eye;
     eye.material = Flat(Grid(1, 1, 0));
-    eye.prims.push_back(Circle(head + Rotate({1.5, -1.6}, pose.head), 1.5));
+    eye.prims.push_back(Circle(head + Rotate({1.2, -1.3}, pose.head), 1.3));
     parts.push_back(eye);
-    Part glint;
-    glint.material = Flat(Grid(6, 6, 2));
-    glint.prims.push_back(Circle(head + Rotate({1.9, -2.1}, pose.head), 0.55));
-    parts.push_back(glint);
     Part mouth;
     mouth.material = Flat(Grid(1, 2, 0));
-    mouth.prims.push_back(Capsule(head + Rotate({0, 2.4}, pose.head), snout + Rotate({-1, 1.6}, pose.head), 0.5, 0.4));
+    mouth.prims.push_back(Capsule(head + Rotate({-1, 2.2}, pose.head), snout + Rotate({-0.5, 1.3}, pose.head), 0.45, 0.35));
     parts.push_back(mouth);
     return parts;
 }

@@ -79,9 +79,7 @@ void DesktopWindow::Close() {
     m_surface = nullptr;
     m_surfaceFormat = SDL_PIXELFORMAT_UNKNOWN;
     m_lastScreen = ScreenPixels{};
-    m_shown.Reset();
-    m_presentedOnce = false;
-    m_paletteMapped = false;
+    m_update.ForgetFormat();
 }
 
 SDL_Surface* DesktopWindow::Surface() {
@@ -95,7 +93,7 @@ SDL_Surface* DesktopWindow::Surface() {
     if (surface != m_surface) {
         // SDL makes a new surface when the window's size changes: draw it whole.
         m_surface = surface;
-        m_presentedOnce = false;
+        m_update.Forget();
     }
     if (f->format != m_surfaceFormat) {
         // A new format (the first surface, or one SDL made anew): everything is
@@ -109,8 +107,7 @@ SDL_Surface* DesktopWindow::Surface() {
         m_format.greenLoss = f->Gloss;
         m_format.blueLoss = f->Bloss;
         m_format.opaque = f->Amask;
-        m_paletteMapped = false;
-        m_presentedOnce = false;
+        m_update.ForgetFormat();
     }
     return surface;
 }
@@ -127,71 +124,33 @@ void DesktopWindow::Present(const ScreenPixels& screen, const RECT& dirty) {
     SDL_Surface* surface = nullptr;
     if (!m_x11.IsOpen() && !(surface = Surface())) return;
     m_lastScreen = screen;
-    RECT area = dirty;
-    const RECT whole{0, 0, m_screen.width, m_screen.height};
-    // A change of the palette recolours every pixel of an index screen.
-    if (screen.mode != ColorMode::TrueColor && screen.palette &&
-        (!m_paletteMapped || std::memcmp(screen.palette, m_lastPalette, sizeof m_lastPalette) != 0)) {
-        std::memcpy(m_lastPalette, screen.palette, sizeof m_lastPalette);
-        m_palette.Build(m_lastPalette, m_format);
-        m_paletteMapped = true;
-        area = whole;
-        m_shown.Reset();  // every pixel has a new colour, changed or not
-    }
-    if (!m_presentedOnce) {
-        area = whole;
-        m_shown.Reset();
-    }
-    area.left = std::max(area.left, whole.left);
-    area.top = std::max(area.top, whole.top);
-    area.right = std::min(area.right, whole.right);
-    area.bottom = std::min(area.bottom, whole.bottom);
-    if (area.left >= area.right || area.top >= area.bottom) return;
-    const std::vector<RECT> parts = m_shown.Changed(screen, area);
+    const std::vector<RECT> parts = m_update.Parts(screen, dirty, m_format);
     if (parts.empty()) return;
-    if (m_x11.IsOpen()) PresentThroughX11(screen, parts);
+    if (m_x11.IsOpen()) m_x11.Send(screen, parts, m_scale, m_update.Palette(), m_update.First());
     else PresentThroughSurface(surface, screen, parts);
-    m_presentedOnce = true;
-}
-
-void DesktopWindow::PresentThroughX11(const ScreenPixels& screen, const std::vector<RECT>& parts) {
-    // The parts of the window beyond the enlarged screen stay black.
-    if (!m_presentedOnce) m_x11.Clear();
-    for (const RECT& part : parts) {
-        const int left = part.left * m_scale;
-        const int width = (part.right - part.left) * m_scale;
-        const int bottom = part.bottom * m_scale;
-        for (int top = part.top * m_scale; top < bottom;) {
-            DevicePixels rows = m_x11.Rows(left, top, width, bottom - top);
-            if (!rows.pixels) return;
-            EnlargeArea(screen, part, m_scale, m_format, m_palette, rows);
-            m_x11.Put(rows);
-            top += rows.height;
-        }
-    }
-    m_x11.Flush();
+    m_update.Sent();
 }
 
 void DesktopWindow::PresentThroughSurface(SDL_Surface* surface, const ScreenPixels& screen,
                                           const std::vector<RECT>& parts) {
-    if (!m_presentedOnce) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    if (m_update.First()) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
     DevicePixels target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h, 0, 0};
     std::vector<SDL_Rect> changed;
     const SDL_Rect bounds{0, 0, surface->w, surface->h};
     for (const RECT& part : parts) {
-        EnlargeArea(screen, part, m_scale, m_format, m_palette, target);
+        EnlargeArea(screen, part, m_scale, m_format, m_update.Palette(), target);
         SDL_Rect rect{part.left * m_scale, part.top * m_scale, (part.right - part.left) * m_scale,
                       (part.bottom - part.top) * m_scale};
         if (SDL_IntersectRect(&rect, &bounds, &rect)) changed.push_back(rect);
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (!m_presentedOnce) changed.assign(1, bounds);
+    if (m_update.First()) changed.assign(1, bounds);
     if (!changed.empty()) SDL_UpdateWindowSurfaceRects(m_window, changed.data(), static_cast<int>(changed.size()));
 }
 
 void DesktopWindow::Exposed() {
-    m_presentedOnce = false;
+    m_update.Forget();
     if (m_lastScreen.bits) Present(m_lastScreen, RECT{0, 0, 0, 0});
 }
 

@@ -11,12 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "backend/sdl/changed_tiles.h"
-#include "backend/sdl/enlarge.h"
+#include "backend/desktop/enlarge.h"
+#include "backend/desktop/screen_update.h"
 #include "backend/sdl/x11_desktop.h"
 #include "platform/backend.h"
 
 namespace platform::sdl {
+
+using desktop::DeviceFormat;
+using desktop::DevicePixels;
+using desktop::EnlargeArea;
+using desktop::PaletteMap;
 
 // The whole desktop: the union of SDL's displays, and the X root window where
 // Xinerama joins several screens into one output.
@@ -67,7 +72,6 @@ private:
     // The window's SDL surface, and its format in m_format; nullptr when SDL
     // has none. Not used while the X presenter is open.
     SDL_Surface* Surface();
-    void PresentThroughX11(const ScreenPixels& screen, const std::vector<RECT>& parts);
     void PresentThroughSurface(SDL_Surface* surface, const ScreenPixels& screen, const std::vector<RECT>& parts);
 
     ScreenSpec m_screen;
@@ -76,14 +80,10 @@ private:
     SDL_Surface* m_surface{nullptr};  // SDL's, valid until the window changes size
     Uint32 m_surfaceFormat{SDL_PIXELFORMAT_UNKNOWN};
     DeviceFormat m_format;
-    PaletteMap m_palette;
-    bool m_paletteMapped{false};
     X11Presenter m_x11;
     X11DesktopHold m_hold;
-    PaletteColor m_lastPalette[256]{};
-    ShownScreen m_shown;        // what the window shows, to send only what changed
-    ScreenPixels m_lastScreen;  // the platform's screen, valid while it runs
-    bool m_presentedOnce{false};
+    desktop::ScreenUpdate m_update;  // what the window shows, to send only what changed
+    ScreenPixels m_lastScreen;       // the platform's screen, valid while it runs
 };
 
 }  // namespace platform::sdl

@@ -7,35 +7,19 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdlib>
 #include <vector>
 
 #include "backend/sdl/desktop_window.h"
 #include "backend/sdl/sdl_events.h"
+#include "backend/sdl/sdl_library.h"
 #include "backend/sdl/top_level_windows.h"
-#include "backend/sdl/watchdog.h"
+#include "backend/desktop/watchdog.h"
 #include "backend/sdl/x11_desktop.h"
 #include "platform/application.h"
 
 namespace platform {
 namespace {
-
-// SIGTERM and SIGINT end the program cleanly: the handler only records the
-// signal, which the backend turns into a Quit event between two messages. When
-// the module holds the thread longer than QuitGraceMillis (the calibration, a
-// long tick), the watchdog ends the process by the signal itself.
-volatile std::sig_atomic_t quitSignal = 0;
-constexpr int QuitGraceMillis = 900;
-
-void OnQuitSignal(int signal) { quitSignal = signal; }
-
-// The one backend whose watchdog Xlib's I/O error handler reaches.
-sdl::Watchdog* currentWatchdog = nullptr;
-
-void OnConnectionLost() {
-    if (currentWatchdog) currentWatchdog->ConnectionLost();
-}
 
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
@@ -98,7 +82,7 @@ private:
     bool m_separate{false};
     sdl::TopLevelWindows m_topLevels;
     SDL_Window* m_anchor{nullptr};
-    sdl::Watchdog m_watchdog;
+    desktop::Watchdog m_watchdog;
     std::string m_displayName;
     bool m_sdlStarted{false};
     bool m_quitDelivered{false};
@@ -135,10 +119,8 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");
     // Signals are caught from here on, so that one that comes while the display
     // is opened still ends the program.
-    quitSignal = 0;
     m_quitDelivered = false;
-    std::signal(SIGTERM, OnQuitSignal);
-    std::signal(SIGINT, OnQuitSignal);
+    desktop::CatchQuitSignals();
     if (!StartVideo(error)) return false;
     m_sdlStarted = true;
 
@@ -180,15 +162,13 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     std::string program = CurrentApplication().name.empty() ? "display" : CurrentApplication().name;
     std::string lost = program + ": lost the connection to " + where +
                        " (its window was closed by another program, or the server ended)\n";
-    currentWatchdog = &m_watchdog;
-    sdl::OnX11ConnectionLost(OnConnectionLost);
-    m_watchdog.Start(sdl::X11ConnectionNumber(connection), lost, &quitSignal, QuitGraceMillis);
+    sdl::OnX11ConnectionLost(desktop::Watchdog::EndForLostConnection);
+    m_watchdog.Start(sdl::X11ConnectionNumber(connection), lost);
     return true;
 }
 
 void SdlBackend::Close() {
     m_watchdog.Stop();
-    if (currentWatchdog == &m_watchdog) currentWatchdog = nullptr;
     m_window.Close();
     m_topLevels.Close();
     if (m_anchor) SDL_DestroyWindow(m_anchor);
@@ -198,14 +178,13 @@ void SdlBackend::Close() {
         SDL_Quit();
         m_sdlStarted = false;
     }
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+    desktop::ReleaseQuitSignals();
 }
 
 bool SdlBackend::PollInput(InputEvent& event) {
     // The signal stays recorded, so that the watchdog still ends the process
     // if the module does not end soon after the Quit.
-    if (quitSignal && !m_quitDelivered) {
+    if (desktop::QuitSignal() && !m_quitDelivered) {
         m_quitDelivered = true;
         event = InputEvent{};
         event.kind = InputEvent::Kind::Quit;
@@ -237,7 +216,7 @@ bool SdlBackend::WaitForInput(std::optional<uint64_t> deadline) {
     // Waits in short slices so that a signal is seen promptly.
     constexpr uint64_t sliceMillis = 20;
     for (;;) {
-        if ((quitSignal && !m_quitDelivered) || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        if ((desktop::QuitSignal() && !m_quitDelivered) || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             return true;
         uint64_t now = m_clock.Milliseconds();
         if (deadline && now >= *deadline) return true;
@@ -260,6 +239,7 @@ POINT SdlBackend::WarpCursor(POINT to) {
 }  // namespace
 
 std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options, std::string& error) {
+    if (!sdl::LoadSdlLibrary(error)) return nullptr;
     auto backend = std::make_unique<SdlBackend>();
     if (!backend->Open(options, error)) return nullptr;
     return backend;

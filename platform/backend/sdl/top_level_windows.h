@@ -12,10 +12,15 @@
 #include <string>
 #include <vector>
 
-#include "backend/sdl/enlarge.h"
+#include "backend/desktop/enlarge.h"
 #include "platform/backend.h"
 
 namespace platform::sdl {
+
+using desktop::DeviceFormat;
+using desktop::DevicePixels;
+using desktop::EnlargeArea;
+using desktop::PaletteMap;
 
 class TopLevelWindows {
 public:

@@ -6,12 +6,18 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "backend/sdl/enlarge.h"
+#include "backend/desktop/enlarge.h"
 
 struct SDL_Window;
 
 namespace platform::sdl {
+
+using desktop::DeviceFormat;
+using desktop::DevicePixels;
+using desktop::EnlargeArea;
+using desktop::PaletteMap;
 
 // false when there is no X server to ask (or the build has no X11).
 bool X11RootSize(int& width, int& height);
@@ -28,9 +34,8 @@ std::string X11DisplayName(SDL_Window* window);
 // Xlib would end it anyway, and any clean-up on the dead connection would spin.
 void OnX11ConnectionLost(void (*lost)());
 
-// Draws device pixels into SDL's window on its own X connection, through a
-// small buffer of whole rows sent with XPutImage: no shared image of the whole
-// window stays in memory, and no GL is involved.
+// Draws device pixels into SDL's window on its own X connection (x11::RowPresenter):
+// no shared image of the whole window stays in memory, and no GL is involved.
 class X11Presenter {
 public:
     X11Presenter();
@@ -50,6 +55,9 @@ public:
     DevicePixels Rows(int left, int top, int width, int rows);
     // Sends what Rows handed out and was drawn.
     void Put(const DevicePixels& pixels);
+    // Sends parts of the screen enlarged (x11::RowPresenter::Send).
+    void Send(const ScreenPixels& screen, const std::vector<RECT>& parts, int scale, const PaletteMap& palette,
+              bool clearFirst);
     // Paints the whole window black.
     void Clear();
     // Sends every request still buffered.
@@ -62,13 +70,9 @@ private:
     std::unique_ptr<Connection> m_connection;
 };
 
-// Holds the desktop for one window, as a screen saver must under any window
-// manager: the window is override-redirect (created so by the backend), so no
-// window manager iconifies, lowers or closes it; the keyboard and the pointer
-// are grabbed to it (owner events, so the program's other windows still get
-// theirs), the pointer confined to it; it is raised again whenever another
-// window covers part of it, and mapped again if anything unmaps it. A grab that
-// is refused (another client holds one) is tried again on every Keep.
+// Holds the desktop for SDL's window as a screen saver must (x11::DesktopHold):
+// override-redirect (created so by the backend), keyboard and pointer grabbed,
+// raised when covered, mapped again when unmapped.
 class X11DesktopHold {
 public:
     X11DesktopHold();

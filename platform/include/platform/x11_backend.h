@@ -1,7 +1,9 @@
-// The X11 window backend: draws the platform's screen into a window that
-// belongs to someone else (a screen-saver daemon's window, or the root window)
-// and takes nothing from it: no input, no cursor, no grab, no window of its own.
-// The window's owner keeps the keyboard, the mouse and the lock.
+// The X11 backends, on Xlib alone (no SDL, no GL). The window backend draws the
+// platform's screen into a window that belongs to someone else (a screen-saver
+// daemon's window, or the root window) and takes nothing from it: no input, no
+// cursor, no grab, no window of its own; the window's owner keeps the keyboard,
+// the mouse and the lock. The desktop backend is the saver's own: one window
+// over the whole desktop that holds it as a screen saver must.
 #pragma once
 
 #include <cstdint>
@@ -33,5 +35,21 @@ inline constexpr int MinScreenHeight = 480;
 // process at once with exit code 0; the window disappearing ends the run (the
 // backend reports Quit).
 std::unique_ptr<Backend> CreateX11WindowBackend(const X11WindowOptions& options, std::string& error);
+
+struct X11DesktopOptions {
+    std::string title;        // the window's name, as xwininfo and the desktop show it
+    DisplaySettings display;  // scale (0: ChooseDisplayScale's for the root's height) and colour mode
+};
+
+// Opens the display named by DISPLAY and one override-redirect window over its
+// whole root window (every screen that Xinerama joins), showing the screen
+// enlarged by an integer scale: no window manager can iconify, lower or close
+// it, it takes the keyboard and the pointer, and is raised and mapped again
+// whatever another client does. nullptr with the reason in `error` when there
+// is no X display, or its visual is not one of 32-bit true-colour pixels.
+// SIGTERM and SIGINT end the run (Quit), and the process by the signal itself
+// when the module holds the thread for longer than a second; a lost
+// connection ends the process with a message and exit code 1.
+std::unique_ptr<Backend> CreateX11DesktopBackend(const X11DesktopOptions& options, std::string& error);
 
 }  // namespace platform

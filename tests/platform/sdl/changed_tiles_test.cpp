@@ -4,14 +4,14 @@
 
 #include <vector>
 
-#include "backend/sdl/changed_tiles.h"
+#include "backend/desktop/changed_tiles.h"
 
 namespace {
 
 using platform::ColorMode;
 using platform::ScreenPixels;
-using platform::sdl::ShownScreen;
-using platform::sdl::TileSize;
+using platform::desktop::ShownScreen;
+using platform::desktop::TileSize;
 
 constexpr int Width = 5 * TileSize + 7, Height = 2 * TileSize + 3;
 

@@ -5,17 +5,17 @@
 #include <cstring>
 #include <vector>
 
-#include "backend/sdl/enlarge.h"
+#include "backend/desktop/enlarge.h"
 
 namespace {
 
 using platform::ColorMode;
 using platform::PaletteColor;
 using platform::ScreenPixels;
-using platform::sdl::DeviceFormat;
-using platform::sdl::DevicePixels;
-using platform::sdl::EnlargeArea;
-using platform::sdl::PaletteMap;
+using platform::desktop::DeviceFormat;
+using platform::desktop::DevicePixels;
+using platform::desktop::EnlargeArea;
+using platform::desktop::PaletteMap;
 
 constexpr uint32_t Untouched = 0xA5A5A5A5u;
 

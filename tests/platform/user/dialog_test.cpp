@@ -83,8 +83,12 @@ TEST_F(DialogTest, ControlsComeInTemplateOrderAtTheirDialogUnitsInTheFontsBaseUn
         ScreenToClient(dialog, &topLeft);
         EXPECT_EQ(topLeft.x, Pixels(item.x, base.x, 4));
         EXPECT_EQ(topLeft.y, Pixels(item.y, base.y, 8));
-        if (item.cx) EXPECT_EQ(r.right - r.left, Pixels(item.cx, base.x, 4));
-        if (item.cy) EXPECT_EQ(r.bottom - r.top, Pixels(item.cy, base.y, 8));
+        if (item.cx) {
+            EXPECT_EQ(r.right - r.left, Pixels(item.cx, base.x, 4));
+        }
+        if (item.cy) {
+            EXPECT_EQ(r.bottom - r.top, Pixels(item.cy, base.y, 8));
+        }
         c = GetWindow(c, GW_HWNDNEXT);
     }
     EXPECT_EQ(c, 0);

@@ -35,7 +35,9 @@ TEST_F(ModalTest, OwnerIsDisabledWhileTheDialogRunsAndActiveAgainAfterIt) {
             ownerEnabledInside = IsWindowEnabled(owner) != 0;
             dialogWindow = d;
         }
-        if (message == WM_DESTROY) EXPECT_TRUE(IsWindowEnabled(owner)) << "enabled before the dialog goes";
+        if (message == WM_DESTROY) {
+            EXPECT_TRUE(IsWindowEnabled(owner)) << "enabled before the dialog goes";
+        }
         return std::nullopt;
     };
     Keys({"escape"});

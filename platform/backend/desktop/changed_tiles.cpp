@@ -1,10 +1,10 @@
 // Finding the changed tiles of a dirty rectangle.
-#include "backend/sdl/changed_tiles.h"
+#include "backend/desktop/changed_tiles.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace platform::sdl {
+namespace platform::desktop {
 
 std::vector<RECT> ShownScreen::Changed(const ScreenPixels& screen, const RECT& area) {
     std::vector<RECT> changed;
@@ -67,4 +67,4 @@ std::vector<RECT> ShownScreen::Changed(const ScreenPixels& screen, const RECT& a
     return changed;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::desktop

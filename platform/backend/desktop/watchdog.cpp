@@ -1,5 +1,5 @@
 // The watchdog thread.
-#include "backend/sdl/watchdog.h"
+#include "backend/desktop/watchdog.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -7,27 +7,52 @@
 
 #include <chrono>
 
-namespace platform::sdl {
+namespace platform::desktop {
 namespace {
+
+volatile std::sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int signal) { quitSignal = signal; }
+
+// The watchdog that EndForLostConnection reaches.
+std::atomic<const Watchdog*> currentWatchdog{nullptr};
 
 constexpr int PollMillis = 100;
 
 }  // namespace
 
-void Watchdog::Start(int connection, const std::string& lostMessage, volatile std::sig_atomic_t* quitFlag,
-                     int graceMillis) {
+void CatchQuitSignals() {
+    quitSignal = 0;
+    std::signal(SIGTERM, OnQuitSignal);
+    std::signal(SIGINT, OnQuitSignal);
+}
+
+void ReleaseQuitSignals() {
+    std::signal(SIGTERM, SIG_DFL);
+    std::signal(SIGINT, SIG_DFL);
+}
+
+int QuitSignal() { return static_cast<int>(quitSignal); }
+
+void Watchdog::Start(int connection, const std::string& lostMessage) {
     Stop();
     m_connection = connection;
     m_lostMessage = lostMessage;
-    m_quitFlag = quitFlag;
-    m_graceMillis = graceMillis;
     m_stop = false;
+    currentWatchdog = this;
     m_thread = std::thread([this] { Watch(); });
 }
 
 void Watchdog::Stop() {
     m_stop = true;
     if (m_thread.joinable()) m_thread.join();
+    const Watchdog* self = this;
+    currentWatchdog.compare_exchange_strong(self, nullptr);
+}
+
+void Watchdog::EndForLostConnection() {
+    if (const Watchdog* watchdog = currentWatchdog.load()) watchdog->ConnectionLost();
+    _exit(1);
 }
 
 void Watchdog::ConnectionLost() const {
@@ -53,14 +78,14 @@ void Watchdog::Watch() {
         } else {
             std::this_thread::sleep_for(std::chrono::milliseconds(PollMillis));
         }
-        const int signal = m_quitFlag ? static_cast<int>(*m_quitFlag) : 0;
+        const int signal = QuitSignal();
         if (signal == 0) {
             quitSeen = false;
             continue;
         }
         if (!quitSeen) {
             quitSeen = true;
-            quitDeadline = Clock::now() + std::chrono::milliseconds(m_graceMillis);
+            quitDeadline = Clock::now() + std::chrono::milliseconds(QuitGraceMillis);
         } else if (Clock::now() >= quitDeadline && !m_stop) {
             // The message loop did not get to the signal in time: end as the
             // signal itself would have.
@@ -70,4 +95,4 @@ void Watchdog::Watch() {
     }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::desktop

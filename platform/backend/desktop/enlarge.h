@@ -7,7 +7,7 @@
 
 #include "platform/backend.h"
 
-namespace platform::sdl {
+namespace platform::desktop {
 
 // Where the 8-bit channels of a device pixel go: value = (c >> loss) << shift for
 // each of red, green and blue, or'ed with `opaque` (the alpha bits, when the
@@ -55,4 +55,4 @@ struct PaletteMap {
 void EnlargeArea(const ScreenPixels& screen, const RECT& area, int scale, const DeviceFormat& format,
                  const PaletteMap& palette, DevicePixels& target);
 
-}  // namespace platform::sdl
+}  // namespace platform::desktop

@@ -1,11 +1,11 @@
 // Integer enlargement, one device row built per screen row and copied to the
 // other scale - 1 rows.
-#include "backend/sdl/enlarge.h"
+#include "backend/desktop/enlarge.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace platform::sdl {
+namespace platform::desktop {
 namespace {
 
 inline void StorePixel(uint8_t* at, uint32_t value, int bytesPerPixel) {
@@ -82,4 +82,4 @@ void EnlargeArea(const ScreenPixels& screen, const RECT& area, int scale, const 
     }
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::desktop

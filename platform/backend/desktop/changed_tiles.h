@@ -9,7 +9,7 @@
 
 #include "platform/backend.h"
 
-namespace platform::sdl {
+namespace platform::desktop {
 
 // Tiles are TileSize x TileSize screen pixels, aligned to the screen's origin.
 constexpr int TileSize = 32;
@@ -33,4 +33,4 @@ private:
     bool m_valid{false};
 };
 
-}  // namespace platform::sdl
+}  // namespace platform::desktop

@@ -1,0 +1,343 @@
+// The X11 desktop backend: the saver's window over the whole desktop, on Xlib
+// alone. What it takes from the server is one window, one graphics context,
+// an empty cursor and a 64 KB row buffer; the grabs and the re-raising are
+// x11::DesktopHold's, the drawing x11::RowPresenter's.
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "backend/desktop/screen_update.h"
+#include "backend/desktop/watchdog.h"
+#include "backend/x11/desktop_hold.h"
+#include "backend/x11/row_presenter.h"
+#include "backend/x11/x11_keys.h"
+#include "platform/application.h"
+#include "platform/x11_backend.h"
+
+// After the platform's headers: X makes TrueColor, None and Bool macros.
+#include <X11/XKBlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace platform {
+namespace {
+
+// The server gone, or the connection killed by another client: the message
+// and exit code 1 at once. Xlib would end the process anyway, and any clean-up
+// on the dead connection would spin.
+int OnConnectionLost(Display*) { desktop::Watchdog::EndForLostConnection(); }
+
+// Errors about our own requests (a grab on a window being unmapped, a warp) are
+// not fatal; Xlib's default handler would end the program.
+int OnXError(Display*, XErrorEvent*) { return 0; }
+
+class X11DesktopBackend final : public Backend {
+public:
+    ~X11DesktopBackend() override { Close(); }
+
+    bool Open(const X11DesktopOptions& options, std::string& error);
+
+    ScreenSpec Screen() const override { return m_screen; }
+    ClockSource& Clock() override { return m_clock; }
+    bool PollInput(InputEvent& event) override;
+    bool WaitForInput(std::optional<uint64_t> deadline) override;
+    void Present(const ScreenPixels& screen, const RECT& dirty) override;
+    void ShowCursor(bool visible) override;
+    POINT WarpCursor(POINT to) override;
+
+private:
+    void Close();
+    void Translate(XEvent& x);
+    POINT ScreenPoint(int windowX, int windowY) const;
+    void Name(const std::string& title);
+
+    SystemClock m_clock;
+    ScreenSpec m_screen;
+    int m_scale{1};
+    Display* m_display{nullptr};
+    Window m_window{0};
+    Cursor m_emptyCursor{0};
+    Atom m_protocols{0};
+    Atom m_deleteWindow{0};
+    x11::DesktopHold m_hold;
+    x11::RowPresenter m_rows;
+    desktop::Watchdog m_watchdog;
+    std::deque<InputEvent> m_pending;
+    bool m_keysDown[256]{};  // by key code, to tell auto-repeat from a new press
+    bool m_quitDelivered{false};
+    desktop::ScreenUpdate m_update;  // what the window shows, to send only what changed
+    ScreenPixels m_lastScreen;       // the platform's screen, valid while it runs
+};
+
+bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& error) {
+    const char* variable = std::getenv("DISPLAY");
+    const std::string name = variable ? variable : "";
+    m_display = XOpenDisplay(nullptr);
+    if (!m_display) {
+        error = "cannot open the X display \"" + name + "\"";
+        return false;
+    }
+    XSetErrorHandler(OnXError);
+    const int screen = DefaultScreen(m_display);
+    const Window root = RootWindow(m_display, screen);
+    // The root window spans every screen that Xinerama joins.
+    const int width = DisplayWidth(m_display, screen);
+    const int height = DisplayHeight(m_display, screen);
+    m_scale = options.display.scale > 0 ? options.display.scale : ChooseDisplayScale(height);
+    m_screen.width = static_cast<int16_t>(std::min(width / m_scale, 32767));
+    m_screen.height = static_cast<int16_t>(std::min(height / m_scale, 32767));
+    m_screen.mode = options.display.mode;
+    if (m_screen.width < 1 || m_screen.height < 1) {
+        error = "the desktop of the display \"" + name + "\" is smaller than one enlarged pixel";
+        return false;
+    }
+
+    // An empty cursor: the saver shows none until the platform asks for one.
+    static const char emptyBits[1] = {0};
+    Pixmap empty = XCreateBitmapFromData(m_display, root, emptyBits, 1, 1);
+    XColor black{};
+    m_emptyCursor = XCreatePixmapCursor(m_display, empty, empty, &black, &black, 0, 0);
+    XFreePixmap(m_display, empty);
+
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = BlackPixel(m_display, screen);
+    attributes.border_pixel = 0;
+    attributes.cursor = m_emptyCursor;
+    attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
+                            PointerMotionMask | EnterWindowMask | ExposureMask;
+    m_window = XCreateWindow(m_display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                             CopyFromParent, InputOutput, CopyFromParent,
+                             CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWCursor | CWEventMask, &attributes);
+    if (!m_window) {
+        error = "cannot open a window on the display \"" + name + "\"";
+        return false;
+    }
+    Name(options.title);
+    // The desktop's close request comes as WM_DELETE_WINDOW, as to any window.
+    m_protocols = XInternAtom(m_display, "WM_PROTOCOLS", False);
+    m_deleteWindow = XInternAtom(m_display, "WM_DELETE_WINDOW", False);
+    XSetWMProtocols(m_display, m_window, &m_deleteWindow, 1);
+    // A compositor need not redraw the desktop under a window that covers it.
+    const long bypass = 1;
+    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_BYPASS_COMPOSITOR", False), XA_CARDINAL,
+                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&bypass), 1);
+    if (!m_rows.Open(m_display, m_window)) {
+        error = "the display \"" + name + "\" has no visual of 32-bit true-colour pixels";
+        return false;
+    }
+    XMapRaised(m_display, m_window);
+    // An override-redirect window is mapped as soon as the server reads the
+    // request: viewable from here on, so that the grabs can take.
+    XSync(m_display, False);
+    m_hold.Start(m_display, m_window);
+    // A held key repeats as presses alone, not as release and press.
+    Bool detectable = False;
+    XkbSetDetectableAutoRepeat(m_display, True, &detectable);
+
+    m_quitDelivered = false;
+    desktop::CatchQuitSignals();
+    const std::string program = CurrentApplication().name.empty() ? "display" : CurrentApplication().name;
+    const std::string lost = program + ": lost the connection to the display \"" + name +
+                             "\" (its window was closed by another program, or the server ended)\n";
+    XSetIOErrorHandler(OnConnectionLost);
+    m_watchdog.Start(ConnectionNumber(m_display), lost);
+    return true;
+}
+
+void X11DesktopBackend::Name(const std::string& title) {
+    XStoreName(m_display, m_window, title.c_str());
+    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_NAME", False),
+                    XInternAtom(m_display, "UTF8_STRING", False), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+    const std::string program = CurrentApplication().name.empty() ? "tarvo" : CurrentApplication().name;
+    std::vector<char> classes(program.begin(), program.end());
+    classes.push_back('\0');
+    classes.insert(classes.end(), title.begin(), title.end());
+    classes.push_back('\0');
+    XClassHint hint{classes.data(), classes.data() + program.size() + 1};
+    XSetClassHint(m_display, m_window, &hint);
+    const long pid = static_cast<long>(getpid());
+    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+}
+
+void X11DesktopBackend::Close() {
+    m_watchdog.Stop();
+    if (m_display) {
+        m_hold.Stop();
+        m_rows.Close();
+        if (m_window) XDestroyWindow(m_display, m_window);
+        if (m_emptyCursor) XFreeCursor(m_display, m_emptyCursor);
+        XCloseDisplay(m_display);
+    }
+    m_display = nullptr;
+    m_window = 0;
+    m_emptyCursor = 0;
+    desktop::ReleaseQuitSignals();
+}
+
+POINT X11DesktopBackend::ScreenPoint(int windowX, int windowY) const {
+    POINT p;
+    p.x = static_cast<int16_t>(std::clamp(windowX / m_scale, 0, m_screen.width - 1));
+    p.y = static_cast<int16_t>(std::clamp(windowY / m_scale, 0, m_screen.height - 1));
+    return p;
+}
+
+void X11DesktopBackend::Translate(XEvent& x) {
+    InputEvent event;
+    switch (x.type) {
+    case KeyPress:
+    case KeyRelease: {
+        const bool press = x.type == KeyPress;
+        const unsigned code = x.xkey.keycode & 0xFF;
+        event.kind = press ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+        event.vk = x11::VirtualKeyOfKeysym(XLookupKeysym(&x.xkey, 0));
+        event.repeat = press && m_keysDown[code];
+        m_keysDown[code] = press;
+        if (event.vk != 0) m_pending.push_back(event);
+        if (!press || (x.xkey.state & ControlMask)) return;
+        // What the key types, under the modifiers held.
+        char bytes[8];
+        KeySym typed = 0;
+        XLookupString(&x.xkey, bytes, sizeof bytes, &typed, nullptr);
+        if (char ch = x11::AnsiOfKeysym(typed); ch != 0) {
+            InputEvent text;
+            text.kind = InputEvent::Kind::Text;
+            text.ch = ch;
+            m_pending.push_back(text);
+        }
+        return;
+    }
+    case MotionNotify:
+    case EnterNotify: {
+        const bool motion = x.type == MotionNotify;
+        const POINT p = ScreenPoint(motion ? x.xmotion.x : x.xcrossing.x, motion ? x.xmotion.y : x.xcrossing.y);
+        event.kind = InputEvent::Kind::MouseMove;
+        event.x = p.x;
+        event.y = p.y;
+        m_pending.push_back(event);
+        return;
+    }
+    case ButtonPress:
+    case ButtonRelease: {
+        const POINT p = ScreenPoint(x.xbutton.x, x.xbutton.y);
+        event.x = p.x;
+        event.y = p.y;
+        const bool press = x.type == ButtonPress;
+        switch (x.xbutton.button) {
+        case Button1: event.button = 0; break;
+        case Button2: event.button = 2; break;
+        case Button3: event.button = 1; break;
+        case Button4:
+        case Button5:
+            // The wheel: a press per notch, away from the user on button 4.
+            if (!press) return;
+            event.kind = InputEvent::Kind::Wheel;
+            event.wheel = x.xbutton.button == Button4 ? 120 : -120;
+            m_pending.push_back(event);
+            return;
+        default: return;
+        }
+        event.kind = press ? InputEvent::Kind::ButtonDown : InputEvent::Kind::ButtonUp;
+        m_pending.push_back(event);
+        return;
+    }
+    case Expose:
+        if (x.xexpose.count == 0 && m_lastScreen.bits) {
+            m_update.Forget();
+            Present(m_lastScreen, RECT{0, 0, 0, 0});
+        }
+        return;
+    case ClientMessage:
+        if (x.xclient.message_type == m_protocols && static_cast<Atom>(x.xclient.data.l[0]) == m_deleteWindow) {
+            event.kind = InputEvent::Kind::CloseRequest;
+            m_pending.push_back(event);
+        }
+        return;
+    default:
+        return;
+    }
+}
+
+bool X11DesktopBackend::PollInput(InputEvent& event) {
+    // The signal stays recorded, so that the watchdog still ends the process
+    // if the module does not end soon after the Quit.
+    if (desktop::QuitSignal() && !m_quitDelivered) {
+        m_quitDelivered = true;
+        event = InputEvent{};
+        event.kind = InputEvent::Kind::Quit;
+        return true;
+    }
+    m_hold.Keep();
+    while (m_pending.empty() && XPending(m_display) > 0) {
+        XEvent x{};
+        XNextEvent(m_display, &x);
+        m_hold.HandleEvent(x);
+        Translate(x);
+    }
+    if (m_pending.empty()) return false;
+    event = m_pending.front();
+    m_pending.pop_front();
+    return true;
+}
+
+bool X11DesktopBackend::WaitForInput(std::optional<uint64_t> deadline) {
+    // Waits in short slices so that a signal is seen promptly.
+    constexpr uint64_t sliceMillis = 20;
+    for (;;) {
+        if ((desktop::QuitSignal() && !m_quitDelivered) || !m_pending.empty() || XPending(m_display) > 0) return true;
+        const uint64_t now = m_clock.Milliseconds();
+        if (deadline && now >= *deadline) return true;
+        uint64_t wait = sliceMillis;
+        if (deadline) wait = std::min<uint64_t>(wait, *deadline - now);
+        pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
+        ::poll(&fd, 1, static_cast<int>(wait));
+    }
+}
+
+void X11DesktopBackend::Present(const ScreenPixels& screen, const RECT& dirty) {
+    if (!screen.bits || screen.width != m_screen.width || screen.height != m_screen.height) return;
+    m_lastScreen = screen;
+    const std::vector<RECT> parts = m_update.Parts(screen, dirty, m_rows.Format());
+    if (parts.empty()) return;
+    m_rows.Send(screen, parts, m_scale, m_update.Palette(), m_update.First());
+    m_update.Sent();
+}
+
+void X11DesktopBackend::ShowCursor(bool visible) {
+    // None: the root window's cursor.
+    XDefineCursor(m_display, m_window, visible ? 0 : m_emptyCursor);
+    XFlush(m_display);
+}
+
+POINT X11DesktopBackend::WarpCursor(POINT to) {
+    POINT clipped;
+    clipped.x = static_cast<int16_t>(std::clamp<int>(to.x, 0, m_screen.width - 1));
+    clipped.y = static_cast<int16_t>(std::clamp<int>(to.y, 0, m_screen.height - 1));
+    XWarpPointer(m_display, 0, m_window, 0, 0, 0, 0, clipped.x * m_scale + m_scale / 2,
+                 clipped.y * m_scale + m_scale / 2);
+    // The warp produces a motion event of its own; drop it so that the platform
+    // does not see the move it made itself as the user's.
+    XSync(m_display, False);
+    XEvent motion;
+    while (XCheckTypedWindowEvent(m_display, m_window, MotionNotify, &motion)) {
+    }
+    return clipped;
+}
+
+}  // namespace
+
+std::unique_ptr<Backend> CreateX11DesktopBackend(const X11DesktopOptions& options, std::string& error) {
+    auto backend = std::make_unique<X11DesktopBackend>();
+    if (!backend->Open(options, error)) return nullptr;
+    return backend;
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+// Holding the desktop.
+#include "backend/x11/desktop_hold.h"
+
+#include <X11/Xlib.h>
+
+namespace platform::x11 {
+
+void DesktopHold::Start(Display* display, Window window) {
+    Stop();
+    m_display = display;
+    m_window = window;
+    m_keyboard = m_pointer = false;
+    m_mapped = true;
+    XWindowAttributes attributes{};
+    XGetWindowAttributes(display, window, &attributes);
+    XSelectInput(display, window, attributes.your_event_mask | VisibilityChangeMask | StructureNotifyMask);
+    XRaiseWindow(display, window);
+    Keep();
+}
+
+void DesktopHold::Stop() {
+    if (m_display) {
+        if (m_keyboard) XUngrabKeyboard(m_display, CurrentTime);
+        if (m_pointer) XUngrabPointer(m_display, CurrentTime);
+        XFlush(m_display);
+    }
+    m_display = nullptr;
+    m_keyboard = m_pointer = false;
+}
+
+void DesktopHold::Keep() {
+    if (!m_display) return;
+    if (!m_mapped) {
+        XMapRaised(m_display, m_window);
+        XFlush(m_display);
+        return;  // the grabs follow once the window is mapped again
+    }
+    if (!m_keyboard) {
+        m_keyboard = XGrabKeyboard(m_display, m_window, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
+                     GrabSuccess;
+        if (m_keyboard) XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+    }
+    if (!m_pointer) {
+        const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+                              LeaveWindowMask;
+        m_pointer = XGrabPointer(m_display, m_window, True, mask, GrabModeAsync, GrabModeAsync, m_window, 0,
+                                 CurrentTime) == GrabSuccess;
+    }
+    if (!m_keyboard || !m_pointer) XFlush(m_display);
+}
+
+void DesktopHold::HandleEvent(const XEvent& event) {
+    if (!m_display) return;
+    switch (event.type) {
+    case VisibilityNotify:
+        if (event.xvisibility.window == m_window && event.xvisibility.state != VisibilityUnobscured) {
+            XRaiseWindow(m_display, m_window);
+            XFlush(m_display);
+        }
+        break;
+    case UnmapNotify:
+        if (event.xunmap.window == m_window) {
+            // An unviewable window loses its grabs.
+            m_mapped = false;
+            m_keyboard = false;
+            m_pointer = false;
+            Keep();
+        }
+        break;
+    case MapNotify:
+        if (event.xmap.window == m_window) {
+            m_mapped = true;
+            XRaiseWindow(m_display, m_window);
+            Keep();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,44 @@
+// What the X server lets a program do to hold the desktop with one window, as a
+// screen saver must under any window manager. Shared by the X11 desktop backend
+// and by SDL's window on X11. The X headers stay out of this header: they define
+// names (None, Bool, Status) that clash with everything else.
+#pragma once
+
+struct _XDisplay;
+union _XEvent;
+
+namespace platform::x11 {
+
+// Holds the desktop for one window: the window is override-redirect (its
+// creator made it so), so no window manager iconifies, lowers or closes it; the
+// keyboard and the pointer are grabbed to it (owner events, so the program's
+// other windows still get theirs), the pointer confined to it; it is raised
+// again whenever another window covers part of it, and mapped again if anything
+// unmaps it. A grab that is refused (another client holds one) is tried again
+// on every Keep.
+class DesktopHold {
+public:
+    DesktopHold() = default;
+    DesktopHold(const DesktopHold&) = delete;
+    DesktopHold& operator=(const DesktopHold&) = delete;
+    ~DesktopHold() { Stop(); }
+
+    // Adds visibility and structure changes to the window's event mask (the
+    // caller's event loop hands them to HandleEvent), raises it and grabs.
+    void Start(_XDisplay* display, unsigned long window);
+    void Stop();
+    void HandleEvent(const _XEvent& event);
+    // Retries what is not held yet: the grabs, the mapping.
+    void Keep();
+    bool HoldsKeyboard() const { return m_display && m_keyboard; }
+    bool HoldsPointer() const { return m_display && m_pointer; }
+
+private:
+    _XDisplay* m_display{nullptr};
+    unsigned long m_window{0};
+    bool m_keyboard{false};
+    bool m_pointer{false};
+    bool m_mapped{true};
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,168 @@
+// Drawing rows into a window.
+#include "backend/x11/row_presenter.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace platform::x11 {
+namespace {
+
+// The row buffer: 64 KB, 8 rows of a 1920-pixel window (a full present of a
+// 1080-line desktop is 135 requests, a few milliseconds).
+constexpr size_t RowBufferBytes = 64 * 1024;
+
+int ShiftOf(unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+}  // namespace
+
+struct RowPresenter::Connection {
+    desktop::DeviceFormat format;
+    std::vector<uint8_t> rows;
+    Display* display{nullptr};
+    Window window{0};
+    Visual* visual{nullptr};
+    int depth{0};
+    GC gc{nullptr};
+    int windowWidth{0};
+    int windowHeight{0};
+};
+
+RowPresenter::RowPresenter() = default;
+RowPresenter::~RowPresenter() { Close(); }
+
+bool RowPresenter::Open(Display* display, Window window) {
+    Close();
+    XWindowAttributes attributes{};
+    if (!XGetWindowAttributes(display, window, &attributes) || !attributes.visual) return false;
+    Visual* visual = attributes.visual;
+    // SDL gives a DirectColor window an identity colour ramp, so that its pixels
+    // mean what a TrueColor window's do.
+    bool direct = visual->c_class == TrueColor || visual->c_class == DirectColor;
+    if (!direct || (attributes.depth != 24 && attributes.depth != 32)) return false;
+    // The pixels of that depth must be 32 bits wide, with 8-bit channels.
+    int formats = 0;
+    XPixmapFormatValues* list = XListPixmapFormats(display, &formats);
+    int bitsPerPixel = 0;
+    for (int i = 0; i < formats; ++i)
+        if (list[i].depth == attributes.depth) bitsPerPixel = list[i].bits_per_pixel;
+    if (list) XFree(list);
+    if (bitsPerPixel != 32 || visual->red_mask >> ShiftOf(visual->red_mask) != 0xFF ||
+        visual->green_mask >> ShiftOf(visual->green_mask) != 0xFF ||
+        visual->blue_mask >> ShiftOf(visual->blue_mask) != 0xFF)
+        return false;
+
+    auto connection = std::make_unique<Connection>();
+    connection->display = display;
+    connection->window = window;
+    connection->visual = visual;
+    connection->depth = attributes.depth;
+    connection->windowWidth = attributes.width;
+    connection->windowHeight = attributes.height;
+    connection->gc = XCreateGC(display, window, 0, nullptr);
+    if (!connection->gc) return false;
+    desktop::DeviceFormat& f = connection->format;
+    f.bytesPerPixel = 4;
+    f.redShift = static_cast<uint8_t>(ShiftOf(visual->red_mask));
+    f.greenShift = static_cast<uint8_t>(ShiftOf(visual->green_mask));
+    f.blueShift = static_cast<uint8_t>(ShiftOf(visual->blue_mask));
+    f.opaque = attributes.depth == 32 ? 0xFFFFFFFFu & ~(visual->red_mask | visual->green_mask | visual->blue_mask) : 0;
+    m_connection = std::move(connection);
+    // Black from the start (the module draws only once its calibration is
+    // done), and black wherever the server uncovers the window.
+    XSetWindowBackground(display, window, BlackPixel(display, DefaultScreen(display)));
+    Clear();
+    XFlush(display);
+    return true;
+}
+
+void RowPresenter::Close() {
+    // The display is the caller's; only the graphics context is ours.
+    if (m_connection && m_connection->gc) XFreeGC(m_connection->display, m_connection->gc);
+    m_connection.reset();
+}
+
+bool RowPresenter::IsOpen() const { return m_connection != nullptr; }
+
+const desktop::DeviceFormat& RowPresenter::Format() const { return m_connection->format; }
+
+desktop::DevicePixels RowPresenter::Rows(int left, int top, int width, int rows) {
+    desktop::DevicePixels pixels;
+    if (!m_connection || width < 1 || rows < 1) return pixels;
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const int fit = static_cast<int>(std::max<size_t>(1, RowBufferBytes / rowBytes));
+    rows = std::min(rows, fit);
+    std::vector<uint8_t>& buffer = m_connection->rows;
+    if (buffer.size() < rowBytes * static_cast<size_t>(rows)) buffer.resize(rowBytes * static_cast<size_t>(rows));
+    pixels.pixels = buffer.data();
+    pixels.pitch = static_cast<int>(rowBytes);
+    pixels.width = width;
+    pixels.height = rows;
+    pixels.left = left;
+    pixels.top = top;
+    return pixels;
+}
+
+void RowPresenter::Put(const desktop::DevicePixels& pixels) {
+    if (!m_connection || !pixels.pixels) return;
+    Connection& c = *m_connection;
+    XImage* image = XCreateImage(c.display, c.visual, static_cast<unsigned>(c.depth), ZPixmap, 0,
+                                 reinterpret_cast<char*>(pixels.pixels), static_cast<unsigned>(pixels.width),
+                                 static_cast<unsigned>(pixels.height), 32, pixels.pitch);
+    if (!image) return;
+    XPutImage(c.display, c.window, c.gc, image, 0, 0, pixels.left, pixels.top, static_cast<unsigned>(pixels.width),
+              static_cast<unsigned>(pixels.height));
+    image->data = nullptr;  // the buffer is ours, not the image's
+    XDestroyImage(image);
+}
+
+void RowPresenter::Send(const ScreenPixels& screen, const std::vector<RECT>& parts, int scale,
+                        const desktop::PaletteMap& palette, bool clearFirst) {
+    if (!m_connection) return;
+    if (clearFirst) Clear();
+    for (const RECT& part : parts) {
+        const int left = part.left * scale;
+        const int width = (part.right - part.left) * scale;
+        const int bottom = part.bottom * scale;
+        for (int top = part.top * scale; top < bottom;) {
+            desktop::DevicePixels rows = Rows(left, top, width, bottom - top);
+            if (!rows.pixels) return;
+            desktop::EnlargeArea(screen, part, scale, m_connection->format, palette, rows);
+            Put(rows);
+            top += rows.height;
+        }
+    }
+    Flush();
+}
+
+void RowPresenter::Clear() {
+    if (!m_connection) return;
+    Connection& c = *m_connection;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(c.display, c.window, &attributes)) {
+        c.windowWidth = attributes.width;
+        c.windowHeight = attributes.height;
+    }
+    XSetForeground(c.display, c.gc, BlackPixel(c.display, DefaultScreen(c.display)));
+    XFillRectangle(c.display, c.window, c.gc, 0, 0, static_cast<unsigned>(c.windowWidth),
+                   static_cast<unsigned>(c.windowHeight));
+}
+
+void RowPresenter::Flush() {
+    if (m_connection) XFlush(m_connection->display);
+}
+
+void RowPresenter::Sync() {
+    if (m_connection) XSync(m_connection->display, False);
+}
+
+}  // namespace platform::x11
