@@ -20,12 +20,12 @@ constexpr GridColour StegColours[] = {
 
 // Umber back, ochre flanks, cream belly, ivory teeth, a red mouth, an amber eye, and
 // a dark olive-green for the far limbs in shade. Only the mouth matches the dark or
-// bright red of the 16 standard colours: the hide stays olive and its darkest marks
-// black, so nothing reads as a wound, and the far limbs match the dark green, so they
-// stay apart from the near ones there too.
+// bright red of the 16 standard colours: the hide and the bands on its back stay
+// olive, so nothing reads as a wound or a hole, and the far limbs match the dark
+// green, so they stay apart from the near ones there too.
 constexpr GridColour TRexColours[TRexCount] = {
     {0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 2, 0}, {3, 3, 0}, {4, 3, 0}, {4, 4, 0}, {5, 3, 0},
-    {5, 4, 0}, {6, 4, 0}, {6, 5, 1}, {1, 2, 0}, {6, 6, 2}, {7, 7, 2}, {5, 5, 2}, {3, 3, 1},
+    {5, 4, 0}, {6, 4, 0}, {0, 1, 0}, {1, 2, 0}, {6, 6, 2}, {7, 7, 2}, {5, 5, 2}, {3, 3, 1},
     {4, 4, 1}, {6, 1, 0}, {4, 1, 0}, {7, 5, 0}, {1, 0, 0}, {1, 3, 0}, {2, 2, 1}, {5, 4, 1},
 };
 

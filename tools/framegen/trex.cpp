@@ -133,14 +133,15 @@ Material Ivory() {
     return m;
 }
 
-// Dark bands across the back, fading out down the flanks, and blotches of darker
-// hide. The pattern is anchored to the body (offset by its bob) so it moves with it.
+// Dark olive bands across the back, fading out down the flanks (no darker than the
+// olive that a 16-colour screen shows, so they never show there as black holes), and
+// blotches of darker hide. The pattern is anchored to the body (offset by its bob) so it moves with it.
 Pattern Stripes(V2 anchor, bool blotches) {
     return [anchor, blotches](const PatternContext& c) {
         const V2 p = c.p - anchor;
         const double band = SinDeg((p.x + p.y * 0.5) * 11.0 + 20.0 * SinDeg(p.x * 2.3));
         const double onBack = SmoothStep(-0.05, -0.4, c.facing);
-        Rgb col = Mix(c.colour, Grid(1, 1, 0), SmoothStep(0.55, 0.9, band) * onBack * 0.75);
+        Rgb col = Mix(c.colour, Grid(2, 2, 0), SmoothStep(0.55, 0.9, band) * onBack * 0.9);
         if (!blotches) return col;
         const double n = ValueNoise(p, 7.0, 11) * 0.8 + ValueNoise(p, 3.0, 12) * 0.2;
         return Mix(col, Grid(3, 2, 0), SmoothStep(0.62, 0.74, n) * SmoothStep(0.3, 0.05, c.facing) * 0.7);
