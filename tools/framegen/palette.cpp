@@ -18,15 +18,15 @@ constexpr GridColour StegColours[] = {
     {3, 1, 0}, {4, 1, 0}, {5, 1, 0}, {6, 2, 0}, {3, 3, 1}, {4, 4, 1}, {5, 5, 2}, {6, 6, 2}, {0, 2, 0}, {3, 5, 0},
 };
 
-// Umber back, ochre flanks, cream belly, ivory teeth, a red mouth, an amber eye, and
-// a dark olive-green for the far limbs in shade. Only the mouth matches the dark or
-// bright red of the 16 standard colours: the hide and the bands on its back stay
-// olive, so nothing reads as a wound or a hole, and the far limbs match the dark
-// green, so they stay apart from the near ones there too.
+// Umber back, ochre flanks, cream belly, ivory teeth, a red mouth, an amber eye; the
+// far limbs in shade take the darker umbers of the back. Only the mouth matches the
+// dark or bright red of the 16 standard colours: the hide, the bands on its back and
+// the far limbs stay olive there, so nothing reads as a wound or a hole (dark
+// contours keep the near and far legs apart).
 constexpr GridColour TRexColours[TRexCount] = {
     {0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 2, 0}, {3, 3, 0}, {4, 3, 0}, {4, 4, 0}, {5, 3, 0},
-    {5, 4, 0}, {6, 4, 0}, {0, 1, 0}, {1, 2, 0}, {6, 6, 2}, {7, 7, 2}, {5, 5, 2}, {3, 3, 1},
-    {4, 4, 1}, {6, 1, 0}, {4, 1, 0}, {7, 5, 0}, {1, 0, 0}, {1, 3, 0}, {2, 2, 1}, {5, 4, 1},
+    {5, 4, 0}, {6, 4, 0}, {6, 5, 1}, {6, 5, 2}, {6, 6, 2}, {7, 7, 2}, {5, 5, 2}, {3, 3, 1},
+    {4, 4, 1}, {6, 1, 0}, {4, 1, 0}, {7, 5, 0}, {1, 0, 0}, {7, 6, 2}, {2, 2, 1}, {5, 4, 1},
 };
 
 // An olive hide, darker along the back, khaki where the light falls and pale below;

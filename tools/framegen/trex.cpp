@@ -80,7 +80,7 @@ Material Hide() {
     m.shadow = Grid(3, 2, 0);
     m.base = Grid(4, 3, 0);
     m.lit = Grid(5, 4, 0);
-    m.belly = Grid(6, 5, 1);
+    m.belly = Grid(5, 4, 1);
     m.dorsal = Grid(3, 2, 0);
     m.dorsalAmount = 0.85;
     m.outline = Grid(1, 1, 0);
@@ -91,15 +91,15 @@ Material Hide() {
     return m;
 }
 
-// The far limbs in shade: a dark olive-green that a 16-colour screen shows as its
-// dark green, darker than the olive of the body and the near limbs.
+// The far limbs in shade: the darker umbers of the back, no green. A 16-colour screen
+// shows them olive like the rest, so the near leg's dark contour keeps them apart.
 Material FarHide() {
     Material m = Hide();
-    m.shadow = Grid(1, 2, 0);
-    m.base = Grid(1, 2, 0);
-    m.lit = Grid(1, 3, 0);
-    m.belly = Grid(1, 2, 0);
-    m.dorsal = Grid(1, 2, 0);
+    m.shadow = Grid(2, 2, 0);
+    m.base = Grid(3, 2, 0);
+    m.lit = Grid(3, 2, 0);
+    m.belly = Grid(3, 2, 0);
+    m.dorsal = Grid(2, 2, 0);
     m.bellyAmount = 0.5;
     return m;
 }
@@ -180,15 +180,16 @@ Part Teeth(V2 o, double a, bool upper) {
     Part p;
     p.material = Ivory();
     auto P = [&](double x, double y) { return HeadPoint(o, a, x, y); };
-    // Big conical teeth, longest a little behind the muzzle; few and broad, so that
-    // each one still shows at the frame's own size.
-    for (double x = 21; x <= 66; x += 7.5) {
-        const double len = 5.6 + 2.6 * SinDeg((x - 21) * 4.0);
+    // Big conical teeth, longest a little behind the muzzle, each as broad at its root
+    // as the gap to the next, so that the rows read as ivory points with the mouth a
+    // dark band between them.
+    for (double x = 21; x <= 66; x += 6.5) {
+        const double len = 4.4 + 1.8 * SinDeg((x - 21) * 4.0);
         if (upper) {
             const double y = 8.2 - (x - 21) * 0.015;
-            p.prims.push_back(Polygon({P(x - 2.6, y - 1), P(x + 2.6, y - 1), P(x - 0.4, y + len)}, 0.25));
+            p.prims.push_back(Polygon({P(x - 3.4, y - 1), P(x + 3.4, y - 1), P(x - 0.4, y + len)}, 0.25));
         } else {
-            p.prims.push_back(Polygon({P(x - 2.3, 7.5), P(x + 2.3, 7.5), P(x + 0.4, 7.5 - len * 0.85)}, 0.25));
+            p.prims.push_back(Polygon({P(x - 3.2, 7.5), P(x + 3.2, 7.5), P(x + 0.4, 7.5 - len * 0.8)}, 0.25));
         }
     }
     return p;
@@ -363,7 +364,7 @@ std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
     };
 
     Part mouth;
-    mouth.material = Flat(Grid(6, 1, 0));
+    mouth.material = Flat(Grid(4, 1, 0));
     {
         auto P = [&](double x, double y) { return HeadPoint(head, pose.head, x, y); };
         const double ja = pose.head + pose.jaw;
