@@ -18,7 +18,7 @@ namespace {
 constexpr const char* LibraryName = "libSDL2-2.0.so.0";
 
 // Return type, name, parameters, arguments.
-#define TARVO_SDL_FUNCTIONS(F) \
+#define PLATFORM_SDL_FUNCTIONS(F) \
     F(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w, int h, Uint32 flags), (title, x, y, w, h, flags)) \
     F(void, SDL_DestroyWindow, (SDL_Window* window), (window)) \
     F(Uint8, SDL_EventState, (Uint32 type, int state), (type, state)) \
@@ -64,9 +64,9 @@ struct Library {
     bool loaded{false};
     std::string error;
     int (*setError)(const char* fmt, ...){nullptr};
-#define TARVO_SDL_SLOT(result, name, parameters, arguments) result(SDLCALL* name) parameters {nullptr};
-    TARVO_SDL_FUNCTIONS(TARVO_SDL_SLOT)
-#undef TARVO_SDL_SLOT
+#define PLATFORM_SDL_SLOT(result, name, parameters, arguments) result(SDLCALL* name) parameters {nullptr};
+    PLATFORM_SDL_FUNCTIONS(PLATFORM_SDL_SLOT)
+#undef PLATFORM_SDL_SLOT
 };
 
 Library library;
@@ -88,10 +88,10 @@ bool Load() {
         return symbol;
     };
     library.setError = reinterpret_cast<int (*)(const char*, ...)>(find("SDL_SetError"));
-#define TARVO_SDL_FIND(result, name, parameters, arguments) \
+#define PLATFORM_SDL_FIND(result, name, parameters, arguments) \
     library.name = reinterpret_cast<result(SDLCALL*) parameters>(find(#name));
-    TARVO_SDL_FUNCTIONS(TARVO_SDL_FIND)
-#undef TARVO_SDL_FIND
+    PLATFORM_SDL_FUNCTIONS(PLATFORM_SDL_FIND)
+#undef PLATFORM_SDL_FIND
     library.loaded = library.error.empty();
     return library.loaded;
 }
@@ -117,10 +117,10 @@ bool LoadSdlLibrary(std::string& error) {
 
 using platform::sdl::Sdl;
 
-#define TARVO_SDL_DEFINE(result, name, parameters, arguments) \
+#define PLATFORM_SDL_DEFINE(result, name, parameters, arguments) \
     extern "C" result SDLCALL name parameters { return Sdl().name arguments; }
-TARVO_SDL_FUNCTIONS(TARVO_SDL_DEFINE)
-#undef TARVO_SDL_DEFINE
+PLATFORM_SDL_FUNCTIONS(PLATFORM_SDL_DEFINE)
+#undef PLATFORM_SDL_DEFINE
 
 extern "C" int SDLCALL SDL_SetError(const char* fmt, ...) {
     char text[512];

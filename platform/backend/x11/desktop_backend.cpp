@@ -156,7 +156,7 @@ void X11DesktopBackend::Name(const std::string& title) {
     XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_NAME", False),
                     XInternAtom(m_display, "UTF8_STRING", False), 8, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
-    const std::string program = CurrentApplication().name.empty() ? "tarvo" : CurrentApplication().name;
+    const std::string program = CurrentApplication().name.empty() ? "display" : CurrentApplication().name;
     std::vector<char> classes(program.begin(), program.end());
     classes.push_back('\0');
     classes.insert(classes.end(), title.begin(), title.end());
