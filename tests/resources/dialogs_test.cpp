@@ -115,10 +115,14 @@ TEST(ModuleDialogs, TemplatesHoldTheControlsOfTheTablesInTheirOrder) {
             SCOPED_TRACE(c.id);
             EXPECT_EQ(item.id, c.id);
             EXPECT_STREQ(item.className, c.className);
-            if (c.text) EXPECT_STREQ(item.text, c.text);
+            if (c.text) {
+                EXPECT_STREQ(item.text, c.text);
+            }
             EXPECT_EQ(item.style & KindMask, c.kind);
             EXPECT_EQ(item.style & Checked, (c.also & Checked) | WS_VISIBLE | WS_CHILD);
-            if (c.kind == 0 && !std::strcmp(c.className, "EDIT")) EXPECT_TRUE(item.style & ES_PASSWORD);
+            if (c.kind == 0 && !std::strcmp(c.className, "EDIT")) {
+                EXPECT_TRUE(item.style & ES_PASSWORD);
+            }
             EXPECT_EQ(std::vector<int16_t>({item.x, item.y, item.cx, item.cy}),
                       std::vector<int16_t>({c.x, c.y, c.cx, c.cy}));
         }
@@ -198,8 +202,12 @@ TEST_P(ModuleDialogWindows, ControlsSitAtTheirDialogUnitsAndThePicturesAreTaken)
             // An icon control takes the icon's size.
             int16_t cx = control.kind == SS_ICON ? 0 : Pixels(control.cx, tm.tmAveCharWidth, 4);
             int16_t cy = control.kind == SS_ICON ? 0 : Pixels(control.cy, tm.tmHeight, 8);
-            if (cx) EXPECT_EQ(r.right - r.left, cx);
-            if (cy) EXPECT_EQ(r.bottom - r.top, cy);
+            if (cx) {
+                EXPECT_EQ(r.right - r.left, cx);
+            }
+            if (cy) {
+                EXPECT_EQ(r.bottom - r.top, cy);
+            }
             c = GetWindow(c, GW_HWNDNEXT);
         }
         MSG msg;

@@ -165,7 +165,9 @@ TEST_P(FillTest, SetPixelReturnsTheColourThatLanded) {
     EXPECT_EQ(SetPixel(hdc, 3, 4, RGB(255, 255, 0)), RGB(255, 255, 0));
     EXPECT_EQ(GetPixel(hdc, 3, 4), RGB(255, 255, 0));
     COLORREF odd = SetPixel(hdc, 0, 0, RGB(250, 10, 5));
-    if (GetParam() == ColorMode::TrueColor) EXPECT_EQ(odd, RGB(250, 10, 5));
+    if (GetParam() == ColorMode::TrueColor) {
+        EXPECT_EQ(odd, RGB(250, 10, 5));
+    }
     else EXPECT_EQ(odd, RGB(255, 0, 0));   // the nearest colour the device has
     ReleaseDC(0, hdc);
 }

@@ -26,7 +26,9 @@ TEST(Windows1252, TheCodePageBlock80To9FMapsBothWays) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codePoint);
         EXPECT_EQ(platform::Windows1252ByteOf(c.codePoint), c.byte);
-        if (c.byte >= 0) EXPECT_EQ(platform::UnicodeOfWindows1252(static_cast<unsigned char>(c.byte)), c.codePoint);
+        if (c.byte >= 0) {
+            EXPECT_EQ(platform::UnicodeOfWindows1252(static_cast<unsigned char>(c.byte)), c.codePoint);
+        }
     }
     // Every byte the code page assigns comes back to itself; the five it leaves
     // unassigned have no character.
@@ -35,7 +37,9 @@ TEST(Windows1252, TheCodePageBlock80To9FMapsBothWays) {
         const uint32_t unicode = platform::UnicodeOfWindows1252(static_cast<unsigned char>(byte));
         const bool unassigned = byte == 0x81 || byte == 0x8D || byte == 0x8F || byte == 0x90 || byte == 0x9D;
         EXPECT_EQ(unicode == 0 && byte != 0, unassigned);
-        if (!unassigned) EXPECT_EQ(platform::Windows1252ByteOf(unicode), byte);
+        if (!unassigned) {
+            EXPECT_EQ(platform::Windows1252ByteOf(unicode), byte);
+        }
     }
 }
 
@@ -69,7 +73,9 @@ TEST(Windows1252, DecodesOneSoundUtf8CharacterAndRefusesTheRest) {
         uint32_t codePoint = 0xFFFF'FFFF;
         EXPECT_EQ(platform::DecodeUtf8Character(c.text.data(), c.text.size(), position, codePoint), c.decoded);
         EXPECT_EQ(position, c.length);
-        if (c.decoded) EXPECT_EQ(codePoint, c.codePoint);
+        if (c.decoded) {
+            EXPECT_EQ(codePoint, c.codePoint);
+        }
     }
 }
 
