@@ -1,6 +1,8 @@
 // Forward kinematics for the pose tables.
 #include "skeleton.h"
 
+#include <cmath>
+
 namespace framegen {
 
 LegJoints PoseLeg(V2 hip, const LegBones& bones, const LegAngles& angles) {
@@ -13,6 +15,18 @@ LegJoints PoseLeg(V2 hip, const LegBones& bones, const LegAngles& angles) {
     j.ankle = j.knee + Polar(bones.shin, a2);
     j.toe = j.ankle + Polar(bones.foot, a3);
     return j;
+}
+
+V2 MiddleJoint(V2 from, V2 to, double upper, double lower, bool forward, double slack) {
+    const V2 d = to - from;
+    double len = Length(d);
+    const V2 u = d * (1.0 / len);
+    if (len > upper + lower - slack) len = upper + lower - slack;
+    const double a = (upper * upper - lower * lower + len * len) / (2 * len);
+    const double h2 = upper * upper - a * a;
+    const double h = h2 > 0 ? std::sqrt(h2) : 0.0;
+    const V2 n = forward ? V2{u.y, -u.x} : V2{-u.y, u.x};
+    return from + u * a + n * h;
 }
 
 double ChainAngle(double startAngle, const std::vector<double>& angles, int i) {

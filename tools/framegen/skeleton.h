@@ -30,6 +30,12 @@ struct LegJoints {
 
 LegJoints PoseLeg(V2 hip, const LegBones& bones, const LegAngles& angles);
 
+// Inverse kinematics for two bones from `from` to `to` (hip to ankle, shoulder to
+// wrist): the joint between them, bent forwards (to the right of the line from
+// `from` to `to` as the picture shows it, a knee) or backwards (an elbow). A reach
+// longer than the two bones is shortened to their length less `slack`.
+V2 MiddleJoint(V2 from, V2 to, double upper, double lower, bool forward, double slack);
+
 // A chain of n bones from start: the first bone at startAngle + angles[0], each next
 // one turned by its own angle from the one before. Returns n + 1 joints.
 std::vector<V2> PoseChain(V2 start, double startAngle, const std::vector<double>& lengths,

@@ -198,16 +198,7 @@ Part Teeth(V2 o, double a, bool upper) {
 // The leg from the hip down: the knee is found from the hip and the ankle (the
 // thigh and the shin are fixed lengths, the knee bends forwards), so the thigh
 // swings from the hip as the foot moves.
-V2 KneeFor(V2 hip, V2 ankle) {
-    const V2 d = ankle - hip;
-    const double reach = Femur + Tibia - 0.5;
-    double dist = Length(d);
-    const V2 u = d * (1.0 / dist);
-    if (dist > reach) dist = reach;
-    const double along = (Femur * Femur - Tibia * Tibia + dist * dist) / (2.0 * dist);
-    const double across = std::sqrt(std::max(0.0, Femur * Femur - along * along));
-    return hip + u * along + V2{u.y, -u.x} * across;
-}
+V2 KneeFor(V2 hip, V2 ankle) { return MiddleJoint(hip, ankle, Femur, Tibia, true, 0.5); }
 
 // The side of a bone that lies behind it (for a bone pointing down, backwards).
 V2 Behind(V2 from, V2 to) {

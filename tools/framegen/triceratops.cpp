@@ -92,19 +92,6 @@ void FootAt(const LegSpec& leg, double p, double* dx, double* lift, double* angl
     *angle = leg.footAngle + (leg.kneeForward ? 30 : -40) * SinDeg(180 * u);
 }
 
-// Two bones from the hip to the ankle; the joint between them bends forwards or back.
-V2 MiddleJoint(V2 hip, V2 ankle, double upper, double lower, bool forward) {
-    const V2 d = ankle - hip;
-    double len = Length(d);
-    const V2 u = d * (1.0 / len);
-    if (len > upper + lower - 0.05) len = upper + lower - 0.05;
-    const double a = (upper * upper - lower * lower + len * len) / (2 * len);
-    const double h2 = upper * upper - a * a;
-    const double h = h2 > 0 ? std::sqrt(h2) : 0.0;
-    const V2 n = forward ? V2{u.y, -u.x} : V2{-u.y, u.x};
-    return hip + u * a + n * h;
-}
-
 LegPose PoseFoot(const LegSpec& leg, int frame, V2 bob, bool far) {
     double p = FirstPhase + static_cast<double>(frame) / FrameCount + leg.phase;
     p -= static_cast<double>(static_cast<int>(p));
@@ -115,7 +102,7 @@ LegPose PoseFoot(const LegSpec& leg, int frame, V2 bob, bool far) {
     pose.sole = {leg.hip.x + dx, GroundY - leg.radii[3] - lift - (far ? FarGroundRise : 0)};
     pose.footAngle = angle;
     pose.ankle = pose.sole - Polar(leg.foot, angle);
-    pose.knee = MiddleJoint(pose.hip, pose.ankle, leg.upper, leg.lower, leg.kneeForward);
+    pose.knee = MiddleJoint(pose.hip, pose.ankle, leg.upper, leg.lower, leg.kneeForward, 0.05);
     return pose;
 }
 
