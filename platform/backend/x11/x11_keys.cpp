@@ -1,6 +1,9 @@
 // Keysyms to virtual keys and characters.
 #include "backend/x11/x11_keys.h"
 
+// The publishing and technical keysyms hold Windows-1252's typographic characters.
+#define XK_PUBLISHING
+#define XK_TECHNICAL
 #include <X11/keysym.h>
 
 #include "platform/windows1252.h"
@@ -10,6 +13,46 @@ namespace platform::x11 {
 namespace {
 
 uint16_t Key(UINT vk) { return static_cast<uint16_t>(vk); }
+
+// The legacy keysyms outside Latin-1 of the characters Windows-1252 has: what a
+// Czech, French or Finnish layout sends for its own letters, and the typographic
+// marks a layout's third level gives.
+struct LegacyKeysym {
+    unsigned long keysym;
+    uint32_t codePoint;
+};
+constexpr LegacyKeysym legacyKeysyms[] = {
+    {XK_EuroSign, 0x20AC},
+    {XK_Scaron, 0x0160},
+    {XK_scaron, 0x0161},
+    {XK_Zcaron, 0x017D},
+    {XK_zcaron, 0x017E},
+    {XK_OE, 0x0152},
+    {XK_oe, 0x0153},
+    {XK_Ydiaeresis, 0x0178},
+    {XK_function, 0x0192},
+    {XK_endash, 0x2013},
+    {XK_emdash, 0x2014},
+    {XK_leftsinglequotemark, 0x2018},
+    {XK_rightsinglequotemark, 0x2019},
+    {XK_singlelowquotemark, 0x201A},
+    {XK_leftdoublequotemark, 0x201C},
+    {XK_rightdoublequotemark, 0x201D},
+    {XK_doublelowquotemark, 0x201E},
+    {XK_dagger, 0x2020},
+    {XK_doubledagger, 0x2021},
+    {XK_enfilledcircbullet, 0x2022},
+    {XK_ellipsis, 0x2026},
+    {XK_permille, 0x2030},
+    {XK_trademark, 0x2122},
+};
+
+uint32_t LegacyCodePoint(unsigned long keysym) {
+    for (const LegacyKeysym& k : legacyKeysyms) {
+        if (k.keysym == keysym) return k.codePoint;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -68,8 +111,8 @@ char AnsiOfKeysym(unsigned long keysym) {
     uint32_t codePoint = 0;
     if ((keysym >= 0x20 && keysym <= 0x7E) || (keysym >= 0xA0 && keysym <= 0xFF)) {
         codePoint = static_cast<uint32_t>(keysym);  // Latin-1 keysyms are their code points
-    } else if (keysym == XK_EuroSign) {
-        codePoint = 0x20AC;  // the one legacy keysym outside Latin-1 that Windows-1252 has
+    } else if (const uint32_t legacy = LegacyCodePoint(keysym); legacy != 0) {
+        codePoint = legacy;
     } else if ((keysym & 0xFF000000u) == 0x01000000u) {
         codePoint = static_cast<uint32_t>(keysym & 0x00FFFFFFu);  // the Unicode keysyms
     } else if ((keysym >= XK_KP_Multiply && keysym <= XK_KP_9) || keysym == XK_KP_Space || keysym == XK_KP_Equal) {

@@ -42,7 +42,13 @@ TEST(X11Keys, TypedCharactersAreWindows1252AndControlKeysTypeNone) {
         {XK_space, ' '},
         {XK_asciitilde, '~'},
         {XK_eacute, '\xE9'},                 // Latin-1 keysyms are their own code points
-        {XK_EuroSign, '\x80'},               // a Unicode keysym that Windows-1252 has
+        {XK_EuroSign, '\x80'},               // legacy keysyms outside Latin-1 that Windows-1252 has
+        {XK_scaron, '\x9A'},                 // a Czech layout's own letter
+        {XK_OE, '\x8C'},
+        {XK_Ydiaeresis, '\x9F'},
+        {0x0aa9, '\x97'},                    // the em dash of a layout's third level
+        {0x0afe, '\x84'},                    // the low double quotation mark
+        {XK_ccaron, 0},                       // Latin-2 letters Windows-1252 does not have
         {0x1000153, '\x9C'},                 // U+0153 (oe) as a Unicode keysym
         {0x1000416, 0},                      // Cyrillic Zhe: not in Windows-1252
         {XK_KP_7, '7'},                      // the keypad types its characters
