@@ -34,10 +34,6 @@ void TraceStart(const char* what) {
     std::fprintf(stderr, "%s: start +%.1f ms: %s\n", name.empty() ? "platform" : name.c_str(), since.count(), what);
 }
 
-}  // namespace platform
-
-namespace platform {
-
 void TraceStartOnce(const char* what) {
     if (!startTrace.on) return;
     for (const std::string& text : startTrace.once)

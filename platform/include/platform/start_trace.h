@@ -1,7 +1,7 @@
 // The start-up trace: when a program turns it on, the platform writes to
 // standard error the moments of a run's start, in milliseconds from the moment
 // it was turned on, until the first lit pixel reaches the display:
-//   program: start +4.1 ms: window shown
+//   program: start +4.1 ms: the display and its window are open
 // The moments are the window's creation (WM_CREATE sent and returned), the
 // first timer messages (dispatched and done, their drawing presented) and the
 // first present that shows a pixel that is not black; a program adds its own.
