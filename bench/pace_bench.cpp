@@ -15,19 +15,13 @@
 #include <string>
 
 #include "bench/bench_report.h"
-#include "engine/animation_clock.h"
+#include "bench/bench_stage.h"
 #include "engine/pacing.h"
 #include "engine/random.h"
 #include "engine/scene_view.h"
 #include "engine/stepping.h"
 #include "engine/walker.h"
-#include "module/module_identity.h"
 #include "module/module_values.h"
-#include "platform/headless.h"
-#include "platform/platform.h"
-#include "win16/gdi.h"
-#include "win16/styles.h"
-#include "win16/user.h"
 
 namespace {
 
@@ -59,38 +53,20 @@ void BM_DelayUnit(benchmark::State& state) {
 }
 BENCHMARK(BM_DelayUnit)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-LRESULT BlackWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProc(window, message, wParam, lParam);
-}
-
 // One species alone on the screen: the step that the animation runs for it on
 // every tick (move, draw, delay, next frame), timed over many steps.
 void BM_StepPeriod(benchmark::State& state) {
     const auto species = static_cast<int16_t>(state.range(0));
-    platform::HeadlessOptions options;
-    options.screen = {ScreenWidth, ScreenHeight, platform::ColorMode::Colors256};
-    if (!platform::Start(std::make_unique<platform::HeadlessBackend>(options))) {
+    BenchStage bench(ScreenWidth, ScreenHeight, platform::ColorMode::Colors256);
+    if (!bench.Ready()) {
         state.SkipWithError("the platform did not start");
         return;
     }
-    hostState.hInstance = platform::LoadModule(tarvoModule);
-    WNDCLASS windowClass{};
-    windowClass.lpfnWndProc = BlackWindowProc;
-    windowClass.hInstance = hostState.hInstance;
-    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    windowClass.lpszClassName = "PaceBench";
-    RegisterClass(&windowClass);
-    HWND window = CreateWindowEx(WS_EX_TOPMOST, "PaceBench", "", WS_POPUP | WS_VISIBLE, 0, 0, ScreenWidth,
-                                 ScreenHeight, 0, 0, hostState.hInstance, nullptr);
-    stage.stageWindow = window;
-    ReadStageMetrics();
     pacingState.loopsPerUnit = CalibratedLoopsPerUnit();
     randomState.randomSeed = 1;
-    roster.walkerCount = 0;
     AddWalker(species, EnterLeft, AtRandomHeight);
     if (ViewScene().walkerCount != 1) {
         state.SkipWithError("the walker could not be added");
-        platform::Stop();
         return;
     }
     const Walker start = ViewScene().walkers[0];
@@ -106,10 +82,6 @@ void BM_StepPeriod(benchmark::State& state) {
     const Walker w = ViewScene().walkers[0];
     const double steps = (ScreenWidth + w.width + MeanStartOffset) / std::abs(start.dx);
     state.counters["steps"] = steps;
-    ClearRoster();
-    DestroyWindow(window);
-    platform::FreeModule(hostState.hInstance);
-    platform::Stop();
 }
 BENCHMARK(BM_StepPeriod)
     ->ArgName("species")
