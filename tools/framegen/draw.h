@@ -90,6 +90,14 @@ struct Material {
     bool flat{false};           // one colour, no shading
 };
 
+// One colour, no shading (eyes, claws, teeth, marks).
+inline Material Flat(Rgb c) {
+    Material m;
+    m.base = c;
+    m.flat = true;
+    return m;
+}
+
 // Context handed to a pattern: the pixel, the part's distance there and the colour
 // the shading chose. A pattern returns the colour to paint.
 struct PatternContext {

@@ -156,13 +156,6 @@ Colours Palette16() {
     return c;
 }
 
-Material Flat(Rgb c) {
-    Material m;
-    m.base = c;
-    m.flat = true;
-    return m;
-}
-
 double SegmentDistance(V2 p, V2 a, V2 b) {
     const V2 ab = b - a;
     const double t = Clamp(Dot(p - a, ab) / std::max(Dot(ab, ab), 1e-9), 0.0, 1.0);

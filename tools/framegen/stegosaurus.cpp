@@ -103,13 +103,6 @@ Material Bone(bool far) {
     return m;
 }
 
-Material Flat(Rgb c) {
-    Material m;
-    m.base = c;
-    m.flat = true;
-    return m;
-}
-
 struct LegShape {
     double hip, knee, ankle, toe;  // radii
 };

@@ -104,13 +104,6 @@ Material FarHide() {
     return m;
 }
 
-Material Flat(Rgb c) {
-    Material m;
-    m.base = c;
-    m.flat = true;
-    return m;
-}
-
 Material Horn() {
     Material m;
     m.shadow = Grid(2, 2, 1);

@@ -144,13 +144,6 @@ Material Horn(bool far) {
     return m;
 }
 
-Material Flat(Rgb c) {
-    Material m;
-    m.base = c;
-    m.flat = true;
-    return m;
-}
-
 Part LegPart(const LegSpec& leg, const LegPose& j, bool far) {
     Part p;
     p.material = far ? FarHide() : Hide();
