@@ -24,10 +24,14 @@ platform::Application ApplicationFromEnvironment() {
 void UseApplicationFromEnvironment() { platform::SetApplication(ApplicationFromEnvironment()); }
 
 bool ParseColorMode(const std::string& text, platform::ColorMode& mode) {
-    if (text == "16") mode = platform::ColorMode::Colors16;
-    else if (text == "256") mode = platform::ColorMode::Colors256;
-    else if (text == "true" || text == "truecolor" || text == "24" || text == "32") mode = platform::ColorMode::TrueColor;
-    else return false;
+    if (text == "16")
+        mode = platform::ColorMode::Colors16;
+    else if (text == "256")
+        mode = platform::ColorMode::Colors256;
+    else if (text == "true" || text == "truecolor" || text == "24" || text == "32")
+        mode = platform::ColorMode::TrueColor;
+    else
+        return false;
     return true;
 }
 
@@ -58,6 +62,19 @@ bool IdlePriorityFromEnvironment(bool& idle, std::string& error) {
         idle = false;
     } else {
         error = "TARVO_PRIORITY must be idle or normal, not \"" + priority + "\"";
+        return false;
+    }
+    return true;
+}
+
+bool BusyPacingFromEnvironment(bool& busy, std::string& error) {
+    const std::string pacing = Variable("TARVO_PACING");
+    if (pacing.empty() || pacing == "gentle") {
+        busy = false;
+    } else if (pacing == "busy") {
+        busy = true;
+    } else {
+        error = "TARVO_PACING must be gentle or busy, not \"" + pacing + "\"";
         return false;
     }
     return true;

@@ -23,10 +23,12 @@ public:
     explicit ShiftedClock(uint32_t startSeconds);
     uint32_t CalendarSeconds() override;
     uint64_t Milliseconds() override { return m_system.Milliseconds(); }
+    uint64_t Nanoseconds() override { return m_system.Nanoseconds(); }
+    void SleepUntil(uint64_t deadline) override { m_system.SleepUntil(deadline); }
 
 private:
     platform::SystemClock m_system;
-    uint32_t m_offset;   // wraps as the 32-bit calendar does
+    uint32_t m_offset;  // wraps as the 32-bit calendar does
 };
 
 class RecordingBackend final : public platform::ForwardingBackend {
@@ -58,16 +60,16 @@ private:
     // Whether the recording begins with what the screen shows now.
     bool Begins(const platform::ScreenPixels& shown, uint64_t now);
 
-    std::unique_ptr<ShiftedClock> m_clock;   // real time only
+    std::unique_ptr<ShiftedClock> m_clock;  // real time only
     Options m_options;
     GifWriter& m_gif;
     SceneTrace& m_trace;
-    platform::ScreenPixels m_screen{};       // the framebuffer, as last presented
-    uint64_t m_startMillis{0};               // the run's start (the trace's times)
-    uint64_t m_recordStartMillis{0};         // the GIF's start
+    platform::ScreenPixels m_screen{};  // the framebuffer, as last presented
+    uint64_t m_startMillis{0};          // the run's start (the trace's times)
+    uint64_t m_recordStartMillis{0};    // the GIF's start
     bool m_recording{false};
     EnlargedScreen m_enlarged;
-    uint64_t m_nextFrame{0};                 // platform time of the next GIF frame
+    uint64_t m_nextFrame{0};  // platform time of the next GIF frame
     uint64_t m_frameMillis;
     bool m_done{false};
     bool m_quitSent{false};

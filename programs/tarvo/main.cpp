@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+#include "data_folder.h"
+#include "engine/pacing.h"
 #include "environment.h"
 #include "host/module_entry.h"
 #include "module/module_identity.h"
@@ -19,7 +21,6 @@
 #include "platform/platform.h"
 #include "platform/profile.h"
 #include "platform/start_trace.h"
-#include "data_folder.h"
 #include "program_options.h"
 #include "settings/settings_store.h"
 #ifdef TARVO_HAVE_X11_WINDOW
@@ -61,9 +62,9 @@ std::string DisplayScope() {
     return "";
 }
 
-// The saver's busy delays are its pacing; at the idle class they take only the
-// time that nobody else wants. Only this thread: the backend's watchdog keeps
-// its ordinary priority, so that it still ends the program at once.
+// The saver's delays are its pacing; at the idle class a busy one takes only
+// the time that nobody else wants, and a gentle one wakes after everyone
+// else's work. The quit timer's signal reaches the process all the same.
 void LowerPriority() {
     sched_param idle{};
     if (sched_setscheduler(0, SCHED_IDLE, &idle) != 0) setpriority(PRIO_PROCESS, 0, 19);
@@ -93,9 +94,7 @@ std::unique_ptr<platform::Backend> OpenX11Desktop(const platform::DisplaySetting
 
 // Help files (control.hlp) are found beside the settings first, then in the
 // data folder of the program.
-void SetHelpFolders() {
-    platform::SetHelpFolders({platform::SettingsFolder(), tarvo::DataFolder()});
-}
+void SetHelpFolders() { platform::SetHelpFolders({platform::SettingsFolder(), tarvo::DataFolder()}); }
 
 int NoDisplay(const std::string& why) {
     std::fprintf(stderr,
@@ -126,6 +125,7 @@ int RunHack(const tarvo::HackRequest& hack) {
     }
     // The species of this run only, in place of the stored "Tarvtype"; the
     // module reads it from its settings file as always, and nothing is written.
+    SetPacing(hack.busyPacing ? Pacing::Busy : Pacing::Gentle);
     if (hack.tarvtype != tarvo::NoSpeciesOption) {
         const std::string value = std::to_string(hack.tarvtype);
         platform::OverrideProfileEntry("control.ini", "ScreenSaver.Tarvolin", SpeciesKey, value.c_str());
@@ -153,22 +153,18 @@ int main(int argc, char** argv) {
     std::string error;
     bool idlePriority = true;
     const bool displayOk = tarvo::DisplaySettingsFromEnvironment(environment.display, error) &&
-                           tarvo::IdlePriorityFromEnvironment(idlePriority, error);
+                           tarvo::IdlePriorityFromEnvironment(idlePriority, error) &&
+                           tarvo::BusyPacingFromEnvironment(environment.busyPacing, error);
     const tarvo::ProgramRequest request = tarvo::ReadProgramRequest(argc, argv, environment);
     switch (request.kind) {
     case tarvo::RunKind::Help:
         std::fputs(tarvo::helpText, stdout);
         std::printf("Data folder (the help file): %s\n", tarvo::DataFolder().c_str());
         return 0;
-    case tarvo::RunKind::Version:
-        std::fputs(tarvo::versionText, stdout);
-        return 0;
-    case tarvo::RunKind::Error:
-        std::fprintf(stderr, "tarvo: %s\n", request.error.c_str());
-        return 2;
+    case tarvo::RunKind::Version: std::fputs(tarvo::versionText, stdout); return 0;
+    case tarvo::RunKind::Error: std::fprintf(stderr, "tarvo: %s\n", request.error.c_str()); return 2;
     case tarvo::RunKind::Hack:
-    case tarvo::RunKind::Module:
-        break;
+    case tarvo::RunKind::Module: break;
     }
     if (!displayOk) {
         std::fprintf(stderr, "tarvo: %s\n", error.c_str());
@@ -187,11 +183,13 @@ int main(int argc, char** argv) {
     // without opening the display.
     const platform::InstanceCheck instance = platform::RegisterRunningInstance("TARVO", scope);
     if (saverMode && !instance.registered) {
-        std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n",
-                     scope.c_str(), instance.error.c_str());
+        std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n", scope.c_str(),
+                     instance.error.c_str());
         return 1;
     }
     const HINSTANCE previous = instance.otherRunning ? OtherInstance : 0;
+    // The gentle pacing sleeps what the original spent in its busy loop.
+    SetPacing(environment.busyPacing ? Pacing::Busy : Pacing::Gentle);
     std::unique_ptr<platform::Backend> backend;
     if (previous != 0 && saverMode) {
         std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", scope.c_str());

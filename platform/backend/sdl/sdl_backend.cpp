@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "backend/desktop/watchdog.h"
 #include "backend/sdl/desktop_window.h"
 #include "backend/sdl/sdl_events.h"
 #include "backend/sdl/sdl_library.h"
 #include "backend/sdl/top_level_windows.h"
-#include "backend/desktop/watchdog.h"
 #include "backend/sdl/x11_desktop.h"
 #include "platform/application.h"
 
@@ -59,8 +59,10 @@ public:
     bool PollInput(InputEvent& event) override;
     bool WaitForInput(std::optional<uint64_t> deadline) override;
     void Present(const ScreenPixels& screen, const RECT& dirty) override {
-        if (m_separate) m_topLevels.Present(screen, dirty);
-        else m_window.Present(screen, dirty);
+        if (m_separate)
+            m_topLevels.Present(screen, dirty);
+        else
+            m_window.Present(screen, dirty);
     }
     bool ShowsTopLevelWindows() const override { return m_separate; }
     void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows) override {
@@ -74,7 +76,9 @@ private:
 
     bool StartVideo(std::string& error);
 
-    SystemClock m_clock;
+    desktop::Watchdog m_watchdog;
+    // Watched: a lost connection ends the process during the calibration too.
+    desktop::WatchedClock m_clock{m_watchdog};
     ScreenSpec m_screen;
     sdl::DesktopWindow m_window;
     // The configuration mode: the top-level windows one by one, and a hidden
@@ -82,7 +86,6 @@ private:
     bool m_separate{false};
     sdl::TopLevelWindows m_topLevels;
     SDL_Window* m_anchor{nullptr};
-    desktop::Watchdog m_watchdog;
     std::string m_displayName;
     bool m_sdlStarted{false};
     bool m_quitDelivered{false};
@@ -124,8 +127,8 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     if (!StartVideo(error)) return false;
     m_sdlStarted = true;
 
-    const std::string where = m_displayName.empty() ? std::string("the display")
-                                                    : "the display \"" + m_displayName + "\"";
+    const std::string where =
+        m_displayName.empty() ? std::string("the display") : "the display \"" + m_displayName + "\"";
     if (SDL_GetNumVideoDisplays() < 1) {
         error = where + " reports no screens";
         return false;
@@ -182,7 +185,7 @@ void SdlBackend::Close() {
 }
 
 bool SdlBackend::PollInput(InputEvent& event) {
-    // The signal stays recorded, so that the watchdog still ends the process
+    // The signal stays recorded, so that its timer still ends the process
     // if the module does not end soon after the Quit.
     if (desktop::QuitSignal() && !m_quitDelivered) {
         m_quitDelivered = true;
@@ -216,7 +219,8 @@ bool SdlBackend::WaitForInput(std::optional<uint64_t> deadline) {
     // Waits in short slices so that a signal is seen promptly.
     constexpr uint64_t sliceMillis = 20;
     for (;;) {
-        if ((desktop::QuitSignal() && !m_quitDelivered) || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        if ((desktop::QuitSignal() && !m_quitDelivered) ||
+            SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             return true;
         uint64_t now = m_clock.Milliseconds();
         if (deadline && now >= *deadline) return true;

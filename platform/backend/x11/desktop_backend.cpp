@@ -57,7 +57,9 @@ private:
     POINT ScreenPoint(int windowX, int windowY) const;
     void Name(const std::string& title);
 
-    SystemClock m_clock;
+    desktop::Watchdog m_watchdog;
+    // Watched: a lost connection ends the process during the calibration too.
+    desktop::WatchedClock m_clock{m_watchdog};
     ScreenSpec m_screen;
     int m_scale{1};
     Display* m_display{nullptr};
@@ -67,7 +69,6 @@ private:
     Atom m_deleteWindow{0};
     x11::DesktopHold m_hold;
     x11::RowPresenter m_rows;
-    desktop::Watchdog m_watchdog;
     std::deque<InputEvent> m_pending;
     bool m_keysDown[256]{};  // by key code, to tell auto-repeat from a new press
     bool m_quitDelivered{false};
@@ -110,8 +111,8 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     attributes.background_pixel = BlackPixel(m_display, screen);
     attributes.border_pixel = 0;
     attributes.cursor = m_emptyCursor;
-    attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | EnterWindowMask | ExposureMask;
+    attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            EnterWindowMask | ExposureMask;
     m_window = XCreateWindow(m_display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
                              CopyFromParent, InputOutput, CopyFromParent,
                              CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWCursor | CWEventMask, &attributes);
@@ -126,8 +127,8 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     XSetWMProtocols(m_display, m_window, &m_deleteWindow, 1);
     // A compositor need not redraw the desktop under a window that covers it.
     const long bypass = 1;
-    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_BYPASS_COMPOSITOR", False), XA_CARDINAL,
-                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&bypass), 1);
+    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_BYPASS_COMPOSITOR", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&bypass), 1);
     if (!m_rows.Open(m_display, m_window)) {
         error = "the display \"" + name + "\" has no visual of 32-bit true-colour pixels";
         return false;
@@ -164,8 +165,8 @@ void X11DesktopBackend::Name(const std::string& title) {
     XClassHint hint{classes.data(), classes.data() + program.size() + 1};
     XSetClassHint(m_display, m_window, &hint);
     const long pid = static_cast<long>(getpid());
-    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
 }
 
 void X11DesktopBackend::Close() {
@@ -261,13 +262,12 @@ void X11DesktopBackend::Translate(XEvent& x) {
             m_pending.push_back(event);
         }
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
 bool X11DesktopBackend::PollInput(InputEvent& event) {
-    // The signal stays recorded, so that the watchdog still ends the process
+    // The signal stays recorded, so that its timer still ends the process
     // if the module does not end soon after the Quit.
     if (desktop::QuitSignal() && !m_quitDelivered) {
         m_quitDelivered = true;
