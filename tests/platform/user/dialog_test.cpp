@@ -309,10 +309,12 @@ TEST_F(DialogTest, HelpersReadAndWriteTextsNumbersAndChecks) {
         BOOL translated;
     };
     const Case cases[] = {
-        {"123", FALSE, 123, TRUE},  {"  -45", TRUE, static_cast<UINT>(static_cast<uint16_t>(-45)), TRUE},
-        {"-45", FALSE, 0, FALSE},   {"65535", FALSE, 65535, TRUE},
-        {"65536", FALSE, 0, FALSE}, {"32768", TRUE, 0, FALSE},
-        {"12ab", FALSE, 0, FALSE},  {"", FALSE, 0, FALSE},
+        // clang-format off
+        {"123", FALSE, 123, TRUE},     {"  -45", TRUE, static_cast<UINT>(static_cast<uint16_t>(-45)), TRUE},
+        {"-45", FALSE, 0, FALSE},      {"65535", FALSE, 65535, TRUE},
+        {"65536", FALSE, 0, FALSE},    {"32768", TRUE, 0, FALSE},
+        {"12ab", FALSE, 0, FALSE},     {"", FALSE, 0, FALSE},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
