@@ -192,14 +192,16 @@ TEST_P(TextTest, FocusRectDotsTheBorderAndTwiceRestoresIt) {
     RECT r{2, 2, 9, 7};
     DrawFocusRect(hdc, &r);
     EXPECT_EQ(Picture(hdc, 10, 8), Rows({
-                                       "##########",
-                                       "##########",
-                                       "##.#.#.#.#",
-                                       "##########",
-                                       "##.#####.#",
-                                       "##########",
-                                       "##.#.#.#.#",
-                                       "##########",
+                                       // clang-format off
+                                           "##########",
+                                           "##########",
+                                           "##.#.#.#.#",
+                                           "##########",
+                                           "##.#####.#",
+                                           "##########",
+                                           "##.#.#.#.#",
+                                           "##########",
+                                       // clang-format on
                                    }));
     DrawFocusRect(hdc, &r);
     EXPECT_EQ(CountColor(hdc, RGB(255, 255, 255)), 64 * 32);
