@@ -167,29 +167,7 @@ const FontFace* FaceOfHandle(HFONT handle) {
     return FaceForFont(StockLogFont(SYSTEM_FONT));
 }
 
-<<<<<<< HEAD
 bool FontsAvailable(std::string& error) { return Fonts().source->available(error); }
-=======
-bool FontsAvailable(std::string& error) {
-    // Only that the files are there and are compressed faces: FreeType opens
-    // them when text is first drawn, which a screen saver may never do (its
-    // code and the faces' memory then stay out of the process).
-    bool regular = false, bold = false;
-    for (const FaceFile& file : FaceFiles) {
-        if (file.fixed) continue;
-        std::FILE* stream = std::fopen((Fonts().directory + file.name).c_str(), "rb");
-        if (!stream) continue;
-        unsigned char magic[2] = {0, 0};
-        const bool gzip = std::fread(magic, 1, 2, stream) == 2 && magic[0] == 0x1F && magic[1] == 0x8B;
-        std::fclose(stream);
-        if (gzip) (file.bold ? bold : regular) = true;
-    }
-    if (regular && bold) return true;
-    error = "no font: the Helvetica faces of " + Fonts().directory + " cannot be read; install the Debian package " +
-            FontPackage;
-    return false;
-}
->>>>>>> main
 
 LOGFONT StockLogFont(int16_t stockIndex) {
     LOGFONT font;
