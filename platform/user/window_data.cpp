@@ -2,6 +2,7 @@
 // bytes, procedure), its text, its properties and its enabled state.
 #include <cstring>
 
+#include "user/dialog_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 #include "win16/kernel.h"
@@ -115,9 +116,7 @@ int16_t GetWindowText(HWND hwnd, LPSTR buffer, int16_t capacity) {
         SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(capacity), reinterpret_cast<LPARAM>(buffer)));
 }
 
-int16_t GetWindowTextLength(HWND hwnd) {
-    return static_cast<int16_t>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
-}
+int16_t GetWindowTextLength(HWND hwnd) { return static_cast<int16_t>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
 BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data) {
     Window* w = FindWindowPtr(hwnd);
@@ -162,8 +161,12 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         w->style &= ~WS_DISABLED;
     } else {
         w->style |= WS_DISABLED;
-        // A disabled window keeps neither the keyboard nor the mouse.
-        if (IsInSubtree(hwnd, state.focus)) SetFocus(0);
+        // A disabled window keeps neither the keyboard nor the mouse; a dialog
+        // gives the focus back to the same control once it is active again.
+        if (IsInSubtree(hwnd, state.focus)) {
+            if (DialogInfo* dialog = FindDialog(hwnd); dialog && state.focus != hwnd) dialog->savedFocus = state.focus;
+            SetFocus(0);
+        }
         if (IsInSubtree(hwnd, state.capture)) ReleaseCapture();
     }
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
