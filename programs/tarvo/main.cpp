@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "data_folder.h"
 #include "environment.h"
 #include "host/module_entry.h"
 #include "module/module_identity.h"
@@ -19,7 +20,6 @@
 #include "platform/platform.h"
 #include "platform/profile.h"
 #include "platform/start_trace.h"
-#include "data_folder.h"
 #include "program_options.h"
 #include "settings/settings_store.h"
 #ifdef TARVO_HAVE_X11_WINDOW
@@ -41,11 +41,11 @@ void TellProfileProblem(const platform::ProfileProblem& problem) {
 // What stands for another running instance of the module.
 constexpr HINSTANCE OtherInstance = 1;
 
-// The display the program would show on, as one text for the instance check: the
-// X display without its screen number (":0.1" is the server of ":0"), else the
-// Wayland display, else the SDL video driver that the user chose. "" when the
+// The display the program would show on, as the user named it: the X display
+// without its screen number (":0.1" is the server of ":0"), else the Wayland
+// display, else the SDL video driver that the user chose. "" when the
 // environment names none.
-std::string DisplayScope() {
+std::string DisplayName() {
     auto variable = [](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
@@ -59,6 +59,13 @@ std::string DisplayScope() {
     if (std::string wayland = variable("WAYLAND_DISPLAY"); !wayland.empty()) return "wayland:" + wayland;
     if (std::string driver = variable("SDL_VIDEODRIVER"); !driver.empty()) return "sdl:" + driver;
     return "";
+}
+
+// One scope per display server for the instance check: every spelling of one
+// X server (":47", ":47.0", "unix:47") is the same one.
+std::string DisplayScope(const std::string& name) {
+    const char* x = std::getenv("DISPLAY");
+    return x && *x ? platform::XServerScope(x) : name;
 }
 
 // The saver's busy delays are its pacing; at the idle class they take only the
@@ -93,9 +100,7 @@ std::unique_ptr<platform::Backend> OpenX11Desktop(const platform::DisplaySetting
 
 // Help files (control.hlp) are found beside the settings first, then in the
 // data folder of the program.
-void SetHelpFolders() {
-    platform::SetHelpFolders({platform::SettingsFolder(), tarvo::DataFolder()});
-}
+void SetHelpFolders() { platform::SetHelpFolders({platform::SettingsFolder(), tarvo::DataFolder()}); }
 
 int NoDisplay(const std::string& why) {
     std::fprintf(stderr,
@@ -160,15 +165,10 @@ int main(int argc, char** argv) {
         std::fputs(tarvo::helpText, stdout);
         std::printf("Data folder (the help file): %s\n", tarvo::DataFolder().c_str());
         return 0;
-    case tarvo::RunKind::Version:
-        std::fputs(tarvo::versionText, stdout);
-        return 0;
-    case tarvo::RunKind::Error:
-        std::fprintf(stderr, "tarvo: %s\n", request.error.c_str());
-        return 2;
+    case tarvo::RunKind::Version: std::fputs(tarvo::versionText, stdout); return 0;
+    case tarvo::RunKind::Error: std::fprintf(stderr, "tarvo: %s\n", request.error.c_str()); return 2;
     case tarvo::RunKind::Hack:
-    case tarvo::RunKind::Module:
-        break;
+    case tarvo::RunKind::Module: break;
     }
     if (!displayOk) {
         std::fprintf(stderr, "tarvo: %s\n", error.c_str());
@@ -180,21 +180,22 @@ int main(int argc, char** argv) {
 #ifndef TARVO_HAVE_SDL
     return NoDisplay("this build has no display backend (SDL2)");
 #else
-    const std::string scope = DisplayScope();
-    if (scope.empty()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    const std::string display = DisplayName();
+    if (display.empty()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    const std::string scope = DisplayScope(display);
     // Another running tarvo process of this user on this display is another
     // instance of the module. Saver mode then shows nothing at all, so it runs
     // without opening the display.
     const platform::InstanceCheck instance = platform::RegisterRunningInstance("TARVO", scope);
     if (saverMode && !instance.registered) {
-        std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n",
-                     scope.c_str(), instance.error.c_str());
+        std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n", display.c_str(),
+                     instance.error.c_str());
         return 1;
     }
     const HINSTANCE previous = instance.otherRunning ? OtherInstance : 0;
     std::unique_ptr<platform::Backend> backend;
     if (previous != 0 && saverMode) {
-        std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", scope.c_str());
+        std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", display.c_str());
         backend = std::make_unique<platform::HeadlessBackend>();
     } else if (saverMode && (backend = OpenX11Desktop(environment.display))) {
         if (idlePriority) LowerPriority();
