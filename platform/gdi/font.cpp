@@ -65,7 +65,7 @@ struct FontState {
         bool bold{false};
         bool fixed{false};
         int16_t cell{0};
-        std::unique_ptr<FontFace> face;   // rendered on first use
+        std::unique_ptr<FontFace> face;  // rendered on first use
     };
     std::vector<Candidate> candidates;
 };
@@ -123,7 +123,8 @@ Glyph MissingGlyph(const FontFace& face) {
     g.mask.assign(static_cast<size_t>(g.width) * g.height, 0);
     for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x)
-            if (y == 0 || x == 0 || y == g.height - 1 || x == g.width - 1) g.mask[static_cast<size_t>(y) * g.width + x] = 1;
+            if (y == 0 || x == 0 || y == g.height - 1 || x == g.width - 1)
+                g.mask[static_cast<size_t>(y) * g.width + x] = 1;
     return g;
 }
 
@@ -234,8 +235,8 @@ bool FontsAvailable(std::string& error) {
         if (gzip) (file.bold ? bold : regular) = true;
     }
     if (regular && bold) return true;
-    error = "no font: the Helvetica faces of " + Fonts().directory +
-            " cannot be read; install the Debian package " + FontPackage;
+    error = "no font: the Helvetica faces of " + Fonts().directory + " cannot be read; install the Debian package " +
+            FontPackage;
     return false;
 }
 
@@ -295,9 +296,9 @@ HFONT CreateFontIndirect(const LOGFONT* logFont) {
     return NewHandle(std::move(font));
 }
 
-HFONT CreateFont(int16_t height, int16_t width, int16_t escapement, int16_t orientation, int16_t weight,
-                 BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
-                 BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName) {
+HFONT CreateFont(int16_t height, int16_t width, int16_t escapement, int16_t orientation, int16_t weight, BYTE italic,
+                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                 BYTE pitchAndFamily, LPCSTR faceName) {
     LOGFONT font;
     font.lfHeight = height;
     font.lfWidth = width;

@@ -30,7 +30,7 @@ struct FontFace {
     std::string file;
     bool bold{false};
     bool fixed{false};
-    int16_t ascent{0};            // of the cell, the leading above included
+    int16_t ascent{0};  // of the cell, the leading above included
     int16_t descent{0};
     int16_t internalLeading{0};
     int16_t externalLeading{0};

@@ -5,12 +5,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <netdb.h>
 #include <unistd.h>
 #include <sys/file.h>
-#include <sys/stat.h>
-
-#include <netdb.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>

@@ -36,13 +36,12 @@ void DesktopHold::Keep() {
         return;  // the grabs follow once the window is mapped again
     }
     if (!m_keyboard) {
-        m_keyboard = XGrabKeyboard(m_display, m_window, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
-                     GrabSuccess;
+        m_keyboard = XGrabKeyboard(m_display, m_window, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
         if (m_keyboard) XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
     }
     if (!m_pointer) {
-        const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                              LeaveWindowMask;
+        const unsigned mask =
+            ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
         m_pointer = XGrabPointer(m_display, m_window, True, mask, GrabModeAsync, GrabModeAsync, m_window, 0,
                                  CurrentTime) == GrabSuccess;
     }
@@ -74,8 +73,7 @@ void DesktopHold::HandleEvent(const XEvent& event) {
             Keep();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
