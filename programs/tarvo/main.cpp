@@ -183,14 +183,22 @@ int main(int argc, char** argv) {
     const std::string display = DisplayName();
     if (display.empty()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
     const std::string scope = DisplayScope(display);
-    // Another running tarvo process of this user on this display is another
-    // instance of the module. Saver mode then shows nothing at all, so it runs
-    // without opening the display.
-    const platform::InstanceCheck instance = platform::RegisterRunningInstance("TARVO", scope);
-    if (saverMode && !instance.registered) {
-        std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n", display.c_str(),
-                     instance.error.c_str());
-        return 1;
+    // Another saver of this user on this display's server is another instance
+    // of the module; saver mode then shows nothing at all, so it runs without
+    // opening the display. Only savers count: a configuration dialog left open
+    // must not keep the screen from locking, so the configuration neither
+    // registers nor looks.
+    platform::InstanceCheck instance;
+    if (saverMode) {
+        instance = platform::RegisterRunningInstance("TARVO", scope);
+        if (!instance.registered) {
+            std::fprintf(stderr,
+                         "tarvo: cannot tell whether a saver already runs on display \"%s\": %s
+                         ",
+                         display.c_str(),
+                         instance.error.c_str());
+            return 1;
+        }
     }
     const HINSTANCE previous = instance.otherRunning ? OtherInstance : 0;
     std::unique_ptr<platform::Backend> backend;
