@@ -192,11 +192,8 @@ int main(int argc, char** argv) {
     if (saverMode) {
         instance = platform::RegisterRunningInstance("TARVO", scope);
         if (!instance.registered) {
-            std::fprintf(stderr,
-                         "tarvo: cannot tell whether a saver already runs on display \"%s\": %s
-                         ",
-                         display.c_str(),
-                         instance.error.c_str());
+            std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n",
+                         display.c_str(), instance.error.c_str());
             return 1;
         }
     }
