@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "user/dialog_internal.h"
 #include "user/focus_state.h"
 #include "user/input_state.h"
 #include "user/window_internal.h"
@@ -163,8 +164,13 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         w->style &= ~WS_DISABLED;
     } else {
         w->style |= WS_DISABLED;
-        // A disabled window keeps neither the keyboard nor the mouse.
-        if (IsInSubtree(hwnd, focusState.focus)) SetFocus(0);
+        // A disabled window keeps neither the keyboard nor the mouse; a dialog
+        // gives the focus back to the same control once it is active again.
+        if (IsInSubtree(hwnd, focusState.focus)) {
+            if (DialogInfo* dialog = FindDialog(hwnd); dialog && focusState.focus != hwnd)
+                dialog->savedFocus = focusState.focus;
+            SetFocus(0);
+        }
         if (IsInSubtree(hwnd, inputState.capture)) ReleaseCapture();
     }
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
