@@ -198,4 +198,29 @@ wait_end "$SAVER" 20 || fail "a key did not end the unprotected saver after the 
 stop_holder
 note "an unprotected saver runs without the keyboard and takes it once it is free"
 
+# ---- Another client moves or shrinks the saver's window -----------------------------
+start_saver "[ScreenSaver.Tarvolin]
+PWProtected=1"
+saver_window "for the move"
+# (Events are handled between the module's ticks: once the calibration is over.)
+wait_for_animals
+# Polls until the window is back over the whole screen, at most a second.
+wait_full_screen() {
+  i=0
+  until [ "$(geometry_of "$WID")" = "0 0 1280 1024" ]; do
+    i=$((i + 1))
+    [ $i -gt 10 ] && fail "the saver's window stays at $(geometry_of "$WID") after $1"
+    sleep 0.1
+  done
+}
+for change in "windowmove $WID 600 500" "windowsize $WID 200 200" "windowmove $WID -- -300 -200"; do
+  # shellcheck disable=SC2086
+  xdotool $change
+  wait_full_screen "xdotool $change"
+done
+alive "$SAVER" || fail "the saver ended after its window was moved"
+note "the saver's window is back over the whole screen at once after a move, a resize and a move off screen"
+kill -TERM "$SAVER"
+wait_end "$SAVER" 20 || fail "SIGTERM did not end the saver"
+
 note "passed"

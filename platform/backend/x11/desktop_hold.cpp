@@ -59,6 +59,10 @@ void DesktopHold::Start(Display* display, Window window) {
     m_previousRevert = revert;
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
+    m_x = attributes.x;
+    m_y = attributes.y;
+    m_width = attributes.width;
+    m_height = attributes.height;
     XSelectInput(display, window, attributes.your_event_mask | VisibilityChangeMask | StructureNotifyMask);
     XRaiseWindow(display, window);
     TryGrabs();
@@ -135,6 +139,18 @@ void DesktopHold::HandleEvent(const XEvent& event) {
     switch (event.type) {
     case VisibilityNotify:
         if (event.xvisibility.window == m_window && event.xvisibility.state != VisibilityUnobscured) {
+            XRaiseWindow(m_display, m_window);
+            XFlush(m_display);
+        }
+        break;
+    case ConfigureNotify:
+        // Another client moved or resized the window (an override-redirect
+        // window is not the window manager's to place): back over the desktop.
+        if (event.xconfigure.window == m_window &&
+            (event.xconfigure.x != m_x || event.xconfigure.y != m_y || event.xconfigure.width != m_width ||
+             event.xconfigure.height != m_height)) {
+            XMoveResizeWindow(m_display, m_window, m_x, m_y, static_cast<unsigned>(m_width),
+                              static_cast<unsigned>(m_height));
             XRaiseWindow(m_display, m_window);
             XFlush(m_display);
         }

@@ -13,7 +13,8 @@ union _XEvent;
 namespace platform::x11 {
 
 // Holds the desktop for one window: the window is override-redirect (its
-// creator made it so), so no window manager iconifies, lowers or closes it; the
+// creator made it so), so no window manager iconifies, lowers or closes it
+// (and whoever moves or resizes it sees it back where it was at once); the
 // keyboard and the pointer are grabbed to it (owner events, so the program's
 // other windows still get theirs), the pointer confined to it; it is raised
 // again whenever another window covers part of it, and mapped again if anything
@@ -52,7 +53,8 @@ private:
     bool m_keyboard{false};
     bool m_pointer{false};
     bool m_mapped{true};
-    unsigned long m_previousFocus{0};  // the focus before Start (PointerRoot is 1)
+    int m_x{0}, m_y{0}, m_width{0}, m_height{0};  // where the window belongs
+    unsigned long m_previousFocus{0};             // the focus before Start (PointerRoot is 1)
     int m_previousRevert{0};
     bool m_focusTaken{false};
     std::chrono::steady_clock::time_point m_nextTry{};
