@@ -223,6 +223,9 @@ namespace gdi_test {
 namespace {
 
 TEST(FontFiles, WithoutTheFontPackageThePlatformDoesNotStartAndNamesThePackage) {
+#if PLATFORM_BUILTIN_FONTS
+    GTEST_SKIP() << "this build reads no font files";
+#else
     platform::testing::UseFontDirectory("/nonexistent/fonts");
     platform::HeadlessOptions options;
     std::string error;
@@ -235,6 +238,7 @@ TEST(FontFiles, WithoutTheFontPackageThePlatformDoesNotStartAndNamesThePackage) 
     platform::testing::UseFontDirectory(nullptr);
     ASSERT_TRUE(platform::StartHeadless(options, "", error)) << error;
     platform::Stop();
+#endif
 }
 
 }  // namespace
