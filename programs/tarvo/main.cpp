@@ -10,24 +10,18 @@
 #include <memory>
 #include <string>
 
+#include "data_folder.h"
 #include "environment.h"
 #include "host/module_entry.h"
 #include "module/module_identity.h"
-#include "platform/headless.h"
+#include "platform/backends.h"
 #include "platform/help.h"
 #include "platform/instances.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
 #include "platform/start_trace.h"
-#include "data_folder.h"
 #include "program_options.h"
 #include "settings/settings_store.h"
-#ifdef TARVO_HAVE_X11_WINDOW
-#include "platform/x11_backend.h"
-#endif
-#ifdef TARVO_HAVE_SDL
-#include "platform/sdl_backend.h"
-#endif
 
 namespace {
 
@@ -37,29 +31,8 @@ void TellProfileProblem(const platform::ProfileProblem& problem) {
     std::fprintf(stderr, "tarvo: %s\n", platform::DescribeProfileProblem(problem).c_str());
 }
 
-#ifdef TARVO_HAVE_SDL
 // What stands for another running instance of the module.
 constexpr HINSTANCE OtherInstance = 1;
-
-// The display the program would show on, as one text for the instance check: the
-// X display without its screen number (":0.1" is the server of ":0"), else the
-// Wayland display, else the SDL video driver that the user chose. "" when the
-// environment names none.
-std::string DisplayScope() {
-    auto variable = [](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value ? value : "");
-    };
-    if (std::string x = variable("DISPLAY"); !x.empty()) {
-        size_t colon = x.rfind(':');
-        size_t dot = x.find('.', colon == std::string::npos ? 0 : colon);
-        if (colon != std::string::npos && dot != std::string::npos) x.erase(dot);
-        return x;
-    }
-    if (std::string wayland = variable("WAYLAND_DISPLAY"); !wayland.empty()) return "wayland:" + wayland;
-    if (std::string driver = variable("SDL_VIDEODRIVER"); !driver.empty()) return "sdl:" + driver;
-    return "";
-}
 
 // The saver's busy delays are its pacing; at the idle class they take only the
 // time that nobody else wants. Only this thread: the backend's watchdog keeps
@@ -69,27 +42,16 @@ void LowerPriority() {
     if (sched_setscheduler(0, SCHED_IDLE, &idle) != 0) setpriority(PRIO_PROCESS, 0, 19);
 }
 
-// The saver on an X display draws through Xlib alone: SDL and the fifty
-// libraries that Debian's SDL2 pulls in (sound, D-Bus, Wayland) stay unloaded,
-// a third of what the saver would hold in memory with them. The configuration mode, a
-// Wayland desktop, a video driver the user chose for SDL, and an X display
-// without 32-bit true-colour pixels go through SDL.
-std::unique_ptr<platform::Backend> OpenX11Desktop(const platform::DisplaySettings& display) {
-#ifdef TARVO_HAVE_X11_WINDOW
-    const char* x = std::getenv("DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    if (!x || !*x || (driver && *driver)) return nullptr;
-    platform::X11DesktopOptions options;
-    options.title = "Tarvolin";
-    options.display = display;
-    std::string error;
-    return platform::CreateX11DesktopBackend(options, error);
-#else
-    (void)display;
-    return nullptr;
-#endif
+// What the program asks of the platform's backends: the title the desktop
+// lists, the display settings, and the backend a user named in TARVO_BACKEND.
+platform::BackendRequest Request(platform::BackendUse use, const platform::DisplaySettings& display) {
+    platform::BackendRequest request;
+    request.use = use;
+    request.title = "Tarvolin";
+    request.display = display;
+    if (const char* chosen = std::getenv("TARVO_BACKEND")) request.chosen = chosen;
+    return request;
 }
-#endif
 
 // Help files (control.hlp) are found beside the settings first, then in the
 // data folder of the program.
@@ -108,14 +70,14 @@ int NoDisplay(const std::string& why) {
 // The saver in a window of the daemon's: saver mode as ever, on a backend that
 // only draws. No instance check: one hack runs per screen of the daemon.
 int RunHack(const tarvo::HackRequest& hack) {
-#ifdef TARVO_HAVE_X11_WINDOW
-    platform::X11WindowOptions options;
-    options.window = hack.window;
-    options.root = hack.root;
-    options.display.scale = hack.scale;
-    options.display.mode = hack.mode;
+    platform::DisplaySettings display;
+    display.scale = hack.scale;
+    display.mode = hack.mode;
+    platform::BackendRequest request = Request(platform::BackendUse::Hack, display);
+    request.window = hack.window;
+    request.root = hack.root;
     std::string error;
-    std::unique_ptr<platform::Backend> backend = platform::CreateX11WindowBackend(options, error);
+    std::unique_ptr<platform::Backend> backend = platform::OpenBackend(request, error);
     if (!backend) {
         std::fprintf(stderr, "tarvo: cannot draw in the window: %s\n", error.c_str());
         return 1;
@@ -133,10 +95,6 @@ int RunHack(const tarvo::HackRequest& hack) {
     const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, "/s", 0);
     platform::Stop();
     return exitCode;
-#else
-    (void)hack;
-    return NoDisplay("this build has no X11 window backend");
-#endif
 }
 
 }  // namespace
@@ -177,11 +135,9 @@ int main(int argc, char** argv) {
     if (request.kind == tarvo::RunKind::Hack) return RunHack(request.hack);
     const std::string& commandLine = request.commandLine;
     const bool saverMode = ChooseRunMode(commandLine.c_str()) == RunSaver;
-#ifndef TARVO_HAVE_SDL
-    return NoDisplay("this build has no display backend (SDL2)");
-#else
-    const std::string scope = DisplayScope();
-    if (scope.empty()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    std::string why;
+    const std::string scope = platform::DisplayScope(why);
+    if (scope.empty()) return NoDisplay(why);
     // Another running tarvo process of this user on this display is another
     // instance of the module. Saver mode then shows nothing at all, so it runs
     // without opening the display.
@@ -192,24 +148,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const HINSTANCE previous = instance.otherRunning ? OtherInstance : 0;
-    std::unique_ptr<platform::Backend> backend;
+    platform::BackendUse use = saverMode ? platform::BackendUse::Saver : platform::BackendUse::Dialogs;
     if (previous != 0 && saverMode) {
         std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", scope.c_str());
-        backend = std::make_unique<platform::HeadlessBackend>();
-    } else if (saverMode && (backend = OpenX11Desktop(environment.display))) {
-        if (idlePriority) LowerPriority();
-    } else {
-        platform::SdlOptions options;
-        options.title = "Tarvolin";
-        options.display = environment.display;
-        // The saver holds the desktop for its whole run; the configuration does not.
-        options.holdDesktop = saverMode;
-        // The configuration shows its dialogs as windows of the desktop.
-        options.separateWindows = !saverMode;
-        backend = platform::CreateSdlBackend(options, error);
-        if (!backend) return NoDisplay(error);
-        if (saverMode && idlePriority) LowerPriority();
+        use = platform::BackendUse::Unseen;
     }
+    std::unique_ptr<platform::Backend> backend = platform::OpenBackend(Request(use, environment.display), error);
+    if (!backend) return NoDisplay(error);
+    if (use == platform::BackendUse::Saver && idlePriority) LowerPriority();
     platform::TraceStart("the display and its window are open");
     SetHelpFolders();
     if (!platform::Start(std::move(backend))) {
@@ -220,5 +166,4 @@ int main(int argc, char** argv) {
     platform::Stop();
     platform::UnregisterRunningInstance();
     return exitCode;
-#endif
 }
