@@ -28,8 +28,8 @@ namespace platform {
 constexpr uint8_t UseBit(BackendUse use) { return static_cast<uint8_t>(1u << static_cast<unsigned>(use)); }
 
 struct BackendEntry {
-    const char* name;         // what a user names it by ("x11")
-    uint8_t uses;             // UseBit of each use it serves
+    const char* name;  // what a user names it by ("x11")
+    uint8_t uses;      // UseBit of each use it serves
     // Whether the environment offers it a display: a cheap look (variables),
     // no connection. A backend the user chose is opened without this look.
     bool (*canServeHere)(const BackendRequest& request);

@@ -52,8 +52,8 @@ std::unique_ptr<Backend> OpenChosen(const BackendRequest& request, std::string& 
     const auto found = std::find_if(std::begin(backendTable), std::end(backendTable),
                                     [&](const BackendEntry* entry) { return request.chosen == entry->name; });
     if (found == std::end(backendTable)) {
-        error = "this build has no backend \"" + request.chosen + "\" (it has " + NamesText(request.use) +
-                " to " + UseText(request.use) + ")";
+        error = "this build has no backend \"" + request.chosen + "\" (it has " + NamesText(request.use) + " to " +
+                UseText(request.use) + ")";
         return nullptr;
     }
     if (!Serves(**found, request.use)) {

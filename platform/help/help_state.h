@@ -12,8 +12,8 @@
 namespace platform::help {
 
 struct HelpState {
-    HWND window{0};          // the help window, 0 while none is open
-    HelpFile file;           // the file whose topic it shows
+    HWND window{0};  // the help window, 0 while none is open
+    HelpFile file;   // the file whose topic it shows
     std::string path;
     uint32_t context{0};     // the topic shown
     std::string text;        // the topic's paragraphs as one text, "\n" between lines

@@ -12,7 +12,7 @@ namespace platform::help {
 namespace {
 
 bool IsFile(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -49,21 +49,15 @@ std::string LocateHelpFile(const char* name) {
 
 namespace platform {
 
-void SetHelpFolders(std::vector<std::string> folders) {
-    help::helpFolders = std::move(folders);
-}
+void SetHelpFolders(std::vector<std::string> folders) { help::helpFolders = std::move(folders); }
 
-const std::vector<std::string>& HelpFolders() {
-    return help::helpFolders;
-}
+const std::vector<std::string>& HelpFolders() { return help::helpFolders; }
 
 }  // namespace platform
 
 namespace platform::testing {
 
-const std::vector<HelpCall>& HelpCalls() {
-    return platform::user::state.helpCalls;
-}
+const std::vector<HelpCall>& HelpCalls() { return platform::user::state.helpCalls; }
 
 }  // namespace platform::testing
 
@@ -74,9 +68,7 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
     const bool named = helpFile != nullptr && !IS_INTRESOURCE(helpFile);
     user.helpCalls.push_back(platform::testing::HelpCall{hwnd, named ? helpFile : "", command, data});
     switch (command) {
-    case HELP_QUIT:
-        CloseHelpWindow();
-        return TRUE;
+    case HELP_QUIT: CloseHelpWindow(); return TRUE;
     case HELP_CONTEXT:
     case HELP_INDEX: {
         if (!user.started || !named) return FALSE;
@@ -87,7 +79,6 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
         const HelpTopic shown = *topic;
         return ShowTopic(std::move(file), path, shown) ? TRUE : FALSE;
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

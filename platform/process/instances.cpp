@@ -5,9 +5,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <unistd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -40,7 +40,7 @@ bool RuntimeFolder(std::string& folder, std::string& error) {
         error = "cannot create " + folder + ": " + std::strerror(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         error = folder + " is not a folder";
         return false;
@@ -97,9 +97,9 @@ InstanceCheck RegisterRunningInstance(const char* moduleName, const std::string&
             int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
             if (fd < 0) continue;
             if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                check.otherRunning = true;   // held: that instance is alive
+                check.otherRunning = true;  // held: that instance is alive
             } else {
-                unlink(path.c_str());        // left by an instance that is gone
+                unlink(path.c_str());  // left by an instance that is gone
             }
             close(fd);
         }

@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "user/controls.h"
-#include "win16/kernel.h"
 #include "user/user_state.h"
+#include "win16/kernel.h"
 
 namespace platform::user {
 namespace {
 
 struct Button {
     WORD check{BST_UNCHECKED};
-    bool pressed{false};     // the pressed look (BM_SETSTATE, mouse or space held)
+    bool pressed{false};  // the pressed look (BM_SETSTATE, mouse or space held)
     bool focus{false};
-    bool tracking{false};    // the left button went down on it and is held
+    bool tracking{false};  // the left button went down on it and is held
     bool spaceDown{false};
     HFONT font{0};
 };
@@ -246,11 +246,16 @@ void Paint(HWND hwnd, HDC hdc) {
     HGDIOBJ oldFont = SelectObject(hdc, ControlFont(b.font));
     HBRUSH background = ControlColors(hwnd, hdc, CTLCOLOR_BTN);
     UINT kind = Kind(hwnd);
-    if (IsPush(kind)) PaintPush(hwnd, hdc, b, background);
-    else if (IsCheckBox(kind)) PaintBox(hwnd, hdc, b, background, false);
-    else if (IsRadio(kind)) PaintBox(hwnd, hdc, b, background, true);
-    else if (kind == BS_GROUPBOX) PaintGroup(hwnd, hdc, background);
-    else if (kind == BS_OWNERDRAW || kind == BS_USERBUTTON) NotifyParent(hwnd, BN_PAINT);
+    if (IsPush(kind))
+        PaintPush(hwnd, hdc, b, background);
+    else if (IsCheckBox(kind))
+        PaintBox(hwnd, hdc, b, background, false);
+    else if (IsRadio(kind))
+        PaintBox(hwnd, hdc, b, background, true);
+    else if (kind == BS_GROUPBOX)
+        PaintGroup(hwnd, hdc, background);
+    else if (kind == BS_OWNERDRAW || kind == BS_USERBUTTON)
+        NotifyParent(hwnd, BN_PAINT);
     SelectObject(hdc, oldFont);
 }
 

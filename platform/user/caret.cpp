@@ -14,8 +14,8 @@ struct CaretState {
     int16_t width{1};
     int16_t height{1};
     POINT pos{};
-    int16_t hideLevel{1};     // shown at 0
-    bool drawn{false};        // inverted on the screen now
+    int16_t hideLevel{1};  // shown at 0
+    bool drawn{false};     // inverted on the screen now
     UINT blinkMillis{DefaultBlinkMillis};
     UINT timer{0};
 };

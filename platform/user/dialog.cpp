@@ -43,8 +43,7 @@ RECT DialogRect(const DialogTemplate& t, HWND owner, DWORD style, DWORD exStyle,
     return KeepOnScreen(r);
 }
 
-bool CreateControls(HWND dialog, const DialogTemplate& t, HINSTANCE instance, const DialogInfo& info,
-                    bool pixelUnits) {
+bool CreateControls(HWND dialog, const DialogTemplate& t, HINSTANCE instance, const DialogInfo& info, bool pixelUnits) {
     for (uint16_t i = 0; i < t.itemCount; ++i) {
         const DialogItemTemplate& item = t.items[i];
         int16_t x = pixelUnits ? item.x : DialogUnitsToPixels(item.x, info.baseX, 4);
@@ -55,9 +54,8 @@ bool CreateControls(HWND dialog, const DialogTemplate& t, HINSTANCE instance, co
         DWORD exStyle = item.exStyle;
         if (item.className && lstrcmpi(item.className, "BUTTON") == 0 && (item.style & BS_TYPEMASK) == BS_GROUPBOX)
             exStyle |= WS_EX_TRANSPARENT;
-        HWND control = CreateWindowEx(exStyle, item.className, item.text ? item.text : "",
-                                      item.style | WS_CHILD, x, y, cx, cy, dialog,
-                                      static_cast<HMENU>(item.id), instance, nullptr);
+        HWND control = CreateWindowEx(exStyle, item.className, item.text ? item.text : "", item.style | WS_CHILD, x, y,
+                                      cx, cy, dialog, static_cast<HMENU>(item.id), instance, nullptr);
         if (!control || !IsWindow(dialog)) return false;
         if (info.font) SendMessage(control, WM_SETFONT, info.font, FALSE);
         if (!IsWindow(dialog)) return false;
@@ -103,8 +101,8 @@ void RegisterDialogClass() {
     RegisterClass(&wc);
 }
 
-HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC proc,
-                              LPARAM param, bool modal, bool pixelUnits, int16_t hookCode) {
+HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC proc, LPARAM param,
+                              bool modal, bool pixelUnits, int16_t hookCode) {
     if (!state.started || (owner && !IsWindow(owner))) return 0;
     DialogInfo info;
     info.proc = proc;
@@ -124,8 +122,10 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
     HWND ownerForRestore = info.owner;
     bool ownerWasEnabled = info.ownerWasEnabled;
     auto fail = [&](HWND dialog) -> HWND {
-        if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
-        else if (info.ownFont && info.font) DeleteObject(info.font);
+        if (dialog && IsWindow(dialog))
+            DestroyWindow(dialog);
+        else if (info.ownFont && info.font)
+            DeleteObject(info.font);
         EnableOwner(ownerForRestore, ownerWasEnabled);
         return 0;
     };

@@ -17,9 +17,7 @@ bool CanTakeFocus(HWND control) {
     return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
 
-DWORD StyleOf(HWND hwnd) {
-    return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
-}
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
 // The dialog's controls in template (z) order.
 std::vector<HWND> Controls(HWND dialog) {
@@ -128,7 +126,8 @@ void PressReturn(HWND dialog) {
         return;
     }
     HWND ok = GetDlgItem(dialog, IDOK);
-    if (!ok || IsWindowEnabled(ok)) SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(IDOK), MAKELONG(ok, BN_CLICKED));
+    if (!ok || IsWindowEnabled(ok))
+        SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(IDOK), MAKELONG(ok, BN_CLICKED));
 }
 
 void PressEscape(HWND dialog) {
@@ -161,14 +160,9 @@ bool KeyDown(HWND dialog, MSG* msg) {
         if (code & DLGC_WANTARROWS) return false;
         MoveInGroup(dialog, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
         return true;
-    case VK_RETURN:
-        PressReturn(dialog);
-        return true;
-    case VK_ESCAPE:
-        PressEscape(dialog);
-        return true;
-    default:
-        return false;
+    case VK_RETURN: PressReturn(dialog); return true;
+    case VK_ESCAPE: PressEscape(dialog); return true;
+    default: return false;
     }
 }
 
@@ -190,9 +184,7 @@ UINT DialogCode(HWND control, const MSG* msg) {
     return static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg)));
 }
 
-bool IsPushButton(HWND control) {
-    return (DialogCode(control) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
-}
+bool IsPushButton(HWND control) { return (DialogCode(control) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 
 void ShowDefaultFrame(HWND dialog, HWND control) {
     DialogInfo* info = FindDialog(dialog);
@@ -232,17 +224,10 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
     bool handled = false;
     switch (msg->message) {
-    case WM_KEYDOWN:
-        handled = KeyDown(dialog, msg);
-        break;
-    case WM_CHAR:
-        handled = Char(dialog, msg);
-        break;
-    case WM_SYSCHAR:
-        handled = PressMnemonic(dialog, static_cast<char>(msg->wParam));
-        break;
-    default:
-        break;
+    case WM_KEYDOWN: handled = KeyDown(dialog, msg); break;
+    case WM_CHAR: handled = Char(dialog, msg); break;
+    case WM_SYSCHAR: handled = PressMnemonic(dialog, static_cast<char>(msg->wParam)); break;
+    default: break;
     }
     if (!handled) {
         TranslateMessage(msg);

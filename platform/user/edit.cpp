@@ -19,11 +19,11 @@ constexpr int16_t Margin = 2;
 
 struct Edit {
     std::string text;
-    int anchor{0};          // the fixed end of the selection
-    int caret{0};           // the moving end, where the caret is
+    int anchor{0};  // the fixed end of the selection
+    int caret{0};   // the moving end, where the caret is
     int limit{DefaultLimit};
     char passwordChar{0};
-    int scroll{0};          // pixels of text left of the visible area
+    int scroll{0};  // pixels of text left of the visible area
     bool focus{false};
     bool selecting{false};  // the left button is held after a click in the field
     bool modified{false};
@@ -93,8 +93,10 @@ void KeepCaretVisible(HWND hwnd, HDC hdc) {
     std::string shown = Shown(e);
     int x = WidthOf(hdc, shown, e.caret);
     int visible = VisibleWidth(hwnd);
-    if (x < e.scroll) e.scroll = std::max(0, x - visible / 3);
-    else if (x > e.scroll + visible - 1) e.scroll = x - visible + 1 + visible / 3;
+    if (x < e.scroll)
+        e.scroll = std::max(0, x - visible / 3);
+    else if (x > e.scroll + visible - 1)
+        e.scroll = x - visible + 1 + visible / 3;
     int total = WidthOf(hdc, shown, static_cast<int>(shown.size()));
     e.scroll = std::max(0, std::min(e.scroll, std::max(0, total - visible + 1)));
 }
@@ -241,7 +243,7 @@ void Char(HWND hwnd, WPARAM code) {
         Replace(hwnd, "", false);
         return;
     }
-    if (c < 0x20 || c == 0x7F) return;   // Tab, Enter, Escape and control keys are not text
+    if (c < 0x20 || c == 0x7F) return;  // Tab, Enter, Escape and control keys are not text
     if (StyleOf(hwnd) & ES_UPPERCASE) c = static_cast<unsigned char>(AnsiUpperChar(static_cast<char>(c)));
     if (StyleOf(hwnd) & ES_LOWERCASE) c = static_cast<unsigned char>(AnsiLowerChar(static_cast<char>(c)));
     Replace(hwnd, std::string(1, static_cast<char>(c)), true);
@@ -402,7 +404,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_CANUNDO: return 0;
     case EM_SETREADONLY: {
         LONG style = GetWindowLong(hwnd, GWL_STYLE);
-        SetWindowLong(hwnd, GWL_STYLE, wParam ? (style | static_cast<LONG>(ES_READONLY)) : (style & ~static_cast<LONG>(ES_READONLY)));
+        SetWindowLong(hwnd, GWL_STYLE,
+                      wParam ? (style | static_cast<LONG>(ES_READONLY)) : (style & ~static_cast<LONG>(ES_READONLY)));
         return 1;
     }
     default: return DefWindowProc(hwnd, message, wParam, lParam);

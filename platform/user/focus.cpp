@@ -90,9 +90,7 @@ HWND SetActiveWindow(HWND hwnd) {
     return previous;
 }
 
-HWND GetActiveWindow() {
-    return state.active;
-}
+HWND GetActiveWindow() { return state.active; }
 
 HWND SetFocus(HWND hwnd) {
     if (hwnd) {
@@ -115,6 +113,4 @@ HWND SetFocus(HWND hwnd) {
     return old;
 }
 
-HWND GetFocus() {
-    return state.focus;
-}
+HWND GetFocus() { return state.focus; }

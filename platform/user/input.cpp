@@ -12,9 +12,7 @@ namespace {
 
 constexpr DWORD DoubleClickMillis = 500;
 
-bool KeyDown(UINT vk) {
-    return (state.keys[vk & 0xFF] & 0x80) != 0;
-}
+bool KeyDown(UINT vk) { return (state.keys[vk & 0xFF] & 0x80) != 0; }
 
 POINT ClipPoint(int x, int y) {
     int left = 0, top = 0, right = state.screen.width - 1, bottom = state.screen.height - 1;
@@ -38,9 +36,7 @@ WPARAM MouseKeyFlags() {
     return flags;
 }
 
-UINT ButtonKey(uint8_t button) {
-    return button == 1 ? VK_RBUTTON : button == 2 ? VK_MBUTTON : VK_LBUTTON;
-}
+UINT ButtonKey(uint8_t button) { return button == 1 ? VK_RBUTTON : button == 2 ? VK_MBUTTON : VK_LBUTTON; }
 
 UINT ButtonMessage(uint8_t button, bool down) {
     UINT base = button == 1 ? WM_RBUTTONDOWN : button == 2 ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
@@ -96,7 +92,8 @@ void MouseInput(int kind, uint8_t button) {
     if (hit == HTCLIENT) {
         POINT client = pt;
         ScreenToClient(target, &client);
-        QueueInput(target, message, MouseKeyFlags(), MAKELONG(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
+        QueueInput(target, message, MouseKeyFlags(),
+                   MAKELONG(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
     } else {
         QueueInput(target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit),
                    MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
@@ -160,9 +157,7 @@ void HandleEvent(const InputEvent& event) {
         break;
     }
     case Kind::KeyDown:
-    case Kind::KeyUp:
-        KeyInput(event);
-        break;
+    case Kind::KeyUp: KeyInput(event); break;
     case Kind::Text:
         // A backend that reports the text of a key press as well as the key: the
         // character was already made from the key-down by TranslateMessage.
@@ -189,9 +184,7 @@ void HandleEvent(const InputEvent& event) {
         if (target) PostMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     }
-    case Kind::Quit:
-        PostQuitMessage(0);
-        break;
+    case Kind::Quit: PostQuitMessage(0); break;
     case Kind::Wheel:
         // The wheel goes where the keys go.
         if (state.focus && IsReallyEnabled(state.focus))
@@ -242,13 +235,9 @@ HWND SetCapture(HWND hwnd) {
     return previous;
 }
 
-void ReleaseCapture() {
-    state.capture = 0;
-}
+void ReleaseCapture() { state.capture = 0; }
 
-HWND GetCapture() {
-    return state.capture;
-}
+HWND GetCapture() { return state.capture; }
 
 void GetCursorPos(POINT* point) {
     if (point) *point = state.cursor;
@@ -288,9 +277,7 @@ HCURSOR SetCursor(HCURSOR cursor) {
     return previous;
 }
 
-HCURSOR GetCursor() {
-    return state.cursorShape;
-}
+HCURSOR GetCursor() { return state.cursorShape; }
 
 int16_t ShowCursor(BOOL show) {
     state.cursorCount = static_cast<int16_t>(state.cursorCount + (show ? 1 : -1));
@@ -307,6 +294,4 @@ int16_t GetAsyncKeyState(int16_t virtualKey) {
     return static_cast<int16_t>(GetKeyState(virtualKey) & static_cast<int16_t>(0x8000));
 }
 
-UINT GetDoubleClickTime() {
-    return static_cast<UINT>(DoubleClickMillis);
-}
+UINT GetDoubleClickTime() { return static_cast<UINT>(DoubleClickMillis); }

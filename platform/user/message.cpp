@@ -49,13 +49,9 @@ void EndStuckRun() {
 
 }  // namespace
 
-uint64_t ClockMillis() {
-    return CurrentClock().Milliseconds();
-}
+uint64_t ClockMillis() { return CurrentClock().Milliseconds(); }
 
-DWORD MessageTime() {
-    return GetTickCount();
-}
+DWORD MessageTime() { return GetTickCount(); }
 
 bool FilterMatches(const MSG& msg, HWND hwnd, UINT first, UINT last) {
     return (hwnd == 0 || msg.hwnd == hwnd) && InRange(msg.message, first, last);
@@ -169,8 +165,8 @@ BOOL TranslateMessage(const MSG* msg) {
     if (c == '\0') return FALSE;
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     ++state.translatedSinceKeyUp;
-    state.posted.push_back(MSG{msg->hwnd, charMessage, static_cast<WPARAM>(static_cast<uint8_t>(c)),
-                               msg->lParam, msg->time, msg->pt});
+    state.posted.push_back(
+        MSG{msg->hwnd, charMessage, static_cast<WPARAM>(static_cast<uint8_t>(c)), msg->lParam, msg->time, msg->pt});
     return TRUE;
 }
 
@@ -221,18 +217,14 @@ UINT RegisterWindowMessage(LPCSTR text) {
 }
 
 // Messages sent from another task; with one task there are none.
-BOOL InSendMessage() {
-    return FALSE;
-}
+BOOL InSendMessage() { return FALSE; }
 
 DWORD GetMessagePos() {
-    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(state.lastMessage.pt.x),
-                                       static_cast<WORD>(state.lastMessage.pt.y)));
+    return static_cast<DWORD>(
+        MAKELONG(static_cast<WORD>(state.lastMessage.pt.x), static_cast<WORD>(state.lastMessage.pt.y)));
 }
 
-LONG GetMessageTime() {
-    return static_cast<LONG>(state.lastMessage.time);
-}
+LONG GetMessageTime() { return static_cast<LONG>(state.lastMessage.time); }
 
 BOOL GetInputState() {
     if (state.input.empty()) PollOneInput();

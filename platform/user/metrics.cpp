@@ -62,9 +62,7 @@ bool IconSource(HANDLE handle, IconInfo& out) {
 
 namespace platform::testing {
 
-void SetPenWindowsModule(HMODULE module) {
-    platform::user::state.penWindows = module;
-}
+void SetPenWindowsModule(HMODULE module) { platform::user::state.penWindows = module; }
 
 }  // namespace platform::testing
 
@@ -74,22 +72,35 @@ int16_t GetSystemMetrics(int16_t index) {
     switch (index) {
     case SM_CXSCREEN: return state.screen.width;
     case SM_CYSCREEN: return state.screen.height;
-    case SM_CXVSCROLL: case SM_CYHSCROLL: case SM_CYVSCROLL: case SM_CXHSCROLL:
-    case SM_CYVTHUMB: case SM_CXHTHUMB:
-        return 17;
+    case SM_CXVSCROLL:
+    case SM_CYHSCROLL:
+    case SM_CYVSCROLL:
+    case SM_CXHSCROLL:
+    case SM_CYVTHUMB:
+    case SM_CXHTHUMB: return 17;
     case SM_CYCAPTION: return 20;
-    case SM_CXBORDER: case SM_CYBORDER: return 1;
-    case SM_CXDLGFRAME: case SM_CYDLGFRAME: return 4;
-    case SM_CXFRAME: case SM_CYFRAME: return 4;
-    case SM_CXICON: case SM_CYICON: case SM_CXCURSOR: case SM_CYCURSOR: return 32;
+    case SM_CXBORDER:
+    case SM_CYBORDER: return 1;
+    case SM_CXDLGFRAME:
+    case SM_CYDLGFRAME: return 4;
+    case SM_CXFRAME:
+    case SM_CYFRAME: return 4;
+    case SM_CXICON:
+    case SM_CYICON:
+    case SM_CXCURSOR:
+    case SM_CYCURSOR: return 32;
     case SM_CYMENU: return 18;
     case SM_CXFULLSCREEN: return state.screen.width;
     case SM_CYFULLSCREEN: return static_cast<int16_t>(state.screen.height - 20);
     case SM_MOUSEPRESENT: return 1;
-    case SM_CXMIN: case SM_CXMINTRACK: return 100;
-    case SM_CYMIN: case SM_CYMINTRACK: return 27;
-    case SM_CXSIZE: case SM_CYSIZE: return 18;
-    case SM_CXDOUBLECLK: case SM_CYDOUBLECLK: return 4;
+    case SM_CXMIN:
+    case SM_CXMINTRACK: return 100;
+    case SM_CYMIN:
+    case SM_CYMINTRACK: return 27;
+    case SM_CXSIZE:
+    case SM_CYSIZE: return 18;
+    case SM_CXDOUBLECLK:
+    case SM_CYDOUBLECLK: return 4;
     case SM_CXICONSPACING: return 68;
     case SM_CYICONSPACING: return 72;
     case SM_PENWINDOWS: return static_cast<int16_t>(state.penWindows);
@@ -99,10 +110,10 @@ int16_t GetSystemMetrics(int16_t index) {
 
 HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
     if (instance == 0) return LoadStock(name, {32512, 32513, 32514, 32515, 32516, 32640, 32641});
-    return LoadFromModule(instance, name, 1);   // RT_CURSOR
+    return LoadFromModule(instance, name, 1);  // RT_CURSOR
 }
 
 HICON LoadIcon(HINSTANCE instance, LPCSTR name) {
     if (instance == 0) return LoadStock(name, {32512, 32513, 32514, 32515, 32516});
-    return LoadFromModule(instance, name, 3);   // RT_ICON
+    return LoadFromModule(instance, name, 3);  // RT_ICON
 }

@@ -54,9 +54,7 @@ size_t DefaultIndex(UINT style, size_t count) {
 }
 
 // The box's style rides in DWL_USER, so the procedure needs no state of its own.
-UINT StyleOfBox(HWND box) {
-    return static_cast<UINT>(GetWindowLong(box, DWL_USER));
-}
+UINT StyleOfBox(HWND box) { return static_cast<UINT>(GetWindowLong(box, DWL_USER)); }
 
 BOOL MESSAGEBOXPROC(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -85,8 +83,7 @@ BOOL MESSAGEBOXPROC(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
             if (b.id == id) EndDialog(box, id);
         return TRUE;
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -147,7 +144,8 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     AdjustWindowRectEx(&frame, boxStyle, FALSE, WS_EX_DLGMODALFRAME);
     RECT around{0, 0, state.screen.width, state.screen.height};
     if (owner && IsWindowVisible(owner)) GetWindowRect(TopLevelOf(owner), &around);
-    int16_t width = static_cast<int16_t>(frame.right - frame.left), height = static_cast<int16_t>(frame.bottom - frame.top);
+    int16_t width = static_cast<int16_t>(frame.right - frame.left),
+            height = static_cast<int16_t>(frame.bottom - frame.top);
     int16_t left = static_cast<int16_t>((around.left + around.right) / 2 - width / 2);
     int16_t top = static_cast<int16_t>((around.top + around.bottom) / 2 - height / 2);
 
@@ -160,8 +158,8 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     t.caption = title.c_str();
     t.items = items.data();
     t.itemCount = static_cast<uint16_t>(items.size());
-    HWND box = CreateDialogFromTemplate(t, 0, owner, MESSAGEBOXPROC, static_cast<LPARAM>(style), true, true,
-                                        MSGF_MESSAGEBOX);
+    HWND box =
+        CreateDialogFromTemplate(t, 0, owner, MESSAGEBOXPROC, static_cast<LPARAM>(style), true, true, MSGF_MESSAGEBOX);
     if (!box) return 0;
     return RunModalLoop(box);
 }

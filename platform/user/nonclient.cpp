@@ -11,7 +11,7 @@ namespace platform::user {
 namespace {
 
 constexpr int16_t KeyboardMoveStep = 8;
-constexpr int16_t KeepVisible = 16;   // pixels of a moved window that stay on the screen
+constexpr int16_t KeepVisible = 16;  // pixels of a moved window that stay on the screen
 
 bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
 bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
@@ -26,7 +26,8 @@ void MoveTo(HWND hwnd, int16_t x, int16_t y) {
     RECT r;
     GetWindowRect(hwnd, &r);
     int16_t width = static_cast<int16_t>(r.right - r.left);
-    x = std::clamp<int16_t>(x, static_cast<int16_t>(KeepVisible - width), static_cast<int16_t>(state.screen.width - KeepVisible));
+    x = std::clamp<int16_t>(x, static_cast<int16_t>(KeepVisible - width),
+                            static_cast<int16_t>(state.screen.width - KeepVisible));
     y = std::clamp<int16_t>(y, 0, static_cast<int16_t>(state.screen.height - KeepVisible));
     if (x != r.left || y != r.top) SetWindowPos(hwnd, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -78,8 +79,7 @@ void MoveLoop(HWND hwnd, bool byMouse) {
         case WM_KEYUP:
         case WM_SYSKEYUP:
         case WM_CHAR:
-        case WM_SYSCHAR:
-            break;
+        case WM_SYSCHAR: break;
         default:
             TranslateMessage(&msg);
             DispatchMessage(&msg);
@@ -109,26 +109,17 @@ LRESULT NonClientButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam) {
     HWND top = TopLevelOf(hwnd);
     if (!top) return 0;
     switch (static_cast<int16_t>(hit)) {
-    case HTCAPTION:
-        SendMessage(top, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
-        return 0;
-    case HTSYSMENU:
-        SendMessage(top, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
-        return 0;
-    default:
-        return 0;
+    case HTCAPTION: SendMessage(top, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam); return 0;
+    case HTSYSMENU: SendMessage(top, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam); return 0;
+    default: return 0;
     }
 }
 
 LRESULT SystemCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     UINT command = wParam & 0xFFF0;
     switch (command) {
-    case SC_CLOSE:
-        SendMessage(hwnd, WM_CLOSE, 0, 0);
-        return 0;
-    case SC_MOVE:
-        MoveLoop(hwnd, (wParam & 0x000F) == static_cast<WPARAM>(HTCAPTION));
-        return 0;
+    case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); return 0;
+    case SC_MOVE: MoveLoop(hwnd, (wParam & 0x000F) == static_cast<WPARAM>(HTCAPTION)); return 0;
     case SC_MOUSEMENU:
     case SC_KEYMENU: {
         // Alt+Space and a click on the box open the system menu; other letters
@@ -139,9 +130,7 @@ LRESULT SystemCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case SC_NEXTWINDOW:
-    case SC_PREVWINDOW:
-        SwitchWindow(hwnd, command == SC_PREVWINDOW);
-        return 0;
+    case SC_PREVWINDOW: SwitchWindow(hwnd, command == SC_PREVWINDOW); return 0;
     case SC_HOTKEY:
         // lParam names the window the hot key activates.
         if (CanBeSwitchedTo(static_cast<HWND>(lParam))) SetActiveWindow(static_cast<HWND>(lParam));
@@ -149,8 +138,7 @@ LRESULT SystemCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case SC_TASKLIST:
         // There is no task list to show.
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
@@ -177,8 +165,7 @@ LRESULT SystemKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (w && (w->style & WS_SYSMENU)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, ' ');
         }
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

@@ -84,8 +84,10 @@ void InvalidateScreenArea(const RECT& screenRect, HWND except) {
         for (const RECT& v : visible) {
             RECT part;
             if (!IntersectRect(&part, &v, &screenRect)) continue;
-            if (any) UnionRect(&hit, &hit, &part);
-            else hit = part;
+            if (any)
+                UnionRect(&hit, &hit, &part);
+            else
+                hit = part;
             any = true;
         }
         if (!any) continue;
@@ -95,9 +97,7 @@ void InvalidateScreenArea(const RECT& screenRect, HWND except) {
     }
 }
 
-void InvalidateSubtree(HWND hwnd) {
-    InvalidateTree(hwnd);
-}
+void InvalidateSubtree(HWND hwnd) { InvalidateTree(hwnd); }
 
 HWND NextWindowToPaint(HWND filter) {
     Window* desktop = FindWindowPtr(state.desktop);

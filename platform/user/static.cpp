@@ -39,8 +39,10 @@ UINT TextFormat(UINT kind) {
 // The colour a rectangle or frame kind paints with.
 int16_t RectColor(UINT kind) {
     switch (kind) {
-    case SS_BLACKRECT: case SS_BLACKFRAME: return COLOR_WINDOWFRAME;
-    case SS_GRAYRECT: case SS_GRAYFRAME: return COLOR_BACKGROUND;
+    case SS_BLACKRECT:
+    case SS_BLACKFRAME: return COLOR_WINDOWFRAME;
+    case SS_GRAYRECT:
+    case SS_GRAYFRAME: return COLOR_BACKGROUND;
     default: return COLOR_WINDOW;
     }
 }
@@ -70,12 +72,12 @@ void Paint(HWND hwnd, HDC hdc) {
         FillRect(hdc, &c, ControlColors(hwnd, hdc, CTLCOLOR_STATIC));
         if (Of(hwnd).icon) DrawIcon(hdc, 0, 0, Of(hwnd).icon);
         break;
-    case SS_BLACKRECT: case SS_GRAYRECT: case SS_WHITERECT:
-        FillRect(hdc, &c, static_cast<HBRUSH>(RectColor(kind) + 1));
-        break;
-    case SS_BLACKFRAME: case SS_GRAYFRAME: case SS_WHITEFRAME:
-        FrameRect(hdc, &c, static_cast<HBRUSH>(RectColor(kind) + 1));
-        break;
+    case SS_BLACKRECT:
+    case SS_GRAYRECT:
+    case SS_WHITERECT: FillRect(hdc, &c, static_cast<HBRUSH>(RectColor(kind) + 1)); break;
+    case SS_BLACKFRAME:
+    case SS_GRAYFRAME:
+    case SS_WHITEFRAME: FrameRect(hdc, &c, static_cast<HBRUSH>(RectColor(kind) + 1)); break;
     case SS_USERITEM: break;
     default: PaintText(hwnd, hdc, kind); break;
     }

@@ -14,9 +14,9 @@
 namespace platform::user {
 namespace {
 
-constexpr int16_t ItemPadding = 2;    // above and below each item's text
-constexpr int16_t TextIndent = 16;    // left of the item text
-constexpr int16_t AccelGap = 24;      // between the text and its key
+constexpr int16_t ItemPadding = 2;  // above and below each item's text
+constexpr int16_t TextIndent = 16;  // left of the item text
+constexpr int16_t AccelGap = 24;    // between the text and its key
 constexpr int16_t SeparatorHeight = 8;
 
 std::vector<MenuPopupItem> ItemsFor(HWND hwnd) {
@@ -24,7 +24,8 @@ std::vector<MenuPopupItem> ItemsFor(HWND hwnd) {
     std::vector<MenuPopupItem> items;
     bool dialog = w && ((w->exStyle & WS_EX_DLGMODALFRAME) || !(w->style & WS_THICKFRAME));
     if (dialog) {
-        items = {{SC_MOVE, "&Move", ""}, {SC_CLOSE, "&Close", "Alt+F4"}, {0}, {SC_TASKLIST, "S&witch To...", "Ctrl+Esc"}};
+        items = {
+            {SC_MOVE, "&Move", ""}, {SC_CLOSE, "&Close", "Alt+F4"}, {0}, {SC_TASKLIST, "S&witch To...", "Ctrl+Esc"}};
     } else {
         items = {{SC_RESTORE, "&Restore", "", true},
                  {SC_MOVE, "&Move", ""},
@@ -49,7 +50,8 @@ std::vector<MenuPopupItem> ItemsFor(HWND hwnd) {
 int16_t ItemTop(int index) {
     int16_t y = 1;
     for (int i = 0; i < index; ++i)
-        y = static_cast<int16_t>(y + (state.menuPopup.items[static_cast<size_t>(i)].command ? state.menuPopup.itemHeight : SeparatorHeight));
+        y = static_cast<int16_t>(
+            y + (state.menuPopup.items[static_cast<size_t>(i)].command ? state.menuPopup.itemHeight : SeparatorHeight));
     return y;
 }
 
@@ -57,7 +59,8 @@ int ItemAt(POINT client) {
     for (size_t i = 0; i < state.menuPopup.items.size(); ++i) {
         int16_t top = ItemTop(static_cast<int>(i));
         int16_t height = state.menuPopup.items[i].command ? state.menuPopup.itemHeight : SeparatorHeight;
-        if (client.y >= top && client.y < top + height) return state.menuPopup.items[i].command ? static_cast<int>(i) : -1;
+        if (client.y >= top && client.y < top + height)
+            return state.menuPopup.items[i].command ? static_cast<int>(i) : -1;
     }
     return -1;
 }
@@ -80,7 +83,8 @@ void Paint(HWND popup) {
             FillRect(hdc, &line, static_cast<HBRUSH>(COLOR_WINDOWFRAME + 1));
             continue;
         }
-        RECT row{1, top, static_cast<int16_t>(client.right - 1), static_cast<int16_t>(top + state.menuPopup.itemHeight)};
+        RECT row{1, top, static_cast<int16_t>(client.right - 1),
+                 static_cast<int16_t>(top + state.menuPopup.itemHeight)};
         bool selected = static_cast<int>(i) == state.menuPopup.selected;
         if (selected) FillRect(hdc, &row, static_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
         int16_t color = item.grayed ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
@@ -97,15 +101,10 @@ void Paint(HWND popup) {
 
 LRESULT MENUPOPUPPROC(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT:
-        Paint(popup);
-        return 0;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_ERASEBKGND:
-        return 1;
-    default:
-        return DefWindowProc(popup, message, wParam, lParam);
+    case WM_PAINT: Paint(popup); return 0;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProc(popup, message, wParam, lParam);
     }
 }
 
@@ -209,9 +208,7 @@ UINT RunMenu(HWND hwnd) {
                 done = result != 0;
                 break;
             case VK_ESCAPE:
-            case VK_MENU:
-                done = true;
-                break;
+            case VK_MENU: done = true; break;
             default: {
                 char c = static_cast<char>(msg.wParam);
                 for (size_t i = 0; i < state.menuPopup.items.size(); ++i)
@@ -229,8 +226,7 @@ UINT RunMenu(HWND hwnd) {
         case WM_CHAR:
         case WM_SYSCHAR:
         case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONUP:
-            break;
+        case WM_RBUTTONUP: break;
         default:
             TranslateMessage(&msg);
             DispatchMessage(&msg);
@@ -260,8 +256,8 @@ UINT TrackSystemMenu(HWND hwnd, bool byKey) {
     state.menuPopup.items = ItemsFor(hwnd);
     RECT r = PopupRect(hwnd);
     HWND popup = CreateWindowEx(WS_EX_TOPMOST, MenuClassName, "", WS_POPUP, r.left, r.top,
-                                static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top), hwnd,
-                                0, 0, nullptr);
+                                static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top), hwnd, 0,
+                                0, nullptr);
     if (!popup) {
         state.menuPopup = MenuPopup{};
         return 0;

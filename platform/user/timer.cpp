@@ -14,16 +14,13 @@ bool Matches(const Timer& t, HWND hwnd, UINT first, UINT last) {
 }
 
 // A period of 0 still lets virtual time move between deliveries.
-uint64_t PeriodOf(UINT period) {
-    return period == 0 ? 1 : period;
-}
+uint64_t PeriodOf(UINT period) { return period == 0 ? 1 : period; }
 
 }  // namespace
 
 void KillTimersOf(HWND hwnd) {
     auto& list = state.timers;
-    list.erase(std::remove_if(list.begin(), list.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }),
-               list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [hwnd](const Timer& t) { return t.hwnd == hwnd; }), list.end());
 }
 
 bool TakeTimerMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove) {
@@ -54,9 +51,7 @@ bool IsLiveTimerCallback(HWND hwnd, UINT id, LPARAM proc) {
 
 namespace platform::testing {
 
-void FailNthSetTimer(int n) {
-    platform::user::state.failSetTimerIn = n;
-}
+void FailNthSetTimer(int n) { platform::user::state.failSetTimerIn = n; }
 
 }  // namespace platform::testing
 

@@ -33,7 +33,7 @@ struct WindowClass {
     std::string name;
     UINT style{0};
     WNDPROC proc{nullptr};
-    std::vector<uint8_t> extra;   // cbClsExtra bytes
+    std::vector<uint8_t> extra;  // cbClsExtra bytes
     int16_t cbWndExtra{0};
     HINSTANCE instance{0};
     HICON icon{0};
@@ -47,22 +47,22 @@ struct Window {
     HWND handle{0};
     WindowClass* windowClass{nullptr};
     HINSTANCE instance{0};
-    HWND parent{0};    // the desktop for a top-level window
+    HWND parent{0};  // the desktop for a top-level window
     HWND owner{0};
-    WORD id{0};        // a child's id (hMenu), a top-level window's menu
+    WORD id{0};  // a child's id (hMenu), a top-level window's menu
     DWORD style{0};
     DWORD exStyle{0};
-    RECT rect{};       // in the parent's client coordinates (the screen for top-level windows)
+    RECT rect{};  // in the parent's client coordinates (the screen for top-level windows)
     std::string text;
     WNDPROC proc{nullptr};
-    std::vector<uint8_t> extra;   // cbWndExtra bytes
-    std::vector<HWND> children;   // front first
+    std::vector<uint8_t> extra;  // cbWndExtra bytes
+    std::vector<HWND> children;  // front first
     std::vector<std::pair<std::string, HANDLE>> props;
     bool hasUpdate{false};
     bool updateErase{false};
-    bool updateTaken{false};      // the update area was taken while WM_PAINT was dispatched
-    bool frameUpdate{false};      // the frame and caption need WM_NCPAINT
-    RECT update{};                // client coordinates
+    bool updateTaken{false};  // the update area was taken while WM_PAINT was dispatched
+    bool frameUpdate{false};  // the frame and caption need WM_NCPAINT
+    RECT update{};            // client coordinates
     bool destroying{false};
 };
 
@@ -86,7 +86,7 @@ struct Timer {
     UINT id{0};
     UINT period{0};
     TIMERPROC proc{nullptr};
-    uint64_t due{0};   // clock milliseconds
+    uint64_t due{0};  // clock milliseconds
 };
 
 struct ClickRecord {
@@ -98,13 +98,13 @@ struct ClickRecord {
 };
 
 struct HookFrame {
-    std::vector<FARPROC> chain;   // the chain as it was when the call began
-    size_t next{0};               // the hook DefHookProc calls next
+    std::vector<FARPROC> chain;  // the chain as it was when the call began
+    size_t next{0};              // the hook DefHookProc calls next
 };
 
 struct IconEntry {
     HINSTANCE instance{0};
-    uint16_t typeId{0};        // RT_ICON or RT_CURSOR
+    uint16_t typeId{0};  // RT_ICON or RT_CURSOR
     uint16_t nameId{0};
     std::string name;
 };
@@ -112,29 +112,29 @@ struct IconEntry {
 struct SystemMenu {
     HMENU handle{0};
     HWND hwnd{0};
-    std::vector<std::pair<UINT, UINT>> items;   // command, MF_GRAYED/MF_DISABLED state
+    std::vector<std::pair<UINT, UINT>> items;  // command, MF_GRAYED/MF_DISABLED state
 };
 
 // A dialog's own state, from its creation until WM_NCDESTROY.
 struct DialogInfo {
     DLGPROC proc{nullptr};
-    HFONT font{0};             // the DS_SETFONT font, 0 for the system font
-    bool ownFont{false};       // made for this dialog, deleted with it
-    int16_t baseX{8};          // pixels per 4 horizontal dialog units
-    int16_t baseY{16};         // pixels per 8 vertical dialog units
+    HFONT font{0};        // the DS_SETFONT font, 0 for the system font
+    bool ownFont{false};  // made for this dialog, deleted with it
+    int16_t baseX{8};     // pixels per 4 horizontal dialog units
+    int16_t baseY{16};    // pixels per 8 vertical dialog units
     bool modal{false};
     bool ended{false};
     int16_t result{0};
-    HWND owner{0};             // the owner DialogBox disabled
+    HWND owner{0};  // the owner DialogBox disabled
     bool ownerWasEnabled{false};
-    HWND savedFocus{0};        // the control to give the focus back to on activation
-    WORD defId{0};             // DM_SETDEFID's id, 0 for none (Enter then gives IDOK)
+    HWND savedFocus{0};  // the control to give the focus back to on activation
+    WORD defId{0};       // DM_SETDEFID's id, 0 for none (Enter then gives IDOK)
     int16_t hookCode{MSGF_DIALOGBOX};
 };
 
 // The system menu while it is shown (one at a time).
 struct MenuPopupItem {
-    UINT command{0};   // 0: a separator
+    UINT command{0};  // 0: a separator
     const char* text{""};
     const char* accel{""};
     bool grayed{false};
@@ -163,10 +163,10 @@ struct UserState {
     std::deque<MSG> posted;
     std::deque<MSG> input;
     bool quitPending{false};
-    bool quitForced{false};         // the run is stuck: WM_QUIT passes any filter
+    bool quitForced{false};  // the run is stuck: WM_QUIT passes any filter
     int16_t quitCode{0};
-    bool polling{false};            // turning a backend event into messages
-    MSG lastMessage{};              // time and cursor of the last message retrieved
+    bool polling{false};  // turning a backend event into messages
+    MSG lastMessage{};    // time and cursor of the last message retrieved
     std::vector<std::string> registeredMessages;
 
     // Timers
@@ -180,10 +180,10 @@ struct UserState {
     RECT clip{};
     HCURSOR cursorShape{0};
     int16_t cursorCount{0};
-    bool cursorShown{true};         // as last told to the backend
-    bool syntheticMove{false};      // SetCursorPos moved the cursor; a WM_MOUSEMOVE is due
-    uint8_t keys[256]{};            // 0x80 down, 0x01 toggled
-    int translatedSinceKeyUp{0};    // characters TranslateMessage made since the last key-up
+    bool cursorShown{true};       // as last told to the backend
+    bool syntheticMove{false};    // SetCursorPos moved the cursor; a WM_MOUSEMOVE is due
+    uint8_t keys[256]{};          // 0x80 down, 0x01 toggled
+    int translatedSinceKeyUp{0};  // characters TranslateMessage made since the last key-up
     ClickRecord lastClick{};
     HWND capture{0};
 
@@ -193,7 +193,7 @@ struct UserState {
     bool appActive{false};
 
     // Hooks
-    std::vector<FARPROC> msgFilterHooks;      // front first
+    std::vector<FARPROC> msgFilterHooks;  // front first
     std::vector<FARPROC> sysMsgFilterHooks;
     std::vector<HookFrame> hookFrames;
 
@@ -221,18 +221,18 @@ inline UserState state;
 
 // ---- Shared helpers (class.cpp, window.cpp, window_pos.cpp) -------------------------------
 WindowClass* FindClass(LPCSTR name, HINSTANCE instance);
-Window* FindWindowPtr(HWND hwnd);   // nullptr for a bad handle
+Window* FindWindowPtr(HWND hwnd);  // nullptr for a bad handle
 RECT WindowRectOnScreenOf(const Window& w);
 RECT ClientRectOnScreenOf(const Window& w);
 bool IsTopLevel(const Window& w);
-HWND TopLevelOf(HWND hwnd);          // the top-level ancestor (itself for a top-level window)
-bool IsInSubtree(HWND root, HWND hwnd);   // hwnd is root or one of its descendants
+HWND TopLevelOf(HWND hwnd);              // the top-level ancestor (itself for a top-level window)
+bool IsInSubtree(HWND root, HWND hwnd);  // hwnd is root or one of its descendants
 bool IsReallyVisible(HWND hwnd);
-bool IsReallyEnabled(HWND hwnd);     // the window and every parent enabled
-RECT NonClientInsets(DWORD style, DWORD exStyle);   // left, top, right, bottom widths
-POINT ClientOrigin(HWND hwnd);       // the client area's top-left on the screen
-void BringToFront(HWND hwnd);        // in its band, with the windows it owns above it
-std::vector<HWND> TopLevelWindows(); // front first
+bool IsReallyEnabled(HWND hwnd);                   // the window and every parent enabled
+RECT NonClientInsets(DWORD style, DWORD exStyle);  // left, top, right, bottom widths
+POINT ClientOrigin(HWND hwnd);                     // the client area's top-left on the screen
+void BringToFront(HWND hwnd);                      // in its band, with the windows it owns above it
+std::vector<HWND> TopLevelWindows();               // front first
 // Cuts a hole out of a list of disjoint rectangles; they stay disjoint.
 void SubtractFromRects(std::vector<RECT>& rects, const RECT& hole);
 

@@ -102,9 +102,7 @@ Window* FindWindowPtr(HWND hwnd) {
     return it == state.windows.end() ? nullptr : it->second.get();
 }
 
-bool IsTopLevel(const Window& w) {
-    return w.parent == state.desktop && w.handle != state.desktop;
-}
+bool IsTopLevel(const Window& w) { return w.parent == state.desktop && w.handle != state.desktop; }
 
 HWND TopLevelOf(HWND hwnd) {
     Window* w = FindWindowPtr(hwnd);
@@ -165,9 +163,8 @@ void BringToFront(HWND hwnd) {
 
 using namespace platform::user;
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int16_t x,
-                    int16_t y, int16_t width, int16_t height, HWND parent, HMENU menu,
-                    HINSTANCE instance, void* param) {
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, int16_t y,
+                    int16_t width, int16_t height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
     if (!state.started) return 0;
     WindowClass* cls = FindClass(className, instance);
     if (!cls) return 0;
@@ -248,11 +245,9 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     return IsWindow(handle) ? handle : 0;
 }
 
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, int16_t y,
-                  int16_t width, int16_t height, HWND parent, HMENU menu, HINSTANCE instance,
-                  void* param) {
-    return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menu,
-                          instance, param);
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, int16_t y, int16_t width, int16_t height,
+                  HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+    return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
 }
 
 BOOL DestroyWindow(HWND hwnd) {
@@ -275,13 +270,9 @@ BOOL DestroyWindow(HWND hwnd) {
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) {
-    return FindWindowPtr(hwnd) ? TRUE : FALSE;
-}
+BOOL IsWindow(HWND hwnd) { return FindWindowPtr(hwnd) ? TRUE : FALSE; }
 
-BOOL IsWindowVisible(HWND hwnd) {
-    return IsReallyVisible(hwnd) ? TRUE : FALSE;
-}
+BOOL IsWindowVisible(HWND hwnd) { return IsReallyVisible(hwnd) ? TRUE : FALSE; }
 
 BOOL IsWindowEnabled(HWND hwnd) {
     Window* w = FindWindowPtr(hwnd);
@@ -325,9 +316,7 @@ HWND SetParent(HWND child, HWND newParent) {
     return old == state.desktop ? 0 : old;
 }
 
-HWND GetDesktopWindow() {
-    return state.desktop;
-}
+HWND GetDesktopWindow() { return state.desktop; }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
     Window* w = FindWindowPtr(hwnd);
@@ -348,9 +337,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     }
 }
 
-HWND GetTopWindow(HWND hwnd) {
-    return GetWindow(hwnd ? hwnd : state.desktop, GW_CHILD);
-}
+HWND GetTopWindow(HWND hwnd) { return GetWindow(hwnd ? hwnd : state.desktop, GW_CHILD); }
 
 HWND FindWindow(LPCSTR className, LPCSTR windowName) {
     for (HWND h : TopLevelWindows()) {

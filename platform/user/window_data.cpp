@@ -115,9 +115,7 @@ int16_t GetWindowText(HWND hwnd, LPSTR buffer, int16_t capacity) {
         SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(capacity), reinterpret_cast<LPARAM>(buffer)));
 }
 
-int16_t GetWindowTextLength(HWND hwnd) {
-    return static_cast<int16_t>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
-}
+int16_t GetWindowTextLength(HWND hwnd) { return static_cast<int16_t>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
 BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data) {
     Window* w = FindWindowPtr(hwnd);

@@ -6,21 +6,16 @@
 namespace platform::user {
 namespace {
 
-int16_t Clamp16(int v) {
-    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
-}
+int16_t Clamp16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 RECT Offset(const RECT& r, int dx, int dy) {
     return RECT{Clamp16(r.left + dx), Clamp16(r.top + dy), Clamp16(r.right + dx), Clamp16(r.bottom + dy)};
 }
 
-bool Empty(const RECT& r) {
-    return r.left >= r.right || r.top >= r.bottom;
-}
+bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     return Empty(r) ? RECT{} : r;
 }
 
@@ -43,13 +38,11 @@ void Subtract(std::vector<RECT>& rects, const RECT& hole) {
     rects.swap(out);
 }
 
-RECT ScreenRect() {
-    return RECT{0, 0, state.screen.width, state.screen.height};
-}
+RECT ScreenRect() { return RECT{0, 0, state.screen.width, state.screen.height}; }
 
 bool ActivatesOnShow(int16_t command) {
-    return command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_SHOWMAXIMIZED ||
-           command == SW_RESTORE || command == SW_SHOWMINIMIZED;
+    return command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_SHOWMAXIMIZED || command == SW_RESTORE ||
+           command == SW_SHOWMINIMIZED;
 }
 
 void PlaceInZOrder(Window& w, HWND insertAfter) {
@@ -249,9 +242,7 @@ void AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
     rect->bottom = static_cast<int16_t>(rect->bottom + in.bottom);
 }
 
-void AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) {
-    AdjustWindowRectEx(rect, style, menu, 0);
-}
+void AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { AdjustWindowRectEx(rect, style, menu, 0); }
 
 BOOL ShowWindow(HWND hwnd, int16_t command) {
     Window* w = FindWindowPtr(hwnd);
@@ -278,8 +269,7 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
     return wasVisible ? TRUE : FALSE;
 }
 
-BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int16_t x, int16_t y, int16_t width, int16_t height,
-                  UINT flags) {
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int16_t x, int16_t y, int16_t width, int16_t height, UINT flags) {
     Window* w = FindWindowPtr(hwnd);
     if (!w || hwnd == state.desktop) return FALSE;
     bool wasVisible = IsReallyVisible(hwnd);
@@ -302,8 +292,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int16_t x, int16_t y, int16_t wid
     if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
     bool isVisible = IsReallyVisible(hwnd);
     bool moved = r.left != oldRect.left || r.top != oldRect.top;
-    bool sized = (r.right - r.left) != (oldRect.right - oldRect.left) ||
-                 (r.bottom - r.top) != (oldRect.bottom - oldRect.top);
+    bool sized =
+        (r.right - r.left) != (oldRect.right - oldRect.left) || (r.bottom - r.top) != (oldRect.bottom - oldRect.top);
     bool changed = moved || sized || !(flags & SWP_NOZORDER) || wasVisible != isVisible;
     if (changed) {
         // Without redrawing, what the window leaves behind is not repainted, but the
@@ -332,13 +322,10 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int16_t x, int16_t y, int16_t wid
 }
 
 BOOL MoveWindow(HWND hwnd, int16_t x, int16_t y, int16_t width, int16_t height, BOOL repaint) {
-    return SetWindowPos(hwnd, 0, x, y, width, height,
-                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+    return SetWindowPos(hwnd, 0, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-void BringWindowToTop(HWND hwnd) {
-    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
+void BringWindowToTop(HWND hwnd) { SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 HWND WindowFromPoint(POINT point) {
     HWND found = 0;

@@ -10,10 +10,10 @@ namespace passwd {
 inline constexpr size_t LineCapacity = 256;
 
 enum class ReadResult {
-    Line,       // a line (or the text before the end of input), without its line ending
-    NoInput,    // the input ended before any character
-    TooLong,    // the line does not fit in LineCapacity - 1 bytes
-    Failed,     // the terminal could not be set up, or reading failed
+    Line,     // a line (or the text before the end of input), without its line ending
+    NoInput,  // the input ended before any character
+    TooLong,  // the line does not fit in LineCapacity - 1 bytes
+    Failed,   // the terminal could not be set up, or reading failed
 };
 
 bool InputIsTerminal();

@@ -86,10 +86,10 @@ bool GifWriter::Open(const std::string& path, int width, int height, std::string
     std::vector<uint8_t> head = {'G', 'I', 'F', '8', '9', 'a'};
     PutWord(head, width);
     PutWord(head, height);
-    head.push_back(0xF7);   // a colour table of 256 entries, 8 bits per primary
-    head.push_back(0);      // background: entry 0
-    head.push_back(0);      // square pixels
-    head.insert(head.end(), MaxColors * 3, 0);   // filled in at Close
+    head.push_back(0xF7);                       // a colour table of 256 entries, 8 bits per primary
+    head.push_back(0);                          // background: entry 0
+    head.push_back(0);                          // square pixels
+    head.insert(head.end(), MaxColors * 3, 0);  // filled in at Close
     // Loop for ever.
     const uint8_t loop[] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
     head.insert(head.end(), std::begin(loop), std::end(loop));
@@ -260,8 +260,10 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
     }
     // A new palette changes what every stored index shows: keep the whole screen.
     const bool newPalette = indexed && std::memcmp(colors, m_shownColors, sizeof colors) != 0;
-    if (!m_started || newPalette) Remember(screen, 0, m_height);
-    else Remember(screen, frame->top, frame->top + frame->height);
+    if (!m_started || newPalette)
+        Remember(screen, 0, m_height);
+    else
+        Remember(screen, frame->top, frame->top + frame->height);
     m_started = true;
     return frame;
 }
@@ -449,7 +451,7 @@ bool GifWriter::WriteFinished(bool all, std::string& error) {
         PutWord(head, frame->top);
         PutWord(head, frame->width);
         PutWord(head, frame->height);
-        head.push_back(0);   // no colour table of its own, not interlaced
+        head.push_back(0);  // no colour table of its own, not interlaced
         if (!Write(head.data(), head.size(), error) || !Write(frame->data.data(), frame->data.size(), error))
             return false;
         ++m_framesWritten;
@@ -477,7 +479,7 @@ bool GifWriter::Close(std::string& error) {
         }
     } else if (ok) {
         std::copy(table.begin(), table.end(), m_held.begin() + ColorTableOffset);
-        m_seekable = true;   // now written as it stands
+        m_seekable = true;  // now written as it stands
         ok = Write(m_held.data(), m_held.size(), error);
         m_held.clear();
     }

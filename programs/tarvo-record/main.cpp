@@ -31,9 +31,7 @@ int Fail(const std::string& message, int code) {
 }
 
 // "1 scene", "2 scenes".
-std::string Count(int n, const char* noun) {
-    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
-}
+std::string Count(int n, const char* noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
 
 }  // namespace
 
@@ -77,10 +75,11 @@ int main(int argc, char** argv) {
     headless.calendarStartSeconds = options.clock ? *options.clock : platform::SystemClock().CalendarSeconds();
     // The recording decides when the run ends, not the headless time limit.
     headless.timeLimitMillis = UINT64_MAX;
-    auto backend = std::make_unique<record::RecordingBackend>(
-        std::make_unique<platform::HeadlessBackend>(headless), options, gif, trace);
+    auto backend = std::make_unique<record::RecordingBackend>(std::make_unique<platform::HeadlessBackend>(headless),
+                                                              options, gif, trace);
     record::RecordingBackend* recorder = backend.get();
-    if (!platform::Start(std::move(backend))) return Fail(std::string("the platform could not start: ") + platform::LastRunError(), 1);
+    if (!platform::Start(std::move(backend)))
+        return Fail(std::string("the platform could not start: ") + platform::LastRunError(), 1);
     platform::RunModule(tarvoModule, WinMain, "/s");
     // The platform owns the recorder and ends it with Stop.
     bool ok = !recorder->Failed();

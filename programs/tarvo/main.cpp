@@ -55,9 +55,7 @@ platform::BackendRequest Request(platform::BackendUse use, const platform::Displ
 
 // Help files (control.hlp) are found beside the settings first, then in the
 // data folder of the program.
-void SetHelpFolders() {
-    platform::SetHelpFolders({platform::SettingsFolder(), tarvo::DataFolder()});
-}
+void SetHelpFolders() { platform::SetHelpFolders({platform::SettingsFolder(), tarvo::DataFolder()}); }
 
 int NoDisplay(const std::string& why) {
     std::fprintf(stderr,
@@ -118,15 +116,10 @@ int main(int argc, char** argv) {
         std::fputs(tarvo::helpText, stdout);
         std::printf("Data folder (the help file): %s\n", tarvo::DataFolder().c_str());
         return 0;
-    case tarvo::RunKind::Version:
-        std::fputs(tarvo::versionText, stdout);
-        return 0;
-    case tarvo::RunKind::Error:
-        std::fprintf(stderr, "tarvo: %s\n", request.error.c_str());
-        return 2;
+    case tarvo::RunKind::Version: std::fputs(tarvo::versionText, stdout); return 0;
+    case tarvo::RunKind::Error: std::fprintf(stderr, "tarvo: %s\n", request.error.c_str()); return 2;
     case tarvo::RunKind::Hack:
-    case tarvo::RunKind::Module:
-        break;
+    case tarvo::RunKind::Module: break;
     }
     if (!displayOk) {
         std::fprintf(stderr, "tarvo: %s\n", error.c_str());
@@ -138,14 +131,19 @@ int main(int argc, char** argv) {
     std::string why;
     const std::string scope = platform::DisplayScope(why);
     if (scope.empty()) return NoDisplay(why);
-    // Another running tarvo process of this user on this display is another
-    // instance of the module. Saver mode then shows nothing at all, so it runs
-    // without opening the display.
-    const platform::InstanceCheck instance = platform::RegisterRunningInstance("TARVO", scope);
-    if (saverMode && !instance.registered) {
-        std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n",
-                     scope.c_str(), instance.error.c_str());
-        return 1;
+    // Another saver of this user on this display is another instance of the
+    // module; saver mode then shows nothing at all, so it runs without opening
+    // the display. Only savers count: a configuration dialog left open must not
+    // keep the screen from locking, so the configuration neither registers nor
+    // looks.
+    platform::InstanceCheck instance;
+    if (saverMode) {
+        instance = platform::RegisterRunningInstance("TARVO", scope);
+        if (!instance.registered) {
+            std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n",
+                         scope.c_str(), instance.error.c_str());
+            return 1;
+        }
     }
     const HINSTANCE previous = instance.otherRunning ? OtherInstance : 0;
     platform::BackendUse use = saverMode ? platform::BackendUse::Saver : platform::BackendUse::Dialogs;

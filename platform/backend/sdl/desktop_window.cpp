@@ -126,8 +126,10 @@ void DesktopWindow::Present(const ScreenPixels& screen, const RECT& dirty) {
     m_lastScreen = screen;
     const std::vector<RECT> parts = m_update.Parts(screen, dirty, m_format);
     if (parts.empty()) return;
-    if (m_x11.IsOpen()) m_x11.Send(screen, parts, m_scale, m_update.Palette(), m_update.First());
-    else PresentThroughSurface(surface, screen, parts);
+    if (m_x11.IsOpen())
+        m_x11.Send(screen, parts, m_scale, m_update.Palette(), m_update.First());
+    else
+        PresentThroughSurface(surface, screen, parts);
     m_update.Sent();
 }
 

@@ -10,12 +10,12 @@
 #include <cstdlib>
 #include <vector>
 
+#include "backend/desktop/quit_events.h"
+#include "backend/desktop/watchdog.h"
 #include "backend/sdl/desktop_window.h"
 #include "backend/sdl/sdl_events.h"
 #include "backend/sdl/sdl_library.h"
 #include "backend/sdl/top_level_windows.h"
-#include "backend/desktop/quit_events.h"
-#include "backend/desktop/watchdog.h"
 #include "backend/sdl/x11_desktop.h"
 #include "platform/application.h"
 
@@ -60,8 +60,10 @@ public:
     bool PollInput(InputEvent& event) override;
     bool WaitForInput(std::optional<uint64_t> deadline) override;
     void Present(const ScreenPixels& screen, const RECT& dirty) override {
-        if (m_separate) m_topLevels.Present(screen, dirty);
-        else m_window.Present(screen, dirty);
+        if (m_separate)
+            m_topLevels.Present(screen, dirty);
+        else
+            m_window.Present(screen, dirty);
     }
     bool ShowsTopLevelWindows() const override { return m_separate; }
     void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows) override {
@@ -124,8 +126,8 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     if (!StartVideo(error)) return false;
     m_sdlStarted = true;
 
-    const std::string where = m_displayName.empty() ? std::string("the display")
-                                                    : "the display \"" + m_displayName + "\"";
+    const std::string where =
+        m_displayName.empty() ? std::string("the display") : "the display \"" + m_displayName + "\"";
     if (SDL_GetNumVideoDisplays() < 1) {
         error = where + " reports no screens";
         return false;

@@ -11,14 +11,14 @@
 #include <deque>
 #include <vector>
 
-#include "backend/desktop/screen_update.h"
 #include "backend/desktop/quit_events.h"
+#include "backend/desktop/screen_update.h"
 #include "backend/desktop/watchdog.h"
 #include "backend/x11/desktop_hold.h"
 #include "backend/x11/row_presenter.h"
+#include "backend/x11/x11_backend.h"
 #include "backend/x11/x11_keys.h"
 #include "platform/application.h"
-#include "backend/x11/x11_backend.h"
 
 // After the platform's headers: X makes TrueColor, None and Bool macros.
 #include <X11/XKBlib.h>
@@ -111,8 +111,8 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     attributes.background_pixel = BlackPixel(m_display, screen);
     attributes.border_pixel = 0;
     attributes.cursor = m_emptyCursor;
-    attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | EnterWindowMask | ExposureMask;
+    attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            EnterWindowMask | ExposureMask;
     m_window = XCreateWindow(m_display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
                              CopyFromParent, InputOutput, CopyFromParent,
                              CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWCursor | CWEventMask, &attributes);
@@ -127,8 +127,8 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     XSetWMProtocols(m_display, m_window, &m_deleteWindow, 1);
     // A compositor need not redraw the desktop under a window that covers it.
     const long bypass = 1;
-    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_BYPASS_COMPOSITOR", False), XA_CARDINAL,
-                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&bypass), 1);
+    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_BYPASS_COMPOSITOR", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&bypass), 1);
     if (!m_rows.Open(m_display, m_window)) {
         error = "the display \"" + name + "\" has no visual of 32-bit true-colour pixels";
         return false;
@@ -164,8 +164,8 @@ void X11DesktopBackend::Name(const std::string& title) {
     XClassHint hint{classes.data(), classes.data() + program.size() + 1};
     XSetClassHint(m_display, m_window, &hint);
     const long pid = static_cast<long>(getpid());
-    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
 }
 
 void X11DesktopBackend::Close() {
@@ -261,8 +261,7 @@ void X11DesktopBackend::Translate(XEvent& x) {
             m_pending.push_back(event);
         }
         return;
-    default:
-        return;
+    default: return;
     }
 }
 

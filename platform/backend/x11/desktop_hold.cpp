@@ -4,6 +4,11 @@
 #include <X11/Xlib.h>
 
 namespace platform::x11 {
+namespace {
+
+int IgnoreError(Display*, XErrorEvent*) { return 0; }
+
+}  // namespace
 
 void DesktopHold::Start(Display* display, Window window) {
     Stop();
@@ -11,6 +16,13 @@ void DesktopHold::Start(Display* display, Window window) {
     m_window = window;
     m_keyboard = m_pointer = false;
     m_mapped = true;
+    // Whoever had the keyboard's focus gets it back at the end (a dialog left
+    // open under the saver is usable again at once).
+    Window focus = 0;
+    int revert = RevertToPointerRoot;
+    XGetInputFocus(display, &focus, &revert);
+    m_previousFocus = focus;
+    m_previousRevert = revert;
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
     XSelectInput(display, window, attributes.your_event_mask | VisibilityChangeMask | StructureNotifyMask);
@@ -22,10 +34,34 @@ void DesktopHold::Stop() {
     if (m_display) {
         if (m_keyboard) XUngrabKeyboard(m_display, CurrentTime);
         if (m_pointer) XUngrabPointer(m_display, CurrentTime);
+        if (m_focusTaken) RestoreFocus();
         XFlush(m_display);
     }
     m_display = nullptr;
     m_keyboard = m_pointer = false;
+    m_previousFocus = 0;
+    m_focusTaken = false;
+}
+
+void DesktopHold::RestoreFocus() {
+    // The window that had the focus may be gone or hidden by now, and no focus
+    // at all (None) would leave the keyboard dead: the pointer's window then.
+    // Asking about a window that is gone is an error: passed over here, also
+    // where the connection's own handler (SDL's) would end the program.
+    XSync(m_display, False);
+    int (*previousHandler)(Display*, XErrorEvent*) = XSetErrorHandler(IgnoreError);
+    Window focus = m_previousFocus;
+    int revert = m_previousRevert;
+    XWindowAttributes attributes{};
+    if (focus == None || focus == m_window ||
+        (focus != PointerRoot &&
+         (!XGetWindowAttributes(m_display, focus, &attributes) || attributes.map_state != IsViewable))) {
+        focus = PointerRoot;
+        revert = RevertToPointerRoot;
+    }
+    XSetInputFocus(m_display, focus, revert, CurrentTime);
+    XSync(m_display, False);
+    XSetErrorHandler(previousHandler);
 }
 
 void DesktopHold::Keep() {
@@ -36,13 +72,15 @@ void DesktopHold::Keep() {
         return;  // the grabs follow once the window is mapped again
     }
     if (!m_keyboard) {
-        m_keyboard = XGrabKeyboard(m_display, m_window, True, GrabModeAsync, GrabModeAsync, CurrentTime) ==
-                     GrabSuccess;
-        if (m_keyboard) XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+        m_keyboard = XGrabKeyboard(m_display, m_window, True, GrabModeAsync, GrabModeAsync, CurrentTime) == GrabSuccess;
+        if (m_keyboard) {
+            XSetInputFocus(m_display, m_window, RevertToParent, CurrentTime);
+            m_focusTaken = true;
+        }
     }
     if (!m_pointer) {
-        const unsigned mask = ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
-                              LeaveWindowMask;
+        const unsigned mask =
+            ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask | LeaveWindowMask;
         m_pointer = XGrabPointer(m_display, m_window, True, mask, GrabModeAsync, GrabModeAsync, m_window, 0,
                                  CurrentTime) == GrabSuccess;
     }
@@ -74,8 +112,7 @@ void DesktopHold::HandleEvent(const XEvent& event) {
             Keep();
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -15,7 +15,7 @@ namespace platform::x11 {
 // other windows still get theirs), the pointer confined to it; it is raised
 // again whenever another window covers part of it, and mapped again if anything
 // unmaps it. A grab that is refused (another client holds one) is tried again
-// on every Keep.
+// on every Keep. Stop gives the keyboard's focus back to the window that had it.
 class DesktopHold {
 public:
     DesktopHold() = default;
@@ -34,11 +34,16 @@ public:
     bool HoldsPointer() const { return m_display && m_pointer; }
 
 private:
+    void RestoreFocus();
+
     _XDisplay* m_display{nullptr};
     unsigned long m_window{0};
     bool m_keyboard{false};
     bool m_pointer{false};
     bool m_mapped{true};
+    unsigned long m_previousFocus{0};  // the focus before Start (PointerRoot is 1)
+    int m_previousRevert{0};
+    bool m_focusTaken{false};
 };
 
 }  // namespace platform::x11

@@ -35,7 +35,7 @@ const BackendEntry x11DesktopEntry{"x11", UseBit(BackendUse::Saver), DesktopCanS
 
 // The only backend that draws into a window it does not own; its own error
 // tells what is missing, so it always tries.
-const BackendEntry x11WindowEntry{
-    "x11-window", UseBit(BackendUse::Hack), [](const BackendRequest&) { return true; }, CreateInWindow};
+const BackendEntry x11WindowEntry{"x11-window", UseBit(BackendUse::Hack), [](const BackendRequest&) { return true; },
+                                  CreateInWindow};
 
 }  // namespace platform

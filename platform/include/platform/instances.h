@@ -10,9 +10,9 @@
 namespace platform {
 
 struct InstanceCheck {
-    bool registered{false};     // this process now counts as an instance
-    bool otherRunning{false};   // another process ran the module already
-    std::string error;          // why registering failed, when it did
+    bool registered{false};    // this process now counts as an instance
+    bool otherRunning{false};  // another process ran the module already
+    std::string error;         // why registering failed, when it did
 };
 
 // Registers this process as an instance of `moduleName` within `scope` (for

@@ -2,9 +2,9 @@
 // is not, and the folder must be private.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>

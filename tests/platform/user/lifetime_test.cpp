@@ -13,7 +13,7 @@ TEST_F(LifetimeTest, WindowDestroyedInsideItsOwnSentMessageIsGoneAfterwards) {
     Pump();
     recorder.handler = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (message == WM_USER && hwnd == child) {
-            DestroyWindow(w);   // the parent, and with it the window being handled
+            DestroyWindow(w);  // the parent, and with it the window being handled
             return 7;
         }
         // While it goes, the window still answers what it is sent.

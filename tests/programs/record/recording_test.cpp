@@ -2,16 +2,16 @@
 // start give the same trace and the same GIF, and the trace tells the scenes.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
+#include <sys/wait.h>
 
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,9 +90,9 @@ TEST_F(Recording, FaceOffTraceGivesTheSceneTheTurnAndTheFinish) {
     EXPECT_NE(scene.find("\"sceneKind\": 10, \"sceneRepeats\": 0, \"walkers\": [{\"species\": 0, \"x\": "),
               std::string::npos)
         << scene;
-    for (const char* field : {"\"y\": ", "\"dx\": ", "\"dy\": 0", "\"width\": 230", "\"height\": 116",
-                              "\"frameCount\": 5", "\"delayWeight\": 100", "{\"species\": 2, ", "\"width\": 399",
-                              "\"delayWeight\": 110"})
+    for (const char* field :
+         {"\"y\": ", "\"dx\": ", "\"dy\": 0", "\"width\": 230", "\"height\": 116", "\"frameCount\": 5",
+          "\"delayWeight\": 100", "{\"species\": 2, ", "\"width\": 399", "\"delayWeight\": 110"})
         EXPECT_NE(scene.find(field), std::string::npos) << field << " in " << scene;
     const int enteredDx = std::stoi(scene.substr(scene.find("\"dx\": ") + 6));
     const int enteredX = std::stoi(scene.substr(scene.find("\"x\": ") + 5));
@@ -180,8 +180,9 @@ TEST_F(Recording, DesktopSizeAtTheDisplaysScaleFromTheFirstAnimal) {
 }
 
 TEST_F(Recording, CountsInTheLastLineAreGrammatical) {
-    std::string command = "TARVO_HOME='" + m_dir + "' '" + Program + "' --virtual --clock 1700000024 --scenes 1 --fps 1 --out '" +
-                          m_dir + "/one.gif' 2>&1 >/dev/null | tail -n 1";
+    std::string command = "TARVO_HOME='" + m_dir + "' '" + Program +
+                          "' --virtual --clock 1700000024 --scenes 1 --fps 1 --out '" + m_dir +
+                          "/one.gif' 2>&1 >/dev/null | tail -n 1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char line[512] = {};
@@ -209,13 +210,14 @@ TEST_F(Recording, UnreadableSettingsFileIsToldOnceAndTheSaverRunsWithItsDefaults
     const std::string home = m_dir + "/home";
     ASSERT_EQ(std::system(("mkdir -p '" + home + "/control.ini'").c_str()), 0);
     const std::string err = m_dir + "/err.txt";
-    std::string command = "TARVO_HOME='" + home + "' '" + Program + "' --virtual --seconds 1 --out '" + m_dir +
-                          "/x.gif' 2>'" + err + "'";
+    std::string command =
+        "TARVO_HOME='" + home + "' '" + Program + "' --virtual --seconds 1 --out '" + m_dir + "/x.gif' 2>'" + err + "'";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string told = ReadFile(err);
-    const std::string message = "tarvo-record: cannot read " + home + "/control.ini: Is a directory; it counts as missing\n";
+    const std::string message =
+        "tarvo-record: cannot read " + home + "/control.ini: Is a directory; it counts as missing\n";
     size_t at = told.find(message);
     EXPECT_NE(at, std::string::npos) << told;
     EXPECT_EQ(told.find(message, at + 1), std::string::npos) << "told once: " << told;
