@@ -6,6 +6,7 @@
 #include "backend/backend_table.h"
 #include "backend/headless/headless_entry.h"
 #include "platform/backends.h"
+#include "platform/instances.h"
 #ifdef PLATFORM_BACKEND_X11
 #include "backend/x11/x11_entry.h"
 #endif
@@ -78,7 +79,7 @@ std::unique_ptr<Backend> OpenBackend(const BackendRequest& request, std::string&
     if (!tried) {
         // No display named at all, or none of this build's backends for it.
         std::string why;
-        DisplayScope(why);
+        DisplayName(why);
         error = why.empty() ? "this build has no backend to " + std::string(UseText(request.use)) : why;
     }
     return nullptr;
@@ -91,7 +92,7 @@ std::vector<std::string> BackendNames(BackendUse use) {
     return names;
 }
 
-std::string DisplayScope(std::string& why) {
+std::string DisplayName(std::string& why) {
     why.clear();
     if (std::string x = EnvironmentValue("DISPLAY"); !x.empty()) {
         const size_t colon = x.rfind(':');
@@ -103,6 +104,11 @@ std::string DisplayScope(std::string& why) {
     if (std::string driver = EnvironmentValue("SDL_VIDEODRIVER"); !driver.empty()) return "sdl:" + driver;
     why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return "";
+}
+
+std::string DisplayScope(const std::string& name) {
+    const std::string x = EnvironmentValue("DISPLAY");
+    return x.empty() ? name : XServerScope(x);
 }
 
 }  // namespace platform

@@ -129,26 +129,27 @@ int main(int argc, char** argv) {
     const std::string& commandLine = request.commandLine;
     const bool saverMode = ChooseRunMode(commandLine.c_str()) == RunSaver;
     std::string why;
-    const std::string scope = platform::DisplayScope(why);
-    if (scope.empty()) return NoDisplay(why);
-    // Another saver of this user on this display is another instance of the
-    // module; saver mode then shows nothing at all, so it runs without opening
-    // the display. Only savers count: a configuration dialog left open must not
-    // keep the screen from locking, so the configuration neither registers nor
-    // looks.
+    const std::string display = platform::DisplayName(why);
+    if (display.empty()) return NoDisplay(why);
+    const std::string scope = platform::DisplayScope(display);
+    // Another saver of this user on this display's server is another instance
+    // of the module; saver mode then shows nothing at all, so it runs without
+    // opening the display. Only savers count: a configuration dialog left open
+    // must not keep the screen from locking, so the configuration neither
+    // registers nor looks.
     platform::InstanceCheck instance;
     if (saverMode) {
         instance = platform::RegisterRunningInstance("TARVO", scope);
         if (!instance.registered) {
             std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n",
-                         scope.c_str(), instance.error.c_str());
+                         display.c_str(), instance.error.c_str());
             return 1;
         }
     }
     const HINSTANCE previous = instance.otherRunning ? OtherInstance : 0;
     platform::BackendUse use = saverMode ? platform::BackendUse::Saver : platform::BackendUse::Dialogs;
     if (previous != 0 && saverMode) {
-        std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", scope.c_str());
+        std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", display.c_str());
         use = platform::BackendUse::Unseen;
     }
     std::unique_ptr<platform::Backend> backend = platform::OpenBackend(Request(use, environment.display), error);

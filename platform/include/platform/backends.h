@@ -52,10 +52,14 @@ std::unique_ptr<Backend> OpenBackend(const BackendRequest& request, std::string&
 // The names of this build's backends that serve `use`, in the order of preference.
 std::vector<std::string> BackendNames(BackendUse use);
 
-// The display that the program would show on, as one text for the instance
-// check: the X display without its screen number (":0.1" is the server of
-// ":0"), else the Wayland display, else the SDL video driver that the user chose.
-// "" with the reason in `why` when the environment names none.
-std::string DisplayScope(std::string& why);
+// The display that the program would show on, as the user named it: the X
+// display without its screen number (":0.1" is the server of ":0"), else the
+// Wayland display, else the SDL video driver that the user chose. "" with the
+// reason in `why` when the environment names none.
+std::string DisplayName(std::string& why);
+
+// One text per display server, for the instance check: every spelling of one X
+// server (":47", ":47.0", "unix:47") is the same one; another display is its name.
+std::string DisplayScope(const std::string& name);
 
 }  // namespace platform
