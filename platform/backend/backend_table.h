@@ -33,8 +33,10 @@ struct BackendEntry {
     // Whether the environment offers it a display: a cheap look (variables),
     // no connection. A backend the user chose is opened without this look.
     bool (*canServeHere)(const BackendRequest& request);
-    // Opens it; nullptr with the reason in `error`.
-    std::unique_ptr<Backend> (*create)(const BackendRequest& request, std::string& error);
+    // Opens it; nullptr with the reason in `error`, and `refused` set when it
+    // reached its display but must not show there (OpenBackend then tries no
+    // other backend).
+    std::unique_ptr<Backend> (*create)(const BackendRequest& request, std::string& error, bool& refused);
 };
 
 // The variable's value, "" when it is unset.

@@ -49,7 +49,7 @@ std::string NamesText(BackendUse use) {
     return names.empty() ? "none" : names;
 }
 
-std::unique_ptr<Backend> OpenChosen(const BackendRequest& request, std::string& error) {
+std::unique_ptr<Backend> OpenChosen(const BackendRequest& request, std::string& error, bool& refused) {
     const auto found = std::find_if(std::begin(backendTable), std::end(backendTable),
                                     [&](const BackendEntry* entry) { return request.chosen == entry->name; });
     if (found == std::end(backendTable)) {
@@ -62,19 +62,21 @@ std::unique_ptr<Backend> OpenChosen(const BackendRequest& request, std::string& 
                 NamesText(request.use) + " can)";
         return nullptr;
     }
-    return (*found)->create(request, error);
+    return (*found)->create(request, error, refused);
 }
 
 }  // namespace
 
-std::unique_ptr<Backend> OpenBackend(const BackendRequest& request, std::string& error) {
-    if (!request.chosen.empty() && request.use != BackendUse::Unseen) return OpenChosen(request, error);
+std::unique_ptr<Backend> OpenBackend(const BackendRequest& request, std::string& error, bool& refused) {
+    refused = false;
+    if (!request.chosen.empty() && request.use != BackendUse::Unseen) return OpenChosen(request, error, refused);
     bool tried = false;
     for (const BackendEntry* entry : backendTable) {
         if (!Serves(*entry, request.use) || !entry->canServeHere(request)) continue;
         tried = true;
         error.clear();
-        if (std::unique_ptr<Backend> backend = entry->create(request, error)) return backend;
+        if (std::unique_ptr<Backend> backend = entry->create(request, error, refused)) return backend;
+        if (refused) return nullptr;
     }
     if (!tried) {
         // No display named at all, or none of this build's backends for it.

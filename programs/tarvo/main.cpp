@@ -22,6 +22,7 @@
 #include "platform/start_trace.h"
 #include "program_options.h"
 #include "settings/settings_store.h"
+#include "win16/kernel.h"
 
 namespace {
 
@@ -33,6 +34,9 @@ void TellProfileProblem(const platform::ProfileProblem& problem) {
 
 // What stands for another running instance of the module.
 constexpr HINSTANCE OtherInstance = 1;
+// How long a protected saver waits for another client to let go of the
+// keyboard before it gives up.
+constexpr int KeyboardFirstSeconds = 5;
 
 // The saver's busy delays are its pacing; at the idle class they take only the
 // time that nobody else wants. Only this thread: the backend's watchdog keeps
@@ -52,6 +56,10 @@ platform::BackendRequest Request(platform::BackendUse use, const platform::Displ
     if (const char* chosen = std::getenv("TARVO_BACKEND")) request.chosen = chosen;
     return request;
 }
+
+// Whether the saver will ask for the password when it wakes, as the module
+// reads it ("PWProtected" in [ScreenSaver.Tarvolin] of control.ini).
+bool SaverIsProtected() { return GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, "control.ini") != 0; }
 
 // Help files (control.hlp) are found beside the settings first, then in the
 // data folder of the program.
@@ -75,7 +83,8 @@ int RunHack(const tarvo::HackRequest& hack) {
     request.window = hack.window;
     request.root = hack.root;
     std::string error;
-    std::unique_ptr<platform::Backend> backend = platform::OpenBackend(request, error);
+    bool refused = false;
+    std::unique_ptr<platform::Backend> backend = platform::OpenBackend(request, error, refused);
     if (!backend) {
         std::fprintf(stderr, "tarvo: cannot draw in the window: %s\n", error.c_str());
         return 1;
@@ -152,7 +161,18 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", display.c_str());
         use = platform::BackendUse::Unseen;
     }
-    std::unique_ptr<platform::Backend> backend = platform::OpenBackend(Request(use, environment.display), error);
+    platform::BackendRequest backendRequest = Request(use, environment.display);
+    // A protected saver shows itself only once it holds the keyboard.
+    if (use == platform::BackendUse::Saver && SaverIsProtected())
+        backendRequest.keyboardFirstSeconds = KeyboardFirstSeconds;
+    bool refused = false;
+    std::unique_ptr<platform::Backend> backend = platform::OpenBackend(backendRequest, error, refused);
+    if (refused) {
+        // A launcher must know that the screen is not locked.
+        std::fprintf(stderr, "tarvo: %s\n", error.c_str());
+        platform::UnregisterRunningInstance();
+        return 1;
+    }
     if (!backend) return NoDisplay(error);
     if (use == platform::BackendUse::Saver && idlePriority) LowerPriority();
     platform::TraceStart("the display and its window are open");

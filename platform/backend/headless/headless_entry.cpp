@@ -9,7 +9,9 @@ const BackendEntry headlessEntry{
     "headless",
     UseBit(BackendUse::Unseen),
     [](const BackendRequest&) { return true; },
-    [](const BackendRequest&, std::string&) -> std::unique_ptr<Backend> { return std::make_unique<HeadlessBackend>(); },
+    [](const BackendRequest&, std::string&, bool&) -> std::unique_ptr<Backend> {
+        return std::make_unique<HeadlessBackend>();
+    },
 };
 
 }  // namespace platform

@@ -13,7 +13,7 @@ bool CanServeHere(const BackendRequest&) {
            !EnvironmentValue("SDL_VIDEODRIVER").empty();
 }
 
-std::unique_ptr<Backend> Create(const BackendRequest& request, std::string& error) {
+std::unique_ptr<Backend> Create(const BackendRequest& request, std::string& error, bool&) {
     SdlOptions options;
     options.title = request.title;
     options.display = request.display;

@@ -14,14 +14,15 @@ bool HasXDisplay() { return !EnvironmentValue("DISPLAY").empty(); }
 // the user chose for SDL leaves the display to SDL.
 bool DesktopCanServeHere(const BackendRequest&) { return HasXDisplay() && EnvironmentValue("SDL_VIDEODRIVER").empty(); }
 
-std::unique_ptr<Backend> CreateDesktop(const BackendRequest& request, std::string& error) {
+std::unique_ptr<Backend> CreateDesktop(const BackendRequest& request, std::string& error, bool& refused) {
     X11DesktopOptions options;
     options.title = request.title;
     options.display = request.display;
-    return CreateX11DesktopBackend(options, error);
+    options.keyboardFirstSeconds = request.keyboardFirstSeconds;
+    return CreateX11DesktopBackend(options, error, &refused);
 }
 
-std::unique_ptr<Backend> CreateInWindow(const BackendRequest& request, std::string& error) {
+std::unique_ptr<Backend> CreateInWindow(const BackendRequest& request, std::string& error, bool&) {
     X11WindowOptions options;
     options.window = request.window;
     options.root = request.root;

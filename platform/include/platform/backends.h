@@ -37,6 +37,10 @@ struct BackendRequest {
     // Hack: the window to draw into; 0 with `root` set draws on the root window.
     uint64_t window{0};
     bool root{false};
+    // Saver: the saver is shown only once it holds the keyboard, tried for this
+    // many seconds while another client holds it (a protected saver: a screen
+    // that looks locked must not send its keys elsewhere). 0: shown at once.
+    int keyboardFirstSeconds{0};
     // The backend a user named ("" for the best one here). It is used alone, for
     // every use but Unseen; one that this build lacks or that cannot serve the
     // use is an error naming the ones that can.
@@ -46,8 +50,10 @@ struct BackendRequest {
 // Opens the first backend in the table that serves the request's use and can
 // serve here (the environment names its display); when one fails to open, the
 // next is tried. nullptr with the reason in `error` (the last failure's) when
-// none opens.
-std::unique_ptr<Backend> OpenBackend(const BackendRequest& request, std::string& error);
+// none opens. A backend that reached its display but refused to show there
+// (the keyboard that a protected saver needs is held by another client) ends
+// the search: `refused` is set, and no other backend is tried.
+std::unique_ptr<Backend> OpenBackend(const BackendRequest& request, std::string& error, bool& refused);
 
 // The names of this build's backends that serve `use`, in the order of preference.
 std::vector<std::string> BackendNames(BackendUse use);
