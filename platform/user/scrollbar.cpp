@@ -5,10 +5,8 @@
 // focus the arrow keys, Page Up, Page Down, Home and End ask for the same. Every
 // request goes to the parent as WM_VSCROLL or WM_HSCROLL, which moves the thumb
 // with SetScrollPos.
-#include <map>
-
+#include "user/control_state.h"
 #include "user/controls.h"
-#include "user/user_state.h"
 
 namespace platform::user {
 namespace {
@@ -28,7 +26,7 @@ struct ScrollBar {
     bool keyDown{false};       // a key asked for a scroll; its release ends it
 };
 
-std::map<HWND, ScrollBar> scrollBars;
+ControlStates<ScrollBar> scrollBars;
 
 // The first repeat of a held arrow or page comes after this many milliseconds,
 // the next ones after the second.
@@ -36,9 +34,9 @@ constexpr UINT FirstRepeatMillis = 200;
 constexpr UINT RepeatMillis = 50;
 constexpr UINT RepeatTimer = 1;
 
-ScrollBar& Of(HWND hwnd) { return scrollBars[hwnd]; }
+ScrollBar& Of(HWND hwnd) { return scrollBars.Of(hwnd); }
 
-bool IsVertical(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & SBS_VERT) != 0; }
+bool IsVertical(HWND hwnd) { return (StyleOf(hwnd) & SBS_VERT) != 0; }
 
 HBRUSH Solid(int16_t color) { return static_cast<HBRUSH>(color + 1); }
 
@@ -254,7 +252,7 @@ int16_t PositionForThumb(const ScrollBar& bar, const Geometry& g, int16_t thumbS
 }
 
 void ButtonDown(HWND hwnd, LPARAM lParam) {
-    if (GetWindowLong(hwnd, GWL_STYLE) & WS_TABSTOP) {
+    if (StyleOf(hwnd) & WS_TABSTOP) {
         if (GetFocus() != hwnd) SetFocus(hwnd);
         if (!IsWindow(hwnd)) return;
     }
@@ -354,8 +352,8 @@ void KeyUp(HWND hwnd) {
 
 LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE: Of(hwnd) = ScrollBar{}; return 0;
-    case WM_NCDESTROY: scrollBars.erase(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_CREATE: scrollBars.Start(hwnd); return 0;
+    case WM_NCDESTROY: scrollBars.Forget(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: PaintControl(hwnd, Paint); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_WANTARROWS;
@@ -383,8 +381,7 @@ LRESULT ScrollBarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 // The bar of SB_CTL: the window itself when it is a scroll bar, else nullptr.
 ScrollBar* ControlBar(HWND hwnd, int16_t which) {
     if (which != SB_CTL || !IsWindow(hwnd)) return nullptr;
-    auto it = scrollBars.find(hwnd);
-    return it == scrollBars.end() ? nullptr : &it->second;
+    return scrollBars.Find(hwnd);
 }
 
 }  // namespace
