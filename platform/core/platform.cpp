@@ -1,10 +1,8 @@
-// Starting and stopping the platform over a backend, running a module on it, and
-// the error that ended a run.
+// The top of the platform core: starting the layers over a backend and stopping
+// them, and running a module on them.
 #include "platform/platform.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,73 +20,34 @@ namespace platform {
 namespace {
 
 struct CoreState {
-    std::unique_ptr<Backend> backend;
     ClockSource* previousClock{nullptr};
     bool running{false};
-    std::string runError;
 };
 CoreState coreState;
 
-// Whether a pixel inside `area` of the screen is not black.
-bool AnyLitPixel(const ScreenPixels& screen, const RECT& area) {
-    const int left = std::max<int>(area.left, 0), right = std::min<int>(area.right, screen.width);
-    const int top = std::max<int>(area.top, 0), bottom = std::min<int>(area.bottom, screen.height);
-    for (int y = top; y < bottom; ++y) {
-        const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(y) * screen.stride;
-        for (int x = left; x < right; ++x) {
-            if (screen.mode == ColorMode::TrueColor) {
-                uint32_t pixel;
-                std::memcpy(&pixel, row + x * 4, 4);
-                if ((pixel & 0xFFFFFF) != 0) return true;
-            } else if (screen.palette) {
-                const PaletteColor& c = screen.palette[row[x]];
-                if (c.r != 0 || c.g != 0 || c.b != 0) return true;
-            }
-        }
-    }
-    return false;
+// The GDI's screen and what changed on it, for the presents of the run.
+bool TakeScreenChange(ScreenPixels& screen, RECT& changed) {
+    if (!gdi::IsStarted() || !gdi::TakeDirtyRect(changed)) return false;
+    screen = gdi::Screen();
+    return true;
 }
 
 }  // namespace
 
-namespace core {
-
-void SetRunError(const std::string& text) {
-    if (coreState.runError.empty()) coreState.runError = text;
-}
-
-bool HasRunError() { return !coreState.runError.empty(); }
-
-void PresentScreen() {
-    Backend* backend = coreState.backend.get();
-    if (!backend || !gdi::IsStarted()) return;
-    RECT dirty;
-    if (!gdi::TakeDirtyRect(dirty)) return;
-    const ScreenPixels screen = gdi::Screen();
-    backend->Present(screen, dirty);
-    if (StartTraceOn() && AnyLitPixel(screen, dirty)) EndStartTrace("the first lit pixel presented");
-}
-
-void PresentDrawing() {
-    Backend* backend = coreState.backend.get();
-    if (backend && !backend->ShowsTopLevelWindows()) PresentScreen();
-}
-
-}  // namespace core
-
 bool Start(std::unique_ptr<Backend> backend) {
     if (coreState.running || !backend) return false;
-    coreState.runError.clear();
+    core::ClearRunError();
     // Text must be readable: without its font the platform does not start.
     if (std::string error; !gdi::FontsAvailable(error)) {
-        coreState.runError = error;
+        core::SetRunError(error);
         return false;
     }
-    coreState.backend = std::move(backend);
-    coreState.previousClock = SetClockSource(&coreState.backend->Clock());
+    coreState.previousClock = SetClockSource(&backend->Clock());
+    ScreenSpec screen = backend->Screen();
+    core::SetBackend(std::move(backend));
     GetTickCount();  // the platform's milliseconds count from here
-    ScreenSpec screen = coreState.backend->Screen();
     gdi::Startup(screen);
+    core::SetScreenChangeSource(TakeScreenChange);
     user::Startup(screen);
     help::Startup();
     coreState.running = true;
@@ -98,19 +57,16 @@ bool Start(std::unique_ptr<Backend> backend) {
 void Stop() {
     if (!coreState.running) return;
     user::Shutdown();
+    core::SetScreenChangeSource(nullptr);
     gdi::Shutdown();
     kernel::Shutdown();
     SetClockSource(coreState.previousClock);
     coreState.previousClock = nullptr;
-    coreState.backend.reset();
+    core::TakeBackend().reset();
     coreState.running = false;
 }
 
 bool IsRunning() { return coreState.running; }
-
-Backend* CurrentBackend() { return coreState.backend.get(); }
-
-const char* LastRunError() { return coreState.runError.c_str(); }
 
 int16_t RunModule(const ModuleDefinition& module, WinMainProc winMain, const char* commandLine, HINSTANCE previous) {
     if (!coreState.running || !winMain) {
@@ -127,8 +83,7 @@ int16_t RunModule(const ModuleDefinition& module, WinMainProc winMain, const cha
     line.push_back('\0');
     int16_t exitCode = winMain(instance, previous, line.data(), SW_SHOWNORMAL);
     FreeModule(instance);
-    if (!coreState.runError.empty())
-        std::fprintf(stderr, "%s: %s\n", module.name ? module.name : "module", coreState.runError.c_str());
+    if (core::HasRunError()) std::fprintf(stderr, "%s: %s\n", module.name ? module.name : "module", LastRunError());
     return exitCode;
 }
 
