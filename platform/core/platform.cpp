@@ -34,11 +34,11 @@ bool TakeScreenChange(ScreenPixels& screen, RECT& changed) {
 
 }  // namespace
 
-bool Start(std::unique_ptr<Backend> backend) {
+bool Start(std::unique_ptr<Backend> backend, TextNeed text) {
     if (coreState.running || !backend) return false;
     core::ClearRunError();
     // Text must be readable: without its font the platform does not start.
-    if (std::string error; !gdi::FontsAvailable(error)) {
+    if (std::string error; text == TextNeed::Required && !gdi::FontsAvailable(error)) {
         core::SetRunError(error);
         return false;
     }
@@ -53,6 +53,8 @@ bool Start(std::unique_ptr<Backend> backend) {
     coreState.running = true;
     return true;
 }
+
+bool FontAvailable(std::string& error) { return gdi::FontsAvailable(error); }
 
 void Stop() {
     if (!coreState.running) return;
