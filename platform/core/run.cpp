@@ -1,12 +1,11 @@
 // The bottom of the platform core: the backend of the run, the error that ended
 // it, and presenting the screen's changes.
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <utility>
 
 #include "core/core_internal.h"
 #include "platform/platform.h"
+#include "platform/screen_pixels.h"
 #include "platform/start_trace.h"
 
 namespace platform {
@@ -18,26 +17,6 @@ struct RunState {
     core::ScreenChangeSource screenChanges{nullptr};
 };
 RunState runState;
-
-// Whether a pixel inside `area` of the screen is not black.
-bool AnyLitPixel(const ScreenPixels& screen, const RECT& area) {
-    const int left = std::max<int>(area.left, 0), right = std::min<int>(area.right, screen.width);
-    const int top = std::max<int>(area.top, 0), bottom = std::min<int>(area.bottom, screen.height);
-    for (int y = top; y < bottom; ++y) {
-        const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(y) * screen.stride;
-        for (int x = left; x < right; ++x) {
-            if (screen.mode == ColorMode::TrueColor) {
-                uint32_t pixel;
-                std::memcpy(&pixel, row + x * 4, 4);
-                if ((pixel & 0xFFFFFF) != 0) return true;
-            } else if (screen.palette) {
-                const PaletteColor& c = screen.palette[row[x]];
-                if (c.r != 0 || c.g != 0 || c.b != 0) return true;
-            }
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -64,7 +43,7 @@ void PresentScreen() {
     RECT dirty;
     if (!runState.screenChanges(screen, dirty)) return;
     backend->Present(screen, dirty);
-    if (StartTraceOn() && AnyLitPixel(screen, dirty)) EndStartTrace("the first lit pixel presented");
+    if (StartTraceOn() && AnyPixelLit(screen, dirty)) EndStartTrace("the first lit pixel presented");
 }
 
 void PresentDrawing() {
