@@ -5,6 +5,8 @@
 // names outside the ANSI code page work.
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 

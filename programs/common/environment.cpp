@@ -3,19 +3,42 @@
 
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/wide_text.h"
+#endif
+
 namespace tarvo {
 namespace {
 
+#ifdef _WIN32
+// Through the wide-character environment, so that a folder outside the ANSI
+// code page arrives whole, as UTF-8.
+std::string Variable(const char* name) {
+    const std::u16string wideName = platform::Utf16FromUtf8(name);
+    wchar_t value[32768];
+    const DWORD length = GetEnvironmentVariableW(reinterpret_cast<const wchar_t*>(wideName.c_str()), value, 32768);
+    if (length == 0 || length >= 32768) return "";
+    return platform::Utf8FromUtf16(std::u16string(value, value + length));
+}
+#else
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
+#endif
 
 }  // namespace
 
 platform::Application ApplicationFromEnvironment() {
     platform::Application application;
+#ifdef _WIN32
+    // %APPDATA%\Tarvolin, as Windows programs name their folders.
+    application.name = "Tarvolin";
+#else
     application.name = "tarvo";
+#endif
     application.settingsFolder = Variable("TARVO_HOME");
     application.runtimeFolder = Variable("TARVO_RUNTIME_DIR");
     return application;
