@@ -269,6 +269,13 @@ void SetPressed(HWND hwnd, bool pressed) {
 void SetCheck(HWND hwnd, WORD check) {
     UINT kind = Kind(hwnd);
     if (!IsCheckBox(kind) && !IsRadio(kind)) return;
+    if (IsRadio(kind)) {
+        // The checked radio button is its group's tab stop: Tab into the group
+        // lands on the current choice.
+        LONG style = GetWindowLong(hwnd, GWL_STYLE);
+        LONG wanted = check ? (style | WS_TABSTOP) : (style & ~static_cast<LONG>(WS_TABSTOP));
+        if (wanted != style) SetWindowLong(hwnd, GWL_STYLE, wanted);
+    }
     if (check > BST_INDETERMINATE) check = BST_CHECKED;
     if (check == BST_INDETERMINATE && kind != BS_3STATE && kind != BS_AUTO3STATE) check = BST_CHECKED;
     Button& b = Of(hwnd);

@@ -112,8 +112,8 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
 
     HWND ownerTop = owner ? TopLevelOf(owner) : 0;
     if (ownerTop == state.desktop) ownerTop = 0;
+    // The template's DS_* bits stay in the style, where GetWindowLong finds them.
     DWORD style = t.style & ~(WS_VISIBLE | WS_CHILD);
-    style &= ~static_cast<DWORD>(DS_SETFONT | DS_MODALFRAME | DS_ABSALIGN | DS_SYSMODAL | DS_LOCALEDIT | DS_NOIDLEMSG);
     DWORD exStyle = (t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
     if (t.style & DS_SYSMODAL) exStyle |= WS_EX_TOPMOST;
     RECT r = DialogRect(t, owner, t.style & ~WS_VISIBLE, exStyle, info, pixelUnits);

@@ -88,7 +88,8 @@ bool PressMnemonic(HWND dialog, char typed) {
     for (size_t n = 0; n < controls.size(); ++n) {
         size_t index = (start + n) % controls.size();
         HWND c = controls[index];
-        if (!(StyleOf(c) & WS_VISIBLE) || ControlMnemonic(c) != key) continue;
+        // A hidden or disabled control, label or not, takes no mnemonic.
+        if (!CanTakeFocus(c) || ControlMnemonic(c) != key) continue;
         UINT code = DialogCode(c);
         if ((code & DLGC_STATIC) || IsGroupBox(c)) {
             for (size_t k = 1; k < controls.size(); ++k) {
@@ -99,7 +100,6 @@ bool PressMnemonic(HWND dialog, char typed) {
             }
             return true;
         }
-        if (StyleOf(c) & WS_DISABLED) continue;
         if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)) {
             if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) FocusControl(dialog, c);
             Click(c);

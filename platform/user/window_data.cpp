@@ -2,6 +2,7 @@
 // bytes, procedure), its text, its properties and its enabled state.
 #include <cstring>
 
+#include "user/dialog_internal.h"
 #include "user/user_state.h"
 #include "user/window_internal.h"
 #include "win16/kernel.h"
@@ -160,8 +161,12 @@ BOOL EnableWindow(HWND hwnd, BOOL enable) {
         w->style &= ~WS_DISABLED;
     } else {
         w->style |= WS_DISABLED;
-        // A disabled window keeps neither the keyboard nor the mouse.
-        if (IsInSubtree(hwnd, state.focus)) SetFocus(0);
+        // A disabled window keeps neither the keyboard nor the mouse; a dialog
+        // gives the focus back to the same control once it is active again.
+        if (IsInSubtree(hwnd, state.focus)) {
+            if (DialogInfo* dialog = FindDialog(hwnd); dialog && state.focus != hwnd) dialog->savedFocus = state.focus;
+            SetFocus(0);
+        }
         if (IsInSubtree(hwnd, state.capture)) ReleaseCapture();
     }
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);

@@ -63,11 +63,13 @@ void EchoOn() {
     terminalState.handlersInstalled = false;
 }
 
-// One byte at a time, so that nothing past the line is taken from a pipe.
+// One byte at a time, so that nothing past the line is taken from a pipe; the
+// reading stops at the first character past MaxLineCharacters, so that an
+// endless line is refused at once instead of read to its end.
 ReadResult ReadLine(char* line, size_t& length) {
     length = 0;
     bool any = false;
-    bool tooLong = false;
+    size_t characters = 0;
     for (;;) {
         char c;
         const ssize_t got = read(STDIN_FILENO, &c, 1);
@@ -76,19 +78,20 @@ ReadResult ReadLine(char* line, size_t& length) {
         if (got == 0) break;
         any = true;
         if (c == '\n') break;
-        if (length + 1 < LineCapacity)
-            line[length++] = c;
-        else
-            tooLong = true;  // read on to the end of the line, then refuse
+        // A UTF-8 continuation byte is part of the character before it, and
+        // the carriage return of a CR LF ending is no character of the line.
+        const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\r';
+        if ((starts && ++characters > MaxLineCharacters) || length + 1 >= LineCapacity) {
+            c = 0;
+            Wipe(line, LineCapacity);
+            length = 0;
+            return ReadResult::TooLong;
+        }
+        line[length++] = c;
         c = 0;
     }
     if (length > 0 && line[length - 1] == '\r') --length;
     line[length] = '\0';
-    if (tooLong) {
-        Wipe(line, LineCapacity);
-        length = 0;
-        return ReadResult::TooLong;
-    }
     return any ? ReadResult::Line : ReadResult::NoInput;
 }
 

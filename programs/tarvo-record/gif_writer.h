@@ -33,8 +33,14 @@ public:
     bool Open(const std::string& path, int width, int height, std::string& error);
     // Adds what the screen shows now, to be shown for `delayCentis` hundredths of a second.
     bool AddFrame(const platform::ScreenPixels& screen, int delayCentis, std::string& error);
-    // Writes the last frame and the colour table, and closes the file.
+    // Writes the last frame and the colour table, and closes the file; a file
+    // that the GIF replaces is replaced only now, when every write succeeded.
     bool Close(std::string& error);
+    // Closes without finishing: a file that the GIF would replace stays as it
+    // was, and nothing of the GIF is left behind. Also done when the writer goes.
+    void Discard();
+    // The output is a pipe whose reader has gone: nothing more can reach it.
+    bool ReaderGone() const;
 
     int FramesWritten() const { return m_framesWritten; }
 
@@ -80,6 +86,8 @@ private:
 
     int m_fd{-1};
     std::string m_path;
+    std::string m_target;  // the file that Close replaces (the path, or what its link points at)
+    std::string m_temp;    // the temporary file written in its place until then
     bool m_seekable{true};
     std::vector<uint8_t> m_held;  // the whole file, when it cannot be rewound for the colour table
     int m_width{0};

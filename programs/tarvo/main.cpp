@@ -41,11 +41,11 @@ void TellProfileProblem(const platform::ProfileProblem& problem) {
 // What stands for another running instance of the module.
 constexpr HINSTANCE OtherInstance = 1;
 
-// The display the program would show on, as one text for the instance check: the
-// X display without its screen number (":0.1" is the server of ":0"), else the
-// Wayland display, else the SDL video driver that the user chose. "" when the
+// The display the program would show on, as the user named it: the X display
+// without its screen number (":0.1" is the server of ":0"), else the Wayland
+// display, else the SDL video driver that the user chose. "" when the
 // environment names none.
-std::string DisplayScope() {
+std::string DisplayName() {
     auto variable = [](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
@@ -59,6 +59,13 @@ std::string DisplayScope() {
     if (std::string wayland = variable("WAYLAND_DISPLAY"); !wayland.empty()) return "wayland:" + wayland;
     if (std::string driver = variable("SDL_VIDEODRIVER"); !driver.empty()) return "sdl:" + driver;
     return "";
+}
+
+// One scope per display server for the instance check: every spelling of one
+// X server (":47", ":47.0", "unix:47") is the same one.
+std::string DisplayScope(const std::string& name) {
+    const char* x = std::getenv("DISPLAY");
+    return x && *x ? platform::XServerScope(x) : name;
 }
 
 // The saver's busy delays are its pacing; at the idle class they take only the
@@ -173,26 +180,27 @@ int main(int argc, char** argv) {
 #ifndef TARVO_HAVE_SDL
     return NoDisplay("this build has no display backend (SDL2)");
 #else
-    const std::string scope = DisplayScope();
-    if (scope.empty()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
-    // Another saver of this user on this display is another instance of the
-    // module; saver mode then shows nothing at all, so it runs without opening
-    // the display. Only savers count: a configuration dialog left open must not
-    // keep the screen from locking, so the configuration neither registers nor
-    // looks.
+    const std::string display = DisplayName();
+    if (display.empty()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    const std::string scope = DisplayScope(display);
+    // Another saver of this user on this display's server is another instance
+    // of the module; saver mode then shows nothing at all, so it runs without
+    // opening the display. Only savers count: a configuration dialog left open
+    // must not keep the screen from locking, so the configuration neither
+    // registers nor looks.
     platform::InstanceCheck instance;
     if (saverMode) {
         instance = platform::RegisterRunningInstance("TARVO", scope);
         if (!instance.registered) {
             std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n",
-                         scope.c_str(), instance.error.c_str());
+                         display.c_str(), instance.error.c_str());
             return 1;
         }
     }
     const HINSTANCE previous = instance.otherRunning ? OtherInstance : 0;
     std::unique_ptr<platform::Backend> backend;
     if (previous != 0 && saverMode) {
-        std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", scope.c_str());
+        std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", display.c_str());
         backend = std::make_unique<platform::HeadlessBackend>();
     } else if (saverMode && (backend = OpenX11Desktop(environment.display))) {
         if (idlePriority) LowerPriority();

@@ -271,4 +271,29 @@ TEST_F(ChangePasswordTest, HelpThatCannotBeFoundShowsItsBoxAndIsNeverAskedToQuit
     EXPECT_EQ(CountHelpCalls(HELP_QUIT), 0u);
 }
 
+// A disabled label takes no mnemonic: before the old password is typed, Alt+N
+// and Alt+R leave the focus where it is.
+TEST_F(ChangePasswordTest, TheMnemonicsOfDisabledLabelsDoNothing) {
+    WriteIni("[ScreenSaver.Tarvolin]\nPWProtected=1\n[ScreenSaver]\nPassword=kiC\n");
+    Dialogs d;
+    EXPECT_EQ(Run("/c", ThroughConfigure(d, {[&] {
+                                                 EXPECT_EQ(FocusId(d.change), OldPasswordField);
+                                                 Keys({"alt+n", "alt+r"});
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(FocusId(d.change), OldPasswordField);
+                                                 Type("abc");
+                                             },
+                                             [&] {
+                                                 // Enabled now, the label sends the focus on.
+                                                 Keys({"alt+n"});
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(FocusId(d.change), NewPasswordField);
+                                                 Keys({"escape"});
+                                             }})),
+              1);
+    EXPECT_EQ(StoredPassword(), "kiC");
+}
+
 }  // namespace

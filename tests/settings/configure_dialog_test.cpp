@@ -159,4 +159,86 @@ TEST_F(ConfigureDialogTest, ThePasswordSetMeanwhileStaysWhenTheDialogIsCancelled
     EXPECT_EQ(ReadIni(), "[ScreenSaver]\nPassword=kiC\n");
 }
 
+// The keyboard alone, as on Windows: Tab into the scene group lands on the
+// stored choice (the check carries the tab stop), so Space keeps it.
+TEST_F(ConfigureDialogTest, TabIntoTheScenesLandsOnTheStoredChoice) {
+    struct Case {
+        const char* name;
+        const char* ini;
+        int16_t focused;
+        const char* tarvtype;
+    };
+    const Case cases[] = {
+        {"Triceratops", "[ScreenSaver.Tarvolin]\nPWProtected=0\nTarvtype=2\n", 2102, "2"},
+        {"random", "[ScreenSaver.Tarvolin]\nPWProtected=0\nTarvtype=0\n", RandomScenesButton, "0"},
+        {"Pterosaur", "[ScreenSaver.Tarvolin]\nPWProtected=0\nTarvtype=4\n", 2104, "4"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteIni(c.ini);
+        HWND dialog = 0;
+        EXPECT_EQ(Run("/c", {[&] {
+                                 dialog = Configure();
+                                 Keys({"tab", "tab"});
+                             },
+                             [&] {
+                                 EXPECT_EQ(FocusId(dialog), c.focused);
+                                 // Only the checked button of the group is a tab stop.
+                                 for (int16_t id = RandomScenesButton; id <= LastSpeciesButton; ++id)
+                                     EXPECT_EQ((GetWindowLong(GetDlgItem(dialog, id), GWL_STYLE) & WS_TABSTOP) != 0,
+                                               id == c.focused)
+                                         << id;
+                                 Keys({"space", "enter"});
+                             }}),
+                  1);
+        EXPECT_EQ(Entry("ScreenSaver.Tarvolin", "Tarvtype"), c.tarvtype);
+    }
+}
+
+// Arrow keys move the check and the tab stop with it: Tab away and back lands
+// on the new choice.
+TEST_F(ConfigureDialogTest, TheArrowKeysCarryTheTabStopAlong) {
+    WriteIni("[ScreenSaver.Tarvolin]\nTarvtype=0\n");
+    HWND dialog = 0;
+    EXPECT_EQ(Run("/c", {[&] {
+                             dialog = Configure();
+                             Keys({"tab", "tab", "down", "down", "shift+tab", "tab"});
+                         },
+                         [&] {
+                             EXPECT_EQ(FocusId(dialog), 2102);
+                             Keys({"enter"});
+                         }}),
+              1);
+    EXPECT_EQ(Entry("ScreenSaver.Tarvolin", "Tarvtype"), "2");
+}
+
+// The information box pressed from the keyboard gives the focus back to Info
+// when it closes, so a second Enter opens it again instead of pressing OK.
+TEST_F(ConfigureDialogTest, TheFocusReturnsToInfoAfterTheInformationBox) {
+    WriteIni("[ScreenSaver.Tarvolin]\nPWProtected=0\nTarvtype=1\n");
+    HWND dialog = 0;
+    EXPECT_EQ(Run("/c", {[&] {
+                             dialog = Configure();
+                             Keys({"tab", "enter"});
+                         },
+                         [&] {
+                             ASSERT_NE(Active(), dialog);
+                             Keys({"enter"});
+                         },
+                         [&] {
+                             EXPECT_EQ(Active(), dialog);
+                             EXPECT_EQ(FocusId(dialog), InfoButton);
+                             Keys({"enter"});
+                         },
+                         [&] {
+                             const HWND box = Active();
+                             EXPECT_NE(box, dialog) << "Enter pressed OK instead of Info";
+                             EXPECT_EQ(Text(box), "Tarvolin information");
+                             Keys({"enter"});
+                         },
+                         [&] { Keys({"escape"}); }}),
+              1);
+    EXPECT_EQ(ReadIni(), "[ScreenSaver.Tarvolin]\nPWProtected=0\nTarvtype=1\n");
+}
+
 }  // namespace

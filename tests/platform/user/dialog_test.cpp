@@ -64,6 +64,8 @@ TEST_F(DialogTest, ControlsComeInTemplateOrderAtTheirDialogUnitsInTheFontsBaseUn
     EXPECT_EQ(origin.y, ownerOrigin.y + Pixels(10, base.y, 8));
     EXPECT_TRUE(GetWindowLong(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
     EXPECT_EQ(StyleOf(dialog) & (WS_CAPTION | WS_SYSMENU | WS_POPUP), WS_CAPTION | WS_SYSMENU | WS_POPUP);
+    // The dialog keeps its template's own style bits (FONT gives DS_SETFONT).
+    EXPECT_EQ(StyleOf(dialog) & 0xFFFF, static_cast<DWORD>(DS_MODALFRAME | DS_SETFONT));
 
     HWND c = GetWindow(dialog, GW_CHILD);
     for (const Item& item : kEveryControl) {

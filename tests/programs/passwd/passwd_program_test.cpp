@@ -161,6 +161,43 @@ TEST_F(PasswdProgram, SetTakesTheFirstLineOnlyAndDropsItsLineEnding) {
     }
 }
 
+// An endless line is refused at its 21st character: the program reads no
+// further (the offset of the input file shows how far it got) and says why.
+TEST_F(PasswdProgram, OverlongLineIsRefusedAtItsTwentyFirstCharacter) {
+    struct Case {
+        const char* name;
+        std::string line;
+        off_t read;  // bytes taken from the input
+    };
+    const std::string euros = [] {
+        std::string text;
+        for (int i = 0; i < 20; ++i) text += "\xE2\x82\xAC";
+        return text;
+    }();
+    const Case cases[] = {
+        {"a megabyte", std::string(1000000, 'x') + "\n", 21},
+        {"21 characters", std::string(21, 'x') + "\n", 21},
+        {"20 three-byte characters and one more", euros + "x\n", 61},
+    };
+    const std::string inputPath = m_root + "/input.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(inputPath, c.line);
+        const int input = open(inputPath.c_str(), O_RDONLY);
+        ASSERT_GE(input, 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(input, STDIN_FILENO);
+            StartProgram({"set"}, m_home, m_root + "/out.txt", m_root + "/err.txt");
+        }
+        EXPECT_EQ(ExitCodeOf(child), 2);
+        EXPECT_EQ(lseek(input, 0, SEEK_CUR), c.read);
+        close(input);
+        EXPECT_NE(ReadFile(m_root + "/err.txt").find("longer than 20 characters"), std::string::npos);
+        EXPECT_FALSE(IniExists());
+    }
+}
+
 TEST_F(PasswdProgram, SetKeepsEveryOtherLineOfTheFile) {
     std::filesystem::create_directories(m_home);
     WriteFile(m_home + "/control.ini",

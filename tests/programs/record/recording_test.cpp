@@ -3,13 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -221,6 +225,57 @@ TEST_F(Recording, UnreadableSettingsFileIsToldOnceAndTheSaverRunsWithItsDefaults
     size_t at = told.find(message);
     EXPECT_NE(at, std::string::npos) << told;
     EXPECT_EQ(told.find(message, at + 1), std::string::npos) << "told once: " << told;
+}
+
+}  // namespace
+
+namespace {
+
+// A GIF already there stays whole until the new one is complete: a recording
+// that fills the disk leaves it byte for byte and leaves nothing beside it.
+TEST_F(Recording, FullDiskLeavesTheGifItWouldReplaceWhole) {
+    const std::string disk = m_dir + "/disk";
+    ASSERT_EQ(mkdir(disk.c_str(), 0700), 0);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here (needs root): " << std::strerror(errno);
+    const std::string gif = disk + "/tarvo.gif";
+    EXPECT_EQ(RunRecorder("--virtual --clock 1700000024 --seconds 2 --fps 2 --out " + gif, m_dir), 0);
+    const std::string before = ReadFile(gif);
+    EXPECT_GT(before.size(), 0u);
+    // The rest of the disk filled up.
+    std::system(("dd if=/dev/zero of='" + disk + "/filler' bs=1k count=64 2>/dev/null").c_str());
+    EXPECT_EQ(RunRecorder("--virtual --clock 1700000024 --seconds 30 --out " + gif, m_dir), 1);
+    EXPECT_EQ(ReadFile(gif), before);
+    std::system(("rm -f '" + disk + "/filler'").c_str());
+    EXPECT_EQ(std::system(("test \"$(ls -A '" + disk + "')\" = tarvo.gif").c_str()), 0) << "a temporary file is left";
+    umount2(disk.c_str(), MNT_DETACH);
+}
+
+TEST_F(Recording, TraceAndGifInOneFileAreRefused) {
+    const std::string gif = m_dir + "/x.gif";
+    for (const std::string& trace : {gif, m_dir + "/./x.gif", m_dir + "/../" + m_dir.substr(5) + "/x.gif"}) {
+        SCOPED_TRACE(trace);
+        std::string err = m_dir + "/err.txt";
+        std::string command = "TARVO_HOME='" + m_dir + "' '" + Program + "' --virtual --seconds 1 --out '" + gif +
+                              "' --trace '" + trace + "' 2>'" + err + "'";
+        int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_NE(ReadFile(err).find("--trace and --out name the same file"), std::string::npos) << ReadFile(err);
+        EXPECT_NE(access(gif.c_str(), F_OK), 0);
+    }
+}
+
+// A pipe whose reader has gone ends the recording at once with a message and
+// exit code 1, instead of a recording of the whole run and a silent SIGPIPE.
+TEST_F(Recording, PipeWithoutItsReaderStopsTheRecordingWithAMessage) {
+    const std::string err = m_dir + "/err.txt";
+    const std::string code = m_dir + "/code.txt";
+    std::string command = "{ TARVO_HOME='" + m_dir + "' '" + Program +
+                          "' --virtual --seconds 600 --out /dev/stdout 2>'" + err + "'; echo $? >'" + code +
+                          "'; } | true";
+    std::system(command.c_str());
+    EXPECT_EQ(ReadFile(code), "1\n");
+    EXPECT_NE(ReadFile(err).find("(its reader has gone)"), std::string::npos) << ReadFile(err);
 }
 
 }  // namespace
