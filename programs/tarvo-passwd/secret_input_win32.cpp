@@ -14,26 +14,29 @@ namespace {
 
 HANDLE Input() { return GetStdHandle(STD_INPUT_HANDLE); }
 
-// Keeps the line if it fits, refusing a longer one after reading on to its end.
+// Puts a finished line of UTF-8 into the caller's buffer.
 ReadResult Finish(std::string& text, bool any, char* line, size_t& length) {
     if (!text.empty() && text.back() == '\r') text.pop_back();
-    length = 0;
-    line[0] = '\0';
-    if (text.size() + 1 > LineCapacity) {
-        Wipe(text.data(), text.size());
-        return ReadResult::TooLong;
-    }
-    text.copy(line, text.size());
     length = text.size();
+    text.copy(line, length);
     line[length] = '\0';
     Wipe(text.data(), text.size());
     return any ? ReadResult::Line : ReadResult::NoInput;
 }
 
-// One byte at a time, so that nothing past the line is taken from a pipe.
+ReadResult Refuse(std::string& text, char* line, size_t& length) {
+    Wipe(text.data(), text.size());
+    Wipe(line, LineCapacity);
+    length = 0;
+    return ReadResult::TooLong;
+}
+
+// One byte at a time, so that nothing past the line is taken from a pipe; the
+// first character past MaxLineCharacters ends the reading.
 ReadResult ReadPipeLine(char* line, size_t& length) {
     std::string text;
     bool any = false;
+    size_t characters = 0;
     for (;;) {
         char c;
         DWORD got = 0;
@@ -44,26 +47,40 @@ ReadResult ReadPipeLine(char* line, size_t& length) {
         if (got == 0) break;
         any = true;
         if (c == '\n') break;
-        if (text.size() < LineCapacity) text += c;
+        // A UTF-8 continuation byte is part of the character before it, and
+        // the carriage return of a CR LF ending is no character of the line.
+        const bool starts = (static_cast<unsigned char>(c) & 0xC0) != 0x80 && c != '\r';
+        if ((starts && ++characters > MaxLineCharacters) || text.size() + 1 >= LineCapacity)
+            return Refuse(text, line, length);
+        text += c;
     }
     return Finish(text, any, line, length);
 }
 
+// The console's UTF-16, one unit at a time, turned into UTF-8 at the end.
 ReadResult ReadConsoleLine(char* line, size_t& length) {
     std::u16string wide;
     bool any = false;
+    size_t characters = 0;
     for (;;) {
         wchar_t c;
         DWORD got = 0;
         if (!ReadConsoleW(Input(), &c, 1, &got, nullptr)) return ReadResult::Failed;
         if (got == 0) break;
-        if (c == 0x1A && wide.empty() && !any) break;  // Ctrl+Z: the end of input
+        if (c == 0x1A && !any) break;  // Ctrl+Z first: the end of input
         any = true;
         if (c == L'\n') break;
-        if (wide.size() < LineCapacity) wide += static_cast<char16_t>(c);
+        const bool starts = (c < 0xDC00 || c >= 0xE000) && c != L'\r';
+        if (starts && ++characters > MaxLineCharacters) {
+            std::string none;
+            for (char16_t& unit : wide) unit = 0;
+            return Refuse(none, line, length);
+        }
+        wide += static_cast<char16_t>(c);
     }
     std::string text = platform::Utf8FromUtf16(wide);
-    for (char16_t& c : wide) c = 0;
+    for (char16_t& unit : wide) unit = 0;
+    if (text.size() + 1 > LineCapacity) return Refuse(text, line, length);
     return Finish(text, any, line, length);
 }
 
