@@ -251,7 +251,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
                     " MiB");
     const bool stop = profileState.crashBeforeRename;
     profileState.crashBeforeRename = false;
-    if (ReplaceFile(target, text.Bytes(), stop, reason)) return TRUE;
+    if (ReplaceFileAtomically(target, text.Bytes(), stop, reason)) return TRUE;
     // A write stopped on purpose by a test has no problem to tell.
     return reason.empty() ? FALSE : fail(reason);
 }

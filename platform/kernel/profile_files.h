@@ -9,6 +9,13 @@
 
 namespace platform::kernel {
 
+// Files that the platform reads whole (profiles, help files).
+enum class ReadStatus { Ok, Missing, TooBig, Failed };
+// Reads a regular file of at most 4 MiB whole (TooBig, and nothing kept, for a
+// larger one); a FIFO or device is never read. reason says why a read failed.
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason);
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes);
+
 // The folder of an application's settings when the program names none: on
 // POSIX $XDG_CONFIG_HOME/NAME, else ~/.config/NAME; on Windows %APPDATA%\NAME.
 // "" when the system tells no home.
@@ -50,7 +57,8 @@ bool WriteTarget(const std::string& path, std::string& target, std::string& reas
 // its place in one step; a read-only file stays unchanged. With
 // stopBeforeReplacing the temporary file is left behind, as by a crash (tests).
 // reason says why it failed (empty for the stop).
-bool ReplaceFile(const std::string& target, const std::string& bytes, bool stopBeforeReplacing, std::string& reason);
+bool ReplaceFileAtomically(const std::string& target, const std::string& bytes, bool stopBeforeReplacing,
+                           std::string& reason);
 
 // The reason given for a file larger than MaxProfileBytes.
 std::string TooBigReason();

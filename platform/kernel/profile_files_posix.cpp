@@ -201,7 +201,8 @@ bool WriteTarget(const std::string& path, std::string& target, std::string& reas
     return true;
 }
 
-bool ReplaceFile(const std::string& target, const std::string& bytes, bool stopBeforeReplacing, std::string& reason) {
+bool ReplaceFileAtomically(const std::string& target, const std::string& bytes, bool stopBeforeReplacing,
+                           std::string& reason) {
     struct stat info {};
     mode_t mode = NewFileMode;
     bool existing = ::stat(target.c_str(), &info) == 0;

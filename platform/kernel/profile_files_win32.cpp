@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "kernel/kernel_internal.h"
 #include "kernel/profile_files.h"
 #include "platform/profile.h"
 #include "platform/wide_text.h"
@@ -243,7 +242,8 @@ bool WriteTarget(const std::string& path, std::string& target, std::string& reas
     return true;
 }
 
-bool ReplaceFile(const std::string& target, const std::string& bytes, bool stopBeforeReplacing, std::string& reason) {
+bool ReplaceFileAtomically(const std::string& target, const std::string& bytes, bool stopBeforeReplacing,
+                           std::string& reason) {
     const std::wstring wideTarget = WidePath(target);
     const DWORD attributes = GetFileAttributesW(wideTarget.c_str());
     const bool existing = attributes != INVALID_FILE_ATTRIBUTES;

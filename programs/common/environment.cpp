@@ -4,8 +4,6 @@
 #include <cstdlib>
 
 #ifdef _WIN32
-#include <windows.h>
-
 #include "platform/wide_text.h"
 #endif
 
@@ -17,10 +15,11 @@ namespace {
 // code page arrives whole, as UTF-8.
 std::string Variable(const char* name) {
     const std::u16string wideName = platform::Utf16FromUtf8(name);
-    wchar_t value[32768];
-    const DWORD length = GetEnvironmentVariableW(reinterpret_cast<const wchar_t*>(wideName.c_str()), value, 32768);
-    if (length == 0 || length >= 32768) return "";
-    return platform::Utf8FromUtf16(std::u16string(value, value + length));
+    const wchar_t* value = _wgetenv(std::wstring(wideName.begin(), wideName.end()).c_str());
+    if (!value) return "";
+    std::u16string wide;
+    for (const wchar_t* p = value; *p; ++p) wide += static_cast<char16_t>(*p);
+    return platform::Utf8FromUtf16(wide);
 }
 #else
 std::string Variable(const char* name) {
