@@ -22,6 +22,25 @@ std::wstring Wide(const std::string& text) {
 
 HWND Handle(uint64_t window) { return reinterpret_cast<HWND>(static_cast<uintptr_t>(window)); }
 
+// Wine shows no child window of another process's window, so there a preview
+// is a popup owned by that window and kept over its client area instead.
+bool ChildrenOfOtherProcessesShow() {
+    static const bool show = [] {
+        HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+        return !ntdll || !GetProcAddress(ntdll, "wine_get_version");
+    }();
+    return show;
+}
+
+// Where a preview popup goes: over the owner's client area.
+DeviceRect OverClientOf(HWND owner) {
+    POINT origin{0, 0};
+    RECT client{};
+    ClientToScreen(owner, &origin);
+    GetClientRect(owner, &client);
+    return DeviceRect{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
+}
+
 LRESULT CALLBACK ViewProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace
@@ -36,6 +55,7 @@ struct NativeDisplay::View {
     DeviceRect caption;
     bool destroying{false};  // by the backend itself, not from outside
     int buttons{0};          // held, for the capture
+    HWND owner{nullptr};
 
     void Resize(int w, int h) {
         if (w == width && h == height) return;
@@ -312,13 +332,21 @@ bool NativeDisplay::MakeView(uint64_t key, ViewKind kind, const DeviceRect& rect
     switch (kind) {
     case ViewKind::Desktop: extended = WS_EX_TOPMOST | WS_EX_APPWINDOW; break;
     case ViewKind::TopLevel: extended = owner ? 0 : WS_EX_APPWINDOW; break;
-    case ViewKind::Preview: style = WS_CHILD | WS_CLIPSIBLINGS; break;
+    case ViewKind::Preview:
+        if (ChildrenOfOtherProcessesShow())
+            style = WS_CHILD | WS_CLIPSIBLINGS;
+        else
+            extended = WS_EX_NOACTIVATE;
+        break;
     }
+    const DeviceRect place =
+        kind == ViewKind::Preview && !ChildrenOfOtherProcessesShow() ? OverClientOf(Handle(owner)) : rect;
     View* raw = view.get();
     m_views[key] = std::move(view);
     raw->Resize(rect.Width(), rect.Height());
-    HWND hwnd = CreateWindowExW(extended, ViewClass, Wide(title).c_str(), style, rect.left, rect.top, rect.Width(),
-                                rect.Height(), Handle(owner), nullptr, GetModuleHandleW(nullptr), raw);
+    raw->owner = Handle(owner);
+    HWND hwnd = CreateWindowExW(extended, ViewClass, Wide(title).c_str(), style, place.left, place.top, place.Width(),
+                                place.Height(), Handle(owner), nullptr, GetModuleHandleW(nullptr), raw);
     if (!hwnd) {
         error = "cannot make a window (error " + std::to_string(GetLastError()) + ")";
         m_views.erase(key);
@@ -407,6 +435,21 @@ bool NativeDisplay::Poll(NativeInput& input) {
     input = m_queue.front();
     m_queue.pop_front();
     return true;
+}
+
+void NativeDisplay::FollowOwners() {
+    if (ChildrenOfOtherProcessesShow()) return;
+    for (auto& [key, view] : m_views) {
+        if (view->kind != ViewKind::Preview || !view->hwnd || !::IsWindow(view->owner)) continue;
+        const DeviceRect place = OverClientOf(view->owner);
+        RECT now{};
+        GetWindowRect(view->hwnd, &now);
+        const bool visible = IsWindowVisible(view->owner) != 0;
+        if (now.left != place.left || now.top != place.top || now.right != place.right || now.bottom != place.bottom)
+            SetWindowPos(view->hwnd, nullptr, place.left, place.top, place.Width(), place.Height(),
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+        if (visible != (IsWindowVisible(view->hwnd) != 0)) ShowWindow(view->hwnd, visible ? SW_SHOWNA : SW_HIDE);
+    }
 }
 
 void NativeDisplay::Wait(uint32_t millis) {

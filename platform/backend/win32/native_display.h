@@ -91,6 +91,8 @@ public:
 
     // The next input of any view, after handling the messages that are waiting.
     bool Poll(NativeInput& input);
+    // Keeps preview popups over their owners' client areas (Wine).
+    void FollowOwners();
     // Waits until a message may be there, or for at most `millis`.
     void Wait(uint32_t millis);
 

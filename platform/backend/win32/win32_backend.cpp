@@ -192,6 +192,7 @@ bool Win32Backend::WaitForInput(std::optional<uint64_t> deadline) {
     uint64_t wait = WaitSliceMillis;
     if (deadline) wait = std::min<uint64_t>(wait, *deadline - now);
     m_native.Wait(static_cast<uint32_t>(wait));
+    if (m_options.mode == Win32Options::Mode::Preview) m_native.FollowOwners();
     return true;
 }
 
