@@ -150,7 +150,10 @@ std::string DefaultSettingsFolder(const std::string& name) {
     return folder + "/" + name;
 }
 
-bool MakeFolders(const std::string& folder, std::string& reason) {
+bool MakeFolders(const std::string& path, std::string& reason) {
+    std::string folder = path;
+    for (char& c : folder)
+        if (c == '\\') c = '/';
     if (folder.empty()) {
         reason = ErrorText(ERROR_PATH_NOT_FOUND);
         return false;
