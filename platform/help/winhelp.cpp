@@ -2,9 +2,8 @@
 // on a topic of a help file found in the help folders; HELP_QUIT closes it.
 #include "help/help_state.h"
 #include "kernel/kernel_internal.h"
-#include "kernel/profile_files.h"
 #include "platform/help.h"
-#include "user/user_state.h"
+#include "platform/regular_file.h"
 #include "win16/user.h"
 
 namespace platform::help {
@@ -33,11 +32,13 @@ std::string LocateHelpFile(const char* name) {
         if (folder.empty()) continue;
         for (const std::string& candidate : {std::string(name), lower}) {
             const std::string path = folder + "/" + candidate;
-            if (kernel::IsRegularFile(path)) return path;
+            if (IsRegularFile(path)) return path;
         }
     }
     return "";
 }
+
+void Startup() { helpCalls.clear(); }
 
 }  // namespace platform::help
 
@@ -51,21 +52,21 @@ const std::vector<std::string>& HelpFolders() { return help::helpFolders; }
 
 namespace platform::testing {
 
-const std::vector<HelpCall>& HelpCalls() { return platform::user::state.helpCalls; }
+const std::vector<HelpCall>& HelpCalls() { return platform::help::helpCalls; }
 
 }  // namespace platform::testing
 
 using namespace platform::help;
 
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
-    auto& user = platform::user::state;
     const bool named = helpFile != nullptr && !IS_INTRESOURCE(helpFile);
-    user.helpCalls.push_back(platform::testing::HelpCall{hwnd, named ? helpFile : "", command, data});
+    helpCalls.push_back(platform::testing::HelpCall{hwnd, named ? helpFile : "", command, data});
     switch (command) {
     case HELP_QUIT: CloseHelpWindow(); return TRUE;
     case HELP_CONTEXT:
     case HELP_INDEX: {
-        if (!user.started || !named) return FALSE;
+        // Without a desktop window the window system is not running.
+        if (GetDesktopWindow() == 0 || !named) return FALSE;
         HelpFile file;
         std::string path;
         const HelpTopic* topic = nullptr;

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "kernel/profile_files.h"
 #include "win16/types.h"
 
 namespace platform::kernel {
@@ -29,6 +28,12 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 // The text in upper case under the same folding, for sets of names.
 std::string FoldCase(std::string_view text);
 
+// Files that the platform reads whole (profiles, help files).
+enum class ReadStatus { Ok, Missing, TooBig, Failed };
+// Reads a regular file of at most 4 MiB whole (TooBig, and nothing kept, for a
+// larger one); a FIFO or device is never read. reason says why a read failed.
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason);
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes);
 // A plain file name: 1 to 255 characters, no "/", "\\" or ":", no control
 // characters, not "." or "..". Names from outside never reach other folders.
 bool ValidFileName(const char* file);

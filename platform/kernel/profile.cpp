@@ -1,15 +1,17 @@
-// Private profile files: where they live, reading them, and rewriting them
-// atomically under a lock shared by every process of the platform.
+// Private profile files: where they live, the profile API over them, the
+// entries a run overrides, and the problems told to the program. How a file is
+// read and replaced atomically under its lock is in file_store.
 #include "platform/profile.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "kernel/file_store.h"
 #include "kernel/kernel_internal.h"
-#include "kernel/profile_files.h"
 #include "kernel/profile_text.h"
 #include "platform/application.h"
+#include "platform/regular_file.h"
 #include "win16/kernel.h"
 
 namespace platform::kernel {
@@ -23,7 +25,6 @@ struct ProfileOverride {
 };
 
 struct ProfileState {
-    bool crashBeforeRename{false};
     std::vector<std::string> toldProblems;
     std::vector<ProfileOverride> overrides;
 };
@@ -43,8 +44,16 @@ void TellProblem(const std::string& path, const std::string& reason, bool writin
 
 }  // namespace
 
-std::string TooBigReason() {
-    return "the file is larger than " + std::to_string(MaxProfileBytes / (1024 * 1024)) + " MiB";
+// The profile files and the help files, read whole up to the profile limit.
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
+    switch (ReadRegularFile(path, MaxProfileBytes, bytes, reason)) {
+    case FileRead::Ok: return ReadStatus::Ok;
+    case FileRead::Missing: return ReadStatus::Missing;
+    case FileRead::TooBig: return ReadStatus::TooBig;
+    case FileRead::NotRegular:
+    case FileRead::Failed: break;
+    }
+    return ReadStatus::Failed;
 }
 
 ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
@@ -127,7 +136,10 @@ int16_t CopyNameList(const std::vector<std::string>& names, LPSTR buffer, int16_
 
 }  // namespace
 
-void ShutdownProfiles() { profileState = ProfileState{}; }
+void ShutdownProfiles() {
+    profileState = ProfileState{};
+    ResetFileStore();
+}
 
 }  // namespace platform::kernel
 
@@ -164,12 +176,6 @@ std::string SettingsPath(const char* file) {
 }
 
 }  // namespace platform
-
-namespace platform::testing {
-
-void CrashBeforeRename(bool on) { kernel::profileState.crashBeforeRename = on; }
-
-}  // namespace platform::testing
 
 UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int16_t defaultValue, LPCSTR file) {
     using platform::kernel::TextOrNull;
@@ -231,9 +237,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         TellProblem(path, why, true);
         return FALSE;
     };
-    if (!MakeFolders(folder, reason)) return fail("cannot make the folder " + folder + ": " + reason);
-    ProfileLock lock(path + ".lock");
-    if (!lock.Held()) return fail("cannot lock " + path + ".lock: " + lock.Reason());
+    if (!MakeFolders(folder)) return fail("cannot make the folder " + folder + ": " + LastFileStoreError());
+    FileLock lock(path + ".lock");
+    if (!lock.Held()) return fail("cannot lock " + path + ".lock: " + LastFileStoreError());
     std::string target;
     if (!WriteTarget(path, target, reason)) return fail(reason);
     RemoveStaleTemporaries(FolderOf(target), BaseOf(target));
@@ -249,9 +255,7 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     if (text.Bytes().size() > platform::MaxProfileBytes)
         return fail("the file would become larger than " + std::to_string(platform::MaxProfileBytes / (1024 * 1024)) +
                     " MiB");
-    const bool stop = profileState.crashBeforeRename;
-    profileState.crashBeforeRename = false;
-    if (ReplaceFileAtomically(target, text.Bytes(), stop, reason)) return TRUE;
+    if (ReplaceFile(target, text.Bytes(), reason)) return TRUE;
     // A write stopped on purpose by a test has no problem to tell.
     return reason.empty() ? FALSE : fail(reason);
 }

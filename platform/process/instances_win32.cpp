@@ -50,6 +50,9 @@ InstanceCheck RegisterRunningInstance(const char* moduleName, const std::string&
     return check;
 }
 
+// No X server serves a Windows desktop: a name is its own scope.
+std::string XServerScope(const std::string& display) { return display; }
+
 void UnregisterRunningInstance() {
     if (!instanceState.mutex) return;
     CloseHandle(instanceState.mutex);

@@ -9,11 +9,11 @@
 #include "environment.h"
 #include "host/module_entry.h"
 #include "module/module_identity.h"
+#include "platform/backends.h"
 #include "platform/help.h"
 #include "platform/instances.h"
 #include "platform/platform.h"
 #include "platform/profile.h"
-#include "platform/win32_backend.h"
 #include "saver_arguments.h"
 #include "windows_system.h"
 
@@ -36,17 +36,17 @@ int main() {
     const tarvo::windows::SaverRequest request = tarvo::windows::ReadSaverArguments(tarvo::windows::ProgramArguments());
     if (request.run == tarvo::windows::SaverRun::Error) return Tell(request.error, 2);
     std::string error;
-    platform::Win32Options options;
-    options.title = "Tarvolin";
+    platform::BackendRequest backendRequest;
+    backendRequest.title = "Tarvolin";
     bool idlePriority = true;
-    if (!tarvo::DisplaySettingsFromEnvironment(options.display, error) ||
+    if (!tarvo::DisplaySettingsFromEnvironment(backendRequest.display, error) ||
         !tarvo::IdlePriorityFromEnvironment(idlePriority, error))
         return Tell(error, 2);
-    options.window = request.window;
+    backendRequest.window = request.window;
     switch (request.run) {
-    case tarvo::windows::SaverRun::Saver: options.mode = platform::Win32Options::Mode::Saver; break;
-    case tarvo::windows::SaverRun::Preview: options.mode = platform::Win32Options::Mode::Preview; break;
-    default: options.mode = platform::Win32Options::Mode::Configure; break;
+    case tarvo::windows::SaverRun::Saver: backendRequest.use = platform::BackendUse::Saver; break;
+    case tarvo::windows::SaverRun::Preview: backendRequest.use = platform::BackendUse::Hack; break;
+    default: backendRequest.use = platform::BackendUse::Dialogs; break;
     }
     // One saver per desktop session: another one shows nothing and ends with 0,
     // as the module does when it is not the first instance. The settings and
@@ -60,7 +60,8 @@ int main() {
         }
         if (idlePriority) tarvo::windows::UseIdlePriority();
     }
-    std::unique_ptr<platform::Backend> backend = platform::CreateWin32Backend(options, error);
+    bool refused = false;
+    std::unique_ptr<platform::Backend> backend = platform::OpenBackend(backendRequest, error, refused);
     if (!backend) return Tell(error, 1);
     // The help file goes beside the program; one beside the settings comes first.
     platform::SetHelpFolders({platform::SettingsFolder(), tarvo::windows::ProgramFolder()});

@@ -9,7 +9,7 @@
 #include "backend/desktop/enlarge.h"
 #include "backend/desktop/screen_update.h"
 #include "backend/win32/native_display.h"
-#include "platform/win32_backend.h"
+#include "backend/win32/win32_backend.h"
 #include "platform/windows1252.h"
 
 namespace platform {

@@ -1,5 +1,8 @@
-// The profiles' file system on POSIX: flock on a lock file beside the profile,
-// a synced temporary file renamed over the old one, modes 0700 and 0600.
+// Files that the platform keeps: read whole with a size limit, and replaced
+// atomically (a synced temporary file renamed over the old one) under an
+// exclusive lock shared by every process of the platform.
+#include "kernel/file_store.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
@@ -15,8 +18,8 @@
 #include <vector>
 
 #include "kernel/kernel_internal.h"
-#include "kernel/profile_files.h"
 #include "platform/profile.h"
+#include "platform/regular_file.h"
 
 namespace platform::kernel {
 namespace {
@@ -24,6 +27,11 @@ namespace {
 constexpr mode_t FolderMode = 0700;
 constexpr mode_t NewFileMode = 0600;
 constexpr char TempInfix[] = ".tmp-";
+
+struct FileStoreState {
+    bool crashBeforeRename{false};  // a test's switch (testing::CrashBeforeRename)
+};
+FileStoreState fileStoreState;
 
 int RetryOpen(const char* path, int flags, mode_t mode = 0) {
     int fd;
@@ -52,54 +60,6 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-// Reads a regular file whole; one over MaxProfileBytes is refused (TooBig) and
-// nothing of it is kept. A FIFO or device under the name is never opened for
-// blocking reads. reason says why a read failed.
-ReadStatus ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
-    bytes.clear();
-    reason.clear();
-    int fd = RetryOpen(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return ReadStatus::Missing;
-        reason = std::strerror(errno);
-        return ReadStatus::Failed;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-        ::close(fd);
-        return ReadStatus::Failed;
-    }
-    if (static_cast<uint64_t>(info.st_size) > MaxProfileBytes) {
-        ::close(fd);
-        reason = TooBigReason();
-        return ReadStatus::TooBig;
-    }
-    bytes.reserve(static_cast<size_t>(info.st_size));
-    char chunk[65536];
-    ReadStatus status = ReadStatus::Ok;
-    for (;;) {
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            reason = std::strerror(errno);
-            status = ReadStatus::Failed;
-            break;
-        }
-        if (got == 0) break;
-        // The file may grow while it is read.
-        if (static_cast<size_t>(got) > MaxProfileBytes - bytes.size()) {
-            reason = TooBigReason();
-            status = ReadStatus::TooBig;
-            break;
-        }
-        bytes.append(chunk, static_cast<size_t>(got));
-    }
-    ::close(fd);
-    if (status != ReadStatus::Ok) bytes.clear();
-    return status;
-}
-
 std::string DefaultSettingsFolder(const std::string& name) {
     const char* config = std::getenv("XDG_CONFIG_HOME");
     if (config && config[0] == '/') return std::string(config) + "/" + name;
@@ -118,29 +78,18 @@ std::string DefaultSettingsFolder(const std::string& name) {
     return user + "/.config/" + name;
 }
 
+std::string LastFileStoreError() { return std::strerror(errno); }
+
 // mkdir -p, each level it creates with mode 0700.
-bool MakeFolders(const std::string& folder, std::string& reason) {
-    if (folder.empty()) {
-        reason = std::strerror(ENOENT);
-        return false;
-    }
+bool MakeFolders(const std::string& folder) {
+    if (folder.empty()) return false;
     for (size_t slash = folder.find('/', 1);; slash = folder.find('/', slash + 1)) {
         std::string level = folder.substr(0, slash);
-        if (!level.empty() && ::mkdir(level.c_str(), FolderMode) != 0 && errno != EEXIST) {
-            reason = std::strerror(errno);
-            return false;
-        }
+        if (!level.empty() && ::mkdir(level.c_str(), FolderMode) != 0 && errno != EEXIST) return false;
         if (slash == std::string::npos) break;
     }
     struct stat info {};
-    if (::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return true;
-    reason = std::strerror(errno != 0 ? errno : ENOTDIR);
-    return false;
-}
-
-bool IsRegularFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -154,28 +103,27 @@ std::string BaseOf(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-ProfileLock::ProfileLock(const std::string& lockPath) {
-    int fd = RetryOpen(lockPath.c_str(), O_RDWR | O_CREAT | O_NOCTTY, NewFileMode);
-    if (fd < 0) {
-        m_reason = std::strerror(errno);
-        return;
-    }
+FileLock::FileLock(const std::string& lockPath) {
+    const int fd = RetryOpen(lockPath.c_str(), O_RDWR | O_CREAT | O_NOCTTY, NewFileMode);
+    if (fd < 0) return;
     int result;
     do result = ::flock(fd, LOCK_EX);
     while (result != 0 && errno == EINTR);
     if (result != 0) {
-        m_reason = std::strerror(errno);
+        const int error = errno;
         ::close(fd);
+        errno = error;
         return;
     }
     m_handle = fd;
-    m_held = true;
 }
 
-ProfileLock::~ProfileLock() {
-    if (m_held) ::close(static_cast<int>(m_handle));
+FileLock::~FileLock() {
+    if (m_handle != -1) ::close(static_cast<int>(m_handle));
 }
 
+// Temporary files are made only under the lock, so one found while holding the
+// lock was left by a write that died before its rename.
 void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
     std::string prefix = "." + base + TempInfix;
     DIR* dir = ::opendir(folder.c_str());
@@ -187,6 +135,8 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& base) 
     for (const std::string& name : stale) ::unlink((folder + "/" + name).c_str());
 }
 
+// The file that a write of path replaces: path itself, or the file that a
+// symbolic link at path points at. false with reason when the link leads nowhere.
 bool WriteTarget(const std::string& path, std::string& target, std::string& reason) {
     target = path;
     struct stat info {};
@@ -201,8 +151,9 @@ bool WriteTarget(const std::string& path, std::string& target, std::string& reas
     return true;
 }
 
-bool ReplaceFileAtomically(const std::string& target, const std::string& bytes, bool stopBeforeReplacing,
-                           std::string& reason) {
+// Replaces the file target by bytes through a synced temporary file renamed
+// over it; reason says why it failed.
+bool ReplaceFile(const std::string& target, const std::string& bytes, std::string& reason) {
     struct stat info {};
     mode_t mode = NewFileMode;
     bool existing = ::stat(target.c_str(), &info) == 0;
@@ -247,7 +198,10 @@ bool ReplaceFileAtomically(const std::string& target, const std::string& bytes, 
         ::unlink(name.data());
         return false;
     }
-    if (stopBeforeReplacing) return false;
+    if (fileStoreState.crashBeforeRename) {
+        fileStoreState.crashBeforeRename = false;
+        return false;
+    }
     if (::rename(name.data(), target.c_str()) != 0) {
         reason = std::strerror(errno);
         ::unlink(name.data());
@@ -257,4 +211,12 @@ bool ReplaceFileAtomically(const std::string& target, const std::string& bytes, 
     return true;
 }
 
+void ResetFileStore() { fileStoreState = FileStoreState{}; }
+
 }  // namespace platform::kernel
+
+namespace platform::testing {
+
+void CrashBeforeRename(bool on) { kernel::fileStoreState.crashBeforeRename = on; }
+
+}  // namespace platform::testing
