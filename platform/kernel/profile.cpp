@@ -167,7 +167,9 @@ std::string BaseOf(const std::string& path) {
 class ProfileLock {
 public:
     explicit ProfileLock(const std::string& lockPath) {
-        m_fd = RetryOpen(lockPath.c_str(), O_RDWR | O_CREAT | O_NOCTTY, NewFileMode);
+        // A symbolic link here is refused: following it would create or lock
+        // whatever file it names.
+        m_fd = RetryOpen(lockPath.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_NOFOLLOW, NewFileMode);
         if (m_fd < 0) return;
         int result;
         do result = ::flock(m_fd, LOCK_EX);
@@ -238,7 +240,9 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, std::strin
             reason = std::strerror(errno);
             return false;
         }
-        mode = info.st_mode & 07777;
+        // Settings may hold a password: a rewritten file keeps its owner's
+        // permissions and loses those of the group and of others.
+        mode = info.st_mode & 07700;
     }
 
     std::string folder = FolderOf(target);
@@ -395,6 +399,15 @@ bool OverrideProfileEntry(const char* file, const char* section, const char* key
         return false;
     profileState.overrides.push_back(ProfileOverride{LowerFileName(file), section, key, value});
     return true;
+}
+
+bool ProfileReadable(const char* file, std::string& reason) {
+    reason.clear();
+    const std::string path = SettingsPath(file);
+    if (path.empty()) return true;
+    std::string bytes;
+    const kernel::ReadStatus status = kernel::ReadWholeFile(path, bytes, reason);
+    return status == kernel::ReadStatus::Ok || status == kernel::ReadStatus::Missing;
 }
 
 std::string SettingsPath(const char* file) {

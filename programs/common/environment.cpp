@@ -2,6 +2,7 @@
 #include "environment.h"
 
 #include <cstdlib>
+#include <utility>
 
 namespace tarvo {
 namespace {
@@ -13,15 +14,31 @@ std::string Variable(const char* name) {
 
 }  // namespace
 
-platform::Application ApplicationFromEnvironment() {
-    platform::Application application;
+bool ApplicationFromEnvironment(platform::Application& application, std::string& error) {
+    application = platform::Application{};
     application.name = "tarvo";
-    application.settingsFolder = Variable("TARVO_HOME");
-    application.runtimeFolder = Variable("TARVO_RUNTIME_DIR");
-    return application;
+    // A folder named by the user is taken as it stands or not at all: an empty
+    // or relative one would quietly put the settings (or the instance locks)
+    // somewhere else than the user meant.
+    for (const auto& [name, folder] : {std::pair{"TARVO_HOME", &application.settingsFolder},
+                                       std::pair{"TARVO_RUNTIME_DIR", &application.runtimeFolder}}) {
+        const char* value = std::getenv(name);
+        if (value == nullptr) continue;
+        if (value[0] != '/') {
+            error = std::string(name) + " must name a folder by its absolute path, not \"" + value + "\"";
+            return false;
+        }
+        *folder = value;
+    }
+    return true;
 }
 
-void UseApplicationFromEnvironment() { platform::SetApplication(ApplicationFromEnvironment()); }
+bool UseApplicationFromEnvironment(std::string& error) {
+    platform::Application application;
+    const bool ok = ApplicationFromEnvironment(application, error);
+    platform::SetApplication(application);
+    return ok;
+}
 
 bool ParseColorMode(const std::string& text, platform::ColorMode& mode) {
     if (text == "16")

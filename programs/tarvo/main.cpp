@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "environment.h"
 #include "host/module_entry.h"
 #include "module/module_identity.h"
+#include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/help.h"
 #include "platform/instances.h"
@@ -22,6 +24,8 @@
 #include "platform/start_trace.h"
 #include "program_options.h"
 #include "settings/settings_store.h"
+#include "win16/kernel.h"
+#include "win16/user.h"
 #ifdef TARVO_HAVE_X11_WINDOW
 #include "platform/x11_backend.h"
 #endif
@@ -102,6 +106,26 @@ std::unique_ptr<platform::Backend> OpenX11Desktop(const platform::DisplaySetting
 // data folder of the program.
 void SetHelpFolders() { platform::SetHelpFolders({platform::SettingsFolder(), tarvo::DataFolder()}); }
 
+// The settings file, by the name the module gives it.
+constexpr char IniFile[] = "control.ini";
+
+// What the saver and the configuration say of a settings file that exists but
+// cannot be read whole: a saver that guessed might run unprotected.
+std::string UnreadableSettings(const std::string& reason) {
+    return "Tarvolin cannot read its settings file " + platform::SettingsPath(IniFile) + " (" + reason +
+           "), so it cannot tell whether a password protects the screen, and it does not start. "
+           "Make the file readable, or remove it, and then try again.";
+}
+
+// A protected saver is a lock: a hang-up of the terminal it was started from,
+// Ctrl+C, Ctrl+\, Ctrl+Z and the other signals that end or stop a program by
+// default must not give the screen back. SIGTERM still ends it (daemons and
+// launchers rely on it); SIGKILL cannot be kept away.
+void IgnoreSignalsWhileLocked() {
+    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTSTP, SIGTTIN, SIGTTOU})
+        std::signal(signal, SIG_IGN);
+}
+
 int NoDisplay(const std::string& why) {
     std::fprintf(stderr,
                  "tarvo: no display%s%s\n"
@@ -151,13 +175,13 @@ int main(int argc, char** argv) {
     if (const char* trace = std::getenv("TARVO_TRACE_START"); trace && std::string(trace) == "1")
         platform::EnableStartTrace();
     platform::SetProfileProblemHandler(TellProfileProblem);
-    tarvo::UseApplicationFromEnvironment();
     tarvo::ProgramEnvironment environment;
     environment.screensaverWindow = std::getenv("XSCREENSAVER_WINDOW");
-    // A bad display setting stops every run but --help and --version.
+    // A bad setting of the environment stops every run but --help and --version.
     std::string error;
     bool idlePriority = true;
-    const bool displayOk = tarvo::DisplaySettingsFromEnvironment(environment.display, error) &&
+    const bool displayOk = tarvo::UseApplicationFromEnvironment(error) &&
+                           tarvo::DisplaySettingsFromEnvironment(environment.display, error) &&
                            tarvo::IdlePriorityFromEnvironment(idlePriority, error);
     const tarvo::ProgramRequest request = tarvo::ReadProgramRequest(argc, argv, environment);
     switch (request.kind) {
@@ -177,6 +201,12 @@ int main(int argc, char** argv) {
     if (request.kind == tarvo::RunKind::Hack) return RunHack(request.hack);
     const std::string& commandLine = request.commandLine;
     const bool saverMode = ChooseRunMode(commandLine.c_str()) == RunSaver;
+    std::string unreadable;
+    const bool settingsReadable = platform::ProfileReadable(IniFile, unreadable);
+    if (saverMode && !settingsReadable) {
+        std::fprintf(stderr, "tarvo: %s\n", UnreadableSettings(unreadable).c_str());
+        return 1;
+    }
 #ifndef TARVO_HAVE_SDL
     return NoDisplay("this build has no display backend (SDL2)");
 #else
@@ -222,9 +252,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
         return 1;
     }
+    // The configuration says so in a box, and shows no dialog whose every
+    // write would fail.
+    if (!settingsReadable) {
+        MessageBox(0, UnreadableSettings(unreadable).c_str(), "Tarvolin", MB_ICONHAND | MB_OK);
+        platform::Stop();
+        return 1;
+    }
+    if (saverMode && previous == 0) {
+        std::signal(SIGPIPE, SIG_IGN);
+        if (GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, IniFile) != 0) IgnoreSignalsWhileLocked();
+    }
     const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, commandLine.c_str(), previous);
     platform::Stop();
     platform::UnregisterRunningInstance();
+    // An end asked for by a signal is no end by the user: its code tells which.
+    if (const int signal = platform::QuitSignalReceived(); signal != 0) return 128 + signal;
     return exitCode;
 #endif
 }

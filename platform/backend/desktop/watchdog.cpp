@@ -1,6 +1,8 @@
 // The watchdog thread.
 #include "backend/desktop/watchdog.h"
 
+#include "platform/display.h"
+
 #include <poll.h>
 #include <signal.h>
 #include <unistd.h>
@@ -96,3 +98,9 @@ void Watchdog::Watch() {
 }
 
 }  // namespace platform::desktop
+
+namespace platform {
+
+int QuitSignalReceived() { return desktop::QuitSignal(); }
+
+}  // namespace platform
