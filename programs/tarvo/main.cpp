@@ -113,8 +113,8 @@ constexpr char IniFile[] = "control.ini";
 // cannot be read whole: a saver that guessed might run unprotected.
 std::string UnreadableSettings(const std::string& reason) {
     return "Tarvolin cannot read its settings file " + platform::SettingsPath(IniFile) + " (" + reason +
-           "), so it cannot tell whether a password protects the screen, and it does not start. "
-           "Make the file readable, or remove it, and then try again.";
+           "), so it cannot tell whether a password protects the screen: the saver does not start, and "
+           "the settings cannot be changed. Make the file readable, or remove it, and then try again.";
 }
 
 // A protected saver is a lock: a hang-up of the terminal it was started from,

@@ -67,8 +67,8 @@ TEST(TarvoEnvironment, UnreadableSettingsFileKeepsTheSaverFromStarting) {
         Outcome outcome = RunTarvo("", "/s", folder);
         EXPECT_EQ(outcome.code, 1);
         EXPECT_NE(outcome.errors.find("tarvo: Tarvolin cannot read its settings file " + ini + " " + c.reason +
-                                      ", so it cannot tell whether a password protects the screen, and it does "
-                                      "not start."),
+                                      ", so it cannot tell whether a password protects the screen: the saver "
+                                      "does not start"),
                   std::string::npos)
             << outcome.errors;
         EXPECT_EQ(outcome.errors.find("no display"), std::string::npos) << "nothing else is tried";
