@@ -10,6 +10,7 @@
 
 #include "core/core_internal.h"
 #include "gdi/gdi_internal.h"
+#include "help/help_state.h"
 #include "kernel/kernel_internal.h"
 #include "platform/clock.h"
 #include "platform/start_trace.h"
@@ -89,6 +90,7 @@ bool Start(std::unique_ptr<Backend> backend) {
     ScreenSpec screen = coreState.backend->Screen();
     gdi::Startup(screen);
     user::Startup(screen);
+    help::Startup();
     coreState.running = true;
     return true;
 }

@@ -2,12 +2,12 @@
 // check boxes, radio buttons and group boxes, drawn as Windows 3.1 draws them,
 // clicked by the mouse (on release inside) and by the space bar.
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "user/control_state.h"
 #include "user/controls.h"
-#include "user/user_state.h"
+#include "user/window_state.h"
 #include "win16/kernel.h"
 
 namespace platform::user {
@@ -22,10 +22,7 @@ struct Button {
     HFONT font{0};
 };
 
-struct ButtonTable {
-    std::map<HWND, Button> buttons;
-};
-ButtonTable buttonTable;
+ControlStates<Button> buttonStates;
 
 // The size of the box of a check box and of the circle of a radio button, and
 // the gap between it and the text.
@@ -37,9 +34,9 @@ constexpr int16_t GroupTextPad = 2;
 // How far the face and text of a pressed push button move right and down.
 constexpr int16_t PressedShift = 2;
 
-Button& Of(HWND hwnd) { return buttonTable.buttons[hwnd]; }
+Button& Of(HWND hwnd) { return buttonStates.Of(hwnd); }
 
-UINT Kind(HWND hwnd) { return static_cast<UINT>(GetWindowLong(hwnd, GWL_STYLE) & BS_TYPEMASK); }
+UINT Kind(HWND hwnd) { return static_cast<UINT>(StyleOf(hwnd) & BS_TYPEMASK); }
 
 bool IsPush(UINT kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
 bool IsCheckBox(UINT kind) {
@@ -164,7 +161,7 @@ void PaintBox(HWND hwnd, HDC hdc, const Button& b, HBRUSH background, bool radio
     RECT c;
     GetClientRect(hwnd, &c);
     FillRect(hdc, &c, background);
-    bool leftText = (GetWindowLong(hwnd, GWL_STYLE) & BS_LEFTTEXT) != 0;
+    bool leftText = (StyleOf(hwnd) & BS_LEFTTEXT) != 0;
     int bx = leftText ? c.right - BoxSize : 0;
     int by = (c.bottom - BoxSize) / 2;
     HBRUSH frame = Solid(COLOR_WINDOWFRAME), inside = Solid(COLOR_WINDOW);
@@ -284,7 +281,7 @@ void SetCheck(HWND hwnd, WORD check) {
     RepaintNow(hwnd);
 }
 
-bool HasGroupStyle(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & WS_GROUP) != 0; }
+bool HasGroupStyle(HWND hwnd) { return (StyleOf(hwnd) & WS_GROUP) != 0; }
 
 // The automatic radio buttons of hwnd's group, from the window with WS_GROUP at
 // or before it to the next window with WS_GROUP, lose their check.
@@ -372,9 +369,10 @@ LRESULT SetStyle(HWND hwnd, WPARAM style, LPARAM redraw) {
 }
 
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_CREATE && !buttonStates.Find(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_CREATE: Of(hwnd) = Button{}; return 0;
-    case WM_NCDESTROY: buttonTable.buttons.erase(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_CREATE: buttonStates.Start(hwnd); return 0;
+    case WM_NCDESTROY: buttonStates.Forget(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: PaintControl(hwnd, Paint); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DialogCode(hwnd);
@@ -414,10 +412,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         RepaintNow(hwnd);
         return r;
     }
-    case WM_SETFONT:
-        Of(hwnd).font = static_cast<HFONT>(wParam);
-        if (LOWORD(lParam)) RepaintNow(hwnd);
-        return 0;
+    case WM_SETFONT: SetControlFont(hwnd, Of(hwnd).font, wParam, lParam); return 0;
     case WM_GETFONT: return Of(hwnd).font;
     case BM_GETCHECK: return Of(hwnd).check;
     case BM_SETCHECK: SetCheck(hwnd, wParam); return 0;

@@ -2,7 +2,6 @@
 // blinking through a windowless platform timer so that headless runs keep their
 // virtual time.
 #include "user/controls.h"
-#include "user/user_state.h"
 
 namespace platform::user {
 namespace {

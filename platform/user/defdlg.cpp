@@ -81,7 +81,7 @@ void Forget(HWND dialog) {
     DialogInfo* info = FindDialog(dialog);
     if (!info) return;
     if (info->ownFont && info->font) DeleteObject(info->font);
-    state.dialogs.erase(dialog);
+    dialogState.dialogs.erase(dialog);
 }
 
 LRESULT DefaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {

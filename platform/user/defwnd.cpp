@@ -1,10 +1,13 @@
 // The default window procedure: what a window does with a message its own
 // procedure passes on.
+#include <algorithm>
 #include <cstring>
 
+#include "user/focus_state.h"
+#include "user/input_state.h"
 #include "user/nonclient_internal.h"
-#include "user/user_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 #include "win16/gdi.h"
 
 namespace platform::user {
@@ -82,7 +85,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         LRESULT result = SetText(*w, lParam);
         // A caption shows the new text at once.
         if ((w->style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(hwnd))
-            DrawFrame(hwnd, TopLevelOf(hwnd) == state.active);
+            DrawFrame(hwnd, TopLevelOf(hwnd) == focusState.active);
         return result;
     }
     case WM_GETTEXT: return GetText(*w, wParam, lParam);
@@ -104,14 +107,14 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (HasFrame(*w) && IsReallyVisible(hwnd)) DrawFrame(hwnd, wParam != FALSE);
         return TRUE;
     case WM_NCPAINT:
-        if (HasFrame(*w)) DrawFrame(hwnd, TopLevelOf(hwnd) == state.active);
+        if (HasFrame(*w)) DrawFrame(hwnd, TopLevelOf(hwnd) == focusState.active);
         return 0;
     case WM_CTLCOLOR: return ControlColor(wParam, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) SetFocus(hwnd);
         return 0;
     case WM_CANCELMODE:
-        if (state.capture == hwnd) ReleaseCapture();
+        if (inputState.capture == hwnd) ReleaseCapture();
         return 0;
     case WM_NCHITTEST: {
         POINT pt{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};

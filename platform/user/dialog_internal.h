@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/module.h"
-#include "user/user_state.h"
+#include "user/dialog_state.h"
 
 namespace platform::user {
 

@@ -5,6 +5,7 @@
 
 #include "user/dialog_internal.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 
 using namespace platform::user;
 

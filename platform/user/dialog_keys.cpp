@@ -1,9 +1,11 @@
 // The dialog keyboard: IsDialogMessage with Tab, the arrow keys, Enter, Esc and
 // mnemonics, the walk over tab stops and groups, and the default push button's
 // frame following the focus.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
+#include "user/controls.h"
 #include "user/dialog_internal.h"
 #include "user/window_internal.h"
 #include "win16/kernel.h"
@@ -16,8 +18,6 @@ bool CanTakeFocus(HWND control) {
     DWORD style = static_cast<DWORD>(GetWindowLong(control, GWL_STYLE));
     return (style & WS_VISIBLE) && !(style & WS_DISABLED);
 }
-
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
 // The dialog's controls in template (z) order.
 std::vector<HWND> Controls(HWND dialog) {

@@ -2,11 +2,10 @@
 // keyboard and the mouse, password fields, the text limit, and the notifications
 // (EN_CHANGE after every change of the text, WM_SETTEXT included).
 #include <algorithm>
-#include <map>
 #include <string>
 
+#include "user/control_state.h"
 #include "user/controls.h"
-#include "user/user_state.h"
 #include "win16/kernel.h"
 
 namespace platform::user {
@@ -30,13 +29,9 @@ struct Edit {
     HFONT font{0};
 };
 
-struct EditTable {
-    std::map<HWND, Edit> edits;
-};
-EditTable editTable;
+ControlStates<Edit> editStates;
 
-Edit& Of(HWND hwnd) { return editTable.edits[hwnd]; }
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+Edit& Of(HWND hwnd) { return editStates.Of(hwnd); }
 
 int SelStart(const Edit& e) { return std::min(e.anchor, e.caret); }
 int SelEnd(const Edit& e) { return std::max(e.anchor, e.caret); }
@@ -333,11 +328,10 @@ LRESULT GetText(HWND hwnd, WPARAM capacity, LPARAM lParam) {
 }
 
 LRESULT Create(HWND hwnd, LPARAM lParam) {
-    Edit e;
+    Edit& e = editStates.Start(hwnd);
     if (StyleOf(hwnd) & ES_PASSWORD) e.passwordChar = '*';
     auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
     if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) e.text = cs->lpszName;
-    Of(hwnd) = e;
     return 0;
 }
 
@@ -356,9 +350,10 @@ LRESULT SetSel(HWND hwnd, LPARAM lParam) {
 }
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_CREATE && !editStates.Find(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_CREATE: return Create(hwnd, lParam);
-    case WM_NCDESTROY: editTable.edits.erase(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_NCDESTROY: editStates.Forget(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: OnPaint(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;

@@ -5,8 +5,8 @@
 // window's text centred in what is left.
 #include <string>
 
-#include "user/user_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 #include "win16/gdi.h"
 
 namespace platform::user {

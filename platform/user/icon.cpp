@@ -2,6 +2,7 @@
 // Windows 3.1 (a red stop disc, a yellow warning triangle, speech bubbles with
 // "i" and "?", an application window), module icons read from their .ico
 // resource, and DrawIcon.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -10,7 +11,6 @@
 
 #include "gdi/gdi_internal.h"
 #include "platform/module.h"
-#include "user/user_state.h"
 #include "user/window_internal.h"
 
 namespace platform::user {

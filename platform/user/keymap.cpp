@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "user/user_state.h"
+#include "user/keymap.h"
 
 namespace platform::user {
 namespace {

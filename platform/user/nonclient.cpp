@@ -2,9 +2,13 @@
 // system-menu box and Alt+Space opening the system menu, moving by the keyboard,
 // and the system commands (Close, switching windows, the task list, hot keys) that
 // DefWindowProc carries out when the window's own procedure leaves them.
+#include <algorithm>
+
+#include "user/input_state.h"
+#include "user/menu_state.h"
 #include "user/nonclient_internal.h"
-#include "user/user_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 #include "win16/gdi.h"
 
 namespace platform::user {
@@ -27,8 +31,8 @@ void MoveTo(HWND hwnd, int16_t x, int16_t y) {
     GetWindowRect(hwnd, &r);
     int16_t width = static_cast<int16_t>(r.right - r.left);
     x = std::clamp<int16_t>(x, static_cast<int16_t>(KeepVisible - width),
-                            static_cast<int16_t>(state.screen.width - KeepVisible));
-    y = std::clamp<int16_t>(y, 0, static_cast<int16_t>(state.screen.height - KeepVisible));
+                            static_cast<int16_t>(windowState.screen.width - KeepVisible));
+    y = std::clamp<int16_t>(y, 0, static_cast<int16_t>(windowState.screen.height - KeepVisible));
     if (x != r.left || y != r.top) SetWindowPos(hwnd, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -37,7 +41,7 @@ void MoveTo(HWND hwnd, int16_t x, int16_t y) {
 void MoveLoop(HWND hwnd, bool byMouse) {
     RECT start;
     GetWindowRect(hwnd, &start);
-    POINT anchor = state.cursor;
+    POINT anchor = inputState.cursor;
     POINT at{start.left, start.top};
     SetCapture(hwnd);
     bool cancel = false;
@@ -52,8 +56,8 @@ void MoveLoop(HWND hwnd, bool byMouse) {
         case WM_MOUSEMOVE:
         case WM_NCMOUSEMOVE:
             if (byMouse) {
-                at = POINT{static_cast<int16_t>(start.left + state.cursor.x - anchor.x),
-                           static_cast<int16_t>(start.top + state.cursor.y - anchor.y)};
+                at = POINT{static_cast<int16_t>(start.left + inputState.cursor.x - anchor.x),
+                           static_cast<int16_t>(start.top + inputState.cursor.y - anchor.y)};
                 MoveTo(hwnd, at.x, at.y);
             }
             break;
@@ -86,7 +90,7 @@ void MoveLoop(HWND hwnd, bool byMouse) {
             break;
         }
     }
-    if (state.capture == hwnd) ReleaseCapture();
+    if (inputState.capture == hwnd) ReleaseCapture();
     if (cancel && IsWindow(hwnd)) MoveTo(hwnd, start.left, start.top);
 }
 
@@ -144,7 +148,7 @@ LRESULT SystemCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
 
 LRESULT SystemKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND top = TopLevelOf(hwnd);
-    if (!top || top == state.desktop) return 0;
+    if (!top || top == windowState.desktop) return 0;
     bool alt = (HIWORD(lParam) & 0x2000) != 0;
     bool repeat = (HIWORD(lParam) & 0x4000) != 0;
     switch (message) {

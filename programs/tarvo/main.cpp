@@ -41,9 +41,15 @@ void TellProfileProblem(const platform::ProfileProblem& problem) {
     std::fprintf(stderr, "tarvo: %s\n", platform::DescribeProfileProblem(problem).c_str());
 }
 
+// The settings file, by the name the module gives it.
+constexpr char IniFile[] = "control.ini";
+
 #ifdef TARVO_HAVE_SDL
 // What stands for another running instance of the module.
 constexpr HINSTANCE OtherInstance = 1;
+// How long a protected saver waits for another client to let go of the
+// keyboard before it gives up.
+constexpr int KeyboardFirstSeconds = 5;
 
 // The display the program would show on, as the user named it: the X display
 // without its screen number (":0.1" is the server of ":0"), else the Wayland
@@ -85,7 +91,10 @@ void LowerPriority() {
 // a third of what the saver would hold in memory with them. The configuration mode, a
 // Wayland desktop, a video driver the user chose for SDL, and an X display
 // without 32-bit true-colour pixels go through SDL.
-std::unique_ptr<platform::Backend> OpenX11Desktop(const platform::DisplaySettings& display) {
+// A protected saver shows itself only once it holds the keyboard; when it
+// cannot have it, `lockFailure` says why and nothing else is tried.
+std::unique_ptr<platform::Backend> OpenX11Desktop(const platform::DisplaySettings& display, bool keyboardFirst,
+                                                  std::string& lockFailure) {
 #ifdef TARVO_HAVE_X11_WINDOW
     const char* x = std::getenv("DISPLAY");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -93,21 +102,28 @@ std::unique_ptr<platform::Backend> OpenX11Desktop(const platform::DisplaySetting
     platform::X11DesktopOptions options;
     options.title = "Tarvolin";
     options.display = display;
+    options.keyboardFirstSeconds = keyboardFirst ? KeyboardFirstSeconds : 0;
     std::string error;
-    return platform::CreateX11DesktopBackend(options, error);
+    bool keyboardRefused = false;
+    std::unique_ptr<platform::Backend> backend = platform::CreateX11DesktopBackend(options, error, &keyboardRefused);
+    if (keyboardRefused) lockFailure = error;
+    return backend;
 #else
     (void)display;
+    (void)keyboardFirst;
+    (void)lockFailure;
     return nullptr;
 #endif
 }
+
+// Whether the saver will ask for the password when it wakes, as the module
+// reads it ("PWProtected" in [ScreenSaver.Tarvolin] of control.ini).
+bool SaverIsProtected() { return GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, IniFile) != 0; }
 #endif
 
 // Help files (control.hlp) are found beside the settings first, then in the
 // data folder of the program.
 void SetHelpFolders() { platform::SetHelpFolders({platform::SettingsFolder(), tarvo::DataFolder()}); }
-
-// The settings file, by the name the module gives it.
-constexpr char IniFile[] = "control.ini";
 
 // What the saver and the configuration say of a settings file that exists but
 // cannot be read whole: a saver that guessed might run unprotected.
@@ -229,11 +245,17 @@ int main(int argc, char** argv) {
     }
     const HINSTANCE previous = instance.otherRunning ? OtherInstance : 0;
     std::unique_ptr<platform::Backend> backend;
+    std::string lockFailure;
     if (previous != 0 && saverMode) {
         std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", display.c_str());
         backend = std::make_unique<platform::HeadlessBackend>();
-    } else if (saverMode && (backend = OpenX11Desktop(environment.display))) {
+    } else if (saverMode && (backend = OpenX11Desktop(environment.display, SaverIsProtected(), lockFailure))) {
         if (idlePriority) LowerPriority();
+    } else if (!lockFailure.empty()) {
+        // A launcher must know that the screen is not locked.
+        std::fprintf(stderr, "tarvo: %s\n", lockFailure.c_str());
+        platform::UnregisterRunningInstance();
+        return 1;
     } else {
         platform::SdlOptions options;
         options.title = "Tarvolin";
@@ -261,7 +283,7 @@ int main(int argc, char** argv) {
     }
     if (saverMode && previous == 0) {
         std::signal(SIGPIPE, SIG_IGN);
-        if (GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, IniFile) != 0) IgnoreSignalsWhileLocked();
+        if (SaverIsProtected()) IgnoreSignalsWhileLocked();
     }
     const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, commandLine.c_str(), previous);
     platform::Stop();

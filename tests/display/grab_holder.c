@@ -1,10 +1,13 @@
 /* Holds the keyboard and the pointer of the display, as an open menu or another
    locker does: grabs both on the root window, prints "held" once it has them,
    then one line for each key that reaches it (its keysym's name), and lets go
-   after SECONDS (0 or none: only when ended). Usage: grab_holder [SECONDS] */
+   after SECONDS (0 or none: only when ended). With --probe it only tells
+   whether another client holds the keyboard: prints "grabbed" or "free".
+   Usage: grab_holder [SECONDS | --probe] */
 #include <poll.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 #include <time.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -16,13 +19,21 @@ static double Now(void) {
 }
 
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? atof(argv[1]) : 0;
+    const int probe = argc > 1 && strcmp(argv[1], "--probe") == 0;
+    const double seconds = argc > 1 && !probe ? atof(argv[1]) : 0;
     Display* display = XOpenDisplay(NULL);
     if (!display) {
         fprintf(stderr, "grab_holder: cannot open the display\n");
         return 2;
     }
     Window root = DefaultRootWindow(display);
+    if (probe) {
+        const int status = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        XUngrabKeyboard(display, CurrentTime);
+        XCloseDisplay(display);
+        printf("%s\n", status == GrabSuccess ? "free" : "grabbed");
+        return 0;
+    }
     if (XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime) != GrabSuccess ||
         XGrabPointer(display, root, False, ButtonPressMask | PointerMotionMask, GrabModeAsync, GrabModeAsync, None,
                      None, CurrentTime) != GrabSuccess) {

@@ -112,4 +112,115 @@ wait_end "$CONFIG" 30 || fail "Esc after the saver's end did not reach the confi
 [ "$CODE" = 1 ] || fail "the configuration dialog ended with exit code $CODE after Esc, not 1"
 note "a saver starts over an open configuration dialog, and after it the dialog takes Esc"
 
+# ---- Another client holds the keyboard ---------------------------------------------
+# Starts grab_holder for $1 seconds (0: until ended); waits until it holds both
+# grabs. Its output (the keys that reached it) goes to $WORK/holder.out.
+start_holder() {
+  "$HOLDER" "$1" >"$WORK/holder.out" 2>&1 &
+  HOLDER_PID=$!
+  PIDS="$PIDS $HOLDER_PID"
+  i=0
+  until grep -q '^held$' "$WORK/holder.out"; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && fail "grab_holder did not take the grabs: $(cat "$WORK/holder.out")"
+    sleep 0.1
+  done
+}
+stop_holder() { kill "$HOLDER_PID" 2>/dev/null; wait "$HOLDER_PID" 2>/dev/null; }
+# Polls until someone (the saver) holds the keyboard, at most two seconds.
+wait_keyboard_taken() {
+  i=0
+  until [ "$("$HOLDER" --probe)" = grabbed ]; do
+    i=$((i + 1))
+    [ $i -gt 20 ] && fail "the saver did not take the keyboard after $1"
+    sleep 0.1
+  done
+}
+viewable_saver() { xdotool search --onlyvisible --name '^Tarvolin$' 2>/dev/null | head -n 1; }
+
+# A protected saver while the keyboard stays held: nothing shows, and after a
+# few seconds it ends with exit code 1 and says why.
+start_holder 0
+start_saver "[ScreenSaver.Tarvolin]
+PWProtected=1"
+i=0
+while alive "$SAVER" && [ "$(ps -o stat= -p "$SAVER" | cut -c1)" != Z ]; do
+  [ -n "$(viewable_saver)" ] && fail "a protected saver covered the screen while another client held the keyboard"
+  i=$((i + 1))
+  [ $i -gt 150 ] && fail "a protected saver without the keyboard did not end within 15 seconds"
+  sleep 0.1
+done
+waited=$((i / 10))
+wait_end "$SAVER" 10
+[ "$CODE" = 1 ] || fail "a protected saver without the keyboard ended with exit code $CODE, not 1"
+grep -q "cannot lock the screen.*held the keyboard" "$WORK/stderr" || fail "no message says why the screen was not locked"
+note "a protected saver that cannot have the keyboard shows nothing and ends after $waited s with exit code 1: $(cat "$WORK/stderr")"
+stop_holder
+
+# The other client lets go after two seconds: the protected saver covers the
+# screen only after that, and the keys are its own.
+start_holder 2
+start_saver "[ScreenSaver.Tarvolin]
+PWProtected=1"
+saver_window "once the other client let go of the keyboard"
+grep -q '^let go$' "$WORK/holder.out" || fail "a protected saver covered the screen before it had the keyboard"
+[ "$("$HOLDER" --probe)" = grabbed ] || fail "a protected saver covers the screen without holding the keyboard"
+wait_for_animals
+xdotool type "rm -rf"
+xdotool key Return
+# What reached the other client after it let go: nothing may.
+sed -n '/^let go$/,$p' "$WORK/holder.out" | grep -qv '^let go$' && fail "keys typed at the saver went to the other client"
+xdotool key Escape
+alive "$SAVER" || fail "the protected saver ended on a key"
+kill -TERM "$SAVER"
+wait_end "$SAVER" 20 || fail "SIGTERM did not end the protected saver"
+stop_holder
+note "a protected saver waits for the keyboard, covers the screen once it has it, and the keys are its own"
+
+# An unprotected saver shows at once without the keyboard, and takes it when it
+# is let go: a key then ends it.
+start_holder 3
+start_saver ""
+saver_window "an unprotected saver while another client holds the keyboard"
+grep -q '^let go$' "$WORK/holder.out" && fail "the other client let go before the unprotected saver showed (too slow a machine for this check)"
+wait_for_animals
+i=0
+until grep -q '^let go$' "$WORK/holder.out"; do
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "grab_holder did not let go"
+  sleep 0.1
+done
+# Once it has let go, the saver takes the keyboard.
+wait_keyboard_taken "the other client let go"
+xdotool key a
+wait_end "$SAVER" 20 || fail "a key did not end the unprotected saver after the other client let go"
+[ "$CODE" = 0 ] || fail "the unprotected saver ended with exit code $CODE"
+stop_holder
+note "an unprotected saver runs without the keyboard and takes it once it is free"
+
+# ---- Another client moves or shrinks the saver's window -----------------------------
+start_saver "[ScreenSaver.Tarvolin]
+PWProtected=1"
+saver_window "for the move"
+# (Events are handled between the module's ticks: once the calibration is over.)
+wait_for_animals
+# Polls until the window is back over the whole screen, at most a second.
+wait_full_screen() {
+  i=0
+  until [ "$(geometry_of "$WID")" = "0 0 1280 1024" ]; do
+    i=$((i + 1))
+    [ $i -gt 10 ] && fail "the saver's window stays at $(geometry_of "$WID") after $1"
+    sleep 0.1
+  done
+}
+for change in "windowmove $WID 600 500" "windowsize $WID 200 200" "windowmove $WID -- -300 -200"; do
+  # shellcheck disable=SC2086
+  xdotool $change
+  wait_full_screen "xdotool $change"
+done
+alive "$SAVER" || fail "the saver ended after its window was moved"
+note "the saver's window is back over the whole screen at once after a move, a resize and a move off screen"
+kill -TERM "$SAVER"
+wait_end "$SAVER" 20 || fail "SIGTERM did not end the saver"
+
 note "passed"

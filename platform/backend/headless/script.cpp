@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/headless.h"
-#include "user/user_state.h"
+#include "user/keymap.h"
 
 namespace platform {
 namespace {

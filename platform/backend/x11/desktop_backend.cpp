@@ -42,6 +42,7 @@ public:
     ~X11DesktopBackend() override { Close(); }
 
     bool Open(const X11DesktopOptions& options, std::string& error);
+    bool KeyboardRefused() const { return m_keyboardRefused; }
 
     ScreenSpec Screen() const override { return m_screen; }
     ClockSource& Clock() override { return m_clock; }
@@ -71,6 +72,7 @@ private:
     std::deque<InputEvent> m_pending;
     bool m_keysDown[256]{};  // by key code, to tell auto-repeat from a new press
     bool m_quitDelivered{false};
+    bool m_keyboardRefused{false};
     desktop::ScreenUpdate m_update;  // what the window shows, to send only what changed
     ScreenPixels m_lastScreen;       // the platform's screen, valid while it runs
 };
@@ -131,6 +133,14 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     if (!m_rows.Open(m_display, m_window)) {
         error = "the display \"" + name + "\" has no visual of 32-bit true-colour pixels";
         return false;
+    }
+    if (options.keyboardFirstSeconds > 0) {
+        const std::string why = x11::DesktopHold::TakeKeyboardFirst(m_display, root, options.keyboardFirstSeconds);
+        if (!why.empty()) {
+            error = "cannot lock the screen of the display \"" + name + "\": " + why + "; nothing was shown";
+            m_keyboardRefused = true;
+            return false;
+        }
     }
     XMapRaised(m_display, m_window);
     // An override-redirect window is mapped as soon as the server reads the
@@ -333,9 +343,13 @@ POINT X11DesktopBackend::WarpCursor(POINT to) {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateX11DesktopBackend(const X11DesktopOptions& options, std::string& error) {
+std::unique_ptr<Backend> CreateX11DesktopBackend(const X11DesktopOptions& options, std::string& error,
+                                                 bool* keyboardRefused) {
     auto backend = std::make_unique<X11DesktopBackend>();
-    if (!backend->Open(options, error)) return nullptr;
+    if (!backend->Open(options, error)) {
+        if (keyboardRefused) *keyboardRefused = backend->KeyboardRefused();
+        return nullptr;
+    }
     return backend;
 }
 

@@ -1,6 +1,10 @@
 // Holding the desktop.
 #include "backend/x11/desktop_hold.h"
 
+#include <poll.h>
+
+#include <chrono>
+
 #include <X11/Xlib.h>
 
 namespace platform::x11 {
@@ -8,7 +12,37 @@ namespace {
 
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 
+// How often a refused grab is tried again: at start, and while the saver runs.
+constexpr int GrabRetryMillis = 50;
+constexpr auto KeepRetryInterval = std::chrono::milliseconds(250);
+
+// Why the keyboard was not had for `seconds`.
+std::string GrabRefusal(int status, int seconds) {
+    const std::string during = " for " + std::to_string(seconds) + " seconds";
+    switch (status) {
+    case AlreadyGrabbed:
+        return "another program held the keyboard" + during + " (an open menu, or another screen locker)";
+    case GrabFrozen: return "another program kept the keyboard frozen" + during;
+    default: return "the X server refused to give the keyboard" + during;
+    }
+}
+
 }  // namespace
+
+std::string DesktopHold::TakeKeyboardFirst(Display* display, Window root, int seconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    int status = GrabSuccess;
+    for (;;) {
+        status = XGrabKeyboard(display, root, False, GrabModeAsync, GrabModeAsync, CurrentTime);
+        if (status == GrabSuccess) break;
+        if (std::chrono::steady_clock::now() >= deadline) return GrabRefusal(status, seconds);
+        poll(nullptr, 0, GrabRetryMillis);
+    }
+    // The pointer too when it is free; Keep goes on trying when it is not.
+    XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
+                 GrabModeAsync, None, None, CurrentTime);
+    return "";
+}
 
 void DesktopHold::Start(Display* display, Window window) {
     Stop();
@@ -25,9 +59,13 @@ void DesktopHold::Start(Display* display, Window window) {
     m_previousRevert = revert;
     XWindowAttributes attributes{};
     XGetWindowAttributes(display, window, &attributes);
+    m_x = attributes.x;
+    m_y = attributes.y;
+    m_width = attributes.width;
+    m_height = attributes.height;
     XSelectInput(display, window, attributes.your_event_mask | VisibilityChangeMask | StructureNotifyMask);
     XRaiseWindow(display, window);
-    Keep();
+    TryGrabs();
 }
 
 void DesktopHold::Stop() {
@@ -65,6 +103,15 @@ void DesktopHold::RestoreFocus() {
 }
 
 void DesktopHold::Keep() {
+    if (!m_display || (m_keyboard && m_pointer && m_mapped)) return;
+    // A grab is a round trip to the server: not on every turn of the loop.
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_nextTry) return;
+    m_nextTry = now + KeepRetryInterval;
+    TryGrabs();
+}
+
+void DesktopHold::TryGrabs() {
     if (!m_display) return;
     if (!m_mapped) {
         XMapRaised(m_display, m_window);
@@ -96,20 +143,32 @@ void DesktopHold::HandleEvent(const XEvent& event) {
             XFlush(m_display);
         }
         break;
+    case ConfigureNotify:
+        // Another client moved or resized the window (an override-redirect
+        // window is not the window manager's to place): back over the desktop.
+        if (event.xconfigure.window == m_window &&
+            (event.xconfigure.x != m_x || event.xconfigure.y != m_y || event.xconfigure.width != m_width ||
+             event.xconfigure.height != m_height)) {
+            XMoveResizeWindow(m_display, m_window, m_x, m_y, static_cast<unsigned>(m_width),
+                              static_cast<unsigned>(m_height));
+            XRaiseWindow(m_display, m_window);
+            XFlush(m_display);
+        }
+        break;
     case UnmapNotify:
         if (event.xunmap.window == m_window) {
             // An unviewable window loses its grabs.
             m_mapped = false;
             m_keyboard = false;
             m_pointer = false;
-            Keep();
+            TryGrabs();
         }
         break;
     case MapNotify:
         if (event.xmap.window == m_window) {
             m_mapped = true;
             XRaiseWindow(m_display, m_window);
-            Keep();
+            TryGrabs();
         }
         break;
     default: break;

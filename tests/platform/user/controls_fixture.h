@@ -12,7 +12,7 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
-#include "user/user_state.h"
+#include "user/keymap.h"
 #include "user_fixture.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
