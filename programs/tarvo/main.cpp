@@ -76,7 +76,7 @@ std::string UnreadableSettings(const std::string& reason) {
 }
 
 // A protected saver is a lock: a hang-up of the terminal it was started from,
-// Ctrl+C, Ctrl+\\, Ctrl+Z and the other signals that end or stop a program by
+// Ctrl+C, Ctrl+\, Ctrl+Z and the other signals that end or stop a program by
 // default must not give the screen back. SIGTERM still ends it (daemons and
 // launchers rely on it); SIGKILL cannot be kept away.
 void IgnoreSignalsWhileLocked() {
