@@ -3,6 +3,7 @@
 // are tarvo's own options (program_options.h): --help, --version, or the
 // display-hack mode in which a screen-saver daemon's window shows the saver.
 #include <sched.h>
+#include <signal.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -78,10 +79,15 @@ std::string UnreadableSettings(const std::string& reason) {
 // A protected saver is a lock: a hang-up of the terminal it was started from,
 // Ctrl+C, Ctrl+\, Ctrl+Z and the other signals that end or stop a program by
 // default must not give the screen back. SIGTERM still ends it (daemons and
-// launchers rely on it); SIGKILL cannot be kept away.
+// launchers rely on it); SIGKILL cannot be kept away. SIGINT loses the
+// platform's quit handler; a signal that the platform handles otherwise (a
+// timer's SIGALRM) keeps its handler, which a stray one does not end.
 void IgnoreSignalsWhileLocked() {
-    for (int signal : {SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTSTP, SIGTTIN, SIGTTOU})
-        std::signal(signal, SIG_IGN);
+    std::signal(SIGINT, SIG_IGN);
+    for (int signal : {SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTSTP, SIGTTIN, SIGTTOU}) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(signal, SIG_IGN);
+    }
 }
 
 // Help files (control.hlp) are found beside the settings first, then in the
