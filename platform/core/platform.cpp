@@ -76,11 +76,11 @@ void PresentDrawing() {
 
 }  // namespace core
 
-bool Start(std::unique_ptr<Backend> backend) {
+bool Start(std::unique_ptr<Backend> backend, TextNeed text) {
     if (coreState.running || !backend) return false;
     coreState.runError.clear();
     // Text must be readable: without its font the platform does not start.
-    if (std::string error; !gdi::FontsAvailable(error)) {
+    if (std::string error; text == TextNeed::Required && !gdi::FontsAvailable(error)) {
         coreState.runError = error;
         return false;
     }
@@ -94,6 +94,8 @@ bool Start(std::unique_ptr<Backend> backend) {
     coreState.running = true;
     return true;
 }
+
+bool FontAvailable(std::string& error) { return gdi::FontsAvailable(error); }
 
 void Stop() {
     if (!coreState.running) return;

@@ -104,7 +104,7 @@ int NoDisplay(const std::string& why) {
 
 // The saver in a window of the daemon's: saver mode as ever, on a backend that
 // only draws. No instance check: one hack runs per screen of the daemon.
-int RunHack(const tarvo::HackRequest& hack) {
+int RunHack(const tarvo::HackRequest& hack, bool idlePriority) {
     platform::DisplaySettings display;
     display.scale = hack.scale;
     display.mode = hack.mode;
@@ -118,7 +118,11 @@ int RunHack(const tarvo::HackRequest& hack) {
         std::fprintf(stderr, "tarvo: cannot draw in the window: %s\n", error.c_str());
         return 1;
     }
-    if (!platform::Start(std::move(backend))) {
+    // The daemon's niceness is not the saver's: the hack paces itself with busy
+    // delays as the saver does.
+    if (idlePriority) LowerPriority();
+    // The hack shows no text, so it runs without the font.
+    if (!platform::Start(std::move(backend), platform::TextNeed::Optional)) {
         std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
         return 1;
     }
@@ -163,7 +167,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvo: %s\n", error.c_str());
         return 2;
     }
-    if (request.kind == tarvo::RunKind::Hack) return RunHack(request.hack);
+    if (request.kind == tarvo::RunKind::Hack) return RunHack(request.hack, idlePriority);
     const std::string& commandLine = request.commandLine;
     const bool saverMode = ChooseRunMode(commandLine.c_str()) == RunSaver;
     std::string unreadable;
@@ -197,9 +201,19 @@ int main(int argc, char** argv) {
         use = platform::BackendUse::Unseen;
     }
     platform::BackendRequest backendRequest = Request(use, environment.display);
-    // A protected saver shows itself only once it holds the keyboard.
-    if (use == platform::BackendUse::Saver && SaverIsProtected())
-        backendRequest.keyboardFirstSeconds = KeyboardFirstSeconds;
+    // A protected saver shows itself only once it holds the keyboard, and
+    // needs the font to ask for the password; an unprotected one shows no text.
+    const bool protectedSaver = use == platform::BackendUse::Saver && SaverIsProtected();
+    if (protectedSaver) backendRequest.keyboardFirstSeconds = KeyboardFirstSeconds;
+    const platform::TextNeed text = use == platform::BackendUse::Dialogs || protectedSaver
+                                        ? platform::TextNeed::Required
+                                        : platform::TextNeed::Optional;
+    // Refused before anything shows: a saver that could not ask for the password.
+    if (text == platform::TextNeed::Required && !platform::FontAvailable(error)) {
+        std::fprintf(stderr, "tarvo: %s\n", error.c_str());
+        platform::UnregisterRunningInstance();
+        return 1;
+    }
     bool refused = false;
     std::unique_ptr<platform::Backend> backend = platform::OpenBackend(backendRequest, error, refused);
     if (refused) {
@@ -212,7 +226,7 @@ int main(int argc, char** argv) {
     if (use == platform::BackendUse::Saver && idlePriority) LowerPriority();
     platform::TraceStart("the display and its window are open");
     SetHelpFolders();
-    if (!platform::Start(std::move(backend))) {
+    if (!platform::Start(std::move(backend), text)) {
         std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
         return 1;
     }
