@@ -301,9 +301,10 @@ TEST_F(WinHelpTest, ContentsAndBack) {
     // The letter alone presses Contents too.
     SendMessage(help, WM_CHAR, 'c', 0);
     EXPECT_EQ(platform::help::helpState.context, 9000u);
+}
 
-// The text area of the help window as the screen shows it now, left of the
-// scroll bar, from the top of the client area down.
+// The text area of the help window as the screen shows it now: below the
+// button bar (whose Back button may differ), left of the scroll bar.
 std::vector<uint8_t> HelpTextPixels(HWND help) {
     MSG msg{};
     while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
@@ -315,7 +316,8 @@ std::vector<uint8_t> HelpTextPixels(HWND help) {
     const int bytes = screen.mode == platform::ColorMode::TrueColor ? 4 : 1;
     const int right = client.right - 2 * GetSystemMetrics(SM_CXVSCROLL);
     std::vector<uint8_t> pixels;
-    for (int y = origin.y; y < origin.y + client.bottom && y < screen.height; ++y) {
+    constexpr int ButtonBar = 30;
+    for (int y = origin.y + ButtonBar; y < origin.y + client.bottom && y < screen.height; ++y) {
         const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(y) * screen.stride;
         pixels.insert(pixels.end(), row + origin.x * bytes, row + (origin.x + right) * bytes);
     }
