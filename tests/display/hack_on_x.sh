@@ -19,6 +19,8 @@ chmod 700 "$WORK/run"
 export TARVO_HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=0"
 unset XSCREENSAVER_WINDOW TARVO_SCALE TARVO_COLORS
 
+. "$(dirname "$0")/x_helpers.sh"
+# Its failures show more than tarvo's standard error.
 fail() {
   echo "FAIL: $*" >&2
   for f in "$WORK"/stderr*; do [ -s "$f" ] && sed "s|^|  $(basename "$f"): |" "$f" >&2; done
@@ -26,7 +28,6 @@ fail() {
 }
 note() { echo "hack test: $*"; }
 
-. "$(dirname "$0")/x_helpers.sh"
 
 PIDS=""
 cleanup() {

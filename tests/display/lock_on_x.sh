@@ -20,39 +20,11 @@ HERE=$(cd "$(dirname "$0")" && pwd)
 TARVO=$1
 HOLDER=$2
 WORK=$3
-rm -rf "$WORK"
-mkdir -p "$WORK/run"
-chmod 700 "$WORK/run"
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$WORK/stderr" ] && sed 's/^/  tarvo: /' "$WORK/stderr" >&2
-  exit 1
-}
-note() { echo "lock display test: $*"; }
-
 . "$HERE/x_helpers.sh"
-
-PIDS=""
-cleanup() {
-  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
-  kill $SERVER 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT INT TERM
-
-export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
-Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
-SERVER=$!
-wait_display "$DISPLAY" "$WORK/xvfb.log"
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-PIDS="$PIDS $!"
-i=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-  i=$((i + 1))
-  [ $i -gt 100 ] && fail "openbox did not start: $(cat "$WORK/openbox.log")"
-  sleep 0.1
-done
+note() { echo "lock display test: $*"; }
+begin_test
+start_xvfb
+start_openbox
 export XDG_RUNTIME_DIR="$WORK/run" TARVO_PRIORITY=normal
 
 lit_pixels() { convert "$1" -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:; }
