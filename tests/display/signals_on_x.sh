@@ -138,7 +138,7 @@ mkdir -p "$HOME_DIR/control.ini"
 TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$WORK/run" "$TARVO" /s 2>"$WORK/unreadable.err" </dev/null
 code=$?
 [ "$code" = 1 ] || fail "the saver over an unreadable control.ini ended with exit code $code, not 1"
-grep -q "cannot read its settings file $HOME_DIR/control.ini (Is a directory)" "$WORK/unreadable.err" ||
+grep -q "cannot read its settings file $HOME_DIR/control.ini (.*), so it cannot tell" "$WORK/unreadable.err" ||
   fail "the saver over an unreadable control.ini said: $(cat "$WORK/unreadable.err")"
 xdotool search --onlyvisible --name '^Tarvolin$' >/dev/null 2>&1 && fail "a saver window showed"
 TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$WORK/run" "$TARVO" /c 2>"$WORK/stderr" </dev/null &

@@ -58,8 +58,8 @@ TEST(TarvoEnvironment, UnreadableSettingsFileKeepsTheSaverFromStarting) {
         const char* reason;
     };
     const Case cases[] = {
-        {"a folder", "mkdir '" + ini + "'", "(Is a directory)"},
-        {"over 4 MiB", "head -c 4194305 /dev/zero >'" + ini + "'", "(the file is larger than 4 MiB)"},
+        {"a folder", "mkdir '" + ini + "'", "(a folder, not a file)"},
+        {"over 4 MiB", "head -c 4194305 /dev/zero >'" + ini + "'", "(larger than 4 MiB)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
