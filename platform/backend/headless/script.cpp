@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/headless.h"
-#include "user/keymap.h"
+#include "platform/keymap.h"
 
 namespace platform {
 namespace {
@@ -34,7 +34,7 @@ struct Parser {
         for (;;) {
             size_t plus = text.find('+', start);
             std::string part = text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
-            UINT vk = user::KeyFromName(part);
+            UINT vk = KeyFromName(part);
             if (!vk) {
                 error = "unknown key '" + part + "'";
                 return false;
@@ -63,7 +63,7 @@ struct Parser {
         for (char c : text) {
             UINT vk;
             bool shift;
-            if (user::KeyFromChar(c, vk, shift)) {
+            if (KeyFromChar(c, vk, shift)) {
                 if (shift) Key(VK_SHIFT, true);
                 Key(vk, true);
                 Key(vk, false);

@@ -77,7 +77,9 @@ private:
 
     bool StartVideo(std::string& error);
 
-    SystemClock m_clock;
+    desktop::Watchdog m_watchdog;
+    // Watched: a lost connection ends the process during the calibration too.
+    desktop::WatchedClock m_clock{m_watchdog};
     ScreenSpec m_screen;
     sdl::DesktopWindow m_window;
     // The configuration mode: the top-level windows one by one, and a hidden
@@ -85,7 +87,6 @@ private:
     bool m_separate{false};
     sdl::TopLevelWindows m_topLevels;
     SDL_Window* m_anchor{nullptr};
-    desktop::Watchdog m_watchdog;
     std::string m_displayName;
     bool m_sdlStarted{false};
     desktop::QuitEvents m_quit;

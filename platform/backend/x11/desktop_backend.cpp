@@ -59,7 +59,9 @@ private:
     POINT ScreenPoint(int windowX, int windowY) const;
     void Name(const std::string& title);
 
-    SystemClock m_clock;
+    desktop::Watchdog m_watchdog;
+    // Watched: a lost connection ends the process during the calibration too.
+    desktop::WatchedClock m_clock{m_watchdog};
     ScreenSpec m_screen;
     int m_scale{1};
     Display* m_display{nullptr};
@@ -69,7 +71,6 @@ private:
     Atom m_deleteWindow{0};
     x11::DesktopHold m_hold;
     x11::RowPresenter m_rows;
-    desktop::Watchdog m_watchdog;
     std::deque<InputEvent> m_pending;
     bool m_keysDown[256]{};  // by key code, to tell auto-repeat from a new press
     desktop::QuitEvents m_quit;

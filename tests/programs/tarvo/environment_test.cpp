@@ -30,6 +30,7 @@ TEST(TarvoEnvironment, BadDisplaySettingsAreRefusedByName) {
         {"TARVO_HOME=", "TARVO_HOME must name a folder by its absolute path, not \"\""},
         {"TARVO_HOME=settings", "TARVO_HOME must name a folder by its absolute path, not \"settings\""},
         {"TARVO_RUNTIME_DIR=./run", "TARVO_RUNTIME_DIR must name a folder by its absolute path, not \"./run\""},
+        {"TARVO_PACING=fast", "TARVO_PACING must be gentle or busy, not \"fast\""},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.environment);
@@ -41,7 +42,7 @@ TEST(TarvoEnvironment, BadDisplaySettingsAreRefusedByName) {
 }
 
 TEST(TarvoEnvironment, SoundSettingsGoOnToTheDisplay) {
-    Outcome outcome = RunTarvo("TARVO_SCALE=3 TARVO_COLORS=true TARVO_PRIORITY=normal", "/s");
+    Outcome outcome = RunTarvo("TARVO_SCALE=3 TARVO_COLORS=true TARVO_PRIORITY=normal TARVO_PACING=busy", "/s");
     EXPECT_EQ(outcome.code, 1);
     EXPECT_NE(outcome.errors.find("tarvo: no display"), std::string::npos) << outcome.errors;
 }

@@ -107,6 +107,13 @@ TEST(TarvoOptions, HackModeFindsItsWindowAndSettings) {
         ASSERT_EQ(r.kind, RunKind::Hack) << r.error;
         EXPECT_EQ(r.hack.window, 0x400001u);
     }
+
+    // The pacing: gentle unless -pacing or TARVO_PACING asks for the busy loop.
+    EXPECT_FALSE(Read({"-root"}).hack.busyPacing);
+    EXPECT_TRUE(Read({"-root", "-pacing", "busy"}).hack.busyPacing);
+    const ProgramEnvironment busy{nullptr, {}, true};
+    EXPECT_TRUE(Read({"-root"}, busy).hack.busyPacing) << "TARVO_PACING counts when no -pacing is given";
+    EXPECT_FALSE(Read({"-root", "--pacing=gentle"}, busy).hack.busyPacing);
 }
 
 TEST(TarvoOptions, BadHackOptionsAreRefusedWithTheReason) {
@@ -128,6 +135,7 @@ TEST(TarvoOptions, BadHackOptionsAreRefusedWithTheReason) {
         {{"-root", "-scale", "0"}, {}, "-scale must be"},
         {{"-root", "-scale", "17"}, {}, "-scale must be"},
         {{"-root", "-root=1"}, {}, "takes no value"},
+        {{"-root", "-pacing", "slow"}, {}, "-pacing must be gentle or busy"},
         {{"-root", "/s"}, {}, "unknown option \"/s\""},
         {{"-root"}, {"nonsense", {}}, "XSCREENSAVER_WINDOW"},
     };
