@@ -11,6 +11,8 @@
 # - one saver per X server: with one on :N, "unix:N" is refused as ":N.0" is;
 # - without XDG_RUNTIME_DIR (and without TARVO_RUNTIME_DIR) the saver still
 #   starts, and a second one on the same server is refused;
+# - under a CPU-time limit of 8 seconds (ulimit -t) a locked saver keeps running,
+#   its password prompt up, for 16 seconds: nothing in it spins;
 # - a control.ini that cannot be read keeps "tarvo /s" from starting (exit
 #   code 1, the reason on standard error) and "tarvo /c" shows the reason in a
 #   box and ends with exit code 1.
@@ -131,6 +133,29 @@ still_locked "a second saver without a runtime folder"
 kill -TERM "$SAVER"
 wait_end "$SAVER" 10 || fail "SIGTERM did not end the saver"
 note "without XDG_RUNTIME_DIR the saver starts and a second one is refused"
+
+# ---- A CPU-time limit: nothing in a locked saver spins ------------------------------
+# The calibration takes its 3 to 4 seconds of CPU; after it the saver waits and
+# sleeps, so 8 seconds of CPU time last it for as long as it runs, the password
+# prompt included. (Nothing to poll for: what shows is that nothing happened.)
+RUN=$((RUN + 1))
+HOME_DIR="$WORK/home$RUN"
+mkdir -p "$HOME_DIR"
+printf '%s\n' "$PROTECTED" >"$HOME_DIR/control.ini"
+(ulimit -t 8 && TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$WORK/run" exec "$TARVO" /s 2>"$WORK/stderr") &
+SAVER=$!
+PIDS="$PIDS $SAVER"
+WID=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tarvolin$' | head -n 1)
+[ -n "$WID" ] || fail "the saver's window did not appear under a CPU-time limit"
+sleep 10
+still_locked "10 seconds under a CPU-time limit of 8 seconds"
+xdotool key space
+sleep 6
+still_locked "the password prompt under a CPU-time limit of 8 seconds"
+used=$(awk '{printf "%.1f", ($14 + $15) / 100}' "/proc/$SAVER/stat")
+kill -TERM "$SAVER"
+wait_end "$SAVER" 10 || fail "SIGTERM did not end the saver"
+note "a locked saver runs 16 seconds, the prompt up for 6 of them, on ${used} s of CPU time (a limit of 8 s)"
 
 # ---- A settings file that cannot be read -------------------------------------------
 HOME_DIR="$WORK/unreadable"
