@@ -4,27 +4,60 @@
 #include <cstdlib>
 #include <utility>
 
+#ifdef _WIN32
+#include "platform/wide_text.h"
+#endif
+
 namespace tarvo {
 namespace {
 
+#ifdef _WIN32
+// Through the wide-character environment, so that a folder outside the ANSI
+// code page arrives whole, as UTF-8.
+std::string Variable(const char* name) {
+    const std::u16string wideName = platform::Utf16FromUtf8(name);
+    const wchar_t* value = _wgetenv(std::wstring(wideName.begin(), wideName.end()).c_str());
+    if (!value) return "";
+    std::u16string wide;
+    for (const wchar_t* p = value; *p; ++p) wide += static_cast<char16_t>(*p);
+    return platform::Utf8FromUtf16(wide);
+}
+#else
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
+}
+#endif
+
+// Whether a folder is named by its absolute path: from the root ("/"), or on
+// Windows from a drive ("C:\\", "C:/") or a share ("\\\\server").
+bool AbsolutePath(const std::string& path) {
+#ifdef _WIN32
+    if (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) return true;
+    return path.size() >= 2 && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/');
+#else
+    return !path.empty() && path[0] == '/';
+#endif
 }
 
 }  // namespace
 
 bool ApplicationFromEnvironment(platform::Application& application, std::string& error) {
     application = platform::Application{};
+#ifdef _WIN32
+    // %APPDATA%\Tarvolin, as Windows programs name their folders.
+    application.name = "Tarvolin";
+#else
     application.name = "tarvo";
+#endif
     // A folder named by the user is taken as it stands or not at all: an empty
     // or relative one would quietly put the settings (or the instance locks)
     // somewhere else than the user meant.
     for (const auto& [name, folder] : {std::pair{"TARVO_HOME", &application.settingsFolder},
                                        std::pair{"TARVO_RUNTIME_DIR", &application.runtimeFolder}}) {
-        const char* value = std::getenv(name);
-        if (value == nullptr) continue;
-        if (value[0] != '/') {
+        if (std::getenv(name) == nullptr) continue;
+        const std::string value = Variable(name);
+        if (!AbsolutePath(value)) {
             error = std::string(name) + " must name a folder by its absolute path, not \"" + value + "\"";
             return false;
         }
