@@ -16,6 +16,7 @@
 #include "backend/desktop/watchdog.h"
 #include "backend/x11/desktop_hold.h"
 #include "backend/x11/row_presenter.h"
+#include "backend/x11/selection.h"
 #include "backend/x11/x11_backend.h"
 #include "backend/x11/x11_keys.h"
 #include "platform/application.h"
@@ -52,6 +53,15 @@ public:
     void Present(const ScreenPixels& screen, const RECT& dirty) override;
     void ShowCursor(bool visible) override;
     POINT WarpCursor(POINT to) override;
+    // The owner of a selection has half a second to answer.
+    std::optional<std::string> ReadSelection(Selection which) override {
+        return x11::ReadSelectionText(m_display, m_window, which == Selection::Clipboard ? "CLIPBOARD" : "PRIMARY",
+                                      500);
+    }
+    void Beep() override {
+        XBell(m_display, 0);
+        XFlush(m_display);
+    }
 
 private:
     void Close();
