@@ -1,8 +1,10 @@
 // The Pterosaur (a crested pteranodont) in flight, seen from the side and a little
-// from above and in front: frame 1 at the top of the up-stroke with both wings
-// raised, frame 2 at the bottom of the down-stroke with the wings swept down and the
-// body lifted by the stroke. PTERF is drawn in the shared table's Pterosaur range;
-// P16F is the same animal in eight of the 16 standard colours for 16-colour screens.
+// from above and in front: frame 1 a glide, the wings spread near level with their
+// tips drooping; frame 2 the down-stroke, the wings swept down and forwards. The
+// body, the legs and the head are the same in both frames, so that the animal keeps
+// its place while the saver holds one frame for seconds and then the other: only
+// the wings move. PTERF is drawn in the shared table's Pterosaur range; P16F is the
+// same animal in eight of the 16 standard colours for 16-colour screens.
 //
 // The wings are posed in three dimensions and projected: each wing is a chain of
 // upper arm, forearm, hand (the long fourth metacarpal) and the two halves of the
@@ -12,10 +14,10 @@
 // leg and the flank back to the shoulder; the small propatagium lies in front of the
 // arm, held by the pteroid at the wrist. The body, neck and head are drawn in profile.
 //
-// To change a pose, edit its row of pterPoses: body is the height of the body's
-// centre; the wing rows are {sweep, elevation} per bone; bulge is how far the
-// trailing edge bows in towards the arm; neck and head are the directions of the
-// neck and the beak (the crest is part of the skull and turns with the beak).
+// To change a pose, edit its row of pterPoses: the wing rows are {sweep, elevation}
+// per bone; bulge is how far the trailing edge bows in towards the arm. The body's
+// height, the legs and the directions of the neck and the beak (the crest is part of
+// the skull and turns with the beak) are shared by both frames.
 #include "frames.h"
 
 #include <algorithm>
@@ -51,9 +53,9 @@ struct PterPose {
 
 // The body, the legs, the neck and the head hold still in both frames: only the
 // wings beat, so the animal stays in its place when the saver changes the frame.
-constexpr double BodyY = 90;                  // y of the body's centre on the picture
-constexpr V3 KneeAt{-5, -9, 2};               // the near leg, from the hip (the far one
-constexpr V3 AnkleAt{-19, -15, 5};            // mirrors it): trailing under the tail
+constexpr double BodyY = 90;        // y of the body's centre on the picture
+constexpr V3 KneeAt{-5, -9, 2};     // the near leg, from the hip (the far one
+constexpr V3 AnkleAt{-19, -15, 5};  // mirrors it): trailing under the tail
 constexpr V3 ToeAt{-25, -19, 5};
 constexpr double NeckAngle = -46;  // direction of the neck on the picture
 constexpr double HeadAngle = 4;    // direction of the beak (the crest turns with it)
@@ -161,9 +163,7 @@ double SegmentDistance(V2 p, V2 a, V2 b) {
 
 constexpr V3 HipPoint(double side) { return {-12, -1, side * 3.5}; }
 
-V3 ToePoint(double side) {
-    return HipPoint(side) + V3{ToeAt.x, ToeAt.y, side * ToeAt.z};
-}
+V3 ToePoint(double side) { return HipPoint(side) + V3{ToeAt.x, ToeAt.y, side * ToeAt.z}; }
 
 // One wing on the picture: its joints and its membrane outlines.
 struct Wing {
