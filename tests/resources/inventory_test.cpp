@@ -265,6 +265,33 @@ TEST_F(FrameInventory, BlackMarginsMatchTheInventory) {
     });
 }
 
+// The saver holds each wing beat of a Pterosaur for one to six seconds and then swaps
+// the frame in place: only the wings may change, the body and head keep their pixels
+// (the head with the crest and the beak: the top right of the frame, which no wing
+// reaches), or the animal jumps at every beat.
+TEST_F(FrameInventory, PterosaurHeadKeepsItsPlaceBetweenWingBeats) {
+    size_t k = 0;
+    for (const SetRow& set : kSets) {
+        if (set.width == 184) {
+            SCOPED_TRACE(set.prefix);
+            ASSERT_EQ(set.count, 2);
+            const Frame& a = frames()[k];
+            const Frame& b = frames()[k + 1];
+            ASSERT_FALSE(a.file.empty());
+            ASSERT_FALSE(b.file.empty());
+            int lit = 0;
+            for (int y = 0; y < 60; ++y) {
+                for (int x = 110; x < set.width; ++x) {
+                    ASSERT_EQ(a.at(x, y), b.at(x, y)) << "at " << x << "," << y;
+                    lit += a.at(x, y) != set.background;
+                }
+            }
+            EXPECT_GT(lit, 300) << "the head and beak lie in that box";
+        }
+        k += static_cast<size_t>(set.count);
+    }
+}
+
 TEST_F(FrameInventory, FramesOfASetDifferSoTheyAnimate) {
     size_t k = 0;
     for (const SetRow& set : kSets) {
