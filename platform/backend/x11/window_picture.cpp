@@ -106,8 +106,7 @@ Placement PlaceScreen(Size screen, Size window) {
 WindowPicture::WindowPicture(Size screen, Size window, PixelFormat format)
     : m_screen(screen),
       m_format(format),
-      m_rgb(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height), 0),
-      m_encoded(m_rgb.size(), 0) {
+      m_rgb(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height), 0) {
     Resize(window);
 }
 
@@ -171,13 +170,16 @@ void WindowPicture::Draw(const RECT& area, uint8_t* pixels, int pitch) const {
                 continue;
             }
             previousSourceRow = sourceRow;
-            const uint32_t* source = m_encoded.data() + static_cast<size_t>(sourceRow) * m_screen.width;
+            const uint32_t* source = m_rgb.data() + static_cast<size_t>(sourceRow) * m_screen.width;
             int sx = (inLeft - p.x) / p.scale;
             int x = inLeft;
             // The first screen pixel may be cut by the area's left edge.
             int run = std::min(p.scale - (inLeft - p.x) % p.scale, inRight - x);
             while (x < inRight) {
-                Fill(out, source[sx], run, bytes);
+                const uint32_t rgb = source[sx];
+                const uint32_t pixel = PlaceChannel((rgb >> 16) & 0xFF, red) | PlaceChannel((rgb >> 8) & 0xFF, green) |
+                                       PlaceChannel(rgb & 0xFF, blue) | m_format.opaqueBits;
+                Fill(out, pixel, run, bytes);
                 out += run * bytes;
                 x += run;
                 ++sx;
@@ -224,18 +226,10 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty) {
     }
     area = Intersect(area, whole);
     if (area.right <= area.left) return RECT{};
-    const ChannelPlace red = PlaceOf(m_format.redMask), green = PlaceOf(m_format.greenMask),
-                       blue = PlaceOf(m_format.blueMask);
     for (int y = area.top; y < area.bottom; ++y) {
         const uint8_t* row = ScreenRow(screen, y);
         uint32_t* out = m_rgb.data() + static_cast<size_t>(y) * m_screen.width;
-        uint32_t* encoded = m_encoded.data() + static_cast<size_t>(y) * m_screen.width;
-        for (int x = area.left; x < area.right; ++x) {
-            const uint32_t rgb = PixelRgb(screen, row, x);
-            out[x] = rgb;
-            encoded[x] = PlaceChannel((rgb >> 16) & 0xFF, red) | PlaceChannel((rgb >> 8) & 0xFF, green) |
-                         PlaceChannel(rgb & 0xFF, blue) | m_format.opaqueBits;
-        }
+        for (int x = area.left; x < area.right; ++x) out[x] = PixelRgb(screen, row, x);
     }
     // The window pixels that show the changed screen pixels.
     const Placement& p = m_place;

@@ -69,8 +69,7 @@ private:
     Size m_window;
     PixelFormat m_format;
     Placement m_place;
-    std::vector<uint32_t> m_rgb;      // the screen as 0xRRGGBB, rows of m_screen.width
-    std::vector<uint32_t> m_encoded;  // the same in the window's pixel format
+    std::vector<uint32_t> m_rgb;  // the screen as 0xRRGGBB, rows of m_screen.width
     PaletteColor m_lastPalette[256]{};
     bool m_havePalette{false};
 };
