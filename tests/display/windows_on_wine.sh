@@ -14,7 +14,8 @@
 #              the same bytes in %APPDATA%\Tarvolin\control.ini as in the
 #              Linux build's; Wine's own GetPrivateProfileStringA reads them
 #              back; tarvo-passwd.exe writes under a long path with letters
-#              outside the ANSI code page
+#              outside the ANSI code page; "/c:HWND" makes the dialog owned by
+#              that window, and ends when it goes
 #   preview    "/p HWND": preview_host.exe makes a 152 x 112 window and runs
 #              the saver into it; lit pixels inside, none outside; the window
 #              destroyed, the saver ends
@@ -229,6 +230,21 @@ configure)
   echo dino | TARVO_HOME="$(windows_path "$long")" wine "$PASSWD" check >>"$WORK/long.log" 2>&1 ||
     fail "tarvo-passwd.exe check under the long path refused the password: $(cat "$WORK/long.log")"
   note "tarvo-passwd.exe under a ${#long}-byte path with non-ANSI names: the same password"
+  # "/c:HWND": the dialog is owned by that window, and goes with it.
+  wine "$HOST" "$(windows_path "$SCR")" "$(windows_path "$WORK/owner-looked")" configure >"$WORK/owner.txt" 2>&1 &
+  HOST_PID=$!
+  PIDS="$PIDS $HOST_PID"
+  i=0
+  until grep -q '^owner ' "$WORK/owner.txt" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -gt 400 ] && fail "no configuration dialog for /c:HWND: $(cat "$WORK/owner.txt")"
+    sleep 0.1
+  done
+  grep -q '^owner ok' "$WORK/owner.txt" || fail "the dialog of /c:HWND is not owned by that window"
+  : >"$WORK/owner-looked"
+  wait_end "$HOST_PID" 200 || fail "preview_host.exe did not end"
+  grep -q '^ended ' "$WORK/owner.txt" || fail "Tarvolin.scr /c:HWND did not end with its owner: $(cat "$WORK/owner.txt")"
+  note "/c:HWND: the dialog is owned by the window and ended with it ($(grep '^ended' "$WORK/owner.txt" | tr -d '\r'))"
   ;;
 preview)
   HOST_OUT="$WORK/host.txt"
