@@ -3,6 +3,7 @@
 // are tarvo's own options (program_options.h): --help, --version, or the
 // display-hack mode in which a screen-saver daemon's window shows the saver.
 #include <sched.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include "environment.h"
 #include "host/module_entry.h"
 #include "module/module_identity.h"
+#include "monitor_scenes.h"
 #include "platform/backends.h"
 #include "platform/help.h"
 #include "platform/instances.h"
@@ -61,6 +63,15 @@ platform::BackendRequest Request(platform::BackendUse use, const platform::Displ
 // Whether the saver will ask for the password when it wakes, as the module
 // reads it ("PWProtected" in [ScreenSaver.Tarvolin] of control.ini).
 bool SaverIsProtected() { return GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, "control.ini") != 0; }
+
+// This program's file, for starting it again (the scenes of other monitors).
+std::string ThisProgram(const char* argv0) {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return argv0;
+    path[length] = '\0';
+    return path;
+}
 
 // Help files (control.hlp) are found beside the settings first, then in the
 // data folder of the program.
@@ -175,6 +186,13 @@ int main(int argc, char** argv) {
     // needs the font to ask for the password; an unprotected one shows no text.
     const bool protectedSaver = use == platform::BackendUse::Saver && SaverIsProtected();
     if (protectedSaver) backendRequest.keyboardFirstSeconds = KeyboardFirstSeconds;
+    // Every other monitor gets a whole scene of its own: tarvo again, as a hack
+    // in the window that the backend makes over it.
+    tarvo::MonitorScenes otherScenes(ThisProgram(argv[0]), environment.display.scale);
+    if (use == platform::BackendUse::Saver)
+        backendRequest.otherMonitors = [&otherScenes](const std::vector<platform::MonitorWindow>& windows) {
+            otherScenes.Show(windows);
+        };
     const platform::TextNeed text = use == platform::BackendUse::Dialogs || protectedSaver
                                         ? platform::TextNeed::Required
                                         : platform::TextNeed::Optional;
@@ -202,6 +220,7 @@ int main(int argc, char** argv) {
     }
     const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, commandLine.c_str(), previous);
     platform::Stop();
+    otherScenes.EndAll();
     platform::UnregisterRunningInstance();
     return exitCode;
 }
