@@ -52,8 +52,11 @@ bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int sca
     }
     SDL_RaiseWindow(m_window);
     SDL_SetWindowInputFocus(m_window);
+    // The X presenter clears the window black and gives it a black background.
+    m_update.AssumeBlackWindow(false);
     if (m_x11.Open(m_window)) {
         m_format = m_x11.Format();
+        m_update.AssumeBlackWindow(true);
         return true;
     }
     SDL_Surface* surface = Surface();

@@ -71,6 +71,8 @@ public:
     }
     void ShowCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
     POINT WarpCursor(POINT to) override;
+    std::optional<std::string> ReadSelection(Selection which) override;
+    void Beep() override { sdl::X11Bell(m_anchor ? m_anchor : m_window.Handle()); }
 
 private:
     void Close();
@@ -221,6 +223,15 @@ bool SdlBackend::WaitForInput(std::optional<uint64_t> deadline) {
         SDL_PumpEvents();
         if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) != 0) return true;
     }
+}
+
+// SDL reads the desktop's clipboard on X11 and on Wayland alike.
+std::optional<std::string> SdlBackend::ReadSelection(Selection which) {
+    char* text = which == Selection::Clipboard ? SDL_GetClipboardText() : sdl::PrimarySelectionText();
+    if (!text) return std::nullopt;
+    std::string out = text;
+    SDL_free(text);
+    return out;
 }
 
 POINT SdlBackend::WarpCursor(POINT to) {

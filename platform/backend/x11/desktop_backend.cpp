@@ -1,6 +1,6 @@
 // The X11 desktop backend: the saver's window over the whole desktop, on Xlib
 // alone. What it takes from the server is one window, one graphics context,
-// an empty cursor and a 64 KB row buffer; the grabs and the re-raising are
+// an empty cursor and a 256 KB row buffer (shared memory where it can); the grabs and the re-raising are
 // x11::DesktopHold's, the drawing x11::RowPresenter's.
 #include <poll.h>
 #include <unistd.h>
@@ -18,6 +18,7 @@
 #include "backend/x11/desktop_hold.h"
 #include "backend/x11/monitors.h"
 #include "backend/x11/row_presenter.h"
+#include "backend/x11/selection.h"
 #include "backend/x11/x11_backend.h"
 #include "backend/x11/x11_keys.h"
 #include "platform/application.h"
@@ -54,6 +55,15 @@ public:
     void Present(const ScreenPixels& screen, const RECT& dirty) override;
     void ShowCursor(bool visible) override;
     POINT WarpCursor(POINT to) override;
+    // The owner of a selection has half a second to answer.
+    std::optional<std::string> ReadSelection(Selection which) override {
+        return x11::ReadSelectionText(m_display, m_window, which == Selection::Clipboard ? "CLIPBOARD" : "PRIMARY",
+                                      500);
+    }
+    void Beep() override {
+        XBell(m_display, 0);
+        XFlush(m_display);
+    }
 
 private:
     void Close();
@@ -157,6 +167,8 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
         error = "the display \"" + name + "\" " + error;
         return false;
     }
+    // Cleared black, with a black background: a black screen needs no pixels.
+    m_update.AssumeBlackWindow(true);
     if (options.keyboardFirstSeconds > 0) {
         const std::string why = x11::DesktopHold::TakeKeyboardFirst(m_display, root, options.keyboardFirstSeconds);
         if (!why.empty()) {
