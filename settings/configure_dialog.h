@@ -23,6 +23,12 @@ inline constexpr char infoText[] =
     "The Tarvolin screensaver can be protected by a password. Between scenes it "
     "takes a few seconds while the animals are made ready for the screen.";
 
+// What OK shows, over the dialog that stays open, when the settings could not
+// be written.
+inline constexpr char settingsNotSavedText[] =
+    "The settings could not be saved, so the screen saver goes on with the ones it had.\n\n"
+    "Make room on the disk, or make the settings file writable, and then try again.";
+
 struct ConfigureDialogState {
     HWND setPasswordButton{0};  // enabled exactly while protection is checked
     HWND okButton{0};           // gets the focus back after Change Password

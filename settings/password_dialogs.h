@@ -33,6 +33,12 @@ inline constexpr DWORD PasswordHelpContext = 9000;
 inline constexpr int16_t SaverNameCapacity = 40;
 inline constexpr char saverName[SaverNameCapacity] = "Tarvolin";
 
+// What Change Password shows, and stays open, when the new password could not
+// be written to the settings file.
+inline constexpr char passwordNotStoredText[] =
+    "The password could not be stored, so the screen saver still has its old one (or none).\n\n"
+    "Make room on the disk, or make the settings file writable, and then try again.";
+
 // The window handles that the Change Password dialog keeps from WM_INITDIALOG on.
 struct ChangePasswordControls {
     HWND oldField{0};

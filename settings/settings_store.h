@@ -72,5 +72,6 @@ void LoadSaverStrings();
 // hostState.appSection and the loaded texts.
 void ReadSaverSettings();
 // Writes value as unsigned decimal text under key in section of the settings file.
-// A failed write is not reported.
-void WriteSaverSetting(LPCSTR section, LPCSTR key, int16_t value);
+// TRUE when it was stored, FALSE when the write failed (a full disk, a file that
+// cannot be written): the dialogs tell the user so.
+BOOL WriteSaverSetting(LPCSTR section, LPCSTR key, int16_t value);

@@ -27,8 +27,19 @@ void MonitorScenes::Show(const std::vector<platform::MonitorWindow>& windows) {
         std::vector<char*> argv;
         for (std::string& a : arguments) argv.push_back(a.data());
         argv.push_back(nullptr);
+        // A hack takes the signals as any program does, whatever the saver ignores.
+        posix_spawnattr_t attributes;
+        posix_spawnattr_init(&attributes);
+        sigset_t all, none;
+        sigfillset(&all);
+        sigemptyset(&none);
+        posix_spawnattr_setsigdefault(&attributes, &all);
+        posix_spawnattr_setsigmask(&attributes, &none);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
         pid_t pid = 0;
-        if (posix_spawn(&pid, m_program.c_str(), nullptr, nullptr, argv.data(), environ) == 0) {
+        const int failed = posix_spawn(&pid, m_program.c_str(), nullptr, &attributes, argv.data(), environ);
+        posix_spawnattr_destroy(&attributes);
+        if (failed == 0) {
             m_hacks.push_back(pid);
         } else {
             std::fprintf(stderr, "tarvo: cannot start the scene of a monitor of %d x %d (%s)\n", monitor.width,

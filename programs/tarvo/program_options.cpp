@@ -193,7 +193,11 @@ ProgramRequest ReadProgramRequest(int argc, const char* const* argv, const Progr
     }
     // The window: -window-id first, then the daemon's variable, then the root.
     if (!windowGiven && daemonWindow) {
-        if (!ParseWindow(environment.screensaverWindow, hack.window))
+        // Blanks around the id, as a shell script may leave them, are no part of it.
+        std::string id = environment.screensaverWindow;
+        id.erase(0, id.find_first_not_of(" \t"));
+        id.erase(id.find_last_not_of(" \t") + 1);
+        if (!ParseWindow(id, hack.window))
             return Failure(std::string("XSCREENSAVER_WINDOW must be a window id, not \"") +
                            environment.screensaverWindow + "\"");
         windowGiven = true;
