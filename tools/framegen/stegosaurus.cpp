@@ -99,8 +99,8 @@ Material Skin() {
     m.base = Grid(2, 3, 0);
     m.lit = Grid(3, 4, 0);
     m.belly = Grid(4, 4, 0);
-    m.outline = Grid(1, 1, 0);
-    m.innerOutline = 0.8;  // a dark rim where the body passes in front of the far legs
+    m.outline = Grid(2, 2, 0);  // dark olive: olive on a 16-colour screen, never black specks
+    m.innerOutline = 0.8;       // a dark rim where the body passes in front of the far legs
     m.bellyAmount = 0.7;
     m.thickness = 12;
     return m;
@@ -111,6 +111,7 @@ Material FarSkin() {
     m.shadow = Grid(0, 2, 0);
     m.base = Grid(1, 2, 0);
     m.lit = Grid(1, 3, 0);
+    m.outline = Grid(0, 2, 0);
     m.bellyAmount = 0;
     m.thickness = 7;
     return m;
@@ -122,7 +123,7 @@ Material PlateMaterial(bool far) {
     m.shadow = far ? Grid(2, 1, 0) : Grid(6, 1, 0);
     m.base = far ? Grid(3, 1, 0) : Grid(6, 2, 0);
     m.lit = far ? Grid(4, 1, 0) : Grid(7, 3, 0);
-    m.outline = Grid(1, 1, 0);
+    m.outline = Grid(2, 1, 0);  // dark rust, not black: no black specks between plates in 16 colours
     m.thickness = 5;
     m.outlineWidth = far ? 1.1 : 2.0;
     m.innerOutline = 1.0;
