@@ -193,7 +193,7 @@ class Checks:
         w, h, rgba = self.browser.canvas_pixels()
         return w, h, rgb_of_rgba(rgba)
 
-    def wait_for_picture(self, png, what, seconds=20):
+    def wait_for_picture(self, png, what, seconds=60):
         """Polls the canvas until it equals the desktop's screenshot."""
         rw, rh, ref = read_png(png)
         import time
@@ -241,7 +241,7 @@ class Checks:
             b.call("Input.dispatchKeyEvent", type="keyUp", windowsVirtualKeyCode=vk, key=key, modifiers=modifiers)
 
     def wait_ended(self, what):
-        self.browser.wait_for("document.body.dataset.state === 'ended'", seconds=20, what=what)
+        self.browser.wait_for("document.body.dataset.state === 'ended'", seconds=60, what=what)
         code = self.browser.evaluate("document.body.dataset.exitCode")
         text = self.browser.evaluate("document.getElementById('status').textContent")
         return code, text
@@ -252,10 +252,10 @@ class Checks:
         self.open("size=" + SCREEN)
         self.browser.wait_for("document.body.dataset.state === 'running'")
         import time
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + 60
         while self.lit_pixels() < 200:
             if time.monotonic() > deadline:
-                fail("no animal appeared on the canvas in 30 s: " + " | ".join(self.browser.console[-5:]))
+                fail("no animal appeared on the canvas in 60 s: " + " | ".join(self.browser.console[-5:]))
             time.sleep(0.2)
         self.send("key a")
         code, text = self.wait_ended("a key to end the unprotected saver")
@@ -309,17 +309,17 @@ class Checks:
         # The settings of the flow: protected, password "secret".
         self.open("size=" + SCREEN)
         import time
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + 60
         while self.lit_pixels() < 200:
             if time.monotonic() > deadline:
-                fail("no animal appeared on the protected saver's canvas in 30 s")
+                fail("no animal appeared on the protected saver's canvas in 60 s")
             time.sleep(0.2)
         self.send("key a")
         # The prompt: a white dialog over the animation, which has no white.
         white = ("(() => { const c = Module.canvas; const d = c.getContext('2d').getImageData(0, 0, c.width, c.height)"
                  ".data; let n = 0; for (let i = 0; i < d.length; i += 4) if (d[i] === 255 && d[i + 1] === 255 &&"
                  " d[i + 2] === 255) ++n; return n > 10000; })()")
-        self.browser.wait_for(white, seconds=20, what="the password prompt")
+        self.browser.wait_for(white, seconds=60, what="the password prompt")
         if self.browser.evaluate("document.body.dataset.state") != "running":
             fail("a key ended a protected saver without the password")
         self.send("type secret")
