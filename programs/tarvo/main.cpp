@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "data_folder.h"
 #include "environment.h"
 #include "host/module_entry.h"
 #include "module/module_identity.h"
@@ -19,7 +20,6 @@
 #include "platform/platform.h"
 #include "platform/profile.h"
 #include "platform/start_trace.h"
-#include "data_folder.h"
 #include "program_options.h"
 #include "settings/settings_store.h"
 #ifdef TARVO_HAVE_X11_WINDOW
@@ -27,6 +27,9 @@
 #endif
 #ifdef TARVO_HAVE_SDL
 #include "platform/sdl_backend.h"
+#endif
+#ifdef TARVO_HAVE_WAYLAND
+#include "platform/wayland_backend.h"
 #endif
 
 namespace {
@@ -78,7 +81,9 @@ std::unique_ptr<platform::Backend> OpenX11Desktop(const platform::DisplaySetting
 #ifdef TARVO_HAVE_X11_WINDOW
     const char* x = std::getenv("DISPLAY");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* chosen = std::getenv("TARVO_BACKEND");
     if (!x || !*x || (driver && *driver)) return nullptr;
+    if (chosen && *chosen && std::string(chosen) != "x11") return nullptr;
     platform::X11DesktopOptions options;
     options.title = "Tarvolin";
     options.display = display;
@@ -91,11 +96,34 @@ std::unique_ptr<platform::Backend> OpenX11Desktop(const platform::DisplaySetting
 }
 #endif
 
+// On a Wayland session the saver and the configuration go through the native
+// Wayland backend, unless the user asked for another one (TARVO_BACKEND=x11 or
+// sdl, or a video driver chosen for SDL). nullptr when it is not to be used or
+// cannot start; `error` then says why, for the message when nothing else can.
+std::unique_ptr<platform::Backend> OpenWayland(const platform::DisplaySettings& display, bool saverMode,
+                                               std::string& error) {
+#ifdef TARVO_HAVE_WAYLAND
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* chosen = std::getenv("TARVO_BACKEND");
+    if (!wayland || !*wayland || (driver && *driver)) return nullptr;
+    if (chosen && *chosen && std::string(chosen) != "wayland") return nullptr;
+    platform::WaylandOptions options;
+    options.title = "Tarvolin";
+    options.display = display;
+    options.holdDesktop = saverMode;
+    return platform::CreateWaylandBackend(options, error);
+#else
+    (void)display;
+    (void)saverMode;
+    (void)error;
+    return nullptr;
+#endif
+}
+
 // Help files (control.hlp) are found beside the settings first, then in the
 // data folder of the program.
-void SetHelpFolders() {
-    platform::SetHelpFolders({platform::SettingsFolder(), tarvo::DataFolder()});
-}
+void SetHelpFolders() { platform::SetHelpFolders({platform::SettingsFolder(), tarvo::DataFolder()}); }
 
 int NoDisplay(const std::string& why) {
     std::fprintf(stderr,
@@ -160,15 +188,10 @@ int main(int argc, char** argv) {
         std::fputs(tarvo::helpText, stdout);
         std::printf("Data folder (the help file): %s\n", tarvo::DataFolder().c_str());
         return 0;
-    case tarvo::RunKind::Version:
-        std::fputs(tarvo::versionText, stdout);
-        return 0;
-    case tarvo::RunKind::Error:
-        std::fprintf(stderr, "tarvo: %s\n", request.error.c_str());
-        return 2;
+    case tarvo::RunKind::Version: std::fputs(tarvo::versionText, stdout); return 0;
+    case tarvo::RunKind::Error: std::fprintf(stderr, "tarvo: %s\n", request.error.c_str()); return 2;
     case tarvo::RunKind::Hack:
-    case tarvo::RunKind::Module:
-        break;
+    case tarvo::RunKind::Module: break;
     }
     if (!displayOk) {
         std::fprintf(stderr, "tarvo: %s\n", error.c_str());
@@ -187,15 +210,18 @@ int main(int argc, char** argv) {
     // without opening the display.
     const platform::InstanceCheck instance = platform::RegisterRunningInstance("TARVO", scope);
     if (saverMode && !instance.registered) {
-        std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n",
-                     scope.c_str(), instance.error.c_str());
+        std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n", scope.c_str(),
+                     instance.error.c_str());
         return 1;
     }
     const HINSTANCE previous = instance.otherRunning ? OtherInstance : 0;
     std::unique_ptr<platform::Backend> backend;
+    std::string waylandError;
     if (previous != 0 && saverMode) {
         std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", scope.c_str());
         backend = std::make_unique<platform::HeadlessBackend>();
+    } else if ((backend = OpenWayland(environment.display, saverMode, waylandError))) {
+        if (saverMode && idlePriority) LowerPriority();
     } else if (saverMode && (backend = OpenX11Desktop(environment.display))) {
         if (idlePriority) LowerPriority();
     } else {
@@ -207,7 +233,7 @@ int main(int argc, char** argv) {
         // The configuration shows its dialogs as windows of the desktop.
         options.separateWindows = !saverMode;
         backend = platform::CreateSdlBackend(options, error);
-        if (!backend) return NoDisplay(error);
+        if (!backend) return NoDisplay(waylandError.empty() ? error : waylandError + "; " + error);
         if (saverMode && idlePriority) LowerPriority();
     }
     platform::TraceStart("the display and its window are open");
