@@ -143,6 +143,7 @@ void Connection::Close() {
     if (g.shm) wl_shm_destroy(g.shm);
     if (g.compositor) wl_compositor_destroy(g.compositor);
     m_globals = Globals{};
+    m_seatChanged = nullptr;
     if (m_registry) wl_registry_destroy(m_registry);
     m_registry = nullptr;
     wl_display_flush(m_display);
@@ -166,6 +167,15 @@ void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, cons
         // saver's input is that of the seat the user sits at.
         g.seat = Bind<wl_seat>(registry, name, &wl_seat_interface, version, SeatVersion);
         g.seatVersion = std::min(version, SeatVersion);
+        static const wl_seat_listener seatListener = {
+            [](void* data, wl_seat*, uint32_t capabilities) {
+                auto* connection = static_cast<Connection*>(data);
+                connection->m_globals.seatCapabilities = capabilities;
+                if (connection->m_seatChanged) connection->m_seatChanged(capabilities);
+            },
+            [](void*, wl_seat*, const char*) {},  // name
+        };
+        wl_seat_add_listener(g.seat, &seatListener, self);
     } else if (which == wl_output_interface.name) {
         self->AddOutput(name, version);
     } else if (which == xdg_wm_base_interface.name && !g.wmBase) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,6 +50,7 @@ struct Globals {
     wl_shm* shm{nullptr};
     wl_seat* seat{nullptr};
     uint32_t seatVersion{0};
+    uint32_t seatCapabilities{0};  // what the seat told last: keyboard, pointer
     xdg_wm_base* wmBase{nullptr};
     zxdg_output_manager_v1* outputManager{nullptr};
     zxdg_decoration_manager_v1* decorations{nullptr};
@@ -95,6 +97,9 @@ public:
     bool Flush();
     // Why the connection broke (a protocol error names its interface), or "".
     std::string Failure() const;
+    // Called whenever the seat's keyboard or pointer comes or goes (the seat
+    // tells at once, so it is heard from the bind on).
+    void OnSeatCapabilities(std::function<void(uint32_t)> changed) { m_seatChanged = std::move(changed); }
 
 private:
     static void OnGlobal(void* data, wl_registry* registry, uint32_t name, const char* interface, uint32_t version);
@@ -107,6 +112,7 @@ private:
     wl_registry* m_registry{nullptr};
     Globals m_globals;
     std::vector<std::unique_ptr<Output>> m_outputs;
+    std::function<void(uint32_t)> m_seatChanged;
 };
 
 }  // namespace platform::wayland

@@ -14,6 +14,7 @@
 #include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
 
+#include "backend/wayland/connection.h"
 #include "backend/x11/x11_keys.h"
 
 namespace platform::wayland {
@@ -37,13 +38,13 @@ const char* ComposeLocale() {
 
 }  // namespace
 
-void SeatInput::Open(wl_seat* seat, uint32_t seatVersion, wl_compositor* compositor, wl_shm* shm, ClockSource& clock,
-                     ScreenPointOf screenPoint, PressHook pressHook) {
+void SeatInput::Open(Connection& connection, ClockSource& clock, ScreenPointOf screenPoint, PressHook pressHook) {
     Close();
-    m_seat = seat;
-    m_seatVersion = seatVersion;
-    m_compositor = compositor;
-    m_shm = shm;
+    const Globals& g = connection.Bound();
+    m_seat = g.seat;
+    m_seatVersion = g.seatVersion;
+    m_compositor = g.compositor;
+    m_shm = g.shm;
     m_clock = &clock;
     m_screenPoint = std::move(screenPoint);
     m_pressHook = std::move(pressHook);
@@ -53,13 +54,14 @@ void SeatInput::Open(wl_seat* seat, uint32_t seatVersion, wl_compositor* composi
         if (m_composeTable) m_compose = xkb_compose_state_new(m_composeTable, XKB_COMPOSE_STATE_NO_FLAGS);
     }
     if (!m_seat) return;
-    static const wl_seat_listener listener = {
-        OnCapabilities, [](void*, wl_seat*, const char*) {},  // name
-    };
-    wl_seat_add_listener(m_seat, &listener, this);
+    m_connection = &connection;
+    connection.OnSeatCapabilities([this](uint32_t capabilities) { SetCapabilities(capabilities); });
+    SetCapabilities(g.seatCapabilities);
 }
 
 void SeatInput::Close() {
+    if (m_connection) m_connection->OnSeatCapabilities(nullptr);
+    m_connection = nullptr;
     if (m_keyboard) m_seatVersion >= 3 ? wl_keyboard_release(m_keyboard) : wl_keyboard_destroy(m_keyboard);
     if (m_pointerDevice) m_seatVersion >= 3 ? wl_pointer_release(m_pointerDevice) : wl_pointer_destroy(m_pointerDevice);
     m_keyboard = nullptr;
@@ -81,10 +83,6 @@ void SeatInput::Close() {
     m_seat = nullptr;
     m_events.clear();
     m_repeatKey = 0;
-}
-
-void SeatInput::OnCapabilities(void* data, wl_seat*, uint32_t capabilities) {
-    static_cast<SeatInput*>(data)->SetCapabilities(capabilities);
 }
 
 void SeatInput::SetCapabilities(uint32_t capabilities) {

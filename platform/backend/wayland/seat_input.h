@@ -27,6 +27,8 @@ struct xkb_state;
 
 namespace platform::wayland {
 
+class Connection;
+
 class SeatInput {
 public:
     // The screen pixel under a point of a surface; false for a surface that is not ours.
@@ -41,8 +43,8 @@ public:
     ~SeatInput() { Close(); }
 
     // `clock` times the repeats (the backend's, whose milliseconds its waits use).
-    void Open(wl_seat* seat, uint32_t seatVersion, wl_compositor* compositor, wl_shm* shm, ClockSource& clock,
-              ScreenPointOf screenPoint, PressHook pressHook);
+    // The connection's seat, its keyboard and pointer as they come and go.
+    void Open(Connection& connection, ClockSource& clock, ScreenPointOf screenPoint, PressHook pressHook);
     void Close();
 
     // The next event, if one is ready (a key's repeat included).
@@ -62,7 +64,6 @@ public:
     wl_surface* KeyboardFocus() const { return m_keyboardFocus; }
 
 private:
-    static void OnCapabilities(void* data, wl_seat* seat, uint32_t capabilities);
     void SetCapabilities(uint32_t capabilities);
     void Keymap(int fd, uint32_t size, uint32_t format);
     void Key(uint32_t key, bool pressed);
@@ -72,6 +73,7 @@ private:
     void WheelFrame();
     void ApplyCursor();
 
+    Connection* m_connection{nullptr};
     wl_seat* m_seat{nullptr};
     uint32_t m_seatVersion{0};
     wl_compositor* m_compositor{nullptr};

@@ -55,7 +55,7 @@ void ToplevelWindows::Close() {
     }
     m_shown.clear();
     m_front = 0;
-    m_closeRequests.clear();
+    m_requests.clear();
     m_lastScreen = ScreenPixels{};
     m_update.ForgetFormat();
 }
@@ -93,7 +93,7 @@ void ToplevelWindows::Update(const std::vector<TopLevelWindow>& windows) {
             InputEvent event;
             event.kind = InputEvent::Kind::CloseRequest;
             event.hwnd = shown->window.hwnd;
-            shown->owner->m_closeRequests.push_back(event);
+            shown->owner->m_requests.push_back(event);
         },
         [](void*, xdg_toplevel*, int32_t, int32_t) {},
         [](void*, xdg_toplevel*, wl_array*) {},
@@ -165,7 +165,45 @@ void ToplevelWindows::Update(const std::vector<TopLevelWindow>& windows) {
         }
     }
     m_front = windows.empty() ? 0 : windows.front().hwnd;
+    KeepApart(windows);
     m_connection->Flush();
+}
+
+void ToplevelWindows::KeepApart(const std::vector<TopLevelWindow>& windows) {
+    // From the back: each window that overlaps one behind it moves to the
+    // first free place, scanning the screen in steps of a few pixels.
+    constexpr int Step = 8;
+    std::vector<RECT> placed;
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        RECT r = it->rect;
+        auto overlaps = [&](const RECT& a) {
+            return std::any_of(placed.begin(), placed.end(), [&](const RECT& b) {
+                return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+            });
+        };
+        if (overlaps(r)) {
+            const int width = r.right - r.left, height = r.bottom - r.top;
+            bool found = false;
+            for (int y = 0; !found && y + height <= m_screen.height; y += Step) {
+                for (int x = 0; !found && x + width <= m_screen.width; x += Step) {
+                    const RECT spot{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
+                                    static_cast<int16_t>(y + height)};
+                    if (overlaps(spot)) continue;
+                    InputEvent move;
+                    move.kind = InputEvent::Kind::WindowMoved;
+                    move.hwnd = it->hwnd;
+                    move.x = spot.left;
+                    move.y = spot.top;
+                    m_requests.push_back(move);
+                    r = spot;
+                    found = true;
+                }
+            }
+            // No free place on the screen: the windows overlap, and the one
+            // behind shows the other's pixels where they do.
+        }
+        placed.push_back(r);
+    }
 }
 
 void ToplevelWindows::Configure(Shown& shown) {
@@ -223,10 +261,10 @@ bool ToplevelWindows::Press(wl_surface* surface, POINT point, uint32_t serial, w
     return false;
 }
 
-bool ToplevelWindows::NextCloseRequest(InputEvent& event) {
-    if (m_closeRequests.empty()) return false;
-    event = m_closeRequests.front();
-    m_closeRequests.pop_front();
+bool ToplevelWindows::NextRequest(InputEvent& event) {
+    if (m_requests.empty()) return false;
+    event = m_requests.front();
+    m_requests.pop_front();
     return true;
 }
 

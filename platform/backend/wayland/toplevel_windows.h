@@ -2,8 +2,10 @@
 // configuration mode): at their size in the output's scale, with the caption
 // and frame the platform draws (the compositor is asked to draw none), the
 // caption dragging the toplevel through the compositor's own move. Wayland
-// tells a client nothing of where its toplevels are, so the platform's windows
-// keep the places the platform gave them.
+// tells a client nothing of where its toplevels are and lets it choose none:
+// the compositor places them. The platform's places of its windows then only
+// keep them apart, so that no window's pixels on the platform's screen lie
+// under another's: a window opened over another one is moved to a free place.
 #pragma once
 
 #include <deque>
@@ -44,13 +46,15 @@ public:
     // A left button pressed on a caption starts the compositor's move of its
     // toplevel; true when it did.
     bool Press(wl_surface* surface, POINT point, uint32_t serial, wl_seat* seat);
-    // The desktop's requests to close a window, oldest first.
-    bool NextCloseRequest(InputEvent& event);
-    bool HasCloseRequests() const { return !m_closeRequests.empty(); }
+    // The desktop's requests (close a window) and the moves that keep the
+    // windows apart, oldest first.
+    bool NextRequest(InputEvent& event);
+    bool HasRequests() const { return !m_requests.empty(); }
 
 private:
     struct Shown;
     void Configure(Shown& shown);
+    void KeepApart(const std::vector<TopLevelWindow>& windows);
     void Draw(Shown& shown);
 
     Connection* m_connection{nullptr};
@@ -60,7 +64,7 @@ private:
     ScreenSpec m_screen;
     std::map<HWND, std::unique_ptr<Shown>> m_shown;
     HWND m_front{0};
-    std::deque<InputEvent> m_closeRequests;
+    std::deque<InputEvent> m_requests;
     desktop::ScreenUpdate m_update;
     desktop::DeviceFormat m_format;
     ScreenPixels m_lastScreen;

@@ -105,7 +105,7 @@ bool WaylandBackend::Open(const WaylandOptions& options, std::string& error) {
         m_windows.Open(m_connection, options.title, program, scale, m_screen);
     }
     m_input.Open(
-        g.seat, g.seatVersion, g.compositor, g.shm, m_clock,
+        m_connection, m_clock,
         [this](wl_surface* surface, double x, double y, POINT& point) {
             return m_holdDesktop ? m_surfaces.ScreenPoint(surface, x, y, point)
                                  : m_windows.ScreenPoint(surface, x, y, point);
@@ -155,7 +155,7 @@ bool WaylandBackend::PollInput(InputEvent& event) {
         return true;
     }
     if (!m_input.HasPending()) Pump(0);
-    if (m_windows.NextCloseRequest(event)) return true;
+    if (m_windows.NextRequest(event)) return true;
     return m_input.Next(event);
 }
 
@@ -164,8 +164,7 @@ bool WaylandBackend::WaitForInput(std::optional<uint64_t> deadline) {
     // seen promptly; a held key's next repeat is a deadline of its own.
     constexpr uint64_t sliceMillis = 20;
     for (;;) {
-        if ((desktop::QuitSignal() && !m_quitDelivered) || m_input.HasPending() || m_windows.HasCloseRequests())
-            return true;
+        if ((desktop::QuitSignal() && !m_quitDelivered) || m_input.HasPending() || m_windows.HasRequests()) return true;
         const uint64_t now = m_clock.Milliseconds();
         std::optional<uint64_t> until = deadline;
         if (std::optional<uint64_t> repeat = m_input.NextRepeat(); repeat && (!until || *repeat < *until))
