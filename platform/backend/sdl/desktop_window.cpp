@@ -32,10 +32,14 @@ bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int sca
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN;
     SDL_Rect first{};
     SDL_GetDisplayBounds(0, &first);
-    if (holdDesktop) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool onX11 = driver && std::strcmp(driver, "x11") == 0;
+    if (holdDesktop && onX11) {
         // Out of the window manager's hands: placed and stacked by us alone.
         SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
-    } else if (SDL_RectEquals(&first, &area)) {
+    } else if (holdDesktop || SDL_RectEquals(&first, &area)) {
+        // Elsewhere (Wayland) the saver's only way over the desktop is full
+        // screen; so is one output that is the whole area.
         // One output that is the whole area: full screen on it.
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
@@ -45,25 +49,29 @@ bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int sca
         error = SDL_GetError();
         return false;
     }
+    // Something to draw in before anything is held: a window that cannot be
+    // drawn in is destroyed as it is, never grabbed or shown.
+    if (m_x11.Open(m_window)) {
+        m_format = m_x11.Format();
+    } else if (SDL_Surface* surface = Surface()) {
+        // Black from the start: the module draws only once its calibration is done.
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(m_window);
+    } else {
+        error = std::string("no surface to draw in: ") + SDL_GetError();
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        m_surface = nullptr;
+        return false;
+    }
     // Where SDL's display is not X11, SDL's own grabs are all there is.
     if (holdDesktop && !m_hold.Start(m_window)) {
         SDL_SetWindowGrab(m_window, SDL_TRUE);
         SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
+        m_sdlGrabbed = true;
     }
     SDL_RaiseWindow(m_window);
     SDL_SetWindowInputFocus(m_window);
-    if (m_x11.Open(m_window)) {
-        m_format = m_x11.Format();
-        return true;
-    }
-    SDL_Surface* surface = Surface();
-    if (!surface) {
-        error = std::string("no surface to draw in: ") + SDL_GetError();
-        return false;
-    }
-    // Black from the start: the module draws only once its calibration is done.
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_UpdateWindowSurface(m_window);
     return true;
 }
 
@@ -71,10 +79,13 @@ void DesktopWindow::Close() {
     m_x11.Close();
     m_hold.Stop();
     if (m_window) {
-        SDL_SetWindowKeyboardGrab(m_window, SDL_FALSE);
-        SDL_SetWindowGrab(m_window, SDL_FALSE);
+        if (m_sdlGrabbed) {
+            SDL_SetWindowKeyboardGrab(m_window, SDL_FALSE);
+            SDL_SetWindowGrab(m_window, SDL_FALSE);
+        }
         SDL_DestroyWindow(m_window);
     }
+    m_sdlGrabbed = false;
     m_window = nullptr;
     m_surface = nullptr;
     m_surfaceFormat = SDL_PIXELFORMAT_UNKNOWN;
@@ -126,8 +137,10 @@ void DesktopWindow::Present(const ScreenPixels& screen, const RECT& dirty) {
     m_lastScreen = screen;
     const std::vector<RECT> parts = m_update.Parts(screen, dirty, m_format);
     if (parts.empty()) return;
-    if (m_x11.IsOpen()) m_x11.Send(screen, parts, m_scale, m_update.Palette(), m_update.First());
-    else PresentThroughSurface(surface, screen, parts);
+    if (m_x11.IsOpen())
+        m_x11.Send(screen, parts, m_scale, m_update.Palette(), m_update.First());
+    else
+        PresentThroughSurface(surface, screen, parts);
     m_update.Sent();
 }
 

@@ -39,8 +39,8 @@ public:
     // `holdDesktop` the window holds the desktop as a screen saver must (on X11:
     // out of the window manager's hands, keyboard and pointer grabbed, kept on
     // top; see X11DesktopHold).
-    bool Open(const std::string& title, const SDL_Rect& area, int scale, const ScreenSpec& screen,
-              bool holdDesktop, std::string& error);
+    bool Open(const std::string& title, const SDL_Rect& area, int scale, const ScreenSpec& screen, bool holdDesktop,
+              std::string& error);
     void Close();
 
     // Shows the screen's pixels inside `dirty` (the whole screen the first
@@ -82,6 +82,7 @@ private:
     DeviceFormat m_format;
     X11Presenter m_x11;
     X11DesktopHold m_hold;
+    bool m_sdlGrabbed{false};        // SDL's own grabs taken (no X11 hold)
     desktop::ScreenUpdate m_update;  // what the window shows, to send only what changed
     ScreenPixels m_lastScreen;       // the platform's screen, valid while it runs
 };

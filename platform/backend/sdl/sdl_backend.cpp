@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <vector>
 
+#include "backend/desktop/watchdog.h"
 #include "backend/sdl/desktop_window.h"
 #include "backend/sdl/sdl_events.h"
 #include "backend/sdl/sdl_library.h"
 #include "backend/sdl/top_level_windows.h"
-#include "backend/desktop/watchdog.h"
 #include "backend/sdl/x11_desktop.h"
 #include "platform/application.h"
 
@@ -59,8 +59,10 @@ public:
     bool PollInput(InputEvent& event) override;
     bool WaitForInput(std::optional<uint64_t> deadline) override;
     void Present(const ScreenPixels& screen, const RECT& dirty) override {
-        if (m_separate) m_topLevels.Present(screen, dirty);
-        else m_window.Present(screen, dirty);
+        if (m_separate)
+            m_topLevels.Present(screen, dirty);
+        else
+            m_window.Present(screen, dirty);
     }
     bool ShowsTopLevelWindows() const override { return m_separate; }
     void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows) override {
@@ -111,10 +113,6 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     // Our own signal handling: SDL would turn SIGINT and SIGTERM into SDL_QUIT,
     // which is the desktop's close request, and the saver ignores that.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The window's own surface, never a GL texture: on a desktop without a GPU
-    // a GL renderer costs a third of a core and a hundred megabytes to copy one
-    // picture per present.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");
     // Signals are caught from here on, so that one that comes while the display
@@ -123,9 +121,15 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     desktop::CatchQuitSignals();
     if (!StartVideo(error)) return false;
     m_sdlStarted = true;
+    // On X the window's own surface, never a GL texture: on a desktop without a
+    // GPU a GL renderer costs a third of a core and a hundred megabytes to copy
+    // one picture per present. SDL's Wayland driver has no surface of its own
+    // to offer, so there it keeps its choice.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
-    const std::string where = m_displayName.empty() ? std::string("the display")
-                                                    : "the display \"" + m_displayName + "\"";
+    const std::string where =
+        m_displayName.empty() ? std::string("the display") : "the display \"" + m_displayName + "\"";
     if (SDL_GetNumVideoDisplays() < 1) {
         error = where + " reports no screens";
         return false;
@@ -216,7 +220,8 @@ bool SdlBackend::WaitForInput(std::optional<uint64_t> deadline) {
     // Waits in short slices so that a signal is seen promptly.
     constexpr uint64_t sliceMillis = 20;
     for (;;) {
-        if ((desktop::QuitSignal() && !m_quitDelivered) || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        if ((desktop::QuitSignal() && !m_quitDelivered) ||
+            SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             return true;
         uint64_t now = m_clock.Milliseconds();
         if (deadline && now >= *deadline) return true;
