@@ -8,7 +8,7 @@
 
 #include "win16/kernel.h"
 
-#include "module/module_guard.h"   // last
+#include "module/module_guard.h"  // last
 
 // The state is dropped by freeing its memory, without a destructor call.
 static_assert(std::is_trivially_destructible_v<FrameDecoder>);
@@ -109,7 +109,7 @@ int16_t ExpandByChains(FrameDecoder& decoder) {
 
 // Code number k of the stream (from 0), which must lie wholly inside the input.
 inline uint16_t CodeAt(const uint8_t* input, uint32_t k) {
-    uint32_t at = k + (k >> 1);   // 12 bits a code: byte 1.5 k
+    uint32_t at = k + (k >> 1);  // 12 bits a code: byte 1.5 k
     if (k & 1) return static_cast<uint16_t>(((input[at] & 0x0F) << 8) | input[at + 1]);
     return static_cast<uint16_t>((input[at] << 4) | (input[at + 1] >> 4));
 }
@@ -130,7 +130,7 @@ int16_t ExpandByCopies(FrameDecoder& decoder) {
     // Code k lies inside the input when its last bit does: 12 (k + 1) <= 8 length.
     const uint32_t codesInInput = static_cast<uint32_t>((static_cast<uint64_t>(decoder.inputLength) * 8) / CodeBits);
     uint32_t position = decoder.outputPosition;
-    uint32_t oldStart = position - 1;   // the previous string, as written
+    uint32_t oldStart = position - 1;  // the previous string, as written
     uint32_t oldLength = 1;
     uint16_t oldCode = decoder.oldCode;
     uint16_t nextCode = decoder.nextCode;
@@ -228,15 +228,15 @@ int16_t Decode(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint
 
 }  // namespace
 
-int16_t DecodeFrameStream(const uint8_t* input, uint32_t inputLength, uint8_t* output,
-                          uint32_t outputCapacity, uint32_t* outputLength) {
+int16_t DecodeFrameStream(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputCapacity,
+                          uint32_t* outputLength) {
     return Decode(input, inputLength, output, outputCapacity, outputLength, [](FrameDecoder& decoder) {
         // A first code above the literals has no string in the output to copy.
         return decoder.oldCode < FirstFreeCode ? ExpandByCopies(decoder) : ExpandByChains(decoder);
     });
 }
 
-int16_t DecodeFrameStreamByChains(const uint8_t* input, uint32_t inputLength, uint8_t* output,
-                                  uint32_t outputCapacity, uint32_t* outputLength) {
+int16_t DecodeFrameStreamByChains(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputCapacity,
+                                  uint32_t* outputLength) {
     return Decode(input, inputLength, output, outputCapacity, outputLength, ExpandByChains);
 }

@@ -48,15 +48,15 @@ struct FrameDecoder {
 // takes in behind the end code may be missing). Nothing is ever read past the
 // input or written past the capacity. When outputLength is given it receives the
 // number of bytes written (also on failure).
-int16_t DecodeFrameStream(const uint8_t* input, uint32_t inputLength, uint8_t* output,
-                          uint32_t outputCapacity, uint32_t* outputLength = nullptr);
+int16_t DecodeFrameStream(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputCapacity,
+                          uint32_t* outputLength = nullptr);
 
 // The same expansion with every string unwound through the prefix and append
 // tables, as the format defines it: the reference that DecodeFrameStream (which
 // copies strings it has already written) must match in result, output and
 // length for every input.
-int16_t DecodeFrameStreamByChains(const uint8_t* input, uint32_t inputLength, uint8_t* output,
-                                  uint32_t outputCapacity, uint32_t* outputLength = nullptr);
+int16_t DecodeFrameStreamByChains(const uint8_t* input, uint32_t inputLength, uint8_t* output, uint32_t outputCapacity,
+                                  uint32_t* outputLength = nullptr);
 
 // The next code of the stream, 0 to 4095.
 uint16_t ReadFrameCode(FrameDecoder& decoder);

@@ -9,13 +9,11 @@
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 
-#include "module/module_guard.h"   // last
+#include "module/module_guard.h"  // last
 
 namespace {
 
-uint16_t ReadWord(const uint8_t* bytes, uint32_t at) {
-    return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8));
-}
+uint16_t ReadWord(const uint8_t* bytes, uint32_t at) { return static_cast<uint16_t>(bytes[at] | (bytes[at + 1] << 8)); }
 
 uint32_t ReadLong(const uint8_t* bytes, uint32_t at) {
     return static_cast<uint32_t>(bytes[at]) | (static_cast<uint32_t>(bytes[at + 1]) << 8) |
@@ -108,8 +106,8 @@ HPALETTE BuildFramePalette(HGLOBAL packed) {
     palette.head.palVersion = 0x300;
     palette.head.palNumEntries = count;
     PALETTEENTRY* entries = palette.head.palPalEntry;
-    const auto* colors = reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) +
-                                                          info->bmiHeader.biSize);
+    const auto* colors =
+        reinterpret_cast<const RGBQUAD*>(reinterpret_cast<const uint8_t*>(info) + info->bmiHeader.biSize);
     for (uint16_t i = 0; i < count; ++i) {
         entries[i].peRed = colors[i].rgbRed;
         entries[i].peGreen = colors[i].rgbGreen;
@@ -172,9 +170,7 @@ HBITMAP LoadFrame(const char* name, int16_t rebuildPalette) {
     return bitmap;
 }
 
-void ResetFrameAssets() {
-    frameAssets = FrameAssets{};
-}
+void ResetFrameAssets() { frameAssets = FrameAssets{}; }
 
 int16_t LoadFrameSet(int16_t slot, int16_t count, const char* pattern) {
     if (slot < 0 || slot >= MaxWalkers || count < 1 || count > MaxFrames || !pattern) return 0;

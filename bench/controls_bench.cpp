@@ -50,9 +50,7 @@ void PaintLoop(benchmark::State& state, HWND control) {
     }
 }
 
-platform::ColorMode ModeOf(const benchmark::State& state) {
-    return static_cast<platform::ColorMode>(state.range(0));
-}
+platform::ColorMode ModeOf(const benchmark::State& state) { return static_cast<platform::ColorMode>(state.range(0)); }
 
 void BM_PaintPushButton(benchmark::State& state) {
     ControlScene scene(ModeOf(state));

@@ -30,9 +30,9 @@ const char* const frameNames[] = {"STEGF1", "STEGF2", "STEGF3", "STEGF4", "STEGF
 constexpr int FrameCount = 17;
 
 struct Frame {
-    std::vector<uint8_t> stream;   // the resource as stored
-    std::vector<uint8_t> file;     // the expanded frame file
-    std::vector<uint8_t> gif;      // its pixels as a GIF
+    std::vector<uint8_t> stream;  // the resource as stored
+    std::vector<uint8_t> file;    // the expanded frame file
+    std::vector<uint8_t> gif;     // its pixels as a GIF
     int width{0};
     int height{0};
 };
@@ -94,9 +94,8 @@ const std::vector<Frame>& Frames() {
             f.stream.assign(std::istreambuf_iterator<char>(in), {});
             f.file.assign(FrameBufferBytes, 0);
             uint32_t length = 0;
-            if (f.stream.empty() ||
-                DecodeFrameStream(f.stream.data(), static_cast<uint32_t>(f.stream.size()), f.file.data(),
-                                  FrameBufferBytes, &length) != 0) {
+            if (f.stream.empty() || DecodeFrameStream(f.stream.data(), static_cast<uint32_t>(f.stream.size()),
+                                                      f.file.data(), FrameBufferBytes, &length) != 0) {
                 std::fprintf(stderr, "frame %s does not decode\n", name);
                 std::exit(1);
             }
@@ -115,8 +114,8 @@ void BM_DecodeFrameStream(benchmark::State& state) {
     const Frame& f = Frames()[static_cast<size_t>(state.range(0))];
     std::vector<uint8_t> out(FrameBufferBytes);
     for (auto _ : state) {
-        int16_t result = DecodeFrameStream(f.stream.data(), static_cast<uint32_t>(f.stream.size()), out.data(),
-                                           FrameBufferBytes);
+        int16_t result =
+            DecodeFrameStream(f.stream.data(), static_cast<uint32_t>(f.stream.size()), out.data(), FrameBufferBytes);
         benchmark::DoNotOptimize(result);
         benchmark::ClobberMemory();
     }
@@ -190,8 +189,8 @@ void BM_GifImageEncode(benchmark::State& state) {
     const uint32_t offBits = Long(f.file, 10);
     const int stride = (f.width + 3) / 4 * 4;
     for (int y = 0; y < f.height; ++y)
-        std::memcpy(pixels.data() + static_cast<size_t>(y) * f.width, f.file.data() + offBits + static_cast<size_t>(y) * stride,
-                    static_cast<size_t>(f.width));
+        std::memcpy(pixels.data() + static_cast<size_t>(y) * f.width,
+                    f.file.data() + offBits + static_cast<size_t>(y) * stride, static_cast<size_t>(f.width));
     std::vector<uint8_t> out;
     for (auto _ : state) {
         out.clear();

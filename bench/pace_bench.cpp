@@ -107,9 +107,8 @@ void ReportPace(const BenchRuns& runs) {
             if (at == std::string::npos) continue;
             int index = name[at + 8] - '0';
             if (index < 0 || index > 3) continue;
-            std::printf("pace: %-11s step %.2f ms, period %.1f ms, crosses 640 pixels in %.1f s%s\n",
-                        names[index], realMillis, period, it->second.value * period / 1000.0,
-                        index == 0 ? " (target 15 to 45)" : "");
+            std::printf("pace: %-11s step %.2f ms, period %.1f ms, crosses 640 pixels in %.1f s%s\n", names[index],
+                        realMillis, period, it->second.value * period / 1000.0, index == 0 ? " (target 15 to 45)" : "");
         }
     }
 }

@@ -41,8 +41,10 @@ struct PresentFixture {
         bits.assign(static_cast<size_t>(Width) * Height * bpp, 0);
         for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<uint8_t>(i * 7 + i / 997);
         for (int i = 0; i < 256; ++i)
-            palette[i] = PaletteColor{static_cast<uint8_t>(i), static_cast<uint8_t>(i / 2), static_cast<uint8_t>(255 - i)};
-        screen = ScreenPixels{Width, Height, mode, bits.data(), Width * bpp, mode == ColorMode::TrueColor ? nullptr : palette};
+            palette[i] =
+                PaletteColor{static_cast<uint8_t>(i), static_cast<uint8_t>(i / 2), static_cast<uint8_t>(255 - i)};
+        screen = ScreenPixels{Width,       Height,      mode,
+                              bits.data(), Width * bpp, mode == ColorMode::TrueColor ? nullptr : palette};
         std::string error;
         ready = window.Open("present bench", SDL_Rect{0, 0, DesktopWidth, DesktopHeight}, Scale,
                             platform::ScreenSpec{Width, Height, mode}, false, error);
@@ -113,10 +115,16 @@ void BM_PresentTwoWalkersApart(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_PresentFullScreen)->Arg(static_cast<int>(ColorMode::Colors256))->Arg(static_cast<int>(ColorMode::TrueColor))
+BENCHMARK(BM_PresentFullScreen)
+    ->Arg(static_cast<int>(ColorMode::Colors256))
+    ->Arg(static_cast<int>(ColorMode::TrueColor))
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PresentDirtyRectangle)->Arg(static_cast<int>(ColorMode::Colors256))->Arg(static_cast<int>(ColorMode::TrueColor))
+BENCHMARK(BM_PresentDirtyRectangle)
+    ->Arg(static_cast<int>(ColorMode::Colors256))
+    ->Arg(static_cast<int>(ColorMode::TrueColor))
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PresentTwoWalkersApart)->Arg(static_cast<int>(ColorMode::Colors256))->Arg(static_cast<int>(ColorMode::TrueColor))
+BENCHMARK(BM_PresentTwoWalkersApart)
+    ->Arg(static_cast<int>(ColorMode::Colors256))
+    ->Arg(static_cast<int>(ColorMode::TrueColor))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -6,8 +6,8 @@
 // Targets: a read of the 4 MiB file well under 100 ms and a few times the
 // file's size in memory (the "peak_rss_MiB" counter is the process's peak).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
 #include <unistd.h>
+#include <sys/resource.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -27,7 +27,8 @@ std::string LargeFile(bool entries) {
     std::string body;
     const size_t room = platform::MaxProfileBytes - head.size() - tail.size() - 64;
     if (entries) {
-        for (int i = 0; body.size() < room - 32; ++i) body += "Entry" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+        for (int i = 0; body.size() < room - 32; ++i)
+            body += "Entry" + std::to_string(i) + "=" + std::to_string(i) + "\n";
     } else {
         body.assign(room, '\n');
     }

@@ -12,9 +12,9 @@
 // that has neither).
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -44,8 +44,8 @@ bool Record(const ScreenSize& size, const std::string& out) {
     const char* program = std::getenv("TARVO_RECORD_PROGRAM");
     if (!program || !*program) program = TARVO_RECORD;
     const char* optionsText = std::getenv("TARVO_RECORD_OPTIONS");
-    std::vector<std::string> words = {program, "--virtual", "--clock", "1700000024", "--seconds", seconds,
-                                      "--fps", fps, "--screen", screen, "--out", out};
+    std::vector<std::string> words = {program, "--virtual", "--clock",  "1700000024", "--seconds", seconds,
+                                      "--fps", fps,         "--screen", screen,       "--out",     out};
     std::istringstream extra(optionsText ? optionsText : "--scale 1 --keep-start");
     for (std::string word; extra >> word;) words.push_back(word);
     std::vector<char*> argv;
@@ -101,13 +101,13 @@ void ReportRecorder(const BenchRuns& runs) {
         const size_t at = name.find("size:");
         if (at == std::string::npos) continue;
         const ScreenSize& size = sizes[name[at + 5] == '1' ? 1 : 0];
-        double wallSeconds = run.GetAdjustedRealTime() / 1000.0;   // the run's unit is ms
+        double wallSeconds = run.GetAdjustedRealTime() / 1000.0;  // the run's unit is ms
         if (wallSeconds <= 0) continue;
         auto bytes = run.counters.find("gifBytes");
-        double megabytesPerMinute =
-            bytes == run.counters.end() ? 0 : bytes->second.value / 1e6 * 60.0 / VirtualSeconds;
-        std::printf("recorder: %dx%d %.1f virtual s per wall s, %.0f GIF frames per wall s, %.2f MB per virtual minute\n",
-                    size.width, size.height, VirtualSeconds / wallSeconds,
-                    VirtualSeconds * FramesPerSecond / wallSeconds, megabytesPerMinute);
+        double megabytesPerMinute = bytes == run.counters.end() ? 0 : bytes->second.value / 1e6 * 60.0 / VirtualSeconds;
+        std::printf(
+            "recorder: %dx%d %.1f virtual s per wall s, %.0f GIF frames per wall s, %.2f MB per virtual minute\n",
+            size.width, size.height, VirtualSeconds / wallSeconds, VirtualSeconds * FramesPerSecond / wallSeconds,
+            megabytesPerMinute);
     }
 }

@@ -21,7 +21,8 @@ using platform::x11::WindowPicture;
 struct Screen {
     Screen(int w, int h) : bits(static_cast<size_t>(w) * h) {
         for (int i = 0; i < 256; ++i)
-            palette[i] = PaletteColor{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2)};
+            palette[i] =
+                PaletteColor{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i / 2)};
         for (size_t i = 0; i < bits.size(); ++i) bits[i] = static_cast<uint8_t>(i * 7);
         view.width = static_cast<int16_t>(w);
         view.height = static_cast<int16_t>(h);
@@ -38,7 +39,8 @@ struct Screen {
 void Present(benchmark::State& state, Size screenSize, Size window, RECT dirty) {
     Screen screen(screenSize.width, screenSize.height);
     WindowPicture picture(screenSize, window, PixelFormat{});
-    picture.Update(screen.view, RECT{0, 0, static_cast<int16_t>(screenSize.width), static_cast<int16_t>(screenSize.height)});
+    picture.Update(screen.view,
+                   RECT{0, 0, static_cast<int16_t>(screenSize.width), static_cast<int16_t>(screenSize.height)});
     for (auto _ : state) {
         RECT changed = picture.Update(screen.view, dirty);
         benchmark::DoNotOptimize(changed);
@@ -46,18 +48,12 @@ void Present(benchmark::State& state, Size screenSize, Size window, RECT dirty) 
     }
 }
 
-void BM_HackWholeScreen1080(benchmark::State& state) {
-    Present(state, {960, 540}, {1920, 1080}, RECT{0, 0, 960, 540});
-}
-void BM_HackWalker1080(benchmark::State& state) {
-    Present(state, {960, 540}, {1920, 1080}, RECT{300, 200, 500, 320});
-}
+void BM_HackWholeScreen1080(benchmark::State& state) { Present(state, {960, 540}, {1920, 1080}, RECT{0, 0, 960, 540}); }
+void BM_HackWalker1080(benchmark::State& state) { Present(state, {960, 540}, {1920, 1080}, RECT{300, 200, 500, 320}); }
 void BM_HackWholeScreenPreview(benchmark::State& state) {
     Present(state, {640, 480}, {320, 240}, RECT{0, 0, 640, 480});
 }
-void BM_HackWalkerPreview(benchmark::State& state) {
-    Present(state, {640, 480}, {320, 240}, RECT{300, 200, 500, 320});
-}
+void BM_HackWalkerPreview(benchmark::State& state) { Present(state, {640, 480}, {320, 240}, RECT{300, 200, 500, 320}); }
 
 }  // namespace
 

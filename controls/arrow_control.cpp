@@ -33,9 +33,7 @@ void SplitIntoHalves(HWND control) {
     arrowTracking.lowerHalf = RECT{r.left, static_cast<int16_t>(mid + 1), r.right, r.bottom};
 }
 
-int16_t HalfOf(const RECT* half) {
-    return half == &arrowTracking.upperHalf ? ArrowUpperHalf : ArrowLowerHalf;
-}
+int16_t HalfOf(const RECT* half) { return half == &arrowTracking.upperHalf ? ArrowUpperHalf : ArrowLowerHalf; }
 
 // Ends the press in progress as its release does: the highlight is undone, a
 // repeating press sends SB_ENDSCROLL, the timer and its callback go.
@@ -90,7 +88,8 @@ void PaintArrow(HWND control) {
 
     SetMapMode(dc, MM_ANISOTROPIC);
     SetViewportOrg(dc, client.left, client.top);
-    SetViewportExt(dc, static_cast<int16_t>(client.right - client.left), static_cast<int16_t>(client.bottom - client.top));
+    SetViewportExt(dc, static_cast<int16_t>(client.right - client.left),
+                   static_cast<int16_t>(client.bottom - client.top));
     SetWindowOrg(dc, 0, 0);
     SetWindowExt(dc, GridUnits, GridUnits);
 
@@ -192,21 +191,14 @@ LRESULT DoubleClickArrow(HWND control, UINT message) {
 
 LRESULT ARROWCONTROLPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT:
-        PaintArrow(window);
-        return 0;
-    case WM_MOUSEMOVE:
-        TrackArrow(window);
-        return 0;
+    case WM_PAINT: PaintArrow(window); return 0;
+    case WM_MOUSEMOVE: TrackArrow(window); return 0;
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-        return PressArrow(window, message, wParam);
+    case WM_RBUTTONDOWN: return PressArrow(window, message, wParam);
     case WM_LBUTTONUP:
-    case WM_RBUTTONUP:
-        return ReleaseArrow(window, message);
+    case WM_RBUTTONUP: return ReleaseArrow(window, message);
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK:
-        return DoubleClickArrow(window, message);
+    case WM_RBUTTONDBLCLK: return DoubleClickArrow(window, message);
     case WM_CANCELMODE:
         // The system takes the mouse away: the press ends as its release would.
         if (arrowTracking.pressedButton != 0 && arrowTracking.pressedControl == window) {
@@ -219,8 +211,7 @@ LRESULT ARROWCONTROLPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             EndPress(window, false);
         }
         return DefWindowProc(window, message, wParam, lParam);
-    default:
-        return DefWindowProc(window, message, wParam, lParam);
+    default: return DefWindowProc(window, message, wParam, lParam);
     }
 }
 
@@ -259,7 +250,7 @@ int16_t MakeArrowWidthOdd(HWND control) {
 int16_t StepArrowValue(UINT code, int16_t value, ArrowStepRecord* record) {
     int16_t next = value;
     switch (code) {
-    case SB_LINEUP: next = static_cast<int16_t>(value + record->lineUpStep); break;   // wraps at 16 bits
+    case SB_LINEUP: next = static_cast<int16_t>(value + record->lineUpStep); break;  // wraps at 16 bits
     case SB_LINEDOWN: next = static_cast<int16_t>(value + record->lineDownStep); break;
     case SB_PAGEUP: next = static_cast<int16_t>(value + record->pageUpStep); break;
     case SB_PAGEDOWN: next = static_cast<int16_t>(value + record->pageDownStep); break;

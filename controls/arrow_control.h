@@ -16,19 +16,19 @@ inline constexpr UINT ArrowRepeatMillis = 50;
 
 // The parent's record of a stepped value, passed to StepArrowValue by address.
 struct ArrowStepRecord {
-    int16_t lineUpStep;     // added to the value for SB_LINEUP (0)
-    int16_t lineDownStep;   // added for SB_LINEDOWN (1)
-    int16_t pageUpStep;     // added for SB_PAGEUP (2)
-    int16_t pageDownStep;   // added for SB_PAGEDOWN (3)
-    int16_t maxValue;       // upper limit; SB_TOP (6) jumps to it
-    int16_t minValue;       // lower limit; SB_BOTTOM (7) jumps to it
-    int16_t upperPreset;    // SB_THUMBPOSITION (4) jumps to it
-    int16_t lowerPreset;    // SB_THUMBTRACK (5) jumps to it
-    uint8_t stepStatus;     // the last call's result: ArrowInRange, ArrowHeldAtMax or ArrowHeldAtMin
+    int16_t lineUpStep;    // added to the value for SB_LINEUP (0)
+    int16_t lineDownStep;  // added for SB_LINEDOWN (1)
+    int16_t pageUpStep;    // added for SB_PAGEUP (2)
+    int16_t pageDownStep;  // added for SB_PAGEDOWN (3)
+    int16_t maxValue;      // upper limit; SB_TOP (6) jumps to it
+    int16_t minValue;      // lower limit; SB_BOTTOM (7) jumps to it
+    int16_t upperPreset;   // SB_THUMBPOSITION (4) jumps to it
+    int16_t lowerPreset;   // SB_THUMBTRACK (5) jumps to it
+    uint8_t stepStatus;    // the last call's result: ArrowInRange, ArrowHeldAtMax or ArrowHeldAtMin
 };
 
 inline constexpr uint8_t ArrowInRange = 0;
-inline constexpr uint8_t ArrowUnknownCode = 1;   // set, then replaced by the range test
+inline constexpr uint8_t ArrowUnknownCode = 1;  // set, then replaced by the range test
 inline constexpr uint8_t ArrowHeldAtMax = 2;
 inline constexpr uint8_t ArrowHeldAtMin = 4;
 
@@ -40,13 +40,13 @@ inline constexpr int16_t ArrowNoHalf = -1;
 // The tracking of a press, one set for the whole module: the capture taken at a
 // press keeps a second control from being pressed while one is held.
 struct ArrowTracking {
-    UINT pressedButton{0};          // WM_LBUTTONDOWN or WM_RBUTTONDOWN of the press; 0 when none
-    HWND pressedControl{0};         // the control that holds that press
-    HWND arrowParent{0};            // the parent of the control pressed last: every code goes there
-    RECT upperHalf{};               // screen coordinates, bottom edge excluded
+    UINT pressedButton{0};   // WM_LBUTTONDOWN or WM_RBUTTONDOWN of the press; 0 when none
+    HWND pressedControl{0};  // the control that holds that press
+    HWND arrowParent{0};     // the parent of the control pressed last: every code goes there
+    RECT upperHalf{};        // screen coordinates, bottom edge excluded
     RECT lowerHalf{};
-    RECT* highlightedHalf{nullptr}; // &upperHalf, &lowerHalf, or none
-    TIMERPROC repeatTimerProc{nullptr};   // the running repeat timer's callback instance
+    RECT* highlightedHalf{nullptr};      // &upperHalf, &lowerHalf, or none
+    TIMERPROC repeatTimerProc{nullptr};  // the running repeat timer's callback instance
 };
 inline ArrowTracking arrowTracking;
 

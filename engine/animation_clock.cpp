@@ -55,16 +55,10 @@ bool AnyWalkerOnItsWay() {
 
 LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-        StartAnimation(window);
-        break;
-    case WM_DESTROY:
-        StopAnimation(window);
-        break;
+    case WM_CREATE: StartAnimation(window); break;
+    case WM_DESTROY: StopAnimation(window); break;
     case WM_TIMER:
-    case WM_TIMECHANGE:
-        AnimationTick();
-        break;
+    case WM_TIMECHANGE: AnimationTick(); break;
     case WM_PAINT:
         // Before the first tick a paint gets only the default handling.
         if (animationClock.phase != PhaseSeed) {
@@ -82,8 +76,7 @@ LRESULT SCREENSAVERPROC(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
         }
         frameAssets.paletteDirty = 1;
         break;
-    default:
-        break;
+    default: break;
     }
     return DefaultSaverProc(window, message, wParam, lParam);
 }
@@ -106,8 +99,7 @@ void AnimationTick() {
             animationClock.phase = PhaseSetUp;
         }
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

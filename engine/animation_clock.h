@@ -19,7 +19,7 @@ inline constexpr UINT AnimationTimerPeriod = 50;
 
 struct AnimationClock {
     int16_t phase{PhaseSeed};
-    UINT animationTimer{0};   // result of SetTimer; 0 means no timer exists
+    UINT animationTimer{0};  // result of SetTimer; 0 means no timer exists
 };
 inline AnimationClock animationClock;
 

@@ -10,9 +10,8 @@ void CalibrateDelay() {
     // Start counting at the beginning of a second.
     DWORD start = GetCalendarSeconds();
     DWORD now = start;
-    while (now == start)
-        now = GetCalendarSeconds();
-    const DWORD deadline = now + CalibrationSeconds;   // wraps as a 32-bit count
+    while (now == start) now = GetCalendarSeconds();
+    const DWORD deadline = now + CalibrationSeconds;  // wraps as a 32-bit count
 
     // A 32-bit count would wrap negative on a machine that polls the clock faster
     // than every 14 ns, and the delay would vanish altogether. A wider count gives
@@ -23,8 +22,7 @@ void CalibrateDelay() {
     } while (GetCalendarSeconds() < deadline);
 
     int64_t loops = count / CalibrationDivisor;
-    if (loops > std::numeric_limits<int32_t>::max())
-        loops = std::numeric_limits<int32_t>::max();
+    if (loops > std::numeric_limits<int32_t>::max()) loops = std::numeric_limits<int32_t>::max();
     pacingState.loopsPerUnit = static_cast<int32_t>(loops);
 }
 
@@ -37,8 +35,7 @@ void Delay(int16_t units) {
         // a comparison and a branch. The counter stops at loops, so it never
         // overflows, even for the largest 32-bit count.
         int32_t i = 0;
-        for (; i < loops; ++i)
-            __asm__ __volatile__("" : "+r"(i));
+        for (; i < loops; ++i) __asm__ __volatile__("" : "+r"(i));
         pacingState.loopsSpent += i;
     }
 }

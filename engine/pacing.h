@@ -21,7 +21,7 @@ inline constexpr int32_t CountPerPoll = 10;
 inline constexpr int32_t CalibrationDivisor = 420;
 
 struct PacingState {
-    int32_t loopsPerUnit{0};   // empty loop iterations in one delay unit; 0 until calibrated
+    int32_t loopsPerUnit{0};  // empty loop iterations in one delay unit; 0 until calibrated
     // Every iteration that Delay's loop has run, read from the loop's own counter
     // as each unit ends: what tests count instead of timing the delay (its time
     // on this machine is measured in bench/).

@@ -16,8 +16,8 @@ inline constexpr int16_t RandomShift = 16;
 inline constexpr uint32_t RandomMask = 0x7FFF;
 
 struct RandomState {
-    uint32_t randomSeed{0};   // the generator's state
-    int16_t randomCalls{0};   // draws since the last reseed, 0 to 2000 between draws
+    uint32_t randomSeed{0};  // the generator's state
+    int16_t randomCalls{0};  // draws since the last reseed, 0 to 2000 between draws
 };
 inline RandomState randomState;
 

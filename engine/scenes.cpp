@@ -10,20 +10,20 @@
 
 namespace {
 
-inline constexpr int16_t ChaseSeriesRange = 5;      // 1 .. 5 further chases after a drawn one
-inline constexpr int16_t FileGap = 25;              // a file starts 25 pixels in from its edge
-inline constexpr int16_t HunterGap = 20;            // the T-Rex keeps 20 pixels behind the prey
-inline constexpr int16_t PreyEdgeOffset = 5;        // the Stegosaurus of a chase or face-off
-inline constexpr int16_t PreyDrop = 63;             // puts its bottom on the T-Rex's: 63 + 116 = 179
+inline constexpr int16_t ChaseSeriesRange = 5;  // 1 .. 5 further chases after a drawn one
+inline constexpr int16_t FileGap = 25;          // a file starts 25 pixels in from its edge
+inline constexpr int16_t HunterGap = 20;        // the T-Rex keeps 20 pixels behind the prey
+inline constexpr int16_t PreyEdgeOffset = 5;    // the Stegosaurus of a chase or face-off
+inline constexpr int16_t PreyDrop = 63;         // puts its bottom on the T-Rex's: 63 + 116 = 179
 inline constexpr int16_t TRexLane = speciesTable[TRex].laneHeight;
 inline constexpr int16_t TriceratopsLane = speciesTable[Triceratops].laneHeight;
 inline constexpr int16_t PterosaurLane = speciesTable[Pterosaur].laneHeight;
 inline constexpr int16_t FaceOffSpread = 30;
-inline constexpr int16_t FlockSpacing = 190;        // between the Pterosaurs of the flock's top-up
+inline constexpr int16_t FlockSpacing = 190;  // between the Pterosaurs of the flock's top-up
 
 // The single-walker scene of each species, for a chosen species.
-inline constexpr int16_t soloScenes[SpeciesCount] = {
-    SceneStegosaurusSolo, SceneTriceratopsSolo, SceneTRexSolo, ScenePterosaurSolo};
+inline constexpr int16_t soloScenes[SpeciesCount] = {SceneStegosaurusSolo, SceneTriceratopsSolo, SceneTRexSolo,
+                                                     ScenePterosaurSolo};
 
 Walker& NewestWalker() { return roster.walkers[roster.walkerCount - 1]; }
 
@@ -110,7 +110,8 @@ void BuildFile(int16_t direction, int16_t lastIsStegosaurus) {
         Walker& walker = NewestWalker();
         walker.y = top;
         const int16_t behind = static_cast<int16_t>(walker.width * place);
-        walker.x = static_cast<int16_t>(direction == EnterRight ? stage.screenWidth + FileGap + behind : FileGap - behind);
+        walker.x =
+            static_cast<int16_t>(direction == EnterRight ? stage.screenWidth + FileGap + behind : FileGap - behind);
         if (walker.species == Stegosaurus) {
             walker.dx = direction == EnterRight ? -1 : 1;
         }
@@ -147,9 +148,8 @@ int16_t BuildChase(int16_t direction) {
     // right it starts from the prey's width plus its own past the edge, not from
     // the prey's x: 414 pixels behind on a 640-pixel screen. Kept on purpose; the
     // chase from the right opens with the hunter far behind.
-    hunter.x = static_cast<int16_t>(direction == EnterRight
-                                        ? prey.width + hunter.width + stage.screenWidth + HunterGap
-                                        : prey.x - hunter.width - HunterGap);
+    hunter.x = static_cast<int16_t>(direction == EnterRight ? prey.width + hunter.width + stage.screenWidth + HunterGap
+                                                            : prey.x - hunter.width - HunterGap);
     return 1;
 }
 

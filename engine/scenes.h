@@ -26,10 +26,12 @@ struct SceneChoice {
 };
 inline constexpr int16_t SceneDrawRange = 111;
 inline constexpr SceneChoice sceneTable[] = {
+    // clang-format off
     {80, SceneCrowd},           {84, SceneChase},          {88, SceneStegosaurusHerd},
     {92, ScenePterosaurFlock},  {94, SceneTriceratopsFile}, {102, ScenePterosaurSolo},
     {104, SceneProcession},     {105, SceneTRexSolo},      {106, SceneStegosaurusSolo},
     {107, SceneTriceratopsSolo}, {108, SceneFaceOff},
+    // clang-format on
 };
 
 struct SceneState {

@@ -23,9 +23,9 @@ inline constexpr int16_t MaxFrames = 5;
 // Twelve 16-bit fields, in this order.
 struct Walker {
     int16_t species{0};
-    int16_t x{0};            // left edge on the screen; off the screen while entering or gone
-    int16_t y{0};            // top edge
-    int16_t height{0};       // of the frames, from the first one loaded
+    int16_t x{0};       // left edge on the screen; off the screen while entering or gone
+    int16_t y{0};       // top edge
+    int16_t height{0};  // of the frames, from the first one loaded
     int16_t width{0};
     int16_t dx{0};           // pixels per step; negative walks left
     int16_t dy{0};           // only the drifting Pterosaur has one
@@ -49,8 +49,8 @@ inline WalkerRoster roster;
 // The fixed set-up of each species. laneHeight is the height of the species'
 // frames in the module's resources; the walker's real size comes from its frames.
 struct SpeciesSetUp {
-    const char* framePattern;     // "?" stands for the frame number, 1 upwards
-    const char* framePattern16;   // on a 16-colour screen
+    const char* framePattern;    // "?" stands for the frame number, 1 upwards
+    const char* framePattern16;  // on a 16-colour screen
     int16_t frameCount;
     int16_t laneHeight;
     int16_t speed;
@@ -65,12 +65,12 @@ inline constexpr SpeciesSetUp speciesTable[SpeciesCount] = {
 
 // AddWalker's direction: the side a walker enters at. Any value but
 // EnterRight and RandomSide enters at the left.
-inline constexpr int16_t EnterLeft = 0;     // walks right
-inline constexpr int16_t EnterRight = 1;    // walks left, with mirrored frames
-inline constexpr int16_t RandomSide = -1;   // AddWalker draws the side
+inline constexpr int16_t EnterLeft = 0;    // walks right
+inline constexpr int16_t EnterRight = 1;   // walks left, with mirrored frames
+inline constexpr int16_t RandomSide = -1;  // AddWalker draws the side
 // AddWalker's useLane.
 inline constexpr int16_t AtRandomHeight = 0;
-inline constexpr int16_t InFreeLane = 1;    // placed with FindLane; nothing added without one
+inline constexpr int16_t InFreeLane = 1;  // placed with FindLane; nothing added without one
 
 // Adds one walker in slot walkerCount. species: RandomSpecies, else 0 .. 3.
 // direction: EnterLeft, EnterRight or RandomSide. useLane: InFreeLane (any

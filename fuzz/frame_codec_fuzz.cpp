@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     std::vector<uint8_t> part(small, 0);
     uint32_t partLength = 0;
-    int16_t partResult = DecodeFrameStream(input.data(), static_cast<uint32_t>(input.size()), part.data(), small,
-                                           &partLength);
+    int16_t partResult =
+        DecodeFrameStream(input.data(), static_cast<uint32_t>(input.size()), part.data(), small, &partLength);
     if (partLength > small) __builtin_trap();
     if (partResult == 0) {
         if (fullResult != 0 || fullLength != partLength) __builtin_trap();

@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int stride = width * (trueColor ? 4 : 1) + in.ConsumeIntegralInRange<int>(0, 3);
         // Exactly the screen's bytes, so that a read past it is seen.
         std::vector<uint8_t> bits(static_cast<size_t>(stride) * height);
-        const bool sparse = in.ConsumeBool();   // a few changed pixels, as between most frames
+        const bool sparse = in.ConsumeBool();  // a few changed pixels, as between most frames
         if (sparse) {
             for (int n = in.ConsumeIntegralInRange<int>(0, 16); n > 0; --n)
                 bits[in.ConsumeIntegralInRange<size_t>(0, bits.size() - 1)] = in.ConsumeIntegral<uint8_t>();

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         emit.sourceName = "fuzz.rc";
         rc::EmitResourceTable(script, emit);
     } else if (error.empty()) {
-        __builtin_trap();   // a failure always says what and where
+        __builtin_trap();  // a failure always says what and where
     }
     return 0;
 }

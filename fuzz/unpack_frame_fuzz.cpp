@@ -24,8 +24,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1 || size > 200000) return 0;
     std::vector<uint8_t> stream;
-    if (data[0] & 1) stream.assign(data + 1, data + size);
-    else stream = frametool::PackFrameStream(data + 1, size - 1);
+    if (data[0] & 1)
+        stream.assign(data + 1, data + size);
+    else
+        stream = frametool::PackFrameStream(data + 1, size - 1);
     if (stream.empty()) return 0;
 
     // A block of exactly the stream's size stands for the loaded resource.

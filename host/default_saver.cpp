@@ -72,9 +72,7 @@ void NudgeCursor() {
 
 LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        break;
+    case WM_DESTROY: PostQuitMessage(0); break;
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
         // Losing activation counts as a mouse move.
@@ -82,32 +80,25 @@ LRESULT DefaultSaverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
             return TestMouse(window, message, wParam, lParam);
         }
         break;
-    case WM_SETCURSOR:
-        SetCursor(0);
-        break;
+    case WM_SETCURSOR: SetCursor(0); break;
     case WM_NCACTIVATE:
         // Refused, unless the password prompt needs the activation.
         if (wParam == 0 && wakeState.wakeInProgress == 0) {
             return 0;
         }
         break;
-    case WM_MOUSEMOVE:
-        return TestMouse(window, message, wParam, lParam);
+    case WM_MOUSEMOVE: return TestMouse(window, message, wParam, lParam);
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-        return Wake(window, message, wParam, lParam);
+    case WM_SYSKEYDOWN: return Wake(window, message, wParam, lParam);
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-        NudgeCursor();
-        return Wake(window, message, wParam, lParam);
+    case WM_MBUTTONDOWN: NudgeCursor(); return Wake(window, message, wParam, lParam);
     case WM_SYSCOMMAND:
         if (wParam == SC_SCREENSAVE || wParam == SC_CLOSE) {
             return 0;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProc(window, message, wParam, lParam);
 }

@@ -76,9 +76,7 @@ void StartInstanceData() {
     ResetFrameAssets();
 }
 
-void LoadAppSection() {
-    LoadString(hostState.hInstance, StringAppSection, hostState.appSection, AppSectionCapacity);
-}
+void LoadAppSection() { LoadString(hostState.hInstance, StringAppSection, hostState.appSection, AppSectionCapacity); }
 
 int16_t ChooseRunMode(LPCSTR commandLine) {
     const LPCSTR text = commandLine != nullptr ? commandLine : "";
@@ -102,15 +100,9 @@ int16_t WinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int16
 
     int16_t exitCode = 0;
     switch (ChooseRunMode(commandLine)) {
-    case RunSaver:
-        exitCode = CreateSaverWindow(hostState.hInstance, previous) ? RunMessageLoop() : 0;
-        break;
-    case RunConfigureOwned:
-        exitCode = RunConfigureDialog(hostState.hInstance, 1);
-        break;
-    default:
-        exitCode = RunConfigureDialog(hostState.hInstance, 0);
-        break;
+    case RunSaver: exitCode = CreateSaverWindow(hostState.hInstance, previous) ? RunMessageLoop() : 0; break;
+    case RunConfigureOwned: exitCode = RunConfigureDialog(hostState.hInstance, 1); break;
+    default: exitCode = RunConfigureDialog(hostState.hInstance, 0); break;
     }
 
     if (registerPenApp != nullptr) {
@@ -140,9 +132,9 @@ int16_t CreateSaverWindow(HINSTANCE instance, HINSTANCE previous) {
         return 0;
     }
     // WM_CREATE reaches SCREENSAVERPROC inside this call, before saverWindow is set.
-    hostState.saverWindow = CreateWindowEx(WS_EX_TOPMOST, SaverClassName, "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0, 0,
-                                           instance, nullptr);
+    hostState.saverWindow =
+        CreateWindowEx(WS_EX_TOPMOST, SaverClassName, "", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                       GetSystemMetrics(SM_CYSCREEN), 0, 0, instance, nullptr);
     return hostState.saverWindow != 0 ? 1 : 0;
 }
 

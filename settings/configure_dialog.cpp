@@ -35,7 +35,7 @@ BOOL InitConfigureDialog(HWND dialog) {
     configureDialog.setPasswordButton = GetDlgItem(dialog, SetPasswordButton);
     EnableWindow(configureDialog.setPasswordButton, saverSettings.passwordProtected);
     configureDialog.okButton = GetDlgItem(dialog, IDOK);
-    return 1;   // the focus goes to the first tab stop, OK
+    return 1;  // the focus goes to the first tab stop, OK
 }
 
 BOOL SaveSettings(HWND dialog) {
@@ -69,41 +69,25 @@ void RunChangePassword(HWND dialog) {
 
 }  // namespace
 
-void ShowSaverInfo(HWND owner) {
-    MessageBox(owner, infoText, infoCaption, MB_OK);
-}
+void ShowSaverInfo(HWND owner) { MessageBox(owner, infoText, infoCaption, MB_OK); }
 
 // The dialog uses only the platform's standard controls: nothing to register.
-int16_t PrepareConfigureDialog(HINSTANCE) {
-    return 1;
-}
+int16_t PrepareConfigureDialog(HINSTANCE) { return 1; }
 
 BOOL SCREENSAVERCONFIGUREDIALOG(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG:
-        return InitConfigureDialog(dialog);
+    case WM_INITDIALOG: return InitConfigureDialog(dialog);
     case WM_COMMAND:
         // The notification code is not looked at; the platform checks the radio
         // buttons by itself.
         switch (static_cast<int16_t>(wParam)) {
-        case InfoButton:
-            ShowSaverInfo(dialog);
-            return 0;
-        case IDOK:
-            return SaveSettings(dialog);
-        case IDCANCEL:
-            EndDialog(dialog, 0);
-            return 1;
-        case ProtectedCheckBox:
-            ToggleProtection(dialog);
-            return 0;
-        case SetPasswordButton:
-            RunChangePassword(dialog);
-            return 0;
-        default:
-            return 0;
+        case InfoButton: ShowSaverInfo(dialog); return 0;
+        case IDOK: return SaveSettings(dialog);
+        case IDCANCEL: EndDialog(dialog, 0); return 1;
+        case ProtectedCheckBox: ToggleProtection(dialog); return 0;
+        case SetPasswordButton: RunChangePassword(dialog); return 0;
+        default: return 0;
         }
-    default:
-        return 0;
+    default: return 0;
     }
 }

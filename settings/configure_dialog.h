@@ -11,7 +11,7 @@
 inline constexpr int16_t InfoButton = 110;
 inline constexpr int16_t ProtectedCheckBox = 108;
 inline constexpr int16_t SetPasswordButton = 109;
-inline constexpr int16_t RandomScenesButton = 2100;   // 2101..2104: one species each
+inline constexpr int16_t RandomScenesButton = 2100;  // 2101..2104: one species each
 inline constexpr int16_t LastSpeciesButton = 2104;
 
 // What the Info button shows.
@@ -24,8 +24,8 @@ inline constexpr char infoText[] =
     "takes a few seconds while the animals are made ready for the screen.";
 
 struct ConfigureDialogState {
-    HWND setPasswordButton{0};   // enabled exactly while protection is checked
-    HWND okButton{0};            // gets the focus back after Change Password
+    HWND setPasswordButton{0};  // enabled exactly while protection is checked
+    HWND okButton{0};           // gets the focus back after Change Password
 };
 inline ConfigureDialogState configureDialog;
 

@@ -15,14 +15,11 @@ namespace {
 
 // Change Password opens in change mode when a password is stored; the mode is
 // fixed for the life of the dialog.
-bool InChangeMode() {
-    return passwordDialogs.storedPassword[0] != '\0';
-}
+bool InChangeMode() { return passwordDialogs.storedPassword[0] != '\0'; }
 
 void ReadStoredPassword(LPSTR buffer) {
     const SettingsTexts& texts = settingsTexts;
-    GetPrivateProfileString(texts.passwordSection, texts.passwordKey, "", buffer, PasswordCapacity,
-                            texts.iniFileName);
+    GetPrivateProfileString(texts.passwordSection, texts.passwordKey, "", buffer, PasswordCapacity, texts.iniFileName);
 }
 
 void EnableNewPasswordFields(BOOL enable) {
@@ -71,7 +68,7 @@ BOOL InitChangePassword(HWND dialog) {
         EnableWindow(controls.okButton, FALSE);
         SetFocus(controls.newField);
     }
-    return 0;   // the focus has been placed
+    return 0;  // the focus has been placed
 }
 
 void OldPasswordChanged(HWND dialog) {
@@ -127,9 +124,7 @@ BOOL AcceptNewPassword(HWND dialog) {
 
 // A deactivation that the platform would handle by default is refused (1) while
 // nothing of the module's own is in front.
-BOOL RefuseDeactivation(WPARAM wParam, int16_t allowed) {
-    return wParam == 0 && allowed == 0 ? 1 : 0;
-}
+BOOL RefuseDeactivation(WPARAM wParam, int16_t allowed) { return wParam == 0 && allowed == 0 ? 1 : 0; }
 
 // The prompt's position replaced by the centre of the screen; each division
 // truncates towards zero.
@@ -148,7 +143,7 @@ BOOL InitPrompt(HWND dialog) {
     PostMessage(GetDlgItem(dialog, PromptPasswordField), EM_LIMITTEXT, MaxPasswordLength, 0);
     ShowWindow(dialog, SW_SHOWNORMAL);
     EnableMenuItem(GetSystemMenu(dialog, FALSE), SC_CLOSE, MF_GRAYED | MF_DISABLED);
-    return 1;   // the focus goes to the first tab stop, the password field
+    return 1;  // the focus goes to the first tab stop, the password field
 }
 
 // Shows the notice over the prompt; a notice that cannot be instanced is skipped.
@@ -187,36 +182,25 @@ BOOL CheckTypedPassword(HWND dialog) {
 
 // Switching to another window is ignored by answering with a nonzero value,
 // the dialog's own handle.
-BOOL RefuseSwitching(HWND dialog) {
-    return static_cast<BOOL>(dialog);
-}
+BOOL RefuseSwitching(HWND dialog) { return static_cast<BOOL>(dialog); }
 
 }  // namespace
 
 BOOL DLGCHANGEPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_INITDIALOG:
-        return InitChangePassword(dialog);
+    case WM_INITDIALOG: return InitChangePassword(dialog);
     case WM_COMMAND:
         // The notification code is not looked at: every notification of a field counts.
         switch (static_cast<int16_t>(wParam)) {
-        case OldPasswordField:
-            OldPasswordChanged(dialog);
-            return 0;
-        case NewPasswordField:
-            NewPasswordChanged(dialog);
-            return 0;
-        case IDOK:
-            return AcceptNewPassword(dialog);
+        case OldPasswordField: OldPasswordChanged(dialog); return 0;
+        case NewPasswordField: NewPasswordChanged(dialog); return 0;
+        case IDOK: return AcceptNewPassword(dialog);
         case IDCANCEL:
             EndDialog(dialog, 0);
             QuitHelpIfStarted(dialog);
             return 0;
-        case ChangePasswordHelpButton:
-            ShowPasswordHelp(dialog);
-            return 0;
-        default:
-            return 0;
+        case ChangePasswordHelpButton: ShowPasswordHelp(dialog); return 0;
+        default: return 0;
         }
     default:
         // F1 reaches the dialog as helpMessage, posted by the help hook.
@@ -231,46 +215,36 @@ BOOL DLGGETPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_ACTIVATE:
     case WM_ACTIVATEAPP:
-    case WM_NCACTIVATE:
-        return RefuseDeactivation(wParam, passwordDialogs.noticeShowing);
-    case WM_INITDIALOG:
-        return InitPrompt(dialog);
+    case WM_NCACTIVATE: return RefuseDeactivation(wParam, passwordDialogs.noticeShowing);
+    case WM_INITDIALOG: return InitPrompt(dialog);
     case WM_COMMAND:
         switch (static_cast<int16_t>(wParam)) {
-        case IDOK:
-            return CheckTypedPassword(dialog);
-        case IDCANCEL:
-            return RefusePrompt(dialog);
-        default:
-            return 0;
+        case IDOK: return CheckTypedPassword(dialog);
+        case IDCANCEL: return RefusePrompt(dialog);
+        default: return 0;
         }
     case WM_SYSCOMMAND:
         switch (wParam) {
         case SC_NEXTWINDOW:
-        case SC_PREVWINDOW:
-            return passwordDialogs.noticeShowing != 0 ? 0 : RefuseSwitching(dialog);
+        case SC_PREVWINDOW: return passwordDialogs.noticeShowing != 0 ? 0 : RefuseSwitching(dialog);
         case SC_CLOSE:
         case SC_TASKLIST:
-        case SC_HOTKEY:
-            return 1;
-        default:
-            return 0;
+        case SC_HOTKEY: return 1;
+        default: return 0;
         }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
-    case WM_NCACTIVATE:
-        return RefuseDeactivation(wParam, passwordDialogs.noticeDismissed);
+    case WM_NCACTIVATE: return RefuseDeactivation(wParam, passwordDialogs.noticeDismissed);
     case WM_INITDIALOG:
         passwordDialogs.noticeDismissed = 0;
         SendDlgItemMessage(dialog, PasswordIconControl, STM_SETICON, LoadIcon(0, IDI_HAND()), 0);
         ShowWindow(dialog, SW_SHOWNORMAL);
         SetWindowText(dialog, saverName);
-        return 1;   // the notice keeps the position of its template
+        return 1;  // the notice keeps the position of its template
     case WM_COMMAND:
         // Any command ends the notice.
         passwordDialogs.noticeDismissed = 1;
@@ -279,15 +253,11 @@ BOOL DLGINVALIDPASSWORD(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_SYSCOMMAND:
         switch (wParam) {
         case SC_NEXTWINDOW:
-        case SC_PREVWINDOW:
-            return RefuseSwitching(dialog);
+        case SC_PREVWINDOW: return RefuseSwitching(dialog);
         case SC_TASKLIST:
-        case SC_HOTKEY:
-            return 1;
-        default:
-            return 0;   // Close included: the default handling
+        case SC_HOTKEY: return 1;
+        default: return 0;  // Close included: the default handling
         }
-    default:
-        return 0;
+    default: return 0;
     }
 }

@@ -51,8 +51,8 @@ struct PasswordDialogState {
     // The last result of asking for help; while nonzero, Change Password asks
     // help to quit when it ends. Never cleared afterwards.
     int16_t helpStarted{0};
-    int16_t noticeShowing{0};     // the prompt has the notice up
-    int16_t noticeDismissed{0};   // a command ended the notice
+    int16_t noticeShowing{0};    // the prompt has the notice up
+    int16_t noticeDismissed{0};  // a command ended the notice
     ChangePasswordControls controls;
 };
 inline PasswordDialogState passwordDialogs;

@@ -21,10 +21,8 @@ constexpr BYTE refusedInRanges[] = {'=', '[', ']'};
 constexpr std::array<bool, 256> BuildAcceptableTable() {
     std::array<bool, 256> table{};
     for (const ByteRange& range : acceptableRanges)
-        for (int value = range.first; value <= range.last; ++value)
-            table[value] = true;
-    for (BYTE value : refusedInRanges)
-        table[value] = false;
+        for (int value = range.first; value <= range.last; ++value) table[value] = true;
+    for (BYTE value : refusedInRanges) table[value] = false;
     return table;
 }
 
@@ -32,8 +30,7 @@ constexpr std::array<bool, 256> acceptableTable = BuildAcceptableTable();
 
 constexpr int CountAcceptable() {
     int count = 0;
-    for (bool acceptable : acceptableTable)
-        count += acceptable ? 1 : 0;
+    for (bool acceptable : acceptableTable) count += acceptable ? 1 : 0;
     return count;
 }
 static_assert(CountAcceptable() == AcceptableByteCount);
@@ -42,22 +39,18 @@ BYTE ByteAt(LPCSTR text, int16_t i) { return static_cast<BYTE>(text[i]); }
 
 }  // namespace
 
-BOOL IsAcceptableByte(BYTE value) {
-    return acceptableTable[value] ? TRUE : FALSE;
-}
+BOOL IsAcceptableByte(BYTE value) { return acceptableTable[value] ? TRUE : FALSE; }
 
 BOOL MixByte(BYTE& working, UINT operand) {
     const BYTE mixed = static_cast<BYTE>(working ^ (operand & 0xFF));
-    if (!IsAcceptableByte(mixed))
-        return FALSE;   // the next step starts again from the unchanged byte
+    if (!IsAcceptableByte(mixed)) return FALSE;  // the next step starts again from the unchanged byte
     working = mixed;
     return TRUE;
 }
 
 void ScrambleInPlace(LPSTR text) {
     const int16_t n = lstrlen(text);
-    if (n == 0)
-        return;
+    if (n == 0) return;
     const UINT length = static_cast<UINT>(n);
 
     // Forward pass: each position mixes with the neighbour already rewritten.
@@ -73,8 +66,7 @@ void ScrambleInPlace(LPSTR text) {
         text[i] = static_cast<char>(w);
     }
     // A one-character text gets the forward pass only.
-    if (n == 1)
-        return;
+    if (n == 1) return;
 
     // Backward pass, mixing with the right-hand neighbour rewritten in this pass.
     // At position 0 the position operand is 0 and leaves the byte as it is.

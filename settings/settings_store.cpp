@@ -34,8 +34,8 @@ void LoadSaverStrings() {
 
 void ReadSaverSettings() {
     const SettingsTexts& texts = settingsTexts;
-    saverSettings.passwordProtected = static_cast<int16_t>(
-        GetPrivateProfileInt(hostState.appSection, texts.protectedKey, 0, texts.iniFileName));
+    saverSettings.passwordProtected =
+        static_cast<int16_t>(GetPrivateProfileInt(hostState.appSection, texts.protectedKey, 0, texts.iniFileName));
     // Read as a 16-bit signed number: 65535 in the file is -1, out of range.
     const int16_t stored = static_cast<int16_t>(
         GetPrivateProfileInt(hostState.appSection, SpeciesKey, StoredRandomScenes, texts.iniFileName));

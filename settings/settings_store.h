@@ -28,15 +28,15 @@ inline constexpr int16_t HelpFileNameCapacity = 13;
 inline constexpr int16_t SettingValueCapacity = 40;
 
 // String ids of the module's string table (1007, appSection, is in module/module_values.h).
-inline constexpr UINT StringProtectedKey = 1000;           // "PWProtected"
-inline constexpr UINT StringIniFileName = 1001;            // "control.ini"
-inline constexpr UINT StringPasswordSection = 1002;        // "ScreenSaver"
-inline constexpr UINT StringPasswordKey = 1003;            // "Password"
+inline constexpr UINT StringProtectedKey = 1000;     // "PWProtected"
+inline constexpr UINT StringIniFileName = 1001;      // "control.ini"
+inline constexpr UINT StringPasswordSection = 1002;  // "ScreenSaver"
+inline constexpr UINT StringPasswordKey = 1003;      // "Password"
 inline constexpr UINT StringMismatchText = 1004;
 inline constexpr UINT StringChangePasswordCaption = 1005;  // "Change Password"
 inline constexpr UINT StringBadOldPasswordText = 1006;
 inline constexpr UINT StringNoHelpMemoryText = 1008;
-inline constexpr UINT StringHelpFileName = 1009;           // "control.hlp"
+inline constexpr UINT StringHelpFileName = 1009;  // "control.hlp"
 
 // The key of the species setting is the module's own, not from the string table.
 inline constexpr char SpeciesKey[] = "Tarvtype";
@@ -47,21 +47,21 @@ inline constexpr int16_t StoredSpeciesLast = 4;
 inline constexpr int16_t AnySpecies = -1;
 
 struct SettingsTexts {
-    char protectedKey[ProtectedKeyCapacity]{};                      // 1000
-    char iniFileName[IniFileNameCapacity]{};                        // 1001
-    char passwordSection[PasswordSectionCapacity]{};                // 1002
-    char passwordKey[PasswordKeyCapacity]{};                        // 1003
-    char mismatchText[MismatchTextCapacity]{};                      // 1004
-    char changePasswordCaption[ChangePasswordCaptionCapacity]{};    // 1005
-    char badOldPasswordText[BadOldPasswordTextCapacity]{};          // 1006
-    char noHelpMemoryText[NoHelpMemoryTextCapacity]{};              // 1008
-    char helpFileName[HelpFileNameCapacity]{};                      // 1009
+    char protectedKey[ProtectedKeyCapacity]{};                    // 1000
+    char iniFileName[IniFileNameCapacity]{};                      // 1001
+    char passwordSection[PasswordSectionCapacity]{};              // 1002
+    char passwordKey[PasswordKeyCapacity]{};                      // 1003
+    char mismatchText[MismatchTextCapacity]{};                    // 1004
+    char changePasswordCaption[ChangePasswordCaptionCapacity]{};  // 1005
+    char badOldPasswordText[BadOldPasswordTextCapacity]{};        // 1006
+    char noHelpMemoryText[NoHelpMemoryTextCapacity]{};            // 1008
+    char helpFileName[HelpFileNameCapacity]{};                    // 1009
 };
 inline SettingsTexts settingsTexts;
 
 struct SaverSettings {
-    int16_t passwordProtected{0};       // nonzero: ask for the password on waking
-    int16_t fixedSpecies{AnySpecies};   // -1 random scenes, 0..3 the only species played
+    int16_t passwordProtected{0};      // nonzero: ask for the password on waking
+    int16_t fixedSpecies{AnySpecies};  // -1 random scenes, 0..3 the only species played
 };
 inline SaverSettings saverSettings;
 

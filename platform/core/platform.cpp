@@ -10,6 +10,7 @@
 
 #include "core/core_internal.h"
 #include "gdi/gdi_internal.h"
+#include "help/help_state.h"
 #include "kernel/kernel_internal.h"
 #include "platform/clock.h"
 #include "platform/start_trace.h"
@@ -56,9 +57,7 @@ void SetRunError(const std::string& text) {
     if (coreState.runError.empty()) coreState.runError = text;
 }
 
-bool HasRunError() {
-    return !coreState.runError.empty();
-}
+bool HasRunError() { return !coreState.runError.empty(); }
 
 void PresentScreen() {
     Backend* backend = coreState.backend.get();
@@ -87,10 +86,11 @@ bool Start(std::unique_ptr<Backend> backend) {
     }
     coreState.backend = std::move(backend);
     coreState.previousClock = SetClockSource(&coreState.backend->Clock());
-    GetTickCount();   // the platform's milliseconds count from here
+    GetTickCount();  // the platform's milliseconds count from here
     ScreenSpec screen = coreState.backend->Screen();
     gdi::Startup(screen);
     user::Startup(screen);
+    help::Startup();
     coreState.running = true;
     return true;
 }
@@ -106,20 +106,13 @@ void Stop() {
     coreState.running = false;
 }
 
-bool IsRunning() {
-    return coreState.running;
-}
+bool IsRunning() { return coreState.running; }
 
-Backend* CurrentBackend() {
-    return coreState.backend.get();
-}
+Backend* CurrentBackend() { return coreState.backend.get(); }
 
-const char* LastRunError() {
-    return coreState.runError.c_str();
-}
+const char* LastRunError() { return coreState.runError.c_str(); }
 
-int16_t RunModule(const ModuleDefinition& module, WinMainProc winMain, const char* commandLine,
-                  HINSTANCE previous) {
+int16_t RunModule(const ModuleDefinition& module, WinMainProc winMain, const char* commandLine, HINSTANCE previous) {
     if (!coreState.running || !winMain) {
         platform::core::SetRunError("the platform is not running");
         return -1;
@@ -134,7 +127,8 @@ int16_t RunModule(const ModuleDefinition& module, WinMainProc winMain, const cha
     line.push_back('\0');
     int16_t exitCode = winMain(instance, previous, line.data(), SW_SHOWNORMAL);
     FreeModule(instance);
-    if (!coreState.runError.empty()) std::fprintf(stderr, "%s: %s\n", module.name ? module.name : "module", coreState.runError.c_str());
+    if (!coreState.runError.empty())
+        std::fprintf(stderr, "%s: %s\n", module.name ? module.name : "module", coreState.runError.c_str());
     return exitCode;
 }
 

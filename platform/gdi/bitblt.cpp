@@ -82,8 +82,8 @@ BOOL Transfer(HDC dest, int x, int y, int width, int height, HDC source, int xSr
     raster::Point s1 = LogicalToDevice(src->state, xSrc + widthSrc, ySrc + heightSrc);
     raster::Converter convert = MakeConverter(*dst, *target.surface, *src, *from.surface);
     raster::StretchBlit(*target.surface, target.clip, d0.x + target.originX, d0.y + target.originY, d1.x - d0.x,
-                        d1.y - d0.y, *from.surface, s0.x + from.originX, s0.y + from.originY, s1.x - s0.x,
-                        s1.y - s0.y, code, pattern, convert);
+                        d1.y - d0.y, *from.surface, s0.x + from.originX, s0.y + from.originY, s1.x - s0.x, s1.y - s0.y,
+                        code, pattern, convert);
     FinishTarget(target);
     return TRUE;
 }
@@ -92,8 +92,8 @@ BOOL Transfer(HDC dest, int x, int y, int width, int height, HDC source, int xSr
 
 using namespace platform::gdi;
 
-BOOL BitBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC source, int16_t xSource,
-            int16_t ySource, DWORD rop) {
+BOOL BitBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC source, int16_t xSource, int16_t ySource,
+            DWORD rop) {
     return Transfer(dest, x, y, width, height, source, xSource, ySource, width, height, rop);
 }
 

@@ -25,7 +25,7 @@ struct DibLayout {
     int height{0};
     bool topDown{false};
     int bitCount{0};
-    int colorCount{0};      // entries in the colour table
+    int colorCount{0};  // entries in the colour table
     bool coreHeader{false};
     const uint8_t* colors{nullptr};
     int stride{0};
@@ -44,8 +44,8 @@ bool ReadDibLayout(const BITMAPINFO* info, DibLayout& out) {
         out.colorCount = out.bitCount <= 8 ? 1 << out.bitCount : 0;
     } else if (size >= sizeof(BITMAPINFOHEADER)) {
         const BITMAPINFOHEADER& h = info->bmiHeader;
-        if (h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0 || h.biWidth > 32767 ||
-            h.biHeight > 32767 || h.biHeight < -32767)
+        if (h.biCompression != BI_RGB || h.biWidth <= 0 || h.biHeight == 0 || h.biWidth > 32767 || h.biHeight > 32767 ||
+            h.biHeight < -32767)
             return false;
         out.width = h.biWidth;
         out.topDown = h.biHeight < 0;
@@ -67,8 +67,7 @@ bool ReadDibLayout(const BITMAPINFO* info, DibLayout& out) {
 }
 
 // The pixel values of a DIB's colour table on the target format.
-std::array<uint32_t, 256> ColorTablePixels(DeviceContext& dc, raster::Format format, const DibLayout& dib,
-                                           UINT usage) {
+std::array<uint32_t, 256> ColorTablePixels(DeviceContext& dc, raster::Format format, const DibLayout& dib, UINT usage) {
     std::array<uint32_t, 256> table{};
     for (int i = 0; i < dib.colorCount; ++i) {
         if (usage == DIB_PAL_COLORS) {
@@ -89,8 +88,7 @@ std::array<uint32_t, 256> ColorTablePixels(DeviceContext& dc, raster::Format for
 // masked for the surface), typed per format. `row(k)` gives DIB row k's bytes
 // and the surface row it lands on, or -1 for none.
 template <typename RowOf>
-void SetIndexRows(raster::Surface& surface, int lines, int width, const std::array<uint32_t, 256>& table,
-                  RowOf rowOf) {
+void SetIndexRows(raster::Surface& surface, int lines, int width, const std::array<uint32_t, 256>& table, RowOf rowOf) {
     if (surface.format() == raster::Format::Rgb32) {
         for (int k = 0; k < lines; ++k) {
             const uint8_t* src = nullptr;
@@ -125,7 +123,7 @@ int SetDibRows(DeviceContext& dc, raster::Surface& surface, int start, int lines
     const auto* rows = static_cast<const uint8_t*>(bits);
     int width = std::min(dib.width, surface.width());
     auto rowOf = [&](int k, const uint8_t*& src) {
-        int dibRow = start + k;   // counted from the first row stored
+        int dibRow = start + k;  // counted from the first row stored
         int y = dib.topDown ? dibRow : dib.height - 1 - dibRow;
         if (y < 0 || y >= surface.height()) return -1;
         src = rows + static_cast<size_t>(k) * dib.stride;
@@ -160,11 +158,16 @@ HBITMAP CreateBitmap(int16_t width, int16_t height, UINT planes, UINT bitsPerPix
     if (!State().started) return 0;
     int depth = planes * bitsPerPixel;
     raster::Format format;
-    if (depth == 1) format = raster::Format::Mono;
-    else if (DeviceFormat() == raster::Format::Index8 && depth == 8) format = raster::Format::Index8;
-    else if (DeviceFormat() == raster::Format::Rgb32 && depth == 32) format = raster::Format::Rgb32;
-    else if (State().mode == platform::ColorMode::Colors16 && depth == 4 && !bits) format = raster::Format::Index8;
-    else return 0;   // four-plane bits of the 16-colour device are not read
+    if (depth == 1)
+        format = raster::Format::Mono;
+    else if (DeviceFormat() == raster::Format::Index8 && depth == 8)
+        format = raster::Format::Index8;
+    else if (DeviceFormat() == raster::Format::Rgb32 && depth == 32)
+        format = raster::Format::Rgb32;
+    else if (State().mode == platform::ColorMode::Colors16 && depth == 4 && !bits)
+        format = raster::Format::Index8;
+    else
+        return 0;  // four-plane bits of the 16-colour device are not read
     uint32_t mask = format == raster::Format::Mono ? 1 : DeviceMask();
     HBITMAP handle = NewBitmap(format, width, height, mask);
     if (!handle || !bits) return handle;
@@ -207,8 +210,8 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int16_t width, int16_t height) {
     return NewBitmap(format, width, height, format == raster::Format::Mono ? 1 : DeviceMask());
 }
 
-HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-                       const BITMAPINFO* info, UINT usage) {
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage) {
     if (!State().started || !header) return 0;
     DeviceContext* dc = FindContext(hdc);
     if (hdc != 0 && !dc) return 0;
@@ -220,7 +223,7 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
     if (!handle || !(init & CBM_INIT)) return handle;
     std::unique_ptr<DeviceContext> screenContext;
     if (!dc) {
-        screenContext = std::make_unique<DeviceContext>();   // the screen with the default palette
+        screenContext = std::make_unique<DeviceContext>();  // the screen with the default palette
         dc = screenContext.get();
     }
     raster::Surface& surface = Find<BitmapObject>(handle, ObjectType::Bitmap)->surface;
@@ -231,8 +234,7 @@ HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, cons
     return handle;
 }
 
-int16_t SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
-                  UINT usage) {
+int16_t SetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, const void* bits, const BITMAPINFO* info, UINT usage) {
     DeviceContext* dc = FindContext(hdc);
     BitmapObject* bitmap = Find<BitmapObject>(hbm, ObjectType::Bitmap);
     if (!dc || !bitmap || bitmap->stock) return 0;
@@ -267,8 +269,8 @@ int16_t GetDIBits(HDC hdc, HBITMAP hbm, UINT start, UINT lines, void* bits, BITM
     if (bitCount == 8) {
         // The colour table: the screen's colours (or black and white).
         for (int i = 0; i < 256; ++i) {
-            COLORREF c = PixelToColor(surface, surface.format() == raster::Format::Mono ? (i ? 1u : 0u)
-                                                                                       : static_cast<uint32_t>(i));
+            COLORREF c = PixelToColor(
+                surface, surface.format() == raster::Format::Mono ? (i ? 1u : 0u) : static_cast<uint32_t>(i));
             info->bmiColors[i] = {GetBValue(c), GetGValue(c), GetRValue(c), 0};
         }
         h.biClrUsed = surface.format() == raster::Format::Mono ? 2 : 256;

@@ -13,6 +13,6 @@ HBRUSH CreateSolidBrush(COLORREF color) {
 HBRUSH CreateBrushIndirect(const LOGBRUSH* lb) {
     if (!lb) return 0;
     if (lb->lbStyle == BS_NULL) return GetStockObject(NULL_BRUSH);
-    if (lb->lbStyle != BS_SOLID) return 0;   // hatched and pattern brushes are not provided
+    if (lb->lbStyle != BS_SOLID) return 0;  // hatched and pattern brushes are not provided
     return CreateSolidBrush(lb->lbColor);
 }

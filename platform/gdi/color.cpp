@@ -96,7 +96,7 @@ uint32_t ColorToPixel(DeviceContext& dc, const raster::Surface& surface, COLORRE
     BYTE r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
     bool palette256 = State().mode == ColorMode::Colors256 && surface.format() == raster::Format::Index8;
     PaletteObject* palette = ContextPalette(dc);
-    if (kind == 1 && palette && !palette->entries.empty()) {   // PALETTEINDEX
+    if (kind == 1 && palette && !palette->entries.empty()) {  // PALETTEINDEX
         int index = static_cast<int>(color & 0xFFFF);
         if (index >= static_cast<int>(palette->entries.size())) index = 0;
         if (palette256) return MapPaletteIndex(*palette, index);
@@ -104,7 +104,7 @@ uint32_t ColorToPixel(DeviceContext& dc, const raster::Surface& surface, COLORRE
         r = e.peRed;
         g = e.peGreen;
         b = e.peBlue;
-    } else if (kind == 2 && palette256 && palette && !palette->entries.empty()) {   // PALETTERGB
+    } else if (kind == 2 && palette256 && palette && !palette->entries.empty()) {  // PALETTERGB
         return MapPaletteIndex(*palette, NearestPaletteEntry(*palette, r, g, b));
     }
     switch (surface.format()) {
@@ -148,27 +148,27 @@ namespace {
 
 // The default colour scheme of Windows 3.1.
 constexpr std::array<COLORREF, SysColorCount> DefaultScheme{
-    RGB(192, 192, 192),   // COLOR_SCROLLBAR
-    RGB(192, 192, 192),   // COLOR_BACKGROUND
-    RGB(0, 0, 128),       // COLOR_ACTIVECAPTION
-    RGB(255, 255, 255),   // COLOR_INACTIVECAPTION
-    RGB(255, 255, 255),   // COLOR_MENU
-    RGB(255, 255, 255),   // COLOR_WINDOW
-    RGB(0, 0, 0),         // COLOR_WINDOWFRAME
-    RGB(0, 0, 0),         // COLOR_MENUTEXT
-    RGB(0, 0, 0),         // COLOR_WINDOWTEXT
-    RGB(255, 255, 255),   // COLOR_CAPTIONTEXT
-    RGB(192, 192, 192),   // COLOR_ACTIVEBORDER
-    RGB(192, 192, 192),   // COLOR_INACTIVEBORDER
-    RGB(255, 255, 255),   // COLOR_APPWORKSPACE
-    RGB(0, 0, 128),       // COLOR_HIGHLIGHT
-    RGB(255, 255, 255),   // COLOR_HIGHLIGHTTEXT
-    RGB(192, 192, 192),   // COLOR_BTNFACE
-    RGB(128, 128, 128),   // COLOR_BTNSHADOW
-    RGB(128, 128, 128),   // COLOR_GRAYTEXT
-    RGB(0, 0, 0),         // COLOR_BTNTEXT
-    RGB(0, 0, 0),         // COLOR_INACTIVECAPTIONTEXT
-    RGB(255, 255, 255),   // COLOR_BTNHIGHLIGHT
+    RGB(192, 192, 192),  // COLOR_SCROLLBAR
+    RGB(192, 192, 192),  // COLOR_BACKGROUND
+    RGB(0, 0, 128),      // COLOR_ACTIVECAPTION
+    RGB(255, 255, 255),  // COLOR_INACTIVECAPTION
+    RGB(255, 255, 255),  // COLOR_MENU
+    RGB(255, 255, 255),  // COLOR_WINDOW
+    RGB(0, 0, 0),        // COLOR_WINDOWFRAME
+    RGB(0, 0, 0),        // COLOR_MENUTEXT
+    RGB(0, 0, 0),        // COLOR_WINDOWTEXT
+    RGB(255, 255, 255),  // COLOR_CAPTIONTEXT
+    RGB(192, 192, 192),  // COLOR_ACTIVEBORDER
+    RGB(192, 192, 192),  // COLOR_INACTIVEBORDER
+    RGB(255, 255, 255),  // COLOR_APPWORKSPACE
+    RGB(0, 0, 128),      // COLOR_HIGHLIGHT
+    RGB(255, 255, 255),  // COLOR_HIGHLIGHTTEXT
+    RGB(192, 192, 192),  // COLOR_BTNFACE
+    RGB(128, 128, 128),  // COLOR_BTNSHADOW
+    RGB(128, 128, 128),  // COLOR_GRAYTEXT
+    RGB(0, 0, 0),        // COLOR_BTNTEXT
+    RGB(0, 0, 0),        // COLOR_INACTIVECAPTIONTEXT
+    RGB(255, 255, 255),  // COLOR_BTNHIGHLIGHT
 };
 
 }  // namespace

@@ -68,8 +68,7 @@ bool PrepareTarget(DeviceContext& dc, DrawTarget& target) {
     if (dc.kind == DcKind::Window) {
         // Evaluated at every drawing: the window may have moved or been covered.
         RECT rect;
-        bool ok = dc.wholeWindow ? user::WindowRectOnScreen(dc.hwnd, rect)
-                                 : user::ClientRectOnScreen(dc.hwnd, rect);
+        bool ok = dc.wholeWindow ? user::WindowRectOnScreen(dc.hwnd, rect) : user::ClientRectOnScreen(dc.hwnd, rect);
         if (!ok) return false;
         target.originX = rect.left;
         target.originY = rect.top;
@@ -188,12 +187,11 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ handle) {
         auto* bitmap = static_cast<BitmapObject*>(object);
         if (dc->state.bitmap == handle) return handle;
         if (!bitmap->stock && bitmap->selectedInto != 0 && bitmap->selectedInto != hdc) return 0;
-        if (bitmap->surface.format() != raster::Format::Mono && bitmap->surface.format() != DeviceFormat())
-            return 0;
+        if (bitmap->surface.format() != raster::Format::Mono && bitmap->surface.format() != DeviceFormat()) return 0;
         slot = &dc->state.bitmap;
         break;
     }
-    case ObjectType::Palette: return 0;   // palettes go through SelectPalette
+    case ObjectType::Palette: return 0;  // palettes go through SelectPalette
     }
     HGDIOBJ previous = *slot;
     Deselect(previous);
@@ -274,7 +272,7 @@ int16_t GetClipBox(HDC hdc, RECT* rect) {
     if (!PrepareTarget(*dc, target)) return ERROR;
     raster::Rect box{};
     for (const raster::Rect& r : target.clip.rects) box = raster::Union(box, r);
-    int16_t result = target.clip.rects.empty() ? NULLREGION
+    int16_t result = target.clip.rects.empty()       ? NULLREGION
                      : target.clip.rects.size() == 1 ? SIMPLEREGION
                                                      : COMPLEXREGION;
     // Back to device, then logical coordinates.

@@ -1,6 +1,7 @@
-// Fonts: the face files, the choice of a face for a logical font, the glyph
-// cache, and CreateFont, CreateFontIndirect and GetTextMetrics. FreeType is used
-// here and nowhere else.
+// Fonts: the choice of a face for a logical font, the glyph cache, and
+// CreateFont, CreateFontIndirect and GetTextMetrics. The glyphs come from a
+// source of faces (gdi/face_source.h): the font files, or the table built into
+// a program that has no FreeType at run time; both draw the same pixels.
 //
 // Every face name maps to Helvetica as the X fonts' 75 dpi bitmaps draw it
 // (package xfonts-75dpi): a bitmap face is crisp at every size it has, and its
@@ -8,45 +9,18 @@
 // and 6-pixel average width of "MS Sans Serif" 8 on a 96 dpi Windows 3.1 screen.
 #include "gdi/font.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "gdi/gdi_internal.h"
 #include "gdi/gdi_objects.h"
 #include "platform/testing.h"
-#include "platform/windows1252.h"
 #include "win16/kernel.h"
 
 namespace platform::gdi {
 namespace {
-
-constexpr char FontDirectory[] = "/usr/share/fonts/X11/75dpi/";
-constexpr char FontPackage[] = "xfonts-75dpi";
-
-// The faces by weight and point size, Helvetica for every font and Courier for
-// the fixed-pitch ones; their cells are read from the files.
-struct FaceFile {
-    const char* name;
-    bool bold;
-    bool fixed;
-};
-constexpr FaceFile FaceFiles[] = {
-    {"helvR08-ISO8859-1.pcf.gz", false, false}, {"helvR10-ISO8859-1.pcf.gz", false, false},
-    {"helvR12-ISO8859-1.pcf.gz", false, false}, {"helvR14-ISO8859-1.pcf.gz", false, false},
-    {"helvR18-ISO8859-1.pcf.gz", false, false}, {"helvR24-ISO8859-1.pcf.gz", false, false},
-    {"helvB08-ISO8859-1.pcf.gz", true, false},  {"helvB10-ISO8859-1.pcf.gz", true, false},
-    {"helvB12-ISO8859-1.pcf.gz", true, false},  {"helvB14-ISO8859-1.pcf.gz", true, false},
-    {"helvB18-ISO8859-1.pcf.gz", true, false},  {"helvB24-ISO8859-1.pcf.gz", true, false},
-    {"courR10-ISO8859-1.pcf.gz", false, true},  {"courR12-ISO8859-1.pcf.gz", false, true},
-    {"courR14-ISO8859-1.pcf.gz", false, true},  {"courB10-ISO8859-1.pcf.gz", true, true},
-    {"courB12-ISO8859-1.pcf.gz", true, true},   {"courB14-ISO8859-1.pcf.gz", true, true},
-};
 
 // The size of the dialog font: "MS Sans Serif" 8 at 96 dpi, a 12-pixel cell of
 // the face (13 with the leading above).
@@ -55,17 +29,24 @@ constexpr int16_t DialogCell = 12;
 // have none, so each cell grows by this much at the top.
 constexpr int16_t LeadingAbove = 1;
 
+const FaceSource& BuildsFaceSource() {
+#if PLATFORM_BUILTIN_FONTS
+    return BuiltInFaces();
+#else
+    return FreeTypeFaces();
+#endif
+}
+
 struct FontState {
-    FT_Library library{nullptr};
-    std::string directory{FontDirectory};
+    const FaceSource* source{&BuildsFaceSource()};
     bool scanned{false};
-    // Every face file that opened, with the height of its cell.
+    // Every face that could be read, with the height of its cell.
     struct Candidate {
-        std::string path;
+        size_t index{0};
         bool bold{false};
         bool fixed{false};
         int16_t cell{0};
-        std::unique_ptr<FontFace> face;   // rendered on first use
+        std::unique_ptr<FontFace> face;  // rendered on first use
     };
     std::vector<Candidate> candidates;
 };
@@ -75,40 +56,14 @@ FontState& Fonts() {
     return fonts;
 }
 
-bool OpenFace(const std::string& path, FT_Face& face) {
-    FontState& f = Fonts();
-    if (!f.library && FT_Init_FreeType(&f.library) != 0) return false;
-    if (FT_New_Face(f.library, path.c_str(), 0, &face) != 0) return false;
-    if (face->num_fixed_sizes > 0) FT_Select_Size(face, 0);
-    FT_Select_Charmap(face, FT_ENCODING_UNICODE);
-    return true;
-}
-
 void ScanFaces() {
     FontState& f = Fonts();
     if (f.scanned) return;
     f.scanned = true;
-    for (const FaceFile& file : FaceFiles) {
-        std::string path = f.directory + file.name;
-        FT_Face face;
-        if (!OpenFace(path, face)) continue;
-        auto cell = static_cast<int16_t>((face->size->metrics.ascender - face->size->metrics.descender) >> 6);
-        FT_Done_Face(face);
-        f.candidates.push_back({path, file.bold, file.fixed, cell, nullptr});
-    }
-}
-
-// Copies a rendered FreeType bitmap into a glyph mask.
-void TakeBitmap(const FT_Bitmap& bitmap, Glyph& glyph) {
-    glyph.width = static_cast<int16_t>(bitmap.width);
-    glyph.height = static_cast<int16_t>(bitmap.rows);
-    glyph.mask.assign(static_cast<size_t>(glyph.width) * glyph.height, 0);
-    for (int y = 0; y < glyph.height; ++y) {
-        const unsigned char* row = bitmap.buffer + static_cast<ptrdiff_t>(y) * bitmap.pitch;
-        for (int x = 0; x < glyph.width; ++x) {
-            bool on = bitmap.pixel_mode == FT_PIXEL_MODE_MONO ? (row[x >> 3] >> (7 - (x & 7))) & 1 : row[x] >= 128;
-            glyph.mask[static_cast<size_t>(y) * glyph.width + x] = on ? 1 : 0;
-        }
+    for (size_t k = 0; k < FaceFiles().size(); ++k) {
+        int16_t cell = 0;
+        if (!f.source->cell(k, cell)) continue;
+        f.candidates.push_back({k, FaceFiles()[k].bold, FaceFiles()[k].fixed, cell, nullptr});
     }
 }
 
@@ -123,35 +78,28 @@ Glyph MissingGlyph(const FontFace& face) {
     g.mask.assign(static_cast<size_t>(g.width) * g.height, 0);
     for (int y = 0; y < g.height; ++y)
         for (int x = 0; x < g.width; ++x)
-            if (y == 0 || x == 0 || y == g.height - 1 || x == g.width - 1) g.mask[static_cast<size_t>(y) * g.width + x] = 1;
+            if (y == 0 || x == 0 || y == g.height - 1 || x == g.width - 1)
+                g.mask[static_cast<size_t>(y) * g.width + x] = 1;
     return g;
 }
 
-std::unique_ptr<FontFace> RenderFace(const std::string& path, bool bold, bool fixed) {
-    FT_Face ft;
-    if (!OpenFace(path, ft)) return nullptr;
+std::unique_ptr<FontFace> RenderFace(size_t index, bool bold, bool fixed) {
+    FaceData data;
+    if (!Fonts().source->load(index, data)) return nullptr;
     auto face = std::make_unique<FontFace>();
-    face->file = path;
+    face->file = FaceFiles()[index].name;
     face->bold = bold;
     face->fixed = fixed;
-    int ascender = static_cast<int>(ft->size->metrics.ascender >> 6);
-    face->ascent = static_cast<int16_t>(ascender + LeadingAbove);
-    face->descent = static_cast<int16_t>(-(ft->size->metrics.descender >> 6));
+    face->ascent = static_cast<int16_t>(data.ascender + LeadingAbove);
+    face->descent = data.descender;
     face->internalLeading = LeadingAbove;
     face->externalLeading = 0;
-    std::array<bool, 256> present{};
-    for (int c = 0x20; c < 256; ++c) {
-        uint32_t code = UnicodeOfWindows1252(static_cast<unsigned char>(c));
-        if (code == 0 || FT_Get_Char_Index(ft, code) == 0) continue;
-        if (FT_Load_Char(ft, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) continue;
-        Glyph& g = face->glyphs[static_cast<size_t>(c)];
-        TakeBitmap(ft->glyph->bitmap, g);
-        g.left = static_cast<int16_t>(ft->glyph->bitmap_left);
-        g.top = static_cast<int16_t>(face->ascent - ft->glyph->bitmap_top);
-        g.advance = static_cast<int16_t>(ft->glyph->advance.x >> 6);
-        present[static_cast<size_t>(c)] = true;
+    for (size_t c = 0; c < 256; ++c) {
+        if (!data.present[c]) continue;
+        face->glyphs[c] = std::move(data.glyphs[c]);
+        face->glyphs[c].top = static_cast<int16_t>(face->ascent - face->glyphs[c].top);
     }
-    FT_Done_Face(ft);
+    const std::array<bool, 256>& present = data.present;
     // The average width weighs every letter of the alphabet once, as the dialog
     // units of Windows do.
     int letters = 0;
@@ -206,7 +154,7 @@ const FontFace* FaceForFont(const LOGFONT& font) {
         if (score(c) < score(*best)) best = &c;
     }
     if (!best) return nullptr;
-    if (!best->face) best->face = RenderFace(best->path, best->bold, best->fixed);
+    if (!best->face) best->face = RenderFace(best->index, best->bold, best->fixed);
     return best->face.get();
 }
 
@@ -219,25 +167,7 @@ const FontFace* FaceOfHandle(HFONT handle) {
     return FaceForFont(StockLogFont(SYSTEM_FONT));
 }
 
-bool FontsAvailable(std::string& error) {
-    // Only that the files are there and are compressed faces: FreeType opens
-    // them when text is first drawn, which a screen saver may never do (its
-    // code and the faces' memory then stay out of the process).
-    bool regular = false, bold = false;
-    for (const FaceFile& file : FaceFiles) {
-        if (file.fixed) continue;
-        std::FILE* stream = std::fopen((Fonts().directory + file.name).c_str(), "rb");
-        if (!stream) continue;
-        unsigned char magic[2] = {0, 0};
-        const bool gzip = std::fread(magic, 1, 2, stream) == 2 && magic[0] == 0x1F && magic[1] == 0x8B;
-        std::fclose(stream);
-        if (gzip) (file.bold ? bold : regular) = true;
-    }
-    if (regular && bold) return true;
-    error = "no font: the Helvetica faces of " + Fonts().directory +
-            " cannot be read; install the Debian package " + FontPackage;
-    return false;
-}
+bool FontsAvailable(std::string& error) { return Fonts().source->available(error); }
 
 LOGFONT StockLogFont(int16_t stockIndex) {
     LOGFONT font;
@@ -272,13 +202,19 @@ LOGFONT StockLogFont(int16_t stockIndex) {
 
 namespace platform::testing {
 
-void UseFontDirectory(const char* directory) {
+void UseFaceSource(const platform::gdi::FaceSource* source) {
     platform::gdi::FontState& f = platform::gdi::Fonts();
-    f.directory = directory ? directory : platform::gdi::FontDirectory;
-    if (!f.directory.empty() && f.directory.back() != '/') f.directory += '/';
+    f.source = source ? source : &platform::gdi::BuildsFaceSource();
     f.scanned = false;
     f.candidates.clear();
 }
+
+#if !PLATFORM_BUILTIN_FONTS
+void UseFontDirectory(const char* directory) {
+    platform::gdi::SetFontFolder(directory);
+    UseFaceSource(nullptr);
+}
+#endif
 
 }  // namespace platform::testing
 
@@ -295,9 +231,9 @@ HFONT CreateFontIndirect(const LOGFONT* logFont) {
     return NewHandle(std::move(font));
 }
 
-HFONT CreateFont(int16_t height, int16_t width, int16_t escapement, int16_t orientation, int16_t weight,
-                 BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
-                 BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName) {
+HFONT CreateFont(int16_t height, int16_t width, int16_t escapement, int16_t orientation, int16_t weight, BYTE italic,
+                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                 BYTE pitchAndFamily, LPCSTR faceName) {
     LOGFONT font;
     font.lfHeight = height;
     font.lfWidth = width;

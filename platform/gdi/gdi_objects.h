@@ -21,7 +21,7 @@ struct GdiObject {
     virtual ~GdiObject() = default;
     ObjectType type;
     bool stock{false};
-    int16_t selectCount{0};   // contexts (and saved context states) holding it
+    int16_t selectCount{0};  // contexts (and saved context states) holding it
 };
 
 struct PenObject : GdiObject {
@@ -41,13 +41,13 @@ struct FontFace;
 struct FontObject : GdiObject {
     FontObject() : GdiObject(ObjectType::Font) {}
     LOGFONT logFont{};
-    const FontFace* face{nullptr};   // chosen when the font is made
+    const FontFace* face{nullptr};  // chosen when the font is made
 };
 
 struct BitmapObject : GdiObject {
     BitmapObject() : GdiObject(ObjectType::Bitmap) {}
     raster::Surface surface;
-    HDC selectedInto{0};   // a bitmap is selected into at most one memory context
+    HDC selectedInto{0};  // a bitmap is selected into at most one memory context
 };
 
 struct PaletteObject : GdiObject {
@@ -65,7 +65,7 @@ struct DcState {
     HPEN pen{0};
     HBRUSH brush{0};
     HFONT font{0};
-    HBITMAP bitmap{0};   // memory contexts only
+    HBITMAP bitmap{0};  // memory contexts only
     HPALETTE palette{0};
     bool paletteBackground{false};
     COLORREF textColor{RGB(0, 0, 0)};
@@ -81,14 +81,14 @@ struct DcState {
     POINT viewportOrg{};
     POINT viewportExt{1, 1};
     bool hasClip{false};
-    raster::Rect clip{};   // device coordinates, when hasClip
+    raster::Rect clip{};  // device coordinates, when hasClip
 };
 
 struct DeviceContext {
     DcKind kind{DcKind::Screen};
     HWND hwnd{0};
-    bool wholeWindow{false};   // GetWindowDC: origin at the window's top-left
-    bool fromGetDC{false};     // released by ReleaseDC (GetDC, GetWindowDC)
+    bool wholeWindow{false};  // GetWindowDC: origin at the window's top-left
+    bool fromGetDC{false};    // released by ReleaseDC (GetDC, GetWindowDC)
     bool fromBeginPaint{false};
     DcState state;
     std::vector<DcState> saved;
@@ -98,7 +98,7 @@ struct DeviceContext {
 struct SystemEntry {
     PaletteColor color{};
     bool isStatic{false};
-    HPALETTE owner{0};   // the palette that claimed it in the foreground, 0 when free
+    HPALETTE owner{0};  // the palette that claimed it in the foreground, 0 when free
     HWND ownerWindow{0};
 };
 
@@ -106,16 +106,16 @@ inline constexpr int SysColorCount = COLOR_BTNHIGHLIGHT + 1;
 
 struct GdiState {
     bool started{false};
-    std::array<COLORREF, SysColorCount> sysColors{};   // the colour scheme (SetSysColors)
+    std::array<COLORREF, SysColorCount> sysColors{};  // the colour scheme (SetSysColors)
     ColorMode mode{ColorMode::Colors256};
     raster::Surface screen;
-    std::array<PaletteColor, 256> screenPalette{};   // what the screen's indices show
+    std::array<PaletteColor, 256> screenPalette{};  // what the screen's indices show
     std::array<SystemEntry, 256> system{};
     raster::Rect dirty{};
     std::map<HANDLE, std::unique_ptr<GdiObject>> objects;
     std::map<HDC, std::unique_ptr<DeviceContext>> contexts;
     std::array<HGDIOBJ, 17> stock{};
-    HBITMAP stockBitmap{0};   // the 1 x 1 monochrome bitmap of new memory contexts
+    HBITMAP stockBitmap{0};  // the 1 x 1 monochrome bitmap of new memory contexts
     HANDLE nextHandle{0};
 };
 
@@ -135,9 +135,9 @@ T* Find(HGDIOBJ handle, ObjectType type) {
     return object && object->type == type ? static_cast<T*>(object) : nullptr;
 }
 DeviceContext* FindContext(HDC hdc);
-void Select(HGDIOBJ handle);     // selectCount += 1
-void Deselect(HGDIOBJ handle);   // selectCount -= 1
-void ReleaseContextState(DcState& state);   // deselects what a state holds
+void Select(HGDIOBJ handle);               // selectCount += 1
+void Deselect(HGDIOBJ handle);             // selectCount -= 1
+void ReleaseContextState(DcState& state);  // deselects what a state holds
 // A context with the default objects selected, and its release.
 std::unique_ptr<DeviceContext> NewDefaultContext(DcKind kind);
 void FreeContext(HDC hdc);
@@ -145,7 +145,7 @@ void FreeContext(HDC hdc);
 // The 16 standard display colours and the 20 static colours of the palette screen.
 extern const std::array<PaletteColor, 16> kStandardColors;
 inline constexpr int kStaticCount = 20;
-extern const std::array<uint8_t, kStaticCount> kStaticIndices;   // system indices of the statics
+extern const std::array<uint8_t, kStaticCount> kStaticIndices;  // system indices of the statics
 extern const std::array<PaletteColor, kStaticCount> kStaticColors;
 
 void ResetSystemPalette();
@@ -159,9 +159,9 @@ inline uint32_t Distance(const PaletteColor& c, BYTE r, BYTE g, BYTE b) {
     int dr = c.r - r, dg = c.g - g, db = c.b - b;
     return static_cast<uint32_t>(dr * dr + dg * dg + db * db);
 }
-int NearestStandardColor(BYTE r, BYTE g, BYTE b);   // 0..15
-int NearestStaticColor(BYTE r, BYTE g, BYTE b);     // a system index
-int NearestSystemEntry(BYTE r, BYTE g, BYTE b);     // static or claimed entries
+int NearestStandardColor(BYTE r, BYTE g, BYTE b);  // 0..15
+int NearestStaticColor(BYTE r, BYTE g, BYTE b);    // a system index
+int NearestSystemEntry(BYTE r, BYTE g, BYTE b);    // static or claimed entries
 int NearestPaletteEntry(const PaletteObject& palette, BYTE r, BYTE g, BYTE b);
 // The system index a logical palette entry stands for (256 colours); a palette
 // that was never realised maps each entry to its nearest system colour.
@@ -200,7 +200,7 @@ raster::Point DeviceToLogical(const DcState& state, int x, int y);
 raster::Rect LogicalRectToDevice(const DcState& state, int left, int top, int right, int bottom);
 
 COLORREF SysColorOf(int index);
-void ResetSysColors();   // back to the default scheme of Windows 3.1
+void ResetSysColors();  // back to the default scheme of Windows 3.1
 // A brush handle, or a system colour number + 1, as the colour it paints; false
 // for a null brush or a bad handle.
 bool BrushColor(HBRUSH brush, COLORREF& color);

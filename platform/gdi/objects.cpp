@@ -2,8 +2,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "gdi/gdi_internal.h"
 #include "gdi/font.h"
+#include "gdi/gdi_internal.h"
 #include "gdi/gdi_objects.h"
 #include "platform/testing.h"
 
@@ -114,9 +114,8 @@ void MakeStockObjects() {
     AddStock(WHITE_PEN, StockPen(PS_SOLID, RGB(255, 255, 255)));
     AddStock(BLACK_PEN, StockPen(PS_SOLID, RGB(0, 0, 0)));
     AddStock(NULL_PEN, StockPen(PS_NULL, 0));
-    for (int16_t font : {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT,
-                         SYSTEM_FIXED_FONT})
-    {
+    for (int16_t font :
+         {OEM_FIXED_FONT, ANSI_FIXED_FONT, ANSI_VAR_FONT, SYSTEM_FONT, DEVICE_DEFAULT_FONT, SYSTEM_FIXED_FONT}) {
         auto object = std::make_unique<FontObject>();
         object->logFont = StockLogFont(font);
         // The face is chosen when text is first measured or drawn (FaceOfHandle).
@@ -148,7 +147,7 @@ HGDIOBJ GetStockObject(int16_t index) {
 BOOL DeleteObject(HGDIOBJ handle) {
     GdiObject* object = FindObject(handle);
     if (!object) return FALSE;
-    if (object->stock) return TRUE;   // stock objects stay; deleting one is harmless
+    if (object->stock) return TRUE;  // stock objects stay; deleting one is harmless
     if (object->selectCount > 0) return FALSE;
     if (object->type == ObjectType::Palette) ForgetPaletteOwner(handle);
     State().objects.erase(handle);
@@ -211,16 +210,14 @@ BOOL UnrealizeObject(HGDIOBJ handle) {
     if (!object) return FALSE;
     if (object->type == ObjectType::Palette && !object->stock) {
         auto* palette = static_cast<PaletteObject*>(object);
-        palette->realized = false;   // the next RealizePalette maps it afresh
+        palette->realized = false;  // the next RealizePalette maps it afresh
     }
     return TRUE;
 }
 
 namespace platform::testing {
 
-ScreenPixels CurrentScreen() {
-    return gdi::IsStarted() ? gdi::Screen() : ScreenPixels{};
-}
+ScreenPixels CurrentScreen() { return gdi::IsStarted() ? gdi::Screen() : ScreenPixels{}; }
 
 int LiveGdiObjects() {
     int count = 0;

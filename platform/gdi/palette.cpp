@@ -67,7 +67,7 @@ UINT Realize(HDC hdc, DeviceContext& dc) {
     GdiState& s = State();
     HPALETTE handle = dc.state.palette;
     PaletteObject* palette = Find<PaletteObject>(handle, ObjectType::Palette);
-    if (!palette || palette->stock) return 0;   // the default palette is the statics
+    if (!palette || palette->stock) return 0;  // the default palette is the statics
     size_t n = palette->entries.size();
     palette->mapping.assign(n, 0);
     palette->realized = true;
@@ -91,7 +91,7 @@ UINT Realize(HDC hdc, DeviceContext& dc) {
     UINT changed = 0;
     for (size_t i = 0; i < n; ++i) {
         const PALETTEENTRY& e = palette->entries[i];
-        if (e.peFlags & PC_EXPLICIT) {   // the entry names a system index in its low word
+        if (e.peFlags & PC_EXPLICIT) {  // the entry names a system index in its low word
             palette->mapping[i] = e.peRed;
             continue;
         }
@@ -171,7 +171,7 @@ UINT SetPaletteEntries(HPALETTE handle, UINT start, UINT count, const PALETTEENT
     if (!palette || palette->stock || !entries || start >= palette->entries.size()) return 0;
     UINT n = static_cast<UINT>(std::min<size_t>(count, palette->entries.size() - start));
     std::copy_n(entries, n, palette->entries.begin() + start);
-    palette->realized = false;   // takes effect at the next realisation
+    palette->realized = false;  // takes effect at the next realisation
     return n;
 }
 

@@ -6,21 +6,25 @@
 namespace platform::gdi {
 
 const std::array<PaletteColor, 16> kStandardColors{{
+    // clang-format off
     {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
     {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
     {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
     {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255},
+    // clang-format on
 }};
 
 // Ten statics at the bottom of the system palette and ten at the top, laid out so
 // that inverting an index (XOR 0xFF) turns each static into its complement.
-const std::array<uint8_t, kStaticCount> kStaticIndices{
-    0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 246, 247, 248, 249, 250, 251, 252, 253, 254, 255};
+const std::array<uint8_t, kStaticCount> kStaticIndices{0,   1,   2,   3,   4,   5,   6,   7,   8,   9,
+                                                       246, 247, 248, 249, 250, 251, 252, 253, 254, 255};
 const std::array<PaletteColor, kStaticCount> kStaticColors{{
+    // clang-format off
     {0, 0, 0},       {128, 0, 0},     {0, 128, 0},     {128, 128, 0},   {0, 0, 128},
     {128, 0, 128},   {0, 128, 128},   {192, 192, 192}, {192, 220, 192}, {166, 202, 240},
     {255, 251, 240}, {160, 160, 164}, {128, 128, 128}, {255, 0, 0},     {0, 255, 0},
     {255, 255, 0},   {0, 0, 255},     {255, 0, 255},   {0, 255, 255},   {255, 255, 255},
+    // clang-format on
 }};
 
 void ResetSystemPalette() {
@@ -93,8 +97,8 @@ void Shutdown() {
 bool TakeDirtyRect(RECT& out) {
     GdiState& s = State();
     if (s.dirty.Empty()) return false;
-    out = {static_cast<int16_t>(s.dirty.left), static_cast<int16_t>(s.dirty.top),
-           static_cast<int16_t>(s.dirty.right), static_cast<int16_t>(s.dirty.bottom)};
+    out = {static_cast<int16_t>(s.dirty.left), static_cast<int16_t>(s.dirty.top), static_cast<int16_t>(s.dirty.right),
+           static_cast<int16_t>(s.dirty.bottom)};
     s.dirty = {};
     return true;
 }
@@ -125,7 +129,7 @@ int16_t GetDeviceCaps(HDC hdc, int16_t index) {
     switch (index) {
     case DRIVERVERSION: return 0x030A;
     case TECHNOLOGY: return DT_RASDISPLAY;
-    case HORZSIZE: return static_cast<int16_t>(width * 254 / 960);   // millimetres at 96 dpi
+    case HORZSIZE: return static_cast<int16_t>(width * 254 / 960);  // millimetres at 96 dpi
     case VERTSIZE: return static_cast<int16_t>(height * 254 / 960);
     case HORZRES: return width;
     case VERTRES: return height;

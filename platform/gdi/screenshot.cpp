@@ -1,6 +1,6 @@
 // Screenshots as PNG files, in the colours the screen shows.
-#include <algorithm>
 #include <png.h>
+#include <algorithm>
 
 #include <cstdio>
 #include <vector>

@@ -132,8 +132,8 @@ BOOL Polygon(HDC hdc, const POINT* points, int16_t count) {
     uint32_t brush = 0, pen = 0;
     int width = 0;
     if (d.Brush(d.dc->state.brush, brush))
-        raster::FillPolygon(*d.target.surface, d.target.clip, surfacePoints, d.dc->state.polyFillMode == WINDING,
-                            d.rop, brush);
+        raster::FillPolygon(*d.target.surface, d.target.clip, surfacePoints, d.dc->state.polyFillMode == WINDING, d.rop,
+                            brush);
     if (d.Pen(pen, width)) {
         // The outline is closed, so every vertex is drawn as the start of an edge.
         for (size_t i = 0; i < surfacePoints.size(); ++i) {

@@ -11,9 +11,7 @@ constexpr char TitleDirective[] = ".title";
 constexpr char TopicDirective[] = ".topic";
 constexpr char ListMark[] = "- ";
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 std::string Trimmed(const std::string& line) {
     size_t first = 0;
@@ -44,7 +42,7 @@ bool ParseContext(const std::string& text, size_t& at, uint32_t& value) {
 
 struct Parser {
     HelpFile file;
-    bool paragraphOpen{false};   // the last line added may still grow
+    bool paragraphOpen{false};  // the last line added may still grow
 
     HelpTopic* Current() { return file.topics.empty() ? nullptr : &file.topics.back(); }
 

@@ -25,7 +25,7 @@ struct HelpTopic {
 };
 
 struct HelpFile {
-    std::string title;   // the help window's caption
+    std::string title;  // the help window's caption
     std::vector<HelpTopic> topics;
 };
 

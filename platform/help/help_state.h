@@ -7,19 +7,24 @@
 #include <vector>
 
 #include "help/help_file.h"
+#include "platform/testing.h"
 #include "win16/types.h"
 
 namespace platform::help {
 
 struct HelpState {
-    HWND window{0};          // the help window, 0 while none is open
-    HelpFile file;           // the file whose topic it shows
+    HWND window{0};  // the help window, 0 while none is open
+    HelpFile file;   // the file whose topic it shows
     std::string path;
     uint32_t context{0};     // the topic shown
     std::string text;        // the topic's paragraphs as one text, "\n" between lines
     int16_t scrollLines{0};  // text lines scrolled off the top
 };
 inline HelpState helpState;
+
+// Every WinHelp call since the platform last started, for tests; kept after it
+// stops, until the next start.
+inline std::vector<platform::testing::HelpCall> helpCalls;
 
 // Where help files are looked for (platform::SetHelpFolders); kept across runs.
 inline std::vector<std::string> helpFolders;
@@ -32,5 +37,7 @@ std::string LocateHelpFile(const char* name);
 bool ShowTopic(HelpFile file, const std::string& path, const HelpTopic& topic);
 // Closes the help window, when one is open.
 void CloseHelpWindow();
+// The platform starts: the help calls of the last run are forgotten.
+void Startup();
 
 }  // namespace platform::help

@@ -11,10 +11,10 @@ namespace {
 
 constexpr char HelpClassName[] = "HelpWindow";
 constexpr DWORD HelpStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME;
-constexpr int16_t Margin = 8;          // pixels around the title and the text
-constexpr int16_t WheelLines = 3;      // lines scrolled per notch of the wheel
-constexpr int16_t WheelNotch = 120;    // WM_MOUSEWHEEL's delta of one notch
-constexpr int16_t ThumbWidth = 4;      // the bar that shows the part in view
+constexpr int16_t Margin = 8;        // pixels around the title and the text
+constexpr int16_t WheelLines = 3;    // lines scrolled per notch of the wheel
+constexpr int16_t WheelNotch = 120;  // WM_MOUSEWHEEL's delta of one notch
+constexpr int16_t ThumbWidth = 4;    // the bar that shows the part in view
 
 // The fonts of the title and the text, made for one paint or layout.
 struct HelpFonts {
@@ -24,10 +24,10 @@ struct HelpFonts {
 
 HelpFonts MakeFonts() {
     HelpFonts fonts;
-    fonts.title = CreateFont(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS,
-                             "MS Sans Serif");
-    fonts.text = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS,
-                            "MS Sans Serif");
+    fonts.title =
+        CreateFont(-13, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+    fonts.text =
+        CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
     return fonts;
 }
 
@@ -39,10 +39,10 @@ void DeleteFonts(const HelpFonts& fonts) {
 // Where the parts of the window go, measured in the given context.
 struct HelpLayout {
     RECT titleRect{};
-    int16_t ruleY{0};        // the line under the title
-    RECT bodyRect{};         // the scrolling area
+    int16_t ruleY{0};  // the line under the title
+    RECT bodyRect{};   // the scrolling area
     int16_t lineHeight{1};
-    int16_t textLines{0};    // lines of the wrapped text
+    int16_t textLines{0};  // lines of the wrapped text
     int16_t visibleLines{1};
 };
 
@@ -63,8 +63,8 @@ HelpLayout Measure(HWND hwnd, HDC hdc, const HelpFonts& fonts, const HelpTopic& 
     layout.bodyRect = RECT{Margin, static_cast<int16_t>(layout.ruleY + Margin / 2),
                            static_cast<int16_t>(client.right - Margin), client.bottom};
     RECT text{layout.bodyRect.left, 0, layout.bodyRect.right, 0};
-    const int16_t height = DrawText(hdc, helpState.text.c_str(), -1, &text,
-                                    DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_CALCRECT);
+    const int16_t height =
+        DrawText(hdc, helpState.text.c_str(), -1, &text, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_CALCRECT);
     layout.textLines = static_cast<int16_t>((height + layout.lineHeight - 1) / layout.lineHeight);
     const int16_t bodyHeight = static_cast<int16_t>(layout.bodyRect.bottom - layout.bodyRect.top);
     layout.visibleLines = static_cast<int16_t>(bodyHeight > layout.lineHeight ? bodyHeight / layout.lineHeight : 1);
@@ -157,9 +157,7 @@ void ScrollByKey(HWND hwnd, WPARAM key) {
 
 LRESULT HELPWINDOWPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT:
-        Paint(hwnd);
-        return 0;
+    case WM_PAINT: Paint(hwnd); return 0;
     case WM_SIZE:
         ScrollTo(hwnd, helpState.scrollLines);
         InvalidateRect(hwnd, nullptr, TRUE);
@@ -181,8 +179,7 @@ LRESULT HELPWINDOWPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
         if (helpState.window == hwnd) helpState = HelpState{};
         break;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProc(hwnd, message, wParam, lParam);
 }
@@ -223,8 +220,8 @@ bool ShowTopic(HelpFile file, const std::string& path, const HelpTopic& topic) {
         if (width > 480) width = 480;
         const auto height = static_cast<int16_t>(screenHeight * 2 / 3);
         const auto x = static_cast<int16_t>(screenWidth - width - Margin);
-        HWND window = CreateWindow(HelpClassName, file.title.c_str(), HelpStyle, x, Margin, width, height, 0, 0, 0,
-                                   nullptr);
+        HWND window =
+            CreateWindow(HelpClassName, file.title.c_str(), HelpStyle, x, Margin, width, height, 0, 0, 0, nullptr);
         if (window == 0) return false;
         helpState.window = window;
     } else {

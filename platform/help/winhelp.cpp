@@ -5,14 +5,13 @@
 #include "help/help_state.h"
 #include "kernel/kernel_internal.h"
 #include "platform/help.h"
-#include "user/user_state.h"
 #include "win16/user.h"
 
 namespace platform::help {
 namespace {
 
 bool IsFile(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -45,41 +44,35 @@ std::string LocateHelpFile(const char* name) {
     return "";
 }
 
+void Startup() { helpCalls.clear(); }
+
 }  // namespace platform::help
 
 namespace platform {
 
-void SetHelpFolders(std::vector<std::string> folders) {
-    help::helpFolders = std::move(folders);
-}
+void SetHelpFolders(std::vector<std::string> folders) { help::helpFolders = std::move(folders); }
 
-const std::vector<std::string>& HelpFolders() {
-    return help::helpFolders;
-}
+const std::vector<std::string>& HelpFolders() { return help::helpFolders; }
 
 }  // namespace platform
 
 namespace platform::testing {
 
-const std::vector<HelpCall>& HelpCalls() {
-    return platform::user::state.helpCalls;
-}
+const std::vector<HelpCall>& HelpCalls() { return platform::help::helpCalls; }
 
 }  // namespace platform::testing
 
 using namespace platform::help;
 
 BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
-    auto& user = platform::user::state;
     const bool named = helpFile != nullptr && !IS_INTRESOURCE(helpFile);
-    user.helpCalls.push_back(platform::testing::HelpCall{hwnd, named ? helpFile : "", command, data});
+    helpCalls.push_back(platform::testing::HelpCall{hwnd, named ? helpFile : "", command, data});
     switch (command) {
-    case HELP_QUIT:
-        CloseHelpWindow();
-        return TRUE;
+    case HELP_QUIT: CloseHelpWindow(); return TRUE;
     case HELP_CONTEXT:
     case HELP_INDEX: {
-        if (!user.started || !named) return FALSE;
+        // Without a desktop window the window system is not running.
+        if (GetDesktopWindow() == 0 || !named) return FALSE;
         HelpFile file;
         std::string path;
         const HelpTopic* topic = nullptr;
@@ -87,7 +80,6 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data) {
         const HelpTopic shown = *topic;
         return ShowTopic(std::move(file), path, shown) ? TRUE : FALSE;
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }

@@ -35,9 +35,7 @@ constexpr unsigned char LowerOf(unsigned char c) {
     }
 }
 
-int16_t Sign(int difference) {
-    return static_cast<int16_t>(difference < 0 ? -1 : difference > 0 ? 1 : 0);
-}
+int16_t Sign(int difference) { return static_cast<int16_t>(difference < 0 ? -1 : difference > 0 ? 1 : 0); }
 
 // Texts compare by character code (unsigned); the case-blind comparison first
 // maps both characters to upper case.
@@ -53,9 +51,7 @@ int16_t Compare(LPCSTR a, LPCSTR b, bool foldCase) {
 
 }  // namespace
 
-bool EqualNoCase(const char* a, const char* b) {
-    return Compare(a, b, true) == 0;
-}
+bool EqualNoCase(const char* a, const char* b) { return Compare(a, b, true) == 0; }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -115,10 +111,6 @@ LPSTR AnsiLower(LPSTR text) {
     return text;
 }
 
-char AnsiUpperChar(char c) {
-    return static_cast<char>(platform::kernel::UpperOf(static_cast<unsigned char>(c)));
-}
+char AnsiUpperChar(char c) { return static_cast<char>(platform::kernel::UpperOf(static_cast<unsigned char>(c))); }
 
-char AnsiLowerChar(char c) {
-    return static_cast<char>(platform::kernel::LowerOf(static_cast<unsigned char>(c)));
-}
+char AnsiLowerChar(char c) { return static_cast<char>(platform::kernel::LowerOf(static_cast<unsigned char>(c))); }

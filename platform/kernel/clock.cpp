@@ -56,15 +56,11 @@ ClockSource* SetClockSource(ClockSource* clock) {
     return previous;
 }
 
-ClockSource& CurrentClock() {
-    return clockState.current ? *clockState.current : clockState.system;
-}
+ClockSource& CurrentClock() { return clockState.current ? *clockState.current : clockState.system; }
 
 }  // namespace platform
 
-DWORD GetCalendarSeconds() {
-    return platform::CurrentClock().CalendarSeconds();
-}
+DWORD GetCalendarSeconds() { return platform::CurrentClock().CalendarSeconds(); }
 
 DWORD GetTickCount() {
     auto& state = platform::clockState;

@@ -40,9 +40,7 @@ void ReleaseHandle(HANDLE handle) {
     --state.liveCount;
 }
 
-void ResetHandles() {
-    handleState = HandleState{};
-}
+void ResetHandles() { handleState = HandleState{}; }
 
 void Shutdown() {
     ShutdownModules();

@@ -20,7 +20,7 @@ void ResetHandles();
 // A loaded resource is a global block holding a copy of the resource's bytes;
 // GlobalLock, GlobalSize and LockResource work on it like on any block.
 HGLOBAL AllocateResourceBlock(const void* data, uint32_t size);
-bool FreeResourceBlock(HGLOBAL block);   // false for an unknown handle or a plain block
+bool FreeResourceBlock(HGLOBAL block);  // false for an unknown handle or a plain block
 
 // ASCII-and-Windows-1252 case folding shared by the name lookups.
 bool EqualNoCase(const char* a, const char* b);

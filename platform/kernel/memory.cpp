@@ -30,7 +30,7 @@ struct MemoryState {
     std::unordered_map<HGLOBAL, Block> blocks;
     int liveGlobalBlocks{0};
     int liveResources{0};
-    int failGlobalAllocIn{0};    // counts down; the allocation that reaches 0 fails
+    int failGlobalAllocIn{0};  // counts down; the allocation that reaches 0 fails
     int failLoadResourceIn{0};
 };
 MemoryState memoryState;

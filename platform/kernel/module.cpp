@@ -16,14 +16,14 @@ namespace {
 // definition share the module's name; the handle is both HINSTANCE and HMODULE.
 struct LoadedModule {
     HANDLE handle{0};
-    const ModuleDefinition* definition{nullptr};   // nullptr for a system module
+    const ModuleDefinition* definition{nullptr};  // nullptr for a system module
     std::string name;
     const ExportEntry* exports{nullptr};
     uint16_t exportCount{0};
 };
 
 struct ModuleState {
-    std::vector<LoadedModule> modules;   // in load order
+    std::vector<LoadedModule> modules;  // in load order
 };
 ModuleState moduleState;
 
@@ -93,9 +93,7 @@ HINSTANCE LoadModule(const ModuleDefinition& definition) {
     return kernel::AddModule(&definition, definition.name, definition.exports, definition.exportCount);
 }
 
-void FreeModule(HINSTANCE instance) {
-    kernel::RemoveModule(instance, false);
-}
+void FreeModule(HINSTANCE instance) { kernel::RemoveModule(instance, false); }
 
 const ModuleDefinition* ModuleOf(HINSTANCE instance) {
     auto* module = kernel::FindModule(instance);
@@ -107,9 +105,7 @@ HMODULE RegisterSystemModule(const char* name, const ExportEntry* exports, uint1
     return kernel::AddModule(nullptr, name, exports, count);
 }
 
-void UnregisterSystemModule(HMODULE module) {
-    kernel::RemoveModule(module, true);
-}
+void UnregisterSystemModule(HMODULE module) { kernel::RemoveModule(module, true); }
 
 }  // namespace platform
 

@@ -12,7 +12,7 @@ namespace platform::kernel {
 namespace {
 
 struct ProcInstanceState {
-    std::map<FARPROC, int> live;   // procedure -> instances made and not freed
+    std::map<FARPROC, int> live;  // procedure -> instances made and not freed
     int liveCount{0};
     int failIn{0};
 };
@@ -20,9 +20,7 @@ ProcInstanceState procInstanceState;
 
 }  // namespace
 
-void ShutdownProcInstances() {
-    procInstanceState = ProcInstanceState{};
-}
+void ShutdownProcInstances() { procInstanceState = ProcInstanceState{}; }
 
 }  // namespace platform::kernel
 

@@ -5,9 +5,9 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <unistd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <climits>
@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "kernel/kernel_internal.h"
-#include "platform/application.h"
 #include "kernel/profile_text.h"
+#include "platform/application.h"
 #include "win16/kernel.h"
 
 namespace platform::kernel {
@@ -78,7 +78,7 @@ ReadStatus ReadWholeFile(const std::string& path, std::string& bytes, std::strin
         reason = std::strerror(errno);
         return ReadStatus::Failed;
     }
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         reason = S_ISDIR(info.st_mode) ? std::strerror(EISDIR) : "not a regular file";
         ::close(fd);
@@ -140,7 +140,7 @@ bool MakeFolders(const std::string& folder) {
         if (!level.empty() && ::mkdir(level.c_str(), FolderMode) != 0 && errno != EEXIST) return false;
         if (slash == std::string::npos) break;
     }
-    struct stat info{};
+    struct stat info {};
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
@@ -205,7 +205,7 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& base) 
 // symbolic link at path points at. false with reason when the link leads nowhere.
 bool WriteTarget(const std::string& path, std::string& target, std::string& reason) {
     target = path;
-    struct stat info{};
+    struct stat info {};
     if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
         char resolved[PATH_MAX];
         if (::realpath(path.c_str(), resolved) == nullptr) {
@@ -220,7 +220,7 @@ bool WriteTarget(const std::string& path, std::string& target, std::string& reas
 // Replaces the file target by bytes through a synced temporary file renamed
 // over it; reason says why it failed.
 bool ReplaceFile(const std::string& target, const std::string& bytes, std::string& reason) {
-    struct stat info{};
+    struct stat info {};
     mode_t mode = NewFileMode;
     bool existing = ::stat(target.c_str(), &info) == 0;
     if (existing) {
@@ -299,9 +299,7 @@ bool ValidFileName(const char* file) {
 namespace {
 
 // Texts passed as MAKEINTRESOURCE values are not texts; treat them as absent.
-const char* TextOrNull(const char* text) {
-    return text != nullptr && IS_INTRESOURCE(text) ? nullptr : text;
-}
+const char* TextOrNull(const char* text) { return text != nullptr && IS_INTRESOURCE(text) ? nullptr : text; }
 
 // Reads the file into a ProfileText; a missing, unreadable or oversized file
 // reads as empty, and the last two are told to the program.
@@ -336,7 +334,7 @@ int16_t CopyNameList(const std::vector<std::string>& names, LPSTR buffer, int16_
         buffer[0] = '\0';
         return 0;
     }
-    size_t room = static_cast<size_t>(capacity) - 1;   // the final zero is always kept
+    size_t room = static_cast<size_t>(capacity) - 1;  // the final zero is always kept
     size_t used = 0;
     for (const std::string& name : names) {
         if (used + name.size() + 1 > room) {
@@ -356,9 +354,7 @@ int16_t CopyNameList(const std::vector<std::string>& names, LPSTR buffer, int16_
 
 }  // namespace
 
-void ShutdownProfiles() {
-    profileState = ProfileState{};
-}
+void ShutdownProfiles() { profileState = ProfileState{}; }
 
 }  // namespace platform::kernel
 
@@ -445,7 +441,8 @@ int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
     section = TextOrNull(section);
     key = TextOrNull(key);
     defaultValue = TextOrNull(defaultValue);
-    if (platform::SettingsPath(file).empty()) return platform::kernel::CopyCut(defaultValue ? defaultValue : "", buffer, capacity);
+    if (platform::SettingsPath(file).empty())
+        return platform::kernel::CopyCut(defaultValue ? defaultValue : "", buffer, capacity);
     platform::kernel::ProfileText text = platform::kernel::ReadProfile(file);
     if (section == nullptr) return platform::kernel::CopyNameList(text.Sections(), buffer, capacity);
     if (key == nullptr) return platform::kernel::CopyNameList(text.Keys(section), buffer, capacity);
@@ -490,7 +487,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
                                       : text.Set(section, key, value);
     if (!changed) return TRUE;
     // A file that the next read would refuse is not written.
-    if (text.Bytes().size() > platform::MaxProfileBytes) return fail("the file would become larger than " + std::to_string(platform::MaxProfileBytes / (1024 * 1024)) + " MiB");
+    if (text.Bytes().size() > platform::MaxProfileBytes)
+        return fail("the file would become larger than " + std::to_string(platform::MaxProfileBytes / (1024 * 1024)) +
+                    " MiB");
     if (ReplaceFile(target, text.Bytes(), reason)) return TRUE;
     // A write stopped on purpose by a test has no problem to tell.
     return reason.empty() ? FALSE : fail(reason);

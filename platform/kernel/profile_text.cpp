@@ -11,9 +11,7 @@
 namespace platform::kernel {
 namespace {
 
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
-}
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
 std::string_view Trim(std::string_view text) {
     size_t begin = 0;
@@ -25,9 +23,7 @@ std::string_view Trim(std::string_view text) {
 
 bool IsQuote(char c) { return c == '"' || c == '\''; }
 
-bool Quoted(std::string_view text) {
-    return text.size() >= 2 && IsQuote(text.front()) && text.back() == text.front();
-}
+bool Quoted(std::string_view text) { return text.size() >= 2 && IsQuote(text.front()) && text.back() == text.front(); }
 
 bool HasNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
 
@@ -46,9 +42,7 @@ private:
     std::unordered_set<std::string> m_names;
 };
 
-bool HasLineBreak(const char* text) {
-    return std::strpbrk(text, "\r\n") != nullptr;
-}
+bool HasLineBreak(const char* text) { return std::strpbrk(text, "\r\n") != nullptr; }
 
 constexpr char ByteOrderMark[] = "\xEF\xBB\xBF";
 
@@ -76,8 +70,10 @@ ProfileText::Line ProfileText::LineAt(size_t begin) const {
     size_t i = begin;
     while (i < size && m_bytes[i] != '\n' && m_bytes[i] != '\r') ++i;
     line.textEnd = i;
-    if (i < size) line.end = m_bytes[i] == '\r' && i + 1 < size && m_bytes[i + 1] == '\n' ? i + 2 : i + 1;
-    else line.end = size;
+    if (i < size)
+        line.end = m_bytes[i] == '\r' && i + 1 < size && m_bytes[i + 1] == '\n' ? i + 2 : i + 1;
+    else
+        line.end = size;
 
     std::string_view text(m_bytes.data() + begin, line.textEnd - begin);
     size_t start = 0;
@@ -97,7 +93,8 @@ ProfileText::Line ProfileText::LineAt(size_t begin) const {
         }
     } else {
         size_t equals = text.find('=', start);
-        std::string_view key = equals == std::string_view::npos ? std::string_view() : Trim(text.substr(start, equals - start));
+        std::string_view key =
+            equals == std::string_view::npos ? std::string_view() : Trim(text.substr(start, equals - start));
         if (key.empty()) {
             line.kind = Kind::Other;
         } else {
@@ -173,9 +170,7 @@ bool ProfileText::ValidKey(const char* key) {
     return !trimmed.empty() && trimmed[0] != '[' && trimmed[0] != ';';
 }
 
-bool ProfileText::ValidValue(const char* value) {
-    return value != nullptr && !HasLineBreak(value);
-}
+bool ProfileText::ValidValue(const char* value) { return value != nullptr && !HasLineBreak(value); }
 
 bool ProfileText::Set(const char* section, const char* key, const char* value) {
     std::string text = value;

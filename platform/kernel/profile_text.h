@@ -42,8 +42,8 @@ private:
         size_t textEnd{0};
         size_t end{0};
         Kind kind{Kind::Other};
-        std::string_view name;    // section name or key
-        std::string_view value;   // an entry's value, trimmed and unquoted
+        std::string_view name;   // section name or key
+        std::string_view value;  // an entry's value, trimmed and unquoted
     };
 
     // The line that starts at begin (< the size of the bytes).

@@ -91,9 +91,7 @@ HGLOBAL LoadResource(HINSTANCE instance, HRSRC resource) {
     return platform::kernel::AllocateResourceBlock(entry->data, entry->size);
 }
 
-void* LockResource(HGLOBAL resource) {
-    return GlobalLock(resource);
-}
+void* LockResource(HGLOBAL resource) { return GlobalLock(resource); }
 
 DWORD SizeofResource(HINSTANCE instance, HRSRC resource) {
     const platform::ResourceEntry* entry = platform::kernel::EntryOf(instance, resource);
@@ -108,8 +106,7 @@ BOOL FreeResource(HGLOBAL resource) {
 int16_t LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int16_t capacity) {
     if (buffer == nullptr || capacity <= 0) return 0;
     buffer[0] = '\0';
-    const platform::ResourceEntry* entry =
-        platform::FindResourceEntry(instance, MAKEINTRESOURCE(id), RT_STRING());
+    const platform::ResourceEntry* entry = platform::FindResourceEntry(instance, MAKEINTRESOURCE(id), RT_STRING());
     if (!entry || entry->data == nullptr) return 0;
     const char* text = static_cast<const char*>(entry->data);
     size_t length = strnlen(text, entry->size);

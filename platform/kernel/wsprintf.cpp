@@ -36,7 +36,7 @@ struct FieldFormat {
     bool alternate{false};
     int width{0};
     int precision{-1};
-    bool wide{false};   // 'l': a 32-bit argument
+    bool wide{false};  // 'l': a 32-bit argument
 };
 
 // Writes a field: prefix (sign or 0x), zero padding, digits or text, with the
@@ -91,10 +91,14 @@ int16_t wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
         FieldFormat field;
         ++p;
         for (;; ++p) {
-            if (*p == '-') field.left = true;
-            else if (*p == '0') field.zero = true;
-            else if (*p == '#') field.alternate = true;
-            else break;
+            if (*p == '-')
+                field.left = true;
+            else if (*p == '0')
+                field.zero = true;
+            else if (*p == '#')
+                field.alternate = true;
+            else
+                break;
         }
         for (; *p >= '0' && *p <= '9'; ++p)
             if (field.width < MaxOutput) field.width = field.width * 10 + (*p - '0');
@@ -112,8 +116,8 @@ int16_t wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
         switch (*p) {
         case 'd':
         case 'i': {
-            int32_t value = field.wide ? static_cast<int32_t>(va_arg(args, int32_t))
-                                      : static_cast<int16_t>(va_arg(args, int));
+            int32_t value =
+                field.wide ? static_cast<int32_t>(va_arg(args, int32_t)) : static_cast<int16_t>(va_arg(args, int));
             uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
             PutNumber(out, field, magnitude, value < 0, 10, false);
             break;
@@ -121,8 +125,8 @@ int16_t wvsprintf(LPSTR buffer, LPCSTR format, va_list args) {
         case 'u':
         case 'x':
         case 'X': {
-            uint32_t value = field.wide ? static_cast<uint32_t>(va_arg(args, uint32_t))
-                                       : static_cast<uint16_t>(va_arg(args, int));
+            uint32_t value =
+                field.wide ? static_cast<uint32_t>(va_arg(args, uint32_t)) : static_cast<uint16_t>(va_arg(args, int));
             PutNumber(out, field, value, false, *p == 'u' ? 10 : 16, *p == 'X');
             break;
         }

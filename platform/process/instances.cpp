@@ -5,9 +5,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
+#include <netdb.h>
 #include <unistd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -22,25 +24,16 @@ struct InstanceState {
 };
 InstanceState instanceState;
 
-// The runtime folder, created private to this user; refused when it exists but
-// belongs to someone else or is open to others (a shared /tmp is untrusted).
-bool RuntimeFolder(std::string& folder, std::string& error) {
-    const Application& application = CurrentApplication();
-    if (!application.runtimeFolder.empty()) {
-        folder = application.runtimeFolder;
-    } else if (application.name.empty()) {
-        error = "the program has not named itself, so it has no runtime folder";
-        return false;
-    } else if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg) {
-        folder = std::string(xdg) + "/" + application.name;
-    } else {
-        folder = "/tmp/" + application.name + "-" + std::to_string(getuid());
-    }
+// Makes folder (mode 0700) when it is missing and checks that it is a folder
+// of this user's that nobody else may enter; a shared /tmp is untrusted. A
+// folder of this user's that is open to others is refused, not tightened: its
+// mode was someone's choice.
+bool PrivateFolder(const std::string& folder, std::string& error) {
     if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
         error = "cannot create " + folder + ": " + std::strerror(errno);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
         error = folder + " is not a folder";
         return false;
@@ -50,6 +43,30 @@ bool RuntimeFolder(std::string& folder, std::string& error) {
         return false;
     }
     return true;
+}
+
+// The runtime folder: the one the program was given, else NAME in
+// $XDG_RUNTIME_DIR, else (when that is unset, not an absolute path, missing or
+// not writable) /tmp/NAME-UID, each created private to this user.
+bool RuntimeFolder(std::string& folder, std::string& error) {
+    const Application& application = CurrentApplication();
+    if (!application.runtimeFolder.empty()) {
+        folder = application.runtimeFolder;
+        return PrivateFolder(folder, error);
+    }
+    if (application.name.empty()) {
+        error = "the program has not named itself, so it has no runtime folder";
+        return false;
+    }
+    std::string runtimeError;
+    if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && xdg[0] == '/') {
+        folder = std::string(xdg) + "/" + application.name;
+        if (PrivateFolder(folder, runtimeError)) return true;
+    }
+    folder = "/tmp/" + application.name + "-" + std::to_string(getuid());
+    if (PrivateFolder(folder, error)) return true;
+    if (!runtimeError.empty()) error = runtimeError + "; " + error;
+    return false;
 }
 
 // The scope as part of a file name: "@" and the scope with every character but
@@ -97,9 +114,9 @@ InstanceCheck RegisterRunningInstance(const char* moduleName, const std::string&
             int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
             if (fd < 0) continue;
             if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-                check.otherRunning = true;   // held: that instance is alive
+                check.otherRunning = true;  // held: that instance is alive
             } else {
-                unlink(path.c_str());        // left by an instance that is gone
+                unlink(path.c_str());  // left by an instance that is gone
             }
             close(fd);
         }
@@ -127,6 +144,40 @@ void UnregisterRunningInstance() {
     unlink(instanceState.lockPath.c_str());
     close(instanceState.lockFd);
     instanceState = InstanceState{};
+}
+
+std::string XServerScope(const std::string& display) {
+    // [protocol/]host:number[.screen]; "host::number" is DECnet.
+    const size_t colon = display.rfind(':');
+    if (colon == std::string::npos) return display;
+    const size_t dot = display.find('.', colon);
+    const std::string number =
+        display.substr(colon + 1, dot == std::string::npos ? std::string::npos : dot - colon - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return display;
+    // A full socket path (as launchd hands out) is the socket itself.
+    if (display[0] == '/') return display.substr(0, dot);
+    std::string host = display.substr(0, colon);
+    std::string protocol;
+    if (size_t slash = host.find('/'); slash != std::string::npos) {
+        protocol = host.substr(0, slash);
+        host.erase(0, slash + 1);
+    }
+    const std::string decimal = std::to_string(std::stoul(number.substr(0, 9)));
+    if (host.empty() || host == "unix" || protocol == "unix" || protocol == "local")
+        return "/tmp/.X11-unix/X" + decimal;
+    if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    addrinfo hints{};
+    hints.ai_family = protocol == "inet6" ? AF_INET6 : protocol == "inet" ? AF_INET : AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    std::string address = host;
+    if (getaddrinfo(host.c_str(), nullptr, &hints, &found) == 0 && found) {
+        char text[NI_MAXHOST];
+        if (getnameinfo(found->ai_addr, found->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) == 0)
+            address = text;
+        freeaddrinfo(found);
+    }
+    return "tcp " + address + " " + decimal;
 }
 
 }  // namespace platform

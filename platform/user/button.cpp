@@ -2,30 +2,27 @@
 // check boxes, radio buttons and group boxes, drawn as Windows 3.1 draws them,
 // clicked by the mouse (on release inside) and by the space bar.
 #include <algorithm>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "user/control_state.h"
 #include "user/controls.h"
+#include "user/window_state.h"
 #include "win16/kernel.h"
-#include "user/user_state.h"
 
 namespace platform::user {
 namespace {
 
 struct Button {
     WORD check{BST_UNCHECKED};
-    bool pressed{false};     // the pressed look (BM_SETSTATE, mouse or space held)
+    bool pressed{false};  // the pressed look (BM_SETSTATE, mouse or space held)
     bool focus{false};
-    bool tracking{false};    // the left button went down on it and is held
+    bool tracking{false};  // the left button went down on it and is held
     bool spaceDown{false};
     HFONT font{0};
 };
 
-struct ButtonTable {
-    std::map<HWND, Button> buttons;
-};
-ButtonTable buttonTable;
+ControlStates<Button> buttonStates;
 
 // The size of the box of a check box and of the circle of a radio button, and
 // the gap between it and the text.
@@ -37,9 +34,9 @@ constexpr int16_t GroupTextPad = 2;
 // How far the face and text of a pressed push button move right and down.
 constexpr int16_t PressedShift = 2;
 
-Button& Of(HWND hwnd) { return buttonTable.buttons[hwnd]; }
+Button& Of(HWND hwnd) { return buttonStates.Of(hwnd); }
 
-UINT Kind(HWND hwnd) { return static_cast<UINT>(GetWindowLong(hwnd, GWL_STYLE) & BS_TYPEMASK); }
+UINT Kind(HWND hwnd) { return static_cast<UINT>(StyleOf(hwnd) & BS_TYPEMASK); }
 
 bool IsPush(UINT kind) { return kind == BS_PUSHBUTTON || kind == BS_DEFPUSHBUTTON; }
 bool IsCheckBox(UINT kind) {
@@ -164,7 +161,7 @@ void PaintBox(HWND hwnd, HDC hdc, const Button& b, HBRUSH background, bool radio
     RECT c;
     GetClientRect(hwnd, &c);
     FillRect(hdc, &c, background);
-    bool leftText = (GetWindowLong(hwnd, GWL_STYLE) & BS_LEFTTEXT) != 0;
+    bool leftText = (StyleOf(hwnd) & BS_LEFTTEXT) != 0;
     int bx = leftText ? c.right - BoxSize : 0;
     int by = (c.bottom - BoxSize) / 2;
     HBRUSH frame = Solid(COLOR_WINDOWFRAME), inside = Solid(COLOR_WINDOW);
@@ -246,11 +243,16 @@ void Paint(HWND hwnd, HDC hdc) {
     HGDIOBJ oldFont = SelectObject(hdc, ControlFont(b.font));
     HBRUSH background = ControlColors(hwnd, hdc, CTLCOLOR_BTN);
     UINT kind = Kind(hwnd);
-    if (IsPush(kind)) PaintPush(hwnd, hdc, b, background);
-    else if (IsCheckBox(kind)) PaintBox(hwnd, hdc, b, background, false);
-    else if (IsRadio(kind)) PaintBox(hwnd, hdc, b, background, true);
-    else if (kind == BS_GROUPBOX) PaintGroup(hwnd, hdc, background);
-    else if (kind == BS_OWNERDRAW || kind == BS_USERBUTTON) NotifyParent(hwnd, BN_PAINT);
+    if (IsPush(kind))
+        PaintPush(hwnd, hdc, b, background);
+    else if (IsCheckBox(kind))
+        PaintBox(hwnd, hdc, b, background, false);
+    else if (IsRadio(kind))
+        PaintBox(hwnd, hdc, b, background, true);
+    else if (kind == BS_GROUPBOX)
+        PaintGroup(hwnd, hdc, background);
+    else if (kind == BS_OWNERDRAW || kind == BS_USERBUTTON)
+        NotifyParent(hwnd, BN_PAINT);
     SelectObject(hdc, oldFont);
 }
 
@@ -264,6 +266,13 @@ void SetPressed(HWND hwnd, bool pressed) {
 void SetCheck(HWND hwnd, WORD check) {
     UINT kind = Kind(hwnd);
     if (!IsCheckBox(kind) && !IsRadio(kind)) return;
+    if (IsRadio(kind)) {
+        // The checked radio button is its group's tab stop: Tab into the group
+        // lands on the current choice.
+        LONG style = GetWindowLong(hwnd, GWL_STYLE);
+        LONG wanted = check ? (style | WS_TABSTOP) : (style & ~static_cast<LONG>(WS_TABSTOP));
+        if (wanted != style) SetWindowLong(hwnd, GWL_STYLE, wanted);
+    }
     if (check > BST_INDETERMINATE) check = BST_CHECKED;
     if (check == BST_INDETERMINATE && kind != BS_3STATE && kind != BS_AUTO3STATE) check = BST_CHECKED;
     Button& b = Of(hwnd);
@@ -272,7 +281,7 @@ void SetCheck(HWND hwnd, WORD check) {
     RepaintNow(hwnd);
 }
 
-bool HasGroupStyle(HWND hwnd) { return (GetWindowLong(hwnd, GWL_STYLE) & WS_GROUP) != 0; }
+bool HasGroupStyle(HWND hwnd) { return (StyleOf(hwnd) & WS_GROUP) != 0; }
 
 // The automatic radio buttons of hwnd's group, from the window with WS_GROUP at
 // or before it to the next window with WS_GROUP, lose their check.
@@ -360,9 +369,10 @@ LRESULT SetStyle(HWND hwnd, WPARAM style, LPARAM redraw) {
 }
 
 LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_CREATE && !buttonStates.Find(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
-    case WM_CREATE: Of(hwnd) = Button{}; return 0;
-    case WM_NCDESTROY: buttonTable.buttons.erase(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_CREATE: buttonStates.Start(hwnd); return 0;
+    case WM_NCDESTROY: buttonStates.Forget(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: PaintControl(hwnd, Paint); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DialogCode(hwnd);
@@ -402,10 +412,7 @@ LRESULT ButtonProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         RepaintNow(hwnd);
         return r;
     }
-    case WM_SETFONT:
-        Of(hwnd).font = static_cast<HFONT>(wParam);
-        if (LOWORD(lParam)) RepaintNow(hwnd);
-        return 0;
+    case WM_SETFONT: SetControlFont(hwnd, Of(hwnd).font, wParam, lParam); return 0;
     case WM_GETFONT: return Of(hwnd).font;
     case BM_GETCHECK: return Of(hwnd).check;
     case BM_SETCHECK: SetCheck(hwnd, wParam); return 0;

@@ -2,7 +2,6 @@
 // blinking through a windowless platform timer so that headless runs keep their
 // virtual time.
 #include "user/controls.h"
-#include "user/user_state.h"
 
 namespace platform::user {
 namespace {
@@ -14,8 +13,8 @@ struct CaretState {
     int16_t width{1};
     int16_t height{1};
     POINT pos{};
-    int16_t hideLevel{1};     // shown at 0
-    bool drawn{false};        // inverted on the screen now
+    int16_t hideLevel{1};  // shown at 0
+    bool drawn{false};     // inverted on the screen now
     UINT blinkMillis{DefaultBlinkMillis};
     UINT timer{0};
 };

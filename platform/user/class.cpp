@@ -1,8 +1,9 @@
 // Window classes: registration, lookup by name and instance, class words and longs.
+#include <algorithm>
 #include <cstring>
 
-#include "user/user_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 #include "win16/kernel.h"
 
 namespace platform::user {
@@ -26,7 +27,7 @@ WindowClass* FindClass(LPCSTR name, HINSTANCE instance) {
     if (!name) return nullptr;
     WindowClass* global = nullptr;
     WindowClass* other = nullptr;
-    for (auto& c : state.classes) {
+    for (auto& c : windowState.classes) {
         if (!NameMatches(*c, name)) continue;
         if (c->instance == instance) return c.get();
         if (c->instance == 0 || (c->style & CS_GLOBALCLASS)) {
@@ -46,11 +47,11 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     if (!wc || !wc->lpfnWndProc || !wc->lpszClassName || IS_INTRESOURCE(wc->lpszClassName) ||
         wc->lpszClassName[0] == '\0' || wc->cbClsExtra < 0 || wc->cbWndExtra < 0)
         return 0;
-    for (auto& c : state.classes)
+    for (auto& c : windowState.classes)
         if (c->instance == wc->hInstance && lstrcmpi(c->name.c_str(), wc->lpszClassName) == 0) return 0;
-    if (state.nextAtom == 0xFFFF) return 0;
+    if (windowState.nextAtom == 0xFFFF) return 0;
     auto c = std::make_unique<WindowClass>();
-    c->atom = state.nextAtom++;
+    c->atom = windowState.nextAtom++;
     c->name = wc->lpszClassName;
     c->style = wc->style;
     c->proc = wc->lpfnWndProc;
@@ -62,16 +63,16 @@ ATOM RegisterClass(const WNDCLASS* wc) {
     c->background = wc->hbrBackground;
     if (wc->lpszMenuName && !IS_INTRESOURCE(wc->lpszMenuName)) c->menuName = wc->lpszMenuName;
     ATOM atom = c->atom;
-    state.classes.push_back(std::move(c));
+    windowState.classes.push_back(std::move(c));
     return atom;
 }
 
 BOOL UnregisterClass(LPCSTR className, HINSTANCE instance) {
-    for (auto it = state.classes.begin(); it != state.classes.end(); ++it) {
+    for (auto it = windowState.classes.begin(); it != windowState.classes.end(); ++it) {
         WindowClass& c = **it;
         if (c.instance != instance || !className || !NameMatches(c, className)) continue;
         if (c.windowCount > 0) return FALSE;
-        state.classes.erase(it);
+        windowState.classes.erase(it);
         return TRUE;
     }
     return FALSE;

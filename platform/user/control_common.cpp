@@ -1,7 +1,7 @@
 // What the standard controls share: their registration, the WM_CTLCOLOR call,
 // notifications to the parent, fonts and immediate repainting.
 #include "user/controls.h"
-#include "user/user_state.h"
+#include "user/window_state.h"
 
 namespace platform::user {
 
@@ -33,6 +33,11 @@ HFONT ControlFont(HFONT fromSetFont) {
         if (GetObject(fromSetFont, sizeof probe, &probe) == sizeof probe) return fromSetFont;
     }
     return static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
+}
+
+void SetControlFont(HWND hwnd, HFONT& font, WPARAM wParam, LPARAM lParam) {
+    font = static_cast<HFONT>(wParam);
+    if (LOWORD(lParam)) RepaintNow(hwnd);
 }
 
 void PaintControl(HWND control, void (*paint)(HWND, HDC)) {

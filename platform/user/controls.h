@@ -24,6 +24,11 @@ void ResetCaret();
 HBRUSH ControlColors(HWND control, HDC hdc, WORD type);
 // WM_COMMAND to the parent: wParam the control's id, lParam MAKELONG(control, code).
 void NotifyParent(HWND control, WORD code);
+// The window's style (GWL_STYLE).
+inline DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+// WM_SETFONT of a control that keeps its font: the font is kept, and the control
+// repainted now when the low word of lParam asks for it.
+void SetControlFont(HWND hwnd, HFONT& font, WPARAM wParam, LPARAM lParam);
 // The font a control draws with: the one of WM_SETFONT, else the system font.
 HFONT ControlFont(HFONT fromSetFont);
 // WM_PAINT of a control: BeginPaint, the control's own paint routine, EndPaint.

@@ -19,10 +19,8 @@ bool ResultIsProcValue(UINT message) {
     case WM_VKEYTOITEM:
     case WM_CHARTOITEM:
     case WM_QUERYDRAGICON:
-    case WM_INITDIALOG:
-        return true;
-    default:
-        return false;
+    case WM_INITDIALOG: return true;
+    default: return false;
     }
 }
 
@@ -47,8 +45,10 @@ void RestoreFocus(HWND dialog) {
     HWND target = info->savedFocus;
     if (!target || !IsChild(dialog, target) || !IsWindowEnabled(target) || !IsWindowVisible(target))
         target = GetNextDlgTabItem(dialog, 0, FALSE);
-    if (target) FocusControl(dialog, target);
-    else SetFocus(dialog);
+    if (target)
+        FocusControl(dialog, target);
+    else
+        SetFocus(dialog);
 }
 
 // Close asks for Cancel: IDCANCEL is posted unless the Cancel button is there and disabled.
@@ -81,45 +81,35 @@ void Forget(HWND dialog) {
     DialogInfo* info = FindDialog(dialog);
     if (!info) return;
     if (info->ownFont && info->font) DeleteObject(info->font);
-    state.dialogs.erase(dialog);
+    dialogState.dialogs.erase(dialog);
 }
 
 LRESULT DefaultHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_ERASEBKGND:
-        return EraseBackground(dialog, static_cast<HDC>(wParam));
+    case WM_ERASEBKGND: return EraseBackground(dialog, static_cast<HDC>(wParam));
     case WM_SHOWWINDOW:
         if (!wParam) SaveFocus(dialog);
         return DefWindowProc(dialog, message, wParam, lParam);
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE) SaveFocus(dialog);
-        else RestoreFocus(dialog);
+        if (LOWORD(wParam) == WA_INACTIVE)
+            SaveFocus(dialog);
+        else
+            RestoreFocus(dialog);
         return 0;
-    case WM_SETFOCUS:
-        RestoreFocus(dialog);
-        return 0;
-    case WM_CLOSE:
-        CloseAsCancel(dialog);
-        return 0;
-    case WM_NEXTDLGCTL:
-        NextControl(dialog, wParam, lParam);
-        return 0;
+    case WM_SETFOCUS: RestoreFocus(dialog); return 0;
+    case WM_CLOSE: CloseAsCancel(dialog); return 0;
+    case WM_NEXTDLGCTL: NextControl(dialog, wParam, lParam); return 0;
     case DM_GETDEFID: {
         DialogInfo* info = FindDialog(dialog);
         return info && info->defId ? MAKELONG(info->defId, DC_HASDEFID) : 0;
     }
-    case DM_SETDEFID:
-        SetDefaultId(dialog, wParam);
-        return TRUE;
+    case DM_SETDEFID: SetDefaultId(dialog, wParam); return TRUE;
     case WM_GETFONT: {
         DialogInfo* info = FindDialog(dialog);
         return info ? info->font : 0;
     }
-    case WM_NCDESTROY:
-        Forget(dialog);
-        return DefWindowProc(dialog, message, wParam, lParam);
-    default:
-        return DefWindowProc(dialog, message, wParam, lParam);
+    case WM_NCDESTROY: Forget(dialog); return DefWindowProc(dialog, message, wParam, lParam);
+    default: return DefWindowProc(dialog, message, wParam, lParam);
     }
 }
 

@@ -1,10 +1,13 @@
 // The default window procedure: what a window does with a message its own
 // procedure passes on.
+#include <algorithm>
 #include <cstring>
 
+#include "user/focus_state.h"
+#include "user/input_state.h"
 #include "user/nonclient_internal.h"
-#include "user/user_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 #include "win16/gdi.h"
 
 namespace platform::user {
@@ -76,62 +79,49 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     Window* w = FindWindowPtr(hwnd);
     if (!w) return 0;
     switch (message) {
-    case WM_NCCREATE:
-        return TRUE;
-    case WM_CLOSE:
-        DestroyWindow(hwnd);
-        return 0;
+    case WM_NCCREATE: return TRUE;
+    case WM_CLOSE: DestroyWindow(hwnd); return 0;
     case WM_SETTEXT: {
         LRESULT result = SetText(*w, lParam);
         // A caption shows the new text at once.
-        if ((w->style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(hwnd)) DrawFrame(hwnd, TopLevelOf(hwnd) == state.active);
+        if ((w->style & WS_CAPTION) == WS_CAPTION && IsReallyVisible(hwnd))
+            DrawFrame(hwnd, TopLevelOf(hwnd) == focusState.active);
         return result;
     }
-    case WM_GETTEXT:
-        return GetText(*w, wParam, lParam);
-    case WM_GETTEXTLENGTH:
-        return static_cast<LRESULT>(w->text.size());
-    case WM_SETCURSOR:
-        return SetClassCursor(hwnd, *w, wParam, lParam);
+    case WM_GETTEXT: return GetText(*w, wParam, lParam);
+    case WM_GETTEXTLENGTH: return static_cast<LRESULT>(w->text.size());
+    case WM_SETCURSOR: return SetClassCursor(hwnd, *w, wParam, lParam);
     case WM_MOUSEACTIVATE:
         if (!IsTopLevel(*w) && (w->style & WS_CHILD)) {
             LRESULT fromParent = SendMessage(w->parent, WM_MOUSEACTIVATE, wParam, lParam);
             if (fromParent) return fromParent;
         }
         return MA_ACTIVATE;
-    case WM_ERASEBKGND:
-        return EraseBackground(hwnd, *w, wParam);
-    case WM_PAINT:
-        return Paint(hwnd);
-    case WM_SYSCOMMAND:
-        return SystemCommand(hwnd, wParam, lParam);
+    case WM_ERASEBKGND: return EraseBackground(hwnd, *w, wParam);
+    case WM_PAINT: return Paint(hwnd);
+    case WM_SYSCOMMAND: return SystemCommand(hwnd, wParam, lParam);
     case WM_SYSKEYDOWN:
-    case WM_SYSCHAR:
-        return SystemKey(hwnd, message, wParam, lParam);
-    case WM_NCLBUTTONDOWN:
-        return NonClientButtonDown(hwnd, wParam, lParam);
+    case WM_SYSCHAR: return SystemKey(hwnd, message, wParam, lParam);
+    case WM_NCLBUTTONDOWN: return NonClientButtonDown(hwnd, wParam, lParam);
     case WM_NCACTIVATE:
         if (HasFrame(*w) && IsReallyVisible(hwnd)) DrawFrame(hwnd, wParam != FALSE);
         return TRUE;
     case WM_NCPAINT:
-        if (HasFrame(*w)) DrawFrame(hwnd, TopLevelOf(hwnd) == state.active);
+        if (HasFrame(*w)) DrawFrame(hwnd, TopLevelOf(hwnd) == focusState.active);
         return 0;
-    case WM_CTLCOLOR:
-        return ControlColor(wParam, lParam);
+    case WM_CTLCOLOR: return ControlColor(wParam, lParam);
     case WM_ACTIVATE:
         if (LOWORD(wParam) != WA_INACTIVE) SetFocus(hwnd);
         return 0;
     case WM_CANCELMODE:
-        if (state.capture == hwnd) ReleaseCapture();
+        if (inputState.capture == hwnd) ReleaseCapture();
         return 0;
     case WM_NCHITTEST: {
         POINT pt{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
         return HitTest(hwnd, pt);
     }
     case WM_QUERYENDSESSION:
-    case WM_QUERYOPEN:
-        return TRUE;
-    default:
-        return 0;
+    case WM_QUERYOPEN: return TRUE;
+    default: return 0;
     }
 }

@@ -1,8 +1,8 @@
 // Top-level windows for a backend that shows each as a window of the desktop:
 // the list of visible ones, front first, handed over whenever it changes.
 #include "platform/platform.h"
-#include "user/user_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 
 namespace platform::user {
 namespace {
@@ -29,8 +29,8 @@ void ReportTopLevelWindows() {
         if (!w || !(w->style & WS_VISIBLE)) continue;
         list.push_back(TopLevelWindow{h, WindowRectOnScreenOf(*w), CaptionOf(*w), w->text});
     }
-    if (list == state.reportedTopLevels) return;
-    state.reportedTopLevels = list;
+    if (list == windowState.reportedTopLevels) return;
+    windowState.reportedTopLevels = list;
     backend->TopLevelWindowsChanged(list);
 }
 

@@ -5,7 +5,9 @@
 
 #include "platform/platform.h"
 #include "user/dialog_internal.h"
+#include "user/queue_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 
@@ -23,8 +25,8 @@ const DialogTemplate* FindTemplate(HINSTANCE instance, LPCSTR name) {
 RECT KeepOnScreen(RECT r) {
     int16_t width = static_cast<int16_t>(r.right - r.left), height = static_cast<int16_t>(r.bottom - r.top);
     int16_t x = r.left, y = r.top;
-    if (x + width > state.screen.width) x = static_cast<int16_t>(state.screen.width - width);
-    if (y + height > state.screen.height) y = static_cast<int16_t>(state.screen.height - height);
+    if (x + width > windowState.screen.width) x = static_cast<int16_t>(windowState.screen.width - width);
+    if (y + height > windowState.screen.height) y = static_cast<int16_t>(windowState.screen.height - height);
     if (x < 0) x = 0;
     if (y < 0) y = 0;
     return RECT{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + height)};
@@ -43,8 +45,7 @@ RECT DialogRect(const DialogTemplate& t, HWND owner, DWORD style, DWORD exStyle,
     return KeepOnScreen(r);
 }
 
-bool CreateControls(HWND dialog, const DialogTemplate& t, HINSTANCE instance, const DialogInfo& info,
-                    bool pixelUnits) {
+bool CreateControls(HWND dialog, const DialogTemplate& t, HINSTANCE instance, const DialogInfo& info, bool pixelUnits) {
     for (uint16_t i = 0; i < t.itemCount; ++i) {
         const DialogItemTemplate& item = t.items[i];
         int16_t x = pixelUnits ? item.x : DialogUnitsToPixels(item.x, info.baseX, 4);
@@ -55,9 +56,8 @@ bool CreateControls(HWND dialog, const DialogTemplate& t, HINSTANCE instance, co
         DWORD exStyle = item.exStyle;
         if (item.className && lstrcmpi(item.className, "BUTTON") == 0 && (item.style & BS_TYPEMASK) == BS_GROUPBOX)
             exStyle |= WS_EX_TRANSPARENT;
-        HWND control = CreateWindowEx(exStyle, item.className, item.text ? item.text : "",
-                                      item.style | WS_CHILD, x, y, cx, cy, dialog,
-                                      static_cast<HMENU>(item.id), instance, nullptr);
+        HWND control = CreateWindowEx(exStyle, item.className, item.text ? item.text : "", item.style | WS_CHILD, x, y,
+                                      cx, cy, dialog, static_cast<HMENU>(item.id), instance, nullptr);
         if (!control || !IsWindow(dialog)) return false;
         if (info.font) SendMessage(control, WM_SETFONT, info.font, FALSE);
         if (!IsWindow(dialog)) return false;
@@ -88,8 +88,8 @@ void EnableOwner(HWND owner, bool wasEnabled) {
 }  // namespace
 
 DialogInfo* FindDialog(HWND hwnd) {
-    auto it = state.dialogs.find(hwnd);
-    return it == state.dialogs.end() ? nullptr : &it->second;
+    auto it = dialogState.dialogs.find(hwnd);
+    return it == dialogState.dialogs.end() ? nullptr : &it->second;
 }
 
 void RegisterDialogClass() {
@@ -103,9 +103,9 @@ void RegisterDialogClass() {
     RegisterClass(&wc);
 }
 
-HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC proc,
-                              LPARAM param, bool modal, bool pixelUnits, int16_t hookCode) {
-    if (!state.started || (owner && !IsWindow(owner))) return 0;
+HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC proc, LPARAM param,
+                              bool modal, bool pixelUnits, int16_t hookCode) {
+    if (!windowState.started || (owner && !IsWindow(owner))) return 0;
     DialogInfo info;
     info.proc = proc;
     info.modal = modal;
@@ -113,9 +113,9 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
     DialogFont(t, info.font, info.ownFont, info.baseX, info.baseY);
 
     HWND ownerTop = owner ? TopLevelOf(owner) : 0;
-    if (ownerTop == state.desktop) ownerTop = 0;
+    if (ownerTop == windowState.desktop) ownerTop = 0;
+    // The template's DS_* bits stay in the style, where GetWindowLong finds them.
     DWORD style = t.style & ~(WS_VISIBLE | WS_CHILD);
-    style &= ~static_cast<DWORD>(DS_SETFONT | DS_MODALFRAME | DS_ABSALIGN | DS_SYSMODAL | DS_LOCALEDIT | DS_NOIDLEMSG);
     DWORD exStyle = (t.style & DS_MODALFRAME) ? WS_EX_DLGMODALFRAME : 0;
     if (t.style & DS_SYSMODAL) exStyle |= WS_EX_TOPMOST;
     RECT r = DialogRect(t, owner, t.style & ~WS_VISIBLE, exStyle, info, pixelUnits);
@@ -124,8 +124,10 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
     HWND ownerForRestore = info.owner;
     bool ownerWasEnabled = info.ownerWasEnabled;
     auto fail = [&](HWND dialog) -> HWND {
-        if (dialog && IsWindow(dialog)) DestroyWindow(dialog);
-        else if (info.ownFont && info.font) DeleteObject(info.font);
+        if (dialog && IsWindow(dialog))
+            DestroyWindow(dialog);
+        else if (info.ownFont && info.font)
+            DeleteObject(info.font);
         EnableOwner(ownerForRestore, ownerWasEnabled);
         return 0;
     };
@@ -137,7 +139,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
                                  static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top),
                                  ownerTop, 0, instance, nullptr);
     if (!dialog) return fail(0);
-    state.dialogs[dialog] = info;
+    dialogState.dialogs[dialog] = info;
     if (info.font) SendMessage(dialog, WM_SETFONT, info.font, FALSE);
     if (!IsWindow(dialog) || !CreateControls(dialog, t, instance, info, pixelUnits)) return fail(dialog);
     FindDefaultId(dialog);
@@ -178,12 +180,12 @@ int16_t RunModalLoop(HWND dialog) {
             if (!GetMessage(&msg, 0, 0, 0)) {
                 // The run is ending: the quit goes on to the loop outside.
                 PostQuitMessage(static_cast<int16_t>(msg.wParam));
-                if (msg.wParam == RunErrorQuitCode) state.quitForced = true;
+                if (msg.wParam == RunErrorQuitCode) queueState.quitForced = true;
                 break;
             }
         } else if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int16_t>(msg.wParam));
-            if (msg.wParam == RunErrorQuitCode) state.quitForced = true;
+            if (msg.wParam == RunErrorQuitCode) queueState.quitForced = true;
             break;
         }
         if (CallMsgFilter(&msg, hookCode)) continue;

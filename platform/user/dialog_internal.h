@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/module.h"
-#include "user/user_state.h"
+#include "user/dialog_state.h"
 
 namespace platform::user {
 
@@ -16,14 +16,14 @@ inline int16_t DialogUnitsToPixels(int16_t units, int16_t base, int16_t divisor)
     return static_cast<int16_t>(product >= 0 ? (product + half) / divisor : -((-product + half) / divisor));
 }
 
-DialogInfo* FindDialog(HWND hwnd);   // nullptr when hwnd is not a dialog
+DialogInfo* FindDialog(HWND hwnd);  // nullptr when hwnd is not a dialog
 void RegisterDialogClass();
 
 // Makes the dialog and its controls and sends WM_INITDIALOG. With pixelUnits the
 // template's positions and sizes are pixels (message boxes), else dialog units.
 // 0 on failure, with nothing left behind (the owner enabled again when modal).
-HWND CreateDialogFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE instance, HWND owner,
-                              DLGPROC proc, LPARAM param, bool modal, bool pixelUnits, int16_t hookCode);
+HWND CreateDialogFromTemplate(const DialogTemplate& dialogTemplate, HINSTANCE instance, HWND owner, DLGPROC proc,
+                              LPARAM param, bool modal, bool pixelUnits, int16_t hookCode);
 // Runs a modal dialog until EndDialog, destroys it and returns its result.
 int16_t RunModalLoop(HWND dialog);
 
@@ -31,11 +31,11 @@ int16_t RunModalLoop(HWND dialog);
 // system font's without one.
 void DialogFont(const DialogTemplate& dialogTemplate, HFONT& font, bool& ownFont, int16_t& baseX, int16_t& baseY);
 // The text extent of a message box's text wrapped at maxWidth pixels.
-POINT MeasureWrappedText(HFONT font, const char* text, int16_t maxWidth);   // x: width, y: height
+POINT MeasureWrappedText(HFONT font, const char* text, int16_t maxWidth);  // x: width, y: height
 
 // What a control answers to WM_GETDLGCODE (0 for a bad handle).
 UINT DialogCode(HWND control, const MSG* msg = nullptr);
-bool IsPushButton(HWND control);   // a default or plain push button
+bool IsPushButton(HWND control);  // a default or plain push button
 // Moves the default frame to the push button `control` (or to the dialog's
 // default id when control is 0 or not a push button).
 void ShowDefaultFrame(HWND dialog, HWND control);

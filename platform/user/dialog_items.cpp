@@ -5,6 +5,7 @@
 
 #include "user/dialog_internal.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 
 using namespace platform::user;
 
@@ -58,8 +59,10 @@ UINT GetDlgItemInt(HWND dialog, int16_t id, BOOL* translated, BOOL isSigned) {
 
 void SetDlgItemInt(HWND dialog, int16_t id, UINT value, BOOL isSigned) {
     char text[16];
-    if (isSigned) std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<int16_t>(value)));
-    else std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(static_cast<uint16_t>(value)));
+    if (isSigned)
+        std::snprintf(text, sizeof text, "%d", static_cast<int>(static_cast<int16_t>(value)));
+    else
+        std::snprintf(text, sizeof text, "%u", static_cast<unsigned>(static_cast<uint16_t>(value)));
     SetDlgItemText(dialog, id, text);
 }
 
@@ -68,9 +71,7 @@ LRESULT SendDlgItemMessage(HWND dialog, int16_t id, UINT message, WPARAM wParam,
     return control ? SendMessage(control, message, wParam, lParam) : 0;
 }
 
-void CheckDlgButton(HWND dialog, int16_t id, UINT check) {
-    SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0);
-}
+void CheckDlgButton(HWND dialog, int16_t id, UINT check) { SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0); }
 
 void CheckRadioButton(HWND dialog, int16_t first, int16_t last, int16_t check) {
     for (HWND c = GetWindow(dialog, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {

@@ -1,9 +1,11 @@
 // The dialog keyboard: IsDialogMessage with Tab, the arrow keys, Enter, Esc and
 // mnemonics, the walk over tab stops and groups, and the default push button's
 // frame following the focus.
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 
+#include "user/controls.h"
 #include "user/dialog_internal.h"
 #include "user/window_internal.h"
 #include "win16/kernel.h"
@@ -15,10 +17,6 @@ namespace {
 bool CanTakeFocus(HWND control) {
     DWORD style = static_cast<DWORD>(GetWindowLong(control, GWL_STYLE));
     return (style & WS_VISIBLE) && !(style & WS_DISABLED);
-}
-
-DWORD StyleOf(HWND hwnd) {
-    return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
 }
 
 // The dialog's controls in template (z) order.
@@ -90,7 +88,8 @@ bool PressMnemonic(HWND dialog, char typed) {
     for (size_t n = 0; n < controls.size(); ++n) {
         size_t index = (start + n) % controls.size();
         HWND c = controls[index];
-        if (!(StyleOf(c) & WS_VISIBLE) || ControlMnemonic(c) != key) continue;
+        // A hidden or disabled control, label or not, takes no mnemonic.
+        if (!CanTakeFocus(c) || ControlMnemonic(c) != key) continue;
         UINT code = DialogCode(c);
         if ((code & DLGC_STATIC) || IsGroupBox(c)) {
             for (size_t k = 1; k < controls.size(); ++k) {
@@ -101,7 +100,6 @@ bool PressMnemonic(HWND dialog, char typed) {
             }
             return true;
         }
-        if (StyleOf(c) & WS_DISABLED) continue;
         if (code & (DLGC_BUTTON | DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON | DLGC_RADIOBUTTON)) {
             if (!(code & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON))) FocusControl(dialog, c);
             Click(c);
@@ -128,7 +126,8 @@ void PressReturn(HWND dialog) {
         return;
     }
     HWND ok = GetDlgItem(dialog, IDOK);
-    if (!ok || IsWindowEnabled(ok)) SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(IDOK), MAKELONG(ok, BN_CLICKED));
+    if (!ok || IsWindowEnabled(ok))
+        SendMessage(dialog, WM_COMMAND, static_cast<WPARAM>(IDOK), MAKELONG(ok, BN_CLICKED));
 }
 
 void PressEscape(HWND dialog) {
@@ -161,14 +160,9 @@ bool KeyDown(HWND dialog, MSG* msg) {
         if (code & DLGC_WANTARROWS) return false;
         MoveInGroup(dialog, msg->wParam == VK_LEFT || msg->wParam == VK_UP);
         return true;
-    case VK_RETURN:
-        PressReturn(dialog);
-        return true;
-    case VK_ESCAPE:
-        PressEscape(dialog);
-        return true;
-    default:
-        return false;
+    case VK_RETURN: PressReturn(dialog); return true;
+    case VK_ESCAPE: PressEscape(dialog); return true;
+    default: return false;
     }
 }
 
@@ -190,9 +184,7 @@ UINT DialogCode(HWND control, const MSG* msg) {
     return static_cast<UINT>(SendMessage(control, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg)));
 }
 
-bool IsPushButton(HWND control) {
-    return (DialogCode(control) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0;
-}
+bool IsPushButton(HWND control) { return (DialogCode(control) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
 
 void ShowDefaultFrame(HWND dialog, HWND control) {
     DialogInfo* info = FindDialog(dialog);
@@ -232,17 +224,10 @@ BOOL IsDialogMessage(HWND dialog, MSG* msg) {
     if (msg->hwnd != dialog && !IsChild(dialog, msg->hwnd)) return FALSE;
     bool handled = false;
     switch (msg->message) {
-    case WM_KEYDOWN:
-        handled = KeyDown(dialog, msg);
-        break;
-    case WM_CHAR:
-        handled = Char(dialog, msg);
-        break;
-    case WM_SYSCHAR:
-        handled = PressMnemonic(dialog, static_cast<char>(msg->wParam));
-        break;
-    default:
-        break;
+    case WM_KEYDOWN: handled = KeyDown(dialog, msg); break;
+    case WM_CHAR: handled = Char(dialog, msg); break;
+    case WM_SYSCHAR: handled = PressMnemonic(dialog, static_cast<char>(msg->wParam)); break;
+    default: break;
     }
     if (!handled) {
         TranslateMessage(msg);

@@ -24,9 +24,7 @@ struct TextLine {
     }
 };
 
-int16_t CharWidth(HDC hdc, char c) {
-    return static_cast<int16_t>(LOWORD(GetTextExtent(hdc, &c, 1)));
-}
+int16_t CharWidth(HDC hdc, char c) { return static_cast<int16_t>(LOWORD(GetTextExtent(hdc, &c, 1))); }
 
 // The characters of one source line with prefixes and tabs resolved.
 TextLine ResolveLine(HDC hdc, const char* text, int count, UINT format, int tabWidth) {
@@ -34,7 +32,7 @@ TextLine ResolveLine(HDC hdc, const char* text, int count, UINT format, int tabW
     for (int i = 0; i < count; ++i) {
         char c = text[i];
         if (c == '&' && !(format & DT_NOPREFIX)) {
-            if (i + 1 >= count) break;   // a lone "&" at the end shows nothing
+            if (i + 1 >= count) break;  // a lone "&" at the end shows nothing
             c = text[++i];
             if (c != '&') line.underline = static_cast<int>(line.chars.size());
         }
@@ -108,7 +106,7 @@ std::vector<TextLine> LayOut(HDC hdc, const char* text, int count, const RECT& r
         if (end >= count) break;
         if (text[end] == '\r' && end + 1 < count && text[end + 1] == '\n') ++end;
         start = end + 1;
-        if (start >= count) break;   // a line feed at the very end opens no line
+        if (start >= count) break;  // a line feed at the very end opens no line
     }
     return lines;
 }
@@ -133,19 +131,23 @@ int16_t DrawText(HDC hdc, LPCSTR text, int16_t count, RECT* rect, UINT format) {
     }
     int y = rect->top;
     if (format & DT_SINGLELINE) {
-        if (format & DT_VCENTER) y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
-        else if (format & DT_BOTTOM) y = rect->bottom - lineHeight;
+        if (format & DT_VCENTER)
+            y = rect->top + (rect->bottom - rect->top - lineHeight) / 2;
+        else if (format & DT_BOTTOM)
+            y = rect->bottom - lineHeight;
     }
     bool clip = !(format & DT_NOCLIP);
     HBRUSH ink = CreateSolidBrush(GetTextColor(hdc));
     for (const TextLine& line : lines) {
         int width = line.Width();
         int x = rect->left;
-        if (format & DT_CENTER) x = rect->left + (rect->right - rect->left - width) / 2;
-        else if (format & DT_RIGHT) x = rect->right - width;
+        if (format & DT_CENTER)
+            x = rect->left + (rect->right - rect->left - width) / 2;
+        else if (format & DT_RIGHT)
+            x = rect->right - width;
         auto x16 = static_cast<int16_t>(x), y16 = static_cast<int16_t>(y);
-        ExtTextOut(hdc, x16, y16, clip ? ETO_CLIPPED : 0, rect, line.chars.data(),
-                   static_cast<UINT>(line.chars.size()), line.advances.data());
+        ExtTextOut(hdc, x16, y16, clip ? ETO_CLIPPED : 0, rect, line.chars.data(), static_cast<UINT>(line.chars.size()),
+                   line.advances.data());
         if (line.underline >= 0) {
             int ux = x;
             for (int i = 0; i < line.underline; ++i) ux += line.advances[static_cast<size_t>(i)];
@@ -160,8 +162,8 @@ int16_t DrawText(HDC hdc, LPCSTR text, int16_t count, RECT* rect, UINT format) {
     return static_cast<int16_t>(total);
 }
 
-BOOL GrayString(HDC hdc, HBRUSH, GRAYSTRINGPROC proc, LPARAM data, int16_t count, int16_t x, int16_t y,
-                int16_t, int16_t) {
+BOOL GrayString(HDC hdc, HBRUSH, GRAYSTRINGPROC proc, LPARAM data, int16_t count, int16_t x, int16_t y, int16_t,
+                int16_t) {
     COLORREF before = SetTextColor(hdc, GetSysColor(COLOR_GRAYTEXT));
     int16_t mode = SetBkMode(hdc, TRANSPARENT);
     BOOL ok = FALSE;

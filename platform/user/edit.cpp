@@ -2,11 +2,10 @@
 // keyboard and the mouse, password fields, the text limit, and the notifications
 // (EN_CHANGE after every change of the text, WM_SETTEXT included).
 #include <algorithm>
-#include <map>
 #include <string>
 
+#include "user/control_state.h"
 #include "user/controls.h"
-#include "user/user_state.h"
 #include "win16/kernel.h"
 
 namespace platform::user {
@@ -19,24 +18,20 @@ constexpr int16_t Margin = 2;
 
 struct Edit {
     std::string text;
-    int anchor{0};          // the fixed end of the selection
-    int caret{0};           // the moving end, where the caret is
+    int anchor{0};  // the fixed end of the selection
+    int caret{0};   // the moving end, where the caret is
     int limit{DefaultLimit};
     char passwordChar{0};
-    int scroll{0};          // pixels of text left of the visible area
+    int scroll{0};  // pixels of text left of the visible area
     bool focus{false};
     bool selecting{false};  // the left button is held after a click in the field
     bool modified{false};
     HFONT font{0};
 };
 
-struct EditTable {
-    std::map<HWND, Edit> edits;
-};
-EditTable editTable;
+ControlStates<Edit> editStates;
 
-Edit& Of(HWND hwnd) { return editTable.edits[hwnd]; }
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
+Edit& Of(HWND hwnd) { return editStates.Of(hwnd); }
 
 int SelStart(const Edit& e) { return std::min(e.anchor, e.caret); }
 int SelEnd(const Edit& e) { return std::max(e.anchor, e.caret); }
@@ -93,8 +88,10 @@ void KeepCaretVisible(HWND hwnd, HDC hdc) {
     std::string shown = Shown(e);
     int x = WidthOf(hdc, shown, e.caret);
     int visible = VisibleWidth(hwnd);
-    if (x < e.scroll) e.scroll = std::max(0, x - visible / 3);
-    else if (x > e.scroll + visible - 1) e.scroll = x - visible + 1 + visible / 3;
+    if (x < e.scroll)
+        e.scroll = std::max(0, x - visible / 3);
+    else if (x > e.scroll + visible - 1)
+        e.scroll = x - visible + 1 + visible / 3;
     int total = WidthOf(hdc, shown, static_cast<int>(shown.size()));
     e.scroll = std::max(0, std::min(e.scroll, std::max(0, total - visible + 1)));
 }
@@ -241,7 +238,7 @@ void Char(HWND hwnd, WPARAM code) {
         Replace(hwnd, "", false);
         return;
     }
-    if (c < 0x20 || c == 0x7F) return;   // Tab, Enter, Escape and control keys are not text
+    if (c < 0x20 || c == 0x7F) return;  // Tab, Enter, Escape and control keys are not text
     if (StyleOf(hwnd) & ES_UPPERCASE) c = static_cast<unsigned char>(AnsiUpperChar(static_cast<char>(c)));
     if (StyleOf(hwnd) & ES_LOWERCASE) c = static_cast<unsigned char>(AnsiLowerChar(static_cast<char>(c)));
     Replace(hwnd, std::string(1, static_cast<char>(c)), true);
@@ -331,11 +328,10 @@ LRESULT GetText(HWND hwnd, WPARAM capacity, LPARAM lParam) {
 }
 
 LRESULT Create(HWND hwnd, LPARAM lParam) {
-    Edit e;
+    Edit& e = editStates.Start(hwnd);
     if (StyleOf(hwnd) & ES_PASSWORD) e.passwordChar = '*';
     auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
     if (cs && cs->lpszName && !IS_INTRESOURCE(cs->lpszName)) e.text = cs->lpszName;
-    Of(hwnd) = e;
     return 0;
 }
 
@@ -354,9 +350,10 @@ LRESULT SetSel(HWND hwnd, LPARAM lParam) {
 }
 
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_CREATE && !editStates.Find(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_CREATE: return Create(hwnd, lParam);
-    case WM_NCDESTROY: editTable.edits.erase(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_NCDESTROY: editStates.Forget(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: OnPaint(hwnd); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
@@ -402,7 +399,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_CANUNDO: return 0;
     case EM_SETREADONLY: {
         LONG style = GetWindowLong(hwnd, GWL_STYLE);
-        SetWindowLong(hwnd, GWL_STYLE, wParam ? (style | static_cast<LONG>(ES_READONLY)) : (style & ~static_cast<LONG>(ES_READONLY)));
+        SetWindowLong(hwnd, GWL_STYLE,
+                      wParam ? (style | static_cast<LONG>(ES_READONLY)) : (style & ~static_cast<LONG>(ES_READONLY)));
         return 1;
     }
     default: return DefWindowProc(hwnd, message, wParam, lParam);

@@ -1,8 +1,9 @@
 // Focus and activation. One task runs, so the application is active exactly while
 // one of its windows is; WM_ACTIVATEAPP marks the changes.
 #include "user/dialog_internal.h"
-#include "user/user_state.h"
+#include "user/focus_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 
 namespace platform::user {
 namespace {
@@ -26,7 +27,7 @@ bool CanTakeActivation(HWND hwnd, HWND leaving) {
 }  // namespace
 
 bool Activate(HWND hwnd, UINT how, bool force) {
-    HWND old = state.active;
+    HWND old = focusState.active;
     if (hwnd == old) return true;
     if (hwnd && !FindWindowPtr(hwnd)) return false;
     if (old && IsWindow(old)) {
@@ -34,17 +35,17 @@ bool Activate(HWND hwnd, UINT how, bool force) {
         if (!SendMessage(old, WM_NCACTIVATE, FALSE, 0) && !force) return false;
         SendMessage(old, WM_ACTIVATE, WA_INACTIVE, MAKELONG(hwnd, 0));
     }
-    state.active = IsWindow(hwnd) ? hwnd : 0;
-    if (!state.active) {
-        if (state.appActive) {
-            state.appActive = false;
+    focusState.active = IsWindow(hwnd) ? hwnd : 0;
+    if (!focusState.active) {
+        if (focusState.appActive) {
+            focusState.appActive = false;
             SendToTopLevels(old, WM_ACTIVATEAPP, FALSE, 0);
         }
-        if (state.focus) SetFocus(0);
+        if (focusState.focus) SetFocus(0);
         return hwnd == 0;
     }
-    if (!state.appActive) {
-        state.appActive = true;
+    if (!focusState.appActive) {
+        focusState.appActive = true;
         SendToTopLevels(hwnd, WM_ACTIVATEAPP, TRUE, 0);
     }
     if (!IsWindow(hwnd)) return false;
@@ -55,7 +56,7 @@ bool Activate(HWND hwnd, UINT how, bool force) {
     SendMessage(hwnd, WM_NCACTIVATE, TRUE, 0);
     SendMessage(hwnd, WM_ACTIVATE, how, MAKELONG(old, 0));
     // The keyboard never stays with a window of another top-level window.
-    if (state.active == hwnd && state.focus && !IsInSubtree(hwnd, state.focus)) SetFocus(0);
+    if (focusState.active == hwnd && focusState.focus && !IsInSubtree(hwnd, focusState.focus)) SetFocus(0);
     return true;
 }
 
@@ -83,38 +84,34 @@ HWND SetActiveWindow(HWND hwnd) {
     HWND top = 0;
     if (hwnd) {
         top = TopLevelOf(hwnd);
-        if (!top || top == state.desktop) return 0;
+        if (!top || top == windowState.desktop) return 0;
     }
-    HWND previous = state.active;
+    HWND previous = focusState.active;
     if (!Activate(top, WA_ACTIVE, false)) return 0;
     return previous;
 }
 
-HWND GetActiveWindow() {
-    return state.active;
-}
+HWND GetActiveWindow() { return focusState.active; }
 
 HWND SetFocus(HWND hwnd) {
     if (hwnd) {
-        if (!FindWindowPtr(hwnd) || hwnd == state.desktop) return 0;
+        if (!FindWindowPtr(hwnd) || hwnd == windowState.desktop) return 0;
         HWND top = TopLevelOf(hwnd);
-        if (top != state.active) {
+        if (top != focusState.active) {
             if (!Activate(top, WA_ACTIVE, false) || !IsWindow(hwnd)) return 0;
         }
     }
-    HWND old = state.focus;
+    HWND old = focusState.focus;
     if (old == hwnd) return old;
     if (old && IsWindow(old)) SendMessage(old, WM_KILLFOCUS, hwnd, 0);
     if (hwnd && !IsWindow(hwnd)) {
-        state.focus = 0;
+        focusState.focus = 0;
         return old;
     }
-    state.focus = hwnd;
+    focusState.focus = hwnd;
     if (hwnd) SendMessage(hwnd, WM_SETFOCUS, old, 0);
-    if (hwnd && state.focus == hwnd) NoteDialogFocus(hwnd);
+    if (hwnd && focusState.focus == hwnd) NoteDialogFocus(hwnd);
     return old;
 }
 
-HWND GetFocus() {
-    return state.focus;
-}
+HWND GetFocus() { return focusState.focus; }

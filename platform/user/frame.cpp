@@ -5,16 +5,14 @@
 // window's text centred in what is left.
 #include <string>
 
-#include "user/user_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 #include "win16/gdi.h"
 
 namespace platform::user {
 namespace {
 
-HBRUSH SystemBrush(int16_t color) {
-    return static_cast<HBRUSH>(color + 1);
-}
+HBRUSH SystemBrush(int16_t color) { return static_cast<HBRUSH>(color + 1); }
 
 // Fills the ring between `outer` and `inner`.
 void FillRing(HDC hdc, const RECT& outer, const RECT& inner, HBRUSH brush) {
@@ -73,7 +71,8 @@ void DrawFrame(HWND hwnd, bool active) {
     Window* w = FindWindowPtr(hwnd);
     if (!w) return;
     RECT screen = WindowRectOnScreenOf(*w);
-    RECT whole{0, 0, static_cast<int16_t>(screen.right - screen.left), static_cast<int16_t>(screen.bottom - screen.top)};
+    RECT whole{0, 0, static_cast<int16_t>(screen.right - screen.left),
+               static_cast<int16_t>(screen.bottom - screen.top)};
     RECT in = NonClientInsets(w->style, w->exStyle);
     bool caption = (w->style & WS_CAPTION) == WS_CAPTION;
     int16_t frame = in.left;
@@ -93,10 +92,9 @@ void DrawFrame(HWND hwnd, bool active) {
         }
     }
     if (caption) {
-        int16_t bottom = in.top;   // the caption's last row is the line under it
+        int16_t bottom = in.top;  // the caption's last row is the line under it
         RECT bar{frame, frame, static_cast<int16_t>(whole.right - frame), static_cast<int16_t>(bottom - 1)};
-        if (!IsRectEmpty(&bar))
-            FillRect(hdc, &bar, SystemBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
+        if (!IsRectEmpty(&bar)) FillRect(hdc, &bar, SystemBrush(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
         RECT box = SystemMenuBoxRect(*w);
         if (!IsRectEmpty(&box)) {
             DrawSystemMenuBox(hdc, box);

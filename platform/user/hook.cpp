@@ -1,15 +1,17 @@
 // Message-filter hooks. The platform keeps each chain itself: DefHookProc calls
 // the hook after the running one in the chain as it was when the call began,
 // skipping hooks removed meanwhile, so a stale "previous hook" is never called.
-#include "user/user_state.h"
+#include <algorithm>
+
+#include "user/hook_state.h"
 #include "user/window_internal.h"
 
 namespace platform::user {
 namespace {
 
 std::vector<FARPROC>* ChainOf(int16_t hookType) {
-    if (hookType == WH_MSGFILTER) return &state.msgFilterHooks;
-    if (hookType == WH_SYSMSGFILTER) return &state.sysMsgFilterHooks;
+    if (hookType == WH_MSGFILTER) return &hookState.msgFilterHooks;
+    if (hookType == WH_SYSMSGFILTER) return &hookState.sysMsgFilterHooks;
     return nullptr;
 }
 
@@ -17,7 +19,7 @@ bool Installed(FARPROC proc) {
     auto has = [proc](const std::vector<FARPROC>& chain) {
         return std::find(chain.begin(), chain.end(), proc) != chain.end();
     };
-    return has(state.msgFilterHooks) || has(state.sysMsgFilterHooks);
+    return has(hookState.msgFilterHooks) || has(hookState.sysMsgFilterHooks);
 }
 
 LRESULT CallHook(FARPROC proc, int16_t code, WPARAM wParam, LPARAM lParam) {
@@ -27,18 +29,18 @@ LRESULT CallHook(FARPROC proc, int16_t code, WPARAM wParam, LPARAM lParam) {
 // Runs one chain from its front; the frame tells DefHookProc where it stands.
 LRESULT RunChain(const std::vector<FARPROC>& chain, int16_t code, WPARAM wParam, LPARAM lParam) {
     if (chain.empty()) return 0;
-    state.hookFrames.push_back(HookFrame{chain, 1});
+    hookState.hookFrames.push_back(HookFrame{chain, 1});
     LRESULT result = CallHook(chain.front(), code, wParam, lParam);
-    state.hookFrames.pop_back();
+    hookState.hookFrames.pop_back();
     return result;
 }
 
 }  // namespace
 
 void ResetHooks() {
-    state.msgFilterHooks.clear();
-    state.sysMsgFilterHooks.clear();
-    state.hookFrames.clear();
+    hookState.msgFilterHooks.clear();
+    hookState.sysMsgFilterHooks.clear();
+    hookState.hookFrames.clear();
 }
 
 }  // namespace platform::user
@@ -63,8 +65,8 @@ BOOL UnhookWindowsHook(int16_t hookType, FARPROC proc) {
 }
 
 LRESULT DefHookProc(int16_t code, WPARAM wParam, LPARAM lParam, FARPROC* nextHook) {
-    if (!state.hookFrames.empty()) {
-        HookFrame& frame = state.hookFrames.back();
+    if (!hookState.hookFrames.empty()) {
+        HookFrame& frame = hookState.hookFrames.back();
         while (frame.next < frame.chain.size()) {
             FARPROC proc = frame.chain[frame.next++];
             if (Installed(proc)) return CallHook(proc, code, wParam, lParam);
@@ -79,8 +81,8 @@ LRESULT DefHookProc(int16_t code, WPARAM wParam, LPARAM lParam, FARPROC* nextHoo
 BOOL CallMsgFilter(MSG* msg, int16_t code) {
     if (!msg) return FALSE;
     auto lParam = reinterpret_cast<LPARAM>(msg);
-    std::vector<FARPROC> system = state.sysMsgFilterHooks;
+    std::vector<FARPROC> system = hookState.sysMsgFilterHooks;
     if (RunChain(system, code, 0, lParam)) return TRUE;
-    std::vector<FARPROC> task = state.msgFilterHooks;
+    std::vector<FARPROC> task = hookState.msgFilterHooks;
     return RunChain(task, code, 0, lParam) ? TRUE : FALSE;
 }

@@ -2,6 +2,7 @@
 // Windows 3.1 (a red stop disc, a yellow warning triangle, speech bubbles with
 // "i" and "?", an application window), module icons read from their .ico
 // resource, and DrawIcon.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -10,7 +11,6 @@
 
 #include "gdi/gdi_internal.h"
 #include "platform/module.h"
-#include "user/user_state.h"
 #include "user/window_internal.h"
 
 namespace platform::user {
@@ -77,8 +77,9 @@ Image ExclamationIcon() {
         for (int x = left; x <= right; ++x)
             Put(image, x, y, (x <= left + 1 || x >= right - 1 || y >= 28) ? Black : Yellow);
     }
-    Stamp(image, 14, 10, {"####", "####", "####", "####", ".##.", ".##.", ".##.", ".##.", ".##.", "....", "....",
-                          ".##.", "####", ".##."},
+    Stamp(image, 14, 10,
+          {"####", "####", "####", "####", ".##.", ".##.", ".##.", ".##.", ".##.", "....", "....", ".##.", "####",
+           ".##."},
           Black);
     return image;
 }
@@ -102,16 +103,16 @@ Image Bubble() {
 Image InformationIcon() {
     Image image = Bubble();
     Stamp(image, 13, 4, {".###.", ".###.", "....."}, Blue);
-    Stamp(image, 12, 8, {"####.", ".###.", ".###.", ".###.", ".###.", ".###.", ".###.", ".###.", "#####",
-                         "#####"},
+    Stamp(image, 12, 8, {"####.", ".###.", ".###.", ".###.", ".###.", ".###.", ".###.", ".###.", "#####", "#####"},
           Blue);
     return image;
 }
 
 Image QuestionIcon() {
     Image image = Bubble();
-    Stamp(image, 11, 4, {"..####..", ".######.", "###..###", "##....##", "......##", ".....###", "....###.",
-                         "...###..", "...##...", "...##...", "........", "...##...", "...##..."},
+    Stamp(image, 11, 4,
+          {"..####..", ".######.", "###..###", "##....##", "......##", ".....###", "....###.", "...###..", "...##...",
+           "...##...", "........", "...##...", "...##..."},
           Blue);
     return image;
 }
@@ -170,8 +171,9 @@ bool DecodeIco(const uint8_t* data, uint32_t size, Image& image, int& width, int
             bool transparentBit = (ar[x >> 3] >> (7 - (x & 7))) & 1;
             COLORREF color = 0;
             if (bits <= 8) {
-                uint32_t index = bits == 8 ? xr[x] : bits == 4 ? (xr[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F
-                                                              : (xr[x >> 3] >> (7 - (x & 7))) & 1;
+                uint32_t index = bits == 8   ? xr[x]
+                                 : bits == 4 ? (xr[x >> 1] >> ((x & 1) ? 0 : 4)) & 0x0F
+                                             : (xr[x >> 3] >> (7 - (x & 7))) & 1;
                 if (index >= colors) index = 0;
                 const uint8_t* q = table + index * 4;
                 color = RGB(q[2], q[1], q[0]);
@@ -180,8 +182,10 @@ bool DecodeIco(const uint8_t* data, uint32_t size, Image& image, int& width, int
                 color = RGB(q[2], q[1], q[0]);
             }
             IconPixel& p = image[static_cast<size_t>(y * IconSize + x)];
-            if (!transparentBit) p = IconPixel{IconInk::Color, color};
-            else if (color != 0) p = IconPixel{IconInk::Invert, 0};
+            if (!transparentBit)
+                p = IconPixel{IconInk::Color, color};
+            else if (color != 0)
+                p = IconPixel{IconInk::Invert, 0};
         }
     }
     return true;

@@ -1,28 +1,30 @@
 // Mouse and keyboard input: backend events become messages for the window they
 // belong to (capture, else the window under the cursor; the focus window, else
 // the active one), with key states, double clicks and the cursor.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/platform.h"
-#include "user/user_state.h"
+#include "user/focus_state.h"
+#include "user/input_state.h"
+#include "user/queue_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 
 namespace platform::user {
 namespace {
 
 constexpr DWORD DoubleClickMillis = 500;
 
-bool KeyDown(UINT vk) {
-    return (state.keys[vk & 0xFF] & 0x80) != 0;
-}
+bool KeyDown(UINT vk) { return (inputState.keys[vk & 0xFF] & 0x80) != 0; }
 
 POINT ClipPoint(int x, int y) {
-    int left = 0, top = 0, right = state.screen.width - 1, bottom = state.screen.height - 1;
-    if (state.clipSet) {
-        left = std::max<int>(left, state.clip.left);
-        top = std::max<int>(top, state.clip.top);
-        right = std::min<int>(right, state.clip.right - 1);
-        bottom = std::min<int>(bottom, state.clip.bottom - 1);
+    int left = 0, top = 0, right = windowState.screen.width - 1, bottom = windowState.screen.height - 1;
+    if (inputState.clipSet) {
+        left = std::max<int>(left, inputState.clip.left);
+        top = std::max<int>(top, inputState.clip.top);
+        right = std::min<int>(right, inputState.clip.right - 1);
+        bottom = std::min<int>(bottom, inputState.clip.bottom - 1);
     }
     return POINT{static_cast<int16_t>(std::clamp(x, left, std::max(left, right))),
                  static_cast<int16_t>(std::clamp(y, top, std::max(top, bottom)))};
@@ -38,9 +40,7 @@ WPARAM MouseKeyFlags() {
     return flags;
 }
 
-UINT ButtonKey(uint8_t button) {
-    return button == 1 ? VK_RBUTTON : button == 2 ? VK_MBUTTON : VK_LBUTTON;
-}
+UINT ButtonKey(uint8_t button) { return button == 1 ? VK_RBUTTON : button == 2 ? VK_MBUTTON : VK_LBUTTON; }
 
 UINT ButtonMessage(uint8_t button, bool down) {
     UINT base = button == 1 ? WM_RBUTTONDOWN : button == 2 ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
@@ -48,11 +48,11 @@ UINT ButtonMessage(uint8_t button, bool down) {
 }
 
 void QueueInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    state.input.push_back(MSG{hwnd, message, wParam, lParam, MessageTime(), state.cursor});
+    queueState.input.push_back(MSG{hwnd, message, wParam, lParam, MessageTime(), inputState.cursor});
 }
 
 bool IsDoubleClick(uint8_t button, HWND hwnd, DWORD time, POINT pt) {
-    const ClickRecord& last = state.lastClick;
+    const ClickRecord& last = inputState.lastClick;
     return last.valid && last.button == button && last.hwnd == hwnd && time - last.time <= DoubleClickMillis &&
            std::abs(pt.x - last.pt.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
            std::abs(pt.y - last.pt.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
@@ -60,8 +60,8 @@ bool IsDoubleClick(uint8_t button, HWND hwnd, DWORD time, POINT pt) {
 
 // kind: 0 move, 1 press, 2 release.
 void MouseInput(int kind, uint8_t button) {
-    POINT pt = state.cursor;
-    HWND target = state.capture;
+    POINT pt = inputState.cursor;
+    HWND target = inputState.capture;
     int16_t hit = HTCLIENT;
     if (!target) {
         target = WindowFromPoint(pt);
@@ -72,31 +72,32 @@ void MouseInput(int kind, uint8_t button) {
     if (!IsReallyEnabled(target)) return;
     UINT message = kind == 0 ? WM_MOUSEMOVE : ButtonMessage(button, kind == 1);
     bool eat = false;
-    if (kind == 1 && !state.capture) {
+    if (kind == 1 && !inputState.capture) {
         HWND top = TopLevelOf(target);
-        if (top && top != state.active) {
+        if (top && top != focusState.active) {
             LRESULT how = SendMessage(target, WM_MOUSEACTIVATE, top, MAKELONG(static_cast<WORD>(hit), message));
             if (how == MA_ACTIVATE || how == MA_ACTIVATEANDEAT) Activate(top, WA_CLICKACTIVE, false);
             eat = how == MA_ACTIVATEANDEAT || how == MA_NOACTIVATEANDEAT;
             if (!IsWindow(target)) return;
         }
     }
-    if (!state.capture) SendMessage(target, WM_SETCURSOR, target, MAKELONG(static_cast<WORD>(hit), message));
+    if (!inputState.capture) SendMessage(target, WM_SETCURSOR, target, MAKELONG(static_cast<WORD>(hit), message));
     if (eat || !IsWindow(target)) return;
     if (kind == 1) {
         DWORD time = MessageTime();
         if (IsDoubleClick(button, target, time, pt)) {
-            state.lastClick.valid = false;
+            inputState.lastClick.valid = false;
             Window* w = FindWindowPtr(target);
             if (w && w->windowClass && (w->windowClass->style & CS_DBLCLKS)) message += 2;
         } else {
-            state.lastClick = ClickRecord{true, button, target, time, pt};
+            inputState.lastClick = ClickRecord{true, button, target, time, pt};
         }
     }
     if (hit == HTCLIENT) {
         POINT client = pt;
         ScreenToClient(target, &client);
-        QueueInput(target, message, MouseKeyFlags(), MAKELONG(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
+        QueueInput(target, message, MouseKeyFlags(),
+                   MAKELONG(static_cast<WORD>(client.x), static_cast<WORD>(client.y)));
     } else {
         QueueInput(target, message - WM_MOUSEMOVE + WM_NCMOUSEMOVE, static_cast<WPARAM>(hit),
                    MAKELONG(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
@@ -108,26 +109,26 @@ void KeyInput(const InputEvent& event) {
     bool down = event.kind == InputEvent::Kind::KeyDown;
     bool wasDown = KeyDown(vk);
     if (down) {
-        if (!wasDown) state.keys[vk] ^= 0x01;
-        state.keys[vk] |= 0x80;
+        if (!wasDown) inputState.keys[vk] ^= 0x01;
+        inputState.keys[vk] |= 0x80;
     } else {
-        state.keys[vk] &= static_cast<uint8_t>(~0x80);
-        state.translatedSinceKeyUp = 0;
+        inputState.keys[vk] &= static_cast<uint8_t>(~0x80);
+        inputState.translatedSinceKeyUp = 0;
     }
     bool alt = KeyDown(VK_MENU) || (vk == VK_MENU && !down);
     bool control = KeyDown(VK_CONTROL);
     // Alt with a key, and F10, are system keys; with Control held Alt is not.
     bool sys = vk == VK_F10 || (alt && !control);
-    HWND target = state.focus;
+    HWND target = focusState.focus;
     if (!target) {
         // Without a focus window the active window gets the keys, as system keys.
-        target = state.active;
+        target = focusState.active;
         sys = true;
     }
     if (!target || !IsReallyEnabled(target)) return;
     // Ctrl+Esc belongs to the system: the active window is asked for the task list.
     if (vk == VK_ESCAPE && down && control && !alt) {
-        if (state.active) PostMessage(state.active, WM_SYSCOMMAND, SC_TASKLIST, 0);
+        if (focusState.active) PostMessage(focusState.active, WM_SYSCOMMAND, SC_TASKLIST, 0);
         return;
     }
     WORD high = 0;
@@ -142,36 +143,34 @@ void HandleEvent(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     switch (event.kind) {
     case Kind::MouseMove:
-        state.cursor = ClipPoint(event.x, event.y);
+        inputState.cursor = ClipPoint(event.x, event.y);
         MouseInput(0, 0);
         break;
     case Kind::ButtonDown:
     case Kind::ButtonUp: {
         bool down = event.kind == Kind::ButtonDown;
-        state.cursor = ClipPoint(event.x, event.y);
+        inputState.cursor = ClipPoint(event.x, event.y);
         UINT vk = ButtonKey(event.button);
         if (down) {
-            if (!KeyDown(vk)) state.keys[vk] ^= 0x01;
-            state.keys[vk] |= 0x80;
+            if (!KeyDown(vk)) inputState.keys[vk] ^= 0x01;
+            inputState.keys[vk] |= 0x80;
         } else {
-            state.keys[vk] &= static_cast<uint8_t>(~0x80);
+            inputState.keys[vk] &= static_cast<uint8_t>(~0x80);
         }
         MouseInput(down ? 1 : 2, event.button);
         break;
     }
     case Kind::KeyDown:
-    case Kind::KeyUp:
-        KeyInput(event);
-        break;
+    case Kind::KeyUp: KeyInput(event); break;
     case Kind::Text:
         // A backend that reports the text of a key press as well as the key: the
         // character was already made from the key-down by TranslateMessage.
-        if (state.translatedSinceKeyUp > 0) {
-            --state.translatedSinceKeyUp;
+        if (inputState.translatedSinceKeyUp > 0) {
+            --inputState.translatedSinceKeyUp;
             break;
         }
-        if (state.focus && IsReallyEnabled(state.focus))
-            QueueInput(state.focus, WM_CHAR, static_cast<WPARAM>(static_cast<uint8_t>(event.ch)), MAKELONG(1, 0));
+        if (focusState.focus && IsReallyEnabled(focusState.focus))
+            QueueInput(focusState.focus, WM_CHAR, static_cast<WPARAM>(static_cast<uint8_t>(event.ch)), MAKELONG(1, 0));
         break;
     case Kind::WindowMoved: {
         Window* w = FindWindowPtr(event.hwnd);
@@ -181,7 +180,7 @@ void HandleEvent(const InputEvent& event) {
     }
     case Kind::CloseRequest: {
         Window* named = FindWindowPtr(event.hwnd);
-        HWND target = named && IsTopLevel(*named) ? event.hwnd : state.active;
+        HWND target = named && IsTopLevel(*named) ? event.hwnd : focusState.active;
         if (!target) {
             auto tops = TopLevelWindows();
             if (!tops.empty()) target = tops.front();
@@ -189,14 +188,12 @@ void HandleEvent(const InputEvent& event) {
         if (target) PostMessage(target, WM_SYSCOMMAND, SC_CLOSE, 0);
         break;
     }
-    case Kind::Quit:
-        PostQuitMessage(0);
-        break;
+    case Kind::Quit: PostQuitMessage(0); break;
     case Kind::Wheel:
         // The wheel goes where the keys go.
-        if (state.focus && IsReallyEnabled(state.focus))
-            QueueInput(state.focus, WM_MOUSEWHEEL, static_cast<WPARAM>(event.wheel),
-                       MAKELONG(static_cast<WORD>(state.cursor.x), static_cast<WORD>(state.cursor.y)));
+        if (focusState.focus && IsReallyEnabled(focusState.focus))
+            QueueInput(focusState.focus, WM_MOUSEWHEEL, static_cast<WPARAM>(event.wheel),
+                       MAKELONG(static_cast<WORD>(inputState.cursor.x), static_cast<WORD>(inputState.cursor.y)));
         break;
     }
 }
@@ -204,31 +201,31 @@ void HandleEvent(const InputEvent& event) {
 }  // namespace
 
 bool PollOneInput() {
-    if (state.polling || !state.started) return false;
-    if (state.syntheticMove) {
-        state.syntheticMove = false;
-        state.polling = true;
+    if (queueState.polling || !windowState.started) return false;
+    if (inputState.syntheticMove) {
+        inputState.syntheticMove = false;
+        queueState.polling = true;
         MouseInput(0, 0);
-        state.polling = false;
+        queueState.polling = false;
         return true;
     }
     Backend* backend = CurrentBackend();
     InputEvent event;
     if (!backend || !backend->PollInput(event)) return false;
-    state.polling = true;
+    queueState.polling = true;
     HandleEvent(event);
-    state.polling = false;
+    queueState.polling = false;
     return true;
 }
 
 void ForgetInputOf(HWND hwnd) {
-    if (state.lastClick.hwnd == hwnd) state.lastClick = ClickRecord{};
+    if (inputState.lastClick.hwnd == hwnd) inputState.lastClick = ClickRecord{};
 }
 
 void UpdateCursorVisibility() {
-    bool visible = state.cursorCount >= 0 && state.cursorShape != 0;
-    if (visible == state.cursorShown) return;
-    state.cursorShown = visible;
+    bool visible = inputState.cursorCount >= 0 && inputState.cursorShape != 0;
+    if (visible == inputState.cursorShown) return;
+    inputState.cursorShown = visible;
     if (Backend* backend = CurrentBackend()) backend->ShowCursor(visible);
 }
 
@@ -237,21 +234,17 @@ void UpdateCursorVisibility() {
 using namespace platform::user;
 
 HWND SetCapture(HWND hwnd) {
-    HWND previous = state.capture;
-    if (FindWindowPtr(hwnd) && hwnd != state.desktop) state.capture = hwnd;
+    HWND previous = inputState.capture;
+    if (FindWindowPtr(hwnd) && hwnd != windowState.desktop) inputState.capture = hwnd;
     return previous;
 }
 
-void ReleaseCapture() {
-    state.capture = 0;
-}
+void ReleaseCapture() { inputState.capture = 0; }
 
-HWND GetCapture() {
-    return state.capture;
-}
+HWND GetCapture() { return inputState.capture; }
 
 void GetCursorPos(POINT* point) {
-    if (point) *point = state.cursor;
+    if (point) *point = inputState.cursor;
 }
 
 void SetCursorPos(int16_t x, int16_t y) {
@@ -260,46 +253,44 @@ void SetCursorPos(int16_t x, int16_t y) {
         POINT real = backend->WarpCursor(to);
         to = ClipPoint(real.x, real.y);
     }
-    if (to.x == state.cursor.x && to.y == state.cursor.y) return;
-    state.cursor = to;
-    state.syntheticMove = true;
+    if (to.x == inputState.cursor.x && to.y == inputState.cursor.y) return;
+    inputState.cursor = to;
+    inputState.syntheticMove = true;
 }
 
 void ClipCursor(const RECT* rect) {
     if (!rect || IsRectEmpty(rect)) {
-        state.clipSet = false;
+        inputState.clipSet = false;
         return;
     }
-    state.clipSet = true;
-    state.clip = *rect;
-    POINT inside = ClipPoint(state.cursor.x, state.cursor.y);
-    if (inside.x != state.cursor.x || inside.y != state.cursor.y) SetCursorPos(inside.x, inside.y);
+    inputState.clipSet = true;
+    inputState.clip = *rect;
+    POINT inside = ClipPoint(inputState.cursor.x, inputState.cursor.y);
+    if (inside.x != inputState.cursor.x || inside.y != inputState.cursor.y) SetCursorPos(inside.x, inside.y);
 }
 
 void GetClipCursor(RECT* rect) {
     if (!rect) return;
-    *rect = state.clipSet ? state.clip : RECT{0, 0, state.screen.width, state.screen.height};
+    *rect = inputState.clipSet ? inputState.clip : RECT{0, 0, windowState.screen.width, windowState.screen.height};
 }
 
 HCURSOR SetCursor(HCURSOR cursor) {
-    HCURSOR previous = state.cursorShape;
-    state.cursorShape = cursor;
+    HCURSOR previous = inputState.cursorShape;
+    inputState.cursorShape = cursor;
     UpdateCursorVisibility();
     return previous;
 }
 
-HCURSOR GetCursor() {
-    return state.cursorShape;
-}
+HCURSOR GetCursor() { return inputState.cursorShape; }
 
 int16_t ShowCursor(BOOL show) {
-    state.cursorCount = static_cast<int16_t>(state.cursorCount + (show ? 1 : -1));
+    inputState.cursorCount = static_cast<int16_t>(inputState.cursorCount + (show ? 1 : -1));
     UpdateCursorVisibility();
-    return state.cursorCount;
+    return inputState.cursorCount;
 }
 
 int16_t GetKeyState(int16_t virtualKey) {
-    uint8_t k = state.keys[static_cast<uint8_t>(virtualKey)];
+    uint8_t k = inputState.keys[static_cast<uint8_t>(virtualKey)];
     return static_cast<int16_t>(((k & 0x80) ? 0x8000 : 0) | (k & 0x01));
 }
 
@@ -307,6 +298,4 @@ int16_t GetAsyncKeyState(int16_t virtualKey) {
     return static_cast<int16_t>(GetKeyState(virtualKey) & static_cast<int16_t>(0x8000));
 }
 
-UINT GetDoubleClickTime() {
-    return static_cast<UINT>(DoubleClickMillis);
-}
+UINT GetDoubleClickTime() { return static_cast<UINT>(DoubleClickMillis); }

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "user/user_state.h"
+#include "user/keymap.h"
 
 namespace platform::user {
 namespace {
@@ -15,12 +15,12 @@ struct SymbolKey {
 };
 
 constexpr SymbolKey SymbolKeys[] = {
-    {'0', '0', ')'}, {'1', '1', '!'}, {'2', '2', '@'}, {'3', '3', '#'}, {'4', '4', '$'},
-    {'5', '5', '%'}, {'6', '6', '^'}, {'7', '7', '&'}, {'8', '8', '*'}, {'9', '9', '('},
-    {VK_OEM_1, ';', ':'}, {VK_OEM_PLUS, '=', '+'}, {VK_OEM_COMMA, ',', '<'},
-    {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
-    {VK_OEM_3, '`', '~'}, {VK_OEM_4, '[', '{'}, {VK_OEM_5, '\\', '|'}, {VK_OEM_6, ']', '}'},
-    {VK_OEM_7, '\'', '"'}, {VK_SPACE, ' ', ' '},
+    {'0', '0', ')'},          {'1', '1', '!'},          {'2', '2', '@'},           {'3', '3', '#'},
+    {'4', '4', '$'},          {'5', '5', '%'},          {'6', '6', '^'},           {'7', '7', '&'},
+    {'8', '8', '*'},          {'9', '9', '('},          {VK_OEM_1, ';', ':'},      {VK_OEM_PLUS, '=', '+'},
+    {VK_OEM_COMMA, ',', '<'}, {VK_OEM_MINUS, '-', '_'}, {VK_OEM_PERIOD, '.', '>'}, {VK_OEM_2, '/', '?'},
+    {VK_OEM_3, '`', '~'},     {VK_OEM_4, '[', '{'},     {VK_OEM_5, '\\', '|'},     {VK_OEM_6, ']', '}'},
+    {VK_OEM_7, '\'', '"'},    {VK_SPACE, ' ', ' '},
 };
 
 struct NamedKey {
@@ -29,16 +29,21 @@ struct NamedKey {
 };
 
 constexpr NamedKey NamedKeys[] = {
-    {"enter", VK_RETURN}, {"return", VK_RETURN}, {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},
-    {"space", VK_SPACE}, {"tab", VK_TAB}, {"backspace", VK_BACK}, {"delete", VK_DELETE},
-    {"del", VK_DELETE}, {"insert", VK_INSERT}, {"ins", VK_INSERT}, {"home", VK_HOME},
-    {"end", VK_END}, {"pageup", VK_PRIOR}, {"pgup", VK_PRIOR}, {"pagedown", VK_NEXT},
-    {"pgdn", VK_NEXT}, {"left", VK_LEFT}, {"right", VK_RIGHT}, {"up", VK_UP}, {"down", VK_DOWN},
-    {"shift", VK_SHIFT}, {"ctrl", VK_CONTROL}, {"control", VK_CONTROL}, {"alt", VK_MENU},
-    {"menu", VK_MENU}, {"capslock", VK_CAPITAL}, {"pause", VK_PAUSE}, {"numlock", VK_NUMLOCK},
-    {"scrolllock", VK_SCROLL}, {"f1", VK_F1}, {"f2", VK_F2}, {"f3", VK_F3}, {"f4", VK_F4},
-    {"f5", VK_F5}, {"f6", VK_F6}, {"f7", VK_F7}, {"f8", VK_F8}, {"f9", VK_F9}, {"f10", VK_F10},
-    {"f11", VK_F11}, {"f12", VK_F12}, {"plus", VK_OEM_PLUS}, {"minus", VK_OEM_MINUS},
+    {"enter", VK_RETURN},   {"return", VK_RETURN},   {"escape", VK_ESCAPE},
+    {"esc", VK_ESCAPE},     {"space", VK_SPACE},     {"tab", VK_TAB},
+    {"backspace", VK_BACK}, {"delete", VK_DELETE},   {"del", VK_DELETE},
+    {"insert", VK_INSERT},  {"ins", VK_INSERT},      {"home", VK_HOME},
+    {"end", VK_END},        {"pageup", VK_PRIOR},    {"pgup", VK_PRIOR},
+    {"pagedown", VK_NEXT},  {"pgdn", VK_NEXT},       {"left", VK_LEFT},
+    {"right", VK_RIGHT},    {"up", VK_UP},           {"down", VK_DOWN},
+    {"shift", VK_SHIFT},    {"ctrl", VK_CONTROL},    {"control", VK_CONTROL},
+    {"alt", VK_MENU},       {"menu", VK_MENU},       {"capslock", VK_CAPITAL},
+    {"pause", VK_PAUSE},    {"numlock", VK_NUMLOCK}, {"scrolllock", VK_SCROLL},
+    {"f1", VK_F1},          {"f2", VK_F2},           {"f3", VK_F3},
+    {"f4", VK_F4},          {"f5", VK_F5},           {"f6", VK_F6},
+    {"f7", VK_F7},          {"f8", VK_F8},           {"f9", VK_F9},
+    {"f10", VK_F10},        {"f11", VK_F11},         {"f12", VK_F12},
+    {"plus", VK_OEM_PLUS},  {"minus", VK_OEM_MINUS},
 };
 
 }  // namespace

@@ -1,6 +1,9 @@
 // The system menu's command states.
-#include "user/user_state.h"
+#include <algorithm>
+
+#include "user/menu_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 
 namespace platform::user {
 namespace {
@@ -9,7 +12,7 @@ constexpr UINT StandardItems[] = {SC_RESTORE, SC_MOVE, SC_SIZE, SC_MINIMIZE, SC_
 constexpr UINT StateBits = MF_GRAYED | MF_DISABLED;
 
 SystemMenu* FindMenu(HMENU menu) {
-    for (SystemMenu& m : state.systemMenus)
+    for (SystemMenu& m : menuState.systemMenus)
         if (m.handle == menu) return &m;
     return nullptr;
 }
@@ -24,14 +27,14 @@ std::pair<UINT, UINT>* FindItem(SystemMenu& menu, UINT item, UINT flags) {
 }  // namespace
 
 bool IsCloseGrayed(HWND hwnd) {
-    for (SystemMenu& m : state.systemMenus)
+    for (SystemMenu& m : menuState.systemMenus)
         if (m.hwnd == hwnd)
             if (auto* item = FindItem(m, SC_CLOSE, MF_BYCOMMAND)) return (item->second & StateBits) != 0;
     return false;
 }
 
 void ForgetSystemMenu(HWND hwnd) {
-    auto& list = state.systemMenus;
+    auto& list = menuState.systemMenus;
     list.erase(std::remove_if(list.begin(), list.end(), [hwnd](const SystemMenu& m) { return m.hwnd == hwnd; }),
                list.end());
 }
@@ -42,20 +45,20 @@ using namespace platform::user;
 
 HMENU GetSystemMenu(HWND hwnd, BOOL revert) {
     Window* w = FindWindowPtr(hwnd);
-    if (!w || hwnd == state.desktop) return 0;
+    if (!w || hwnd == windowState.desktop) return 0;
     if (revert) {
         ForgetSystemMenu(hwnd);
         return 0;
     }
     if (!(w->style & WS_SYSMENU)) return 0;
-    for (SystemMenu& m : state.systemMenus)
+    for (SystemMenu& m : menuState.systemMenus)
         if (m.hwnd == hwnd) return m.handle;
-    if (state.nextMenu == 0xFFF0) return 0;
+    if (menuState.nextMenu == 0xFFF0) return 0;
     SystemMenu menu;
-    menu.handle = state.nextMenu++;
+    menu.handle = menuState.nextMenu++;
     menu.hwnd = hwnd;
     for (UINT item : StandardItems) menu.items.emplace_back(item, MF_ENABLED);
-    state.systemMenus.push_back(menu);
+    menuState.systemMenus.push_back(menu);
     return menu.handle;
 }
 

@@ -1,14 +1,19 @@
 // The message queue and loop: posted messages, sent messages, retrieval in the
 // platform's order (posted, input, quit, paint, timer), waiting in virtual time,
 // translation of keys into characters, dispatching and registered messages.
+#include <algorithm>
 #include <cstring>
 
 #include "core/core_internal.h"
 #include "platform/clock.h"
 #include "platform/platform.h"
 #include "platform/start_trace.h"
-#include "user/user_state.h"
+#include "user/input_state.h"
+#include "user/keymap.h"
+#include "user/queue_state.h"
+#include "user/timer_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 #include "win16/kernel.h"
 
 namespace platform::user {
@@ -34,7 +39,7 @@ bool TakeFrom(std::deque<MSG>& queue, MSG& msg, HWND hwnd, UINT first, UINT last
 }
 
 MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return MSG{hwnd, message, wParam, lParam, MessageTime(), state.cursor};
+    return MSG{hwnd, message, wParam, lParam, MessageTime(), inputState.cursor};
 }
 
 // The loop cannot go on: nothing can ever arrive. WM_QUIT ends it, whatever the
@@ -42,20 +47,16 @@ MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 void EndStuckRun() {
     if (!core::HasRunError())
         core::SetRunError("the message loop would wait forever: no timer is set and no scripted input remains");
-    state.quitPending = true;
-    state.quitForced = true;
-    state.quitCode = static_cast<int16_t>(RunErrorQuitCode);
+    queueState.quitPending = true;
+    queueState.quitForced = true;
+    queueState.quitCode = static_cast<int16_t>(RunErrorQuitCode);
 }
 
 }  // namespace
 
-uint64_t ClockMillis() {
-    return CurrentClock().Milliseconds();
-}
+uint64_t ClockMillis() { return CurrentClock().Milliseconds(); }
 
-DWORD MessageTime() {
-    return GetTickCount();
-}
+DWORD MessageTime() { return GetTickCount(); }
 
 bool FilterMatches(const MSG& msg, HWND hwnd, UINT first, UINT last) {
     return (hwnd == 0 || msg.hwnd == hwnd) && InRange(msg.message, first, last);
@@ -63,21 +64,23 @@ bool FilterMatches(const MSG& msg, HWND hwnd, UINT first, UINT last) {
 
 void PurgeMessagesFor(HWND hwnd) {
     auto gone = [hwnd](const MSG& m) { return m.hwnd == hwnd; };
-    state.posted.erase(std::remove_if(state.posted.begin(), state.posted.end(), gone), state.posted.end());
-    state.input.erase(std::remove_if(state.input.begin(), state.input.end(), gone), state.input.end());
+    queueState.posted.erase(std::remove_if(queueState.posted.begin(), queueState.posted.end(), gone),
+                            queueState.posted.end());
+    queueState.input.erase(std::remove_if(queueState.input.begin(), queueState.input.end(), gone),
+                           queueState.input.end());
 }
 
 bool TakeMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove) {
-    if (!state.started) return false;
+    if (!windowState.started) return false;
     for (;;) {
-        if (TakeFrom(state.posted, msg, hwnd, first, last, remove)) break;
-        if (TakeFrom(state.input, msg, hwnd, first, last, remove)) break;
+        if (TakeFrom(queueState.posted, msg, hwnd, first, last, remove)) break;
+        if (TakeFrom(queueState.input, msg, hwnd, first, last, remove)) break;
         if (PollOneInput()) continue;
-        if (state.quitPending && (state.quitForced || InRange(WM_QUIT, first, last))) {
-            msg = MakeMessage(0, WM_QUIT, static_cast<WPARAM>(state.quitCode), 0);
+        if (queueState.quitPending && (queueState.quitForced || InRange(WM_QUIT, first, last))) {
+            msg = MakeMessage(0, WM_QUIT, static_cast<WPARAM>(queueState.quitCode), 0);
             if (remove) {
-                state.quitPending = false;
-                state.quitForced = false;
+                queueState.quitPending = false;
+                queueState.quitForced = false;
             }
             break;
         }
@@ -94,7 +97,7 @@ bool TakeMessage(MSG& msg, HWND hwnd, UINT first, UINT last, bool remove) {
         ReportTopLevelWindows();
         return false;
     }
-    if (remove) state.lastMessage = msg;
+    if (remove) queueState.lastMessage = msg;
     return true;
 }
 
@@ -115,14 +118,14 @@ void WaitForMessages(HWND hwnd, UINT first, UINT last) {
 using namespace platform::user;
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!state.started) return FALSE;
+    if (!windowState.started) return FALSE;
     if (hwnd == HWND_BROADCAST) {
         for (HWND top : TopLevelWindows()) PostMessage(top, message, wParam, lParam);
         return TRUE;
     }
     if (hwnd != 0 && !FindWindowPtr(hwnd)) return FALSE;
-    if (state.posted.size() >= MaxPostedMessages) return FALSE;
-    state.posted.push_back(MakeMessage(hwnd, message, wParam, lParam));
+    if (queueState.posted.size() >= MaxPostedMessages) return FALSE;
+    queueState.posted.push_back(MakeMessage(hwnd, message, wParam, lParam));
     return TRUE;
 }
 
@@ -140,7 +143,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT first, UINT last) {
     if (!msg) return FALSE;
-    if (!state.started) {
+    if (!windowState.started) {
         // No platform, no messages ever: the loop ends at once.
         if (!platform::core::HasRunError()) platform::core::SetRunError("the platform is not running");
         *msg = MSG{0, WM_QUIT, platform::RunErrorQuitCode, 0, 0, {}};
@@ -162,15 +165,15 @@ void WaitMessage() {
 
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
-    bool shift = (state.keys[VK_SHIFT] & 0x80) != 0;
-    bool control = (state.keys[VK_CONTROL] & 0x80) != 0;
-    bool caps = (state.keys[VK_CAPITAL] & 0x01) != 0;
+    bool shift = (inputState.keys[VK_SHIFT] & 0x80) != 0;
+    bool control = (inputState.keys[VK_CONTROL] & 0x80) != 0;
+    bool caps = (inputState.keys[VK_CAPITAL] & 0x01) != 0;
     char c = CharFromKey(msg->wParam, shift, caps, control);
     if (c == '\0') return FALSE;
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
-    ++state.translatedSinceKeyUp;
-    state.posted.push_back(MSG{msg->hwnd, charMessage, static_cast<WPARAM>(static_cast<uint8_t>(c)),
-                               msg->lParam, msg->time, msg->pt});
+    ++inputState.translatedSinceKeyUp;
+    queueState.posted.push_back(
+        MSG{msg->hwnd, charMessage, static_cast<WPARAM>(static_cast<uint8_t>(c)), msg->lParam, msg->time, msg->pt});
     return TRUE;
 }
 
@@ -206,13 +209,13 @@ LRESULT DispatchMessage(const MSG* msg) {
 }
 
 void PostQuitMessage(int16_t exitCode) {
-    state.quitPending = true;
-    state.quitCode = exitCode;
+    queueState.quitPending = true;
+    queueState.quitCode = exitCode;
 }
 
 UINT RegisterWindowMessage(LPCSTR text) {
     if (!text || IS_INTRESOURCE(text) || text[0] == '\0') return 0;
-    auto& list = state.registeredMessages;
+    auto& list = queueState.registeredMessages;
     for (size_t i = 0; i < list.size(); ++i)
         if (lstrcmpi(list[i].c_str(), text) == 0) return static_cast<UINT>(FirstRegisteredMessage + i);
     if (list.size() > 0xFFFFu - FirstRegisteredMessage) return 0;
@@ -221,20 +224,16 @@ UINT RegisterWindowMessage(LPCSTR text) {
 }
 
 // Messages sent from another task; with one task there are none.
-BOOL InSendMessage() {
-    return FALSE;
-}
+BOOL InSendMessage() { return FALSE; }
 
 DWORD GetMessagePos() {
-    return static_cast<DWORD>(MAKELONG(static_cast<WORD>(state.lastMessage.pt.x),
-                                       static_cast<WORD>(state.lastMessage.pt.y)));
+    return static_cast<DWORD>(
+        MAKELONG(static_cast<WORD>(queueState.lastMessage.pt.x), static_cast<WORD>(queueState.lastMessage.pt.y)));
 }
 
-LONG GetMessageTime() {
-    return static_cast<LONG>(state.lastMessage.time);
-}
+LONG GetMessageTime() { return static_cast<LONG>(queueState.lastMessage.time); }
 
 BOOL GetInputState() {
-    if (state.input.empty()) PollOneInput();
-    return state.input.empty() ? FALSE : TRUE;
+    if (queueState.input.empty()) PollOneInput();
+    return queueState.input.empty() ? FALSE : TRUE;
 }

@@ -1,11 +1,14 @@
 // Message boxes: a dialog made in memory from the style's buttons and icon, sized
 // to its word-wrapped text and centred on its owner (the screen without one), run
 // by the dialog manager's modal loop with MSGF_MESSAGEBOX.
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "user/dialog_internal.h"
+#include "user/menu_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 #include "win16/gdi.h"
 
 namespace platform::user {
@@ -54,9 +57,7 @@ size_t DefaultIndex(UINT style, size_t count) {
 }
 
 // The box's style rides in DWL_USER, so the procedure needs no state of its own.
-UINT StyleOfBox(HWND box) {
-    return static_cast<UINT>(GetWindowLong(box, DWL_USER));
-}
+UINT StyleOfBox(HWND box) { return static_cast<UINT>(GetWindowLong(box, DWL_USER)); }
 
 BOOL MESSAGEBOXPROC(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -85,8 +86,7 @@ BOOL MESSAGEBOXPROC(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
             if (b.id == id) EndDialog(box, id);
         return TRUE;
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -96,7 +96,7 @@ BOOL MESSAGEBOXPROC(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
 using namespace platform::user;
 
 int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
-    if (!state.started) return 0;
+    if (!windowState.started) return 0;
     if (owner && !IsWindow(owner)) owner = 0;
     std::string body = text && !IS_INTRESOURCE(text) ? text : "";
     std::string title = caption && !IS_INTRESOURCE(caption) ? caption : "Error";
@@ -115,7 +115,7 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     bool icon = IconOf(style) != nullptr;
     int16_t iconSize = GetSystemMetrics(SM_CXICON);
     int16_t textLeft = static_cast<int16_t>(margin + (icon ? iconSize + margin : 0));
-    POINT extent = MeasureWrappedText(font, body.c_str(), static_cast<int16_t>(state.screen.width * 5 / 8));
+    POINT extent = MeasureWrappedText(font, body.c_str(), static_cast<int16_t>(windowState.screen.width * 5 / 8));
     int16_t content = std::max<int16_t>(extent.y, icon ? iconSize : 0);
     int16_t textTop = static_cast<int16_t>(margin + (content - extent.y) / 2);
     auto count = static_cast<int16_t>(layout.buttons.size());
@@ -145,9 +145,10 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     if (style & MB_SYSTEMMODAL) boxStyle |= DS_SYSMODAL;
     RECT frame{0, 0, clientWidth, clientHeight};
     AdjustWindowRectEx(&frame, boxStyle, FALSE, WS_EX_DLGMODALFRAME);
-    RECT around{0, 0, state.screen.width, state.screen.height};
+    RECT around{0, 0, windowState.screen.width, windowState.screen.height};
     if (owner && IsWindowVisible(owner)) GetWindowRect(TopLevelOf(owner), &around);
-    int16_t width = static_cast<int16_t>(frame.right - frame.left), height = static_cast<int16_t>(frame.bottom - frame.top);
+    int16_t width = static_cast<int16_t>(frame.right - frame.left),
+            height = static_cast<int16_t>(frame.bottom - frame.top);
     int16_t left = static_cast<int16_t>((around.left + around.right) / 2 - width / 2);
     int16_t top = static_cast<int16_t>((around.top + around.bottom) / 2 - height / 2);
 
@@ -160,8 +161,8 @@ int16_t MessageBox(HWND owner, LPCSTR text, LPCSTR caption, UINT style) {
     t.caption = title.c_str();
     t.items = items.data();
     t.itemCount = static_cast<uint16_t>(items.size());
-    HWND box = CreateDialogFromTemplate(t, 0, owner, MESSAGEBOXPROC, static_cast<LPARAM>(style), true, true,
-                                        MSGF_MESSAGEBOX);
+    HWND box =
+        CreateDialogFromTemplate(t, 0, owner, MESSAGEBOXPROC, static_cast<LPARAM>(style), true, true, MSGF_MESSAGEBOX);
     if (!box) return 0;
     return RunModalLoop(box);
 }

@@ -2,16 +2,20 @@
 // system-menu box and Alt+Space opening the system menu, moving by the keyboard,
 // and the system commands (Close, switching windows, the task list, hot keys) that
 // DefWindowProc carries out when the window's own procedure leaves them.
+#include <algorithm>
+
+#include "user/input_state.h"
+#include "user/menu_state.h"
 #include "user/nonclient_internal.h"
-#include "user/user_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 #include "win16/gdi.h"
 
 namespace platform::user {
 namespace {
 
 constexpr int16_t KeyboardMoveStep = 8;
-constexpr int16_t KeepVisible = 16;   // pixels of a moved window that stay on the screen
+constexpr int16_t KeepVisible = 16;  // pixels of a moved window that stay on the screen
 
 bool ShiftDown() { return GetKeyState(VK_SHIFT) < 0; }
 bool ControlDown() { return GetKeyState(VK_CONTROL) < 0; }
@@ -26,8 +30,9 @@ void MoveTo(HWND hwnd, int16_t x, int16_t y) {
     RECT r;
     GetWindowRect(hwnd, &r);
     int16_t width = static_cast<int16_t>(r.right - r.left);
-    x = std::clamp<int16_t>(x, static_cast<int16_t>(KeepVisible - width), static_cast<int16_t>(state.screen.width - KeepVisible));
-    y = std::clamp<int16_t>(y, 0, static_cast<int16_t>(state.screen.height - KeepVisible));
+    x = std::clamp<int16_t>(x, static_cast<int16_t>(KeepVisible - width),
+                            static_cast<int16_t>(windowState.screen.width - KeepVisible));
+    y = std::clamp<int16_t>(y, 0, static_cast<int16_t>(windowState.screen.height - KeepVisible));
     if (x != r.left || y != r.top) SetWindowPos(hwnd, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -36,7 +41,7 @@ void MoveTo(HWND hwnd, int16_t x, int16_t y) {
 void MoveLoop(HWND hwnd, bool byMouse) {
     RECT start;
     GetWindowRect(hwnd, &start);
-    POINT anchor = state.cursor;
+    POINT anchor = inputState.cursor;
     POINT at{start.left, start.top};
     SetCapture(hwnd);
     bool cancel = false;
@@ -51,8 +56,8 @@ void MoveLoop(HWND hwnd, bool byMouse) {
         case WM_MOUSEMOVE:
         case WM_NCMOUSEMOVE:
             if (byMouse) {
-                at = POINT{static_cast<int16_t>(start.left + state.cursor.x - anchor.x),
-                           static_cast<int16_t>(start.top + state.cursor.y - anchor.y)};
+                at = POINT{static_cast<int16_t>(start.left + inputState.cursor.x - anchor.x),
+                           static_cast<int16_t>(start.top + inputState.cursor.y - anchor.y)};
                 MoveTo(hwnd, at.x, at.y);
             }
             break;
@@ -78,15 +83,14 @@ void MoveLoop(HWND hwnd, bool byMouse) {
         case WM_KEYUP:
         case WM_SYSKEYUP:
         case WM_CHAR:
-        case WM_SYSCHAR:
-            break;
+        case WM_SYSCHAR: break;
         default:
             TranslateMessage(&msg);
             DispatchMessage(&msg);
             break;
         }
     }
-    if (state.capture == hwnd) ReleaseCapture();
+    if (inputState.capture == hwnd) ReleaseCapture();
     if (cancel && IsWindow(hwnd)) MoveTo(hwnd, start.left, start.top);
 }
 
@@ -109,26 +113,17 @@ LRESULT NonClientButtonDown(HWND hwnd, WPARAM hit, LPARAM lParam) {
     HWND top = TopLevelOf(hwnd);
     if (!top) return 0;
     switch (static_cast<int16_t>(hit)) {
-    case HTCAPTION:
-        SendMessage(top, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
-        return 0;
-    case HTSYSMENU:
-        SendMessage(top, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam);
-        return 0;
-    default:
-        return 0;
+    case HTCAPTION: SendMessage(top, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam); return 0;
+    case HTSYSMENU: SendMessage(top, WM_SYSCOMMAND, SC_MOUSEMENU | HTSYSMENU, lParam); return 0;
+    default: return 0;
     }
 }
 
 LRESULT SystemCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     UINT command = wParam & 0xFFF0;
     switch (command) {
-    case SC_CLOSE:
-        SendMessage(hwnd, WM_CLOSE, 0, 0);
-        return 0;
-    case SC_MOVE:
-        MoveLoop(hwnd, (wParam & 0x000F) == static_cast<WPARAM>(HTCAPTION));
-        return 0;
+    case SC_CLOSE: SendMessage(hwnd, WM_CLOSE, 0, 0); return 0;
+    case SC_MOVE: MoveLoop(hwnd, (wParam & 0x000F) == static_cast<WPARAM>(HTCAPTION)); return 0;
     case SC_MOUSEMENU:
     case SC_KEYMENU: {
         // Alt+Space and a click on the box open the system menu; other letters
@@ -139,9 +134,7 @@ LRESULT SystemCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case SC_NEXTWINDOW:
-    case SC_PREVWINDOW:
-        SwitchWindow(hwnd, command == SC_PREVWINDOW);
-        return 0;
+    case SC_PREVWINDOW: SwitchWindow(hwnd, command == SC_PREVWINDOW); return 0;
     case SC_HOTKEY:
         // lParam names the window the hot key activates.
         if (CanBeSwitchedTo(static_cast<HWND>(lParam))) SetActiveWindow(static_cast<HWND>(lParam));
@@ -149,14 +142,13 @@ LRESULT SystemCommand(HWND hwnd, WPARAM wParam, LPARAM lParam) {
     case SC_TASKLIST:
         // There is no task list to show.
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
 LRESULT SystemKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     HWND top = TopLevelOf(hwnd);
-    if (!top || top == state.desktop) return 0;
+    if (!top || top == windowState.desktop) return 0;
     bool alt = (HIWORD(lParam) & 0x2000) != 0;
     bool repeat = (HIWORD(lParam) & 0x4000) != 0;
     switch (message) {
@@ -177,8 +169,7 @@ LRESULT SystemKey(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             if (w && (w->style & WS_SYSMENU)) SendMessage(top, WM_SYSCOMMAND, SC_KEYMENU, ' ');
         }
         return 0;
-    default:
-        return 0;
+    default: return 0;
     }
 }
 

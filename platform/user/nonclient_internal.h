@@ -2,6 +2,7 @@
 // system-menu popup (sysmenu_popup.cpp).
 #pragma once
 
+#include "user/menu_state.h"
 #include "win16/user.h"
 
 namespace platform::user {

@@ -1,8 +1,8 @@
 // Invalid areas: each window keeps the bounding rectangle of what needs painting
 // (client coordinates) and whether it must be erased first; WM_PAINT is made from
 // it when the queue is otherwise empty.
-#include "user/user_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 
 namespace platform::user {
 namespace {
@@ -58,7 +58,7 @@ void AddUpdate(Window& w, const RECT& clientRect, bool erase) {
 
 void InvalidateScreenArea(const RECT& screenRect, HWND except) {
     std::vector<HWND> all;
-    std::vector<HWND> pending{state.desktop};
+    std::vector<HWND> pending{windowState.desktop};
     while (!pending.empty()) {
         HWND h = pending.back();
         pending.pop_back();
@@ -84,8 +84,10 @@ void InvalidateScreenArea(const RECT& screenRect, HWND except) {
         for (const RECT& v : visible) {
             RECT part;
             if (!IntersectRect(&part, &v, &screenRect)) continue;
-            if (any) UnionRect(&hit, &hit, &part);
-            else hit = part;
+            if (any)
+                UnionRect(&hit, &hit, &part);
+            else
+                hit = part;
             any = true;
         }
         if (!any) continue;
@@ -95,12 +97,10 @@ void InvalidateScreenArea(const RECT& screenRect, HWND except) {
     }
 }
 
-void InvalidateSubtree(HWND hwnd) {
-    InvalidateTree(hwnd);
-}
+void InvalidateSubtree(HWND hwnd) { InvalidateTree(hwnd); }
 
 HWND NextWindowToPaint(HWND filter) {
-    Window* desktop = FindWindowPtr(state.desktop);
+    Window* desktop = FindWindowPtr(windowState.desktop);
     if (!desktop) return 0;
     for (HWND top : desktop->children)
         if (HWND found = FirstToPaint(top, filter)) return found;
@@ -108,23 +108,23 @@ HWND NextWindowToPaint(HWND filter) {
 }
 
 void PaintDesktopIfNeeded() {
-    Window* desktop = FindWindowPtr(state.desktop);
+    Window* desktop = FindWindowPtr(windowState.desktop);
     if (!desktop || !desktop->hasUpdate) return;
     desktop->updateTaken = false;
-    SendMessage(state.desktop, WM_PAINT, 0, 0);
-    desktop = FindWindowPtr(state.desktop);
+    SendMessage(windowState.desktop, WM_PAINT, 0, 0);
+    desktop = FindWindowPtr(windowState.desktop);
     if (desktop && !desktop->updateTaken) desktop->hasUpdate = false;
 }
 
 bool HasFrame(const Window& w) {
-    if (w.handle == state.desktop) return false;
+    if (w.handle == windowState.desktop) return false;
     RECT in = NonClientInsets(w.style, w.exStyle);
     return in.left || in.top || in.right || in.bottom;
 }
 
 void PaintFramesIfNeeded() {
     std::vector<HWND> pending;
-    for (auto& [h, w] : state.windows)
+    for (auto& [h, w] : windowState.windows)
         if (w->frameUpdate) pending.push_back(h);
     for (HWND h : pending) {
         Window* w = FindWindowPtr(h);
@@ -153,7 +153,7 @@ using namespace platform::user;
 
 void InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     if (hwnd == 0) {
-        InvalidateTree(state.desktop);
+        InvalidateTree(windowState.desktop);
         return;
     }
     Window* w = FindWindowPtr(hwnd);

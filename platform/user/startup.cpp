@@ -2,9 +2,18 @@
 // and a clean slate for the next run.
 #include "user/controls.h"
 #include "user/dialog_internal.h"
+#include "user/dialog_state.h"
+#include "user/focus_state.h"
+#include "user/hook_state.h"
+#include "user/icon_state.h"
+#include "user/input_state.h"
+#include "user/menu_state.h"
 #include "user/nonclient_internal.h"
-#include "user/user_state.h"
+#include "user/queue_state.h"
+#include "user/test_switches.h"
+#include "user/timer_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 #include "win16/gdi.h"
 
 namespace platform::user {
@@ -13,20 +22,29 @@ namespace {
 constexpr char DesktopClassName[] = "#32769";
 constexpr HWND DesktopHandle = 0x0010;
 
+// Every state of the window system but the test switches back to its start.
+void ResetStates() {
+    windowState = WindowState{};
+    queueState = QueueState{};
+    timerState = TimerState{};
+    inputState = InputState{};
+    focusState = FocusState{};
+    hookState = HookState{};
+    iconState = IconState{};
+    menuState = MenuState{};
+    dialogState = DialogState{};
+}
+
 }  // namespace
 
 void Startup(const ScreenSpec& screen) {
     // Test switches set before the platform starts stay set; Shutdown clears them.
-    HMODULE penWindows = state.penWindows;
-    int failSetTimerIn = state.failSetTimerIn;
-    state = UserState{};
-    state.penWindows = penWindows;
-    state.failSetTimerIn = failSetTimerIn;
-    state.started = true;
-    state.screen = screen;
+    ResetStates();
+    windowState.started = true;
+    windowState.screen = screen;
 
     auto cls = std::make_unique<WindowClass>();
-    cls->atom = state.nextAtom++;
+    cls->atom = windowState.nextAtom++;
     cls->name = DesktopClassName;
     cls->proc = DefWindowProc;
     cls->background = static_cast<HBRUSH>(COLOR_BACKGROUND + 1);
@@ -37,12 +55,12 @@ void Startup(const ScreenSpec& screen) {
     desktop->proc = DefWindowProc;
     desktop->style = WS_VISIBLE | WS_CLIPCHILDREN;
     desktop->rect = RECT{0, 0, screen.width, screen.height};
-    state.classes.push_back(std::move(cls));
-    state.windows[DesktopHandle] = std::move(desktop);
-    state.desktop = DesktopHandle;
+    windowState.classes.push_back(std::move(cls));
+    windowState.windows[DesktopHandle] = std::move(desktop);
+    windowState.desktop = DesktopHandle;
 
-    state.cursor = POINT{static_cast<int16_t>(screen.width / 2), static_cast<int16_t>(screen.height / 2)};
-    state.cursorShape = LoadCursor(0, IDC_ARROW());
+    inputState.cursor = POINT{static_cast<int16_t>(screen.width / 2), static_cast<int16_t>(screen.height / 2)};
+    inputState.cursorShape = LoadCursor(0, IDC_ARROW());
     ResetCaret();
     RegisterControlClasses();
     RegisterDialogClass();
@@ -51,7 +69,7 @@ void Startup(const ScreenSpec& screen) {
 }
 
 void Shutdown() {
-    if (state.started) {
+    if (windowState.started) {
         // Every window gets its WM_DESTROY, as at the end of a session.
         for (int rounds = 0; rounds < 64; ++rounds) {
             std::vector<HWND> tops = TopLevelWindows();
@@ -61,10 +79,8 @@ void Shutdown() {
     }
     ResetHooks();
     ResetCaret();
-    // The help calls of the run stay readable until the next start.
-    std::vector<platform::testing::HelpCall> helpCalls = std::move(state.helpCalls);
-    state = UserState{};
-    state.helpCalls = std::move(helpCalls);
+    ResetStates();
+    testSwitches = TestSwitches{};
 }
 
 }  // namespace platform::user

@@ -1,10 +1,9 @@
 // The STATIC class: text (word-wrapped, centred, right-aligned, single-line),
 // icons, and filled or framed rectangles in the colours of the scheme.
-#include <map>
 #include <string>
 
+#include "user/control_state.h"
 #include "user/controls.h"
-#include "user/user_state.h"
 
 namespace platform::user {
 namespace {
@@ -14,14 +13,10 @@ struct Static {
     HFONT font{0};
 };
 
-struct StaticTable {
-    std::map<HWND, Static> statics;
-};
-StaticTable staticTable;
+ControlStates<Static> staticStates;
 
-Static& Of(HWND hwnd) { return staticTable.statics[hwnd]; }
+Static& Of(HWND hwnd) { return staticStates.Of(hwnd); }
 
-DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 UINT Kind(HWND hwnd) { return static_cast<UINT>(StyleOf(hwnd) & SS_TYPEMASK); }
 
 // How each text kind lays out its text.
@@ -39,8 +34,10 @@ UINT TextFormat(UINT kind) {
 // The colour a rectangle or frame kind paints with.
 int16_t RectColor(UINT kind) {
     switch (kind) {
-    case SS_BLACKRECT: case SS_BLACKFRAME: return COLOR_WINDOWFRAME;
-    case SS_GRAYRECT: case SS_GRAYFRAME: return COLOR_BACKGROUND;
+    case SS_BLACKRECT:
+    case SS_BLACKFRAME: return COLOR_WINDOWFRAME;
+    case SS_GRAYRECT:
+    case SS_GRAYFRAME: return COLOR_BACKGROUND;
     default: return COLOR_WINDOW;
     }
 }
@@ -70,12 +67,12 @@ void Paint(HWND hwnd, HDC hdc) {
         FillRect(hdc, &c, ControlColors(hwnd, hdc, CTLCOLOR_STATIC));
         if (Of(hwnd).icon) DrawIcon(hdc, 0, 0, Of(hwnd).icon);
         break;
-    case SS_BLACKRECT: case SS_GRAYRECT: case SS_WHITERECT:
-        FillRect(hdc, &c, static_cast<HBRUSH>(RectColor(kind) + 1));
-        break;
-    case SS_BLACKFRAME: case SS_GRAYFRAME: case SS_WHITEFRAME:
-        FrameRect(hdc, &c, static_cast<HBRUSH>(RectColor(kind) + 1));
-        break;
+    case SS_BLACKRECT:
+    case SS_GRAYRECT:
+    case SS_WHITERECT: FillRect(hdc, &c, static_cast<HBRUSH>(RectColor(kind) + 1)); break;
+    case SS_BLACKFRAME:
+    case SS_GRAYFRAME:
+    case SS_WHITEFRAME: FrameRect(hdc, &c, static_cast<HBRUSH>(RectColor(kind) + 1)); break;
     case SS_USERITEM: break;
     default: PaintText(hwnd, hdc, kind); break;
     }
@@ -103,7 +100,7 @@ HICON SetIcon(HWND hwnd, HICON icon) {
 }
 
 LRESULT Create(HWND hwnd, LPARAM lParam) {
-    Of(hwnd) = Static{};
+    staticStates.Start(hwnd);
     if (Kind(hwnd) != SS_ICON) return 0;
     // The text of an icon control names its icon in the module: "#100" or a name.
     auto* cs = reinterpret_cast<const CREATESTRUCT*>(lParam);
@@ -124,9 +121,10 @@ LRESULT Create(HWND hwnd, LPARAM lParam) {
 }
 
 LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_CREATE && !staticStates.Find(hwnd)) return DefWindowProc(hwnd, message, wParam, lParam);
     switch (message) {
     case WM_CREATE: return Create(hwnd, lParam);
-    case WM_NCDESTROY: staticTable.statics.erase(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_NCDESTROY: staticStates.Forget(hwnd); return DefWindowProc(hwnd, message, wParam, lParam);
     case WM_PAINT: PaintControl(hwnd, Paint); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_STATIC;
@@ -137,10 +135,7 @@ LRESULT StaticProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         if (Kind(hwnd) != SS_ICON) RepaintNow(hwnd);
         return r;
     }
-    case WM_SETFONT:
-        Of(hwnd).font = static_cast<HFONT>(wParam);
-        if (LOWORD(lParam)) RepaintNow(hwnd);
-        return 0;
+    case WM_SETFONT: SetControlFont(hwnd, Of(hwnd).font, wParam, lParam); return 0;
     case WM_GETFONT: return Of(hwnd).font;
     case STM_SETICON: return SetIcon(hwnd, static_cast<HICON>(wParam));
     case STM_GETICON: return Of(hwnd).icon;

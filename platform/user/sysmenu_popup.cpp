@@ -2,21 +2,24 @@
 // dialogs, the full list for other windows, greyed as EnableMenuItem left them,
 // chosen by mouse, arrows and Enter, or the items' letters. Its loop calls the
 // message-filter hook with MSGF_MENU.
+#include <algorithm>
 #include <cctype>
 #include <string>
 #include <vector>
 
+#include "user/input_state.h"
+#include "user/menu_state.h"
 #include "user/nonclient_internal.h"
-#include "user/user_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 #include "win16/gdi.h"
 
 namespace platform::user {
 namespace {
 
-constexpr int16_t ItemPadding = 2;    // above and below each item's text
-constexpr int16_t TextIndent = 16;    // left of the item text
-constexpr int16_t AccelGap = 24;      // between the text and its key
+constexpr int16_t ItemPadding = 2;  // above and below each item's text
+constexpr int16_t TextIndent = 16;  // left of the item text
+constexpr int16_t AccelGap = 24;    // between the text and its key
 constexpr int16_t SeparatorHeight = 8;
 
 std::vector<MenuPopupItem> ItemsFor(HWND hwnd) {
@@ -24,7 +27,8 @@ std::vector<MenuPopupItem> ItemsFor(HWND hwnd) {
     std::vector<MenuPopupItem> items;
     bool dialog = w && ((w->exStyle & WS_EX_DLGMODALFRAME) || !(w->style & WS_THICKFRAME));
     if (dialog) {
-        items = {{SC_MOVE, "&Move", ""}, {SC_CLOSE, "&Close", "Alt+F4"}, {0}, {SC_TASKLIST, "S&witch To...", "Ctrl+Esc"}};
+        items = {
+            {SC_MOVE, "&Move", ""}, {SC_CLOSE, "&Close", "Alt+F4"}, {0}, {SC_TASKLIST, "S&witch To...", "Ctrl+Esc"}};
     } else {
         items = {{SC_RESTORE, "&Restore", "", true},
                  {SC_MOVE, "&Move", ""},
@@ -37,7 +41,7 @@ std::vector<MenuPopupItem> ItemsFor(HWND hwnd) {
                  {SC_TASKLIST, "S&witch To...", "Ctrl+Esc"}};
     }
     // The window's own copy of the menu says what is greyed.
-    for (const SystemMenu& m : state.systemMenus) {
+    for (const SystemMenu& m : menuState.systemMenus) {
         if (m.hwnd != hwnd) continue;
         for (MenuPopupItem& item : items)
             for (const auto& entry : m.items)
@@ -49,15 +53,18 @@ std::vector<MenuPopupItem> ItemsFor(HWND hwnd) {
 int16_t ItemTop(int index) {
     int16_t y = 1;
     for (int i = 0; i < index; ++i)
-        y = static_cast<int16_t>(y + (state.menuPopup.items[static_cast<size_t>(i)].command ? state.menuPopup.itemHeight : SeparatorHeight));
+        y = static_cast<int16_t>(y + (menuState.menuPopup.items[static_cast<size_t>(i)].command
+                                          ? menuState.menuPopup.itemHeight
+                                          : SeparatorHeight));
     return y;
 }
 
 int ItemAt(POINT client) {
-    for (size_t i = 0; i < state.menuPopup.items.size(); ++i) {
+    for (size_t i = 0; i < menuState.menuPopup.items.size(); ++i) {
         int16_t top = ItemTop(static_cast<int>(i));
-        int16_t height = state.menuPopup.items[i].command ? state.menuPopup.itemHeight : SeparatorHeight;
-        if (client.y >= top && client.y < top + height) return state.menuPopup.items[i].command ? static_cast<int>(i) : -1;
+        int16_t height = menuState.menuPopup.items[i].command ? menuState.menuPopup.itemHeight : SeparatorHeight;
+        if (client.y >= top && client.y < top + height)
+            return menuState.menuPopup.items[i].command ? static_cast<int>(i) : -1;
     }
     return -1;
 }
@@ -71,8 +78,8 @@ void Paint(HWND popup) {
     FrameRect(hdc, &client, static_cast<HBRUSH>(COLOR_WINDOWFRAME + 1));
     HGDIOBJ oldFont = SelectObject(hdc, GetStockObject(SYSTEM_FONT));
     SetBkMode(hdc, TRANSPARENT);
-    for (size_t i = 0; i < state.menuPopup.items.size(); ++i) {
-        const MenuPopupItem& item = state.menuPopup.items[i];
+    for (size_t i = 0; i < menuState.menuPopup.items.size(); ++i) {
+        const MenuPopupItem& item = menuState.menuPopup.items[i];
         int16_t top = ItemTop(static_cast<int>(i));
         if (!item.command) {
             RECT line{1, static_cast<int16_t>(top + SeparatorHeight / 2 - 1), static_cast<int16_t>(client.right - 1),
@@ -80,15 +87,16 @@ void Paint(HWND popup) {
             FillRect(hdc, &line, static_cast<HBRUSH>(COLOR_WINDOWFRAME + 1));
             continue;
         }
-        RECT row{1, top, static_cast<int16_t>(client.right - 1), static_cast<int16_t>(top + state.menuPopup.itemHeight)};
-        bool selected = static_cast<int>(i) == state.menuPopup.selected;
+        RECT row{1, top, static_cast<int16_t>(client.right - 1),
+                 static_cast<int16_t>(top + menuState.menuPopup.itemHeight)};
+        bool selected = static_cast<int>(i) == menuState.menuPopup.selected;
         if (selected) FillRect(hdc, &row, static_cast<HBRUSH>(COLOR_HIGHLIGHT + 1));
         int16_t color = item.grayed ? COLOR_GRAYTEXT : selected ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
         SetTextColor(hdc, GetSysColor(color));
         RECT text = row;
         text.left = TextIndent;
         DrawText(hdc, item.text, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
-        text.left = state.menuPopup.accelColumn;
+        text.left = menuState.menuPopup.accelColumn;
         DrawText(hdc, item.accel, -1, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     SelectObject(hdc, oldFont);
@@ -97,30 +105,25 @@ void Paint(HWND popup) {
 
 LRESULT MENUPOPUPPROC(HWND popup, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT:
-        Paint(popup);
-        return 0;
-    case WM_MOUSEACTIVATE:
-        return MA_NOACTIVATE;
-    case WM_ERASEBKGND:
-        return 1;
-    default:
-        return DefWindowProc(popup, message, wParam, lParam);
+    case WM_PAINT: Paint(popup); return 0;
+    case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+    case WM_ERASEBKGND: return 1;
+    default: return DefWindowProc(popup, message, wParam, lParam);
     }
 }
 
 void Select(int index) {
-    if (index == state.menuPopup.selected) return;
-    state.menuPopup.selected = index;
-    if (state.menuPopup.popup) InvalidateRect(state.menuPopup.popup, nullptr, FALSE);
+    if (index == menuState.menuPopup.selected) return;
+    menuState.menuPopup.selected = index;
+    if (menuState.menuPopup.popup) InvalidateRect(menuState.menuPopup.popup, nullptr, FALSE);
 }
 
 void Step(int direction) {
-    int count = static_cast<int>(state.menuPopup.items.size());
-    int at = state.menuPopup.selected;
+    int count = static_cast<int>(menuState.menuPopup.items.size());
+    int at = menuState.menuPopup.selected;
     for (int n = 0; n < count; ++n) {
         at = ((at < 0 ? (direction > 0 ? -1 : 0) : at) + direction + count) % count;
-        if (state.menuPopup.items[static_cast<size_t>(at)].command) {
+        if (menuState.menuPopup.items[static_cast<size_t>(at)].command) {
             Select(at);
             return;
         }
@@ -129,7 +132,7 @@ void Step(int direction) {
 
 UINT Chosen(int index) {
     if (index < 0) return 0;
-    const MenuPopupItem& item = state.menuPopup.items[static_cast<size_t>(index)];
+    const MenuPopupItem& item = menuState.menuPopup.items[static_cast<size_t>(index)];
     return item.grayed ? 0 : item.command;
 }
 
@@ -146,7 +149,7 @@ RECT PopupRect(HWND hwnd) {
     TEXTMETRIC tm;
     GetTextMetrics(hdc, &tm);
     int16_t textWidth = 0, accelWidth = 0;
-    for (const MenuPopupItem& item : state.menuPopup.items) {
+    for (const MenuPopupItem& item : menuState.menuPopup.items) {
         RECT r{0, 0, 0, 0};
         DrawText(hdc, item.text, -1, &r, DT_CALCRECT | DT_SINGLELINE);
         textWidth = std::max<int16_t>(textWidth, r.right);
@@ -156,21 +159,21 @@ RECT PopupRect(HWND hwnd) {
     }
     SelectObject(hdc, old);
     ReleaseDC(0, hdc);
-    state.menuPopup.itemHeight = static_cast<int16_t>(tm.tmHeight + 2 * ItemPadding);
-    state.menuPopup.accelColumn = static_cast<int16_t>(TextIndent + textWidth + AccelGap);
-    int16_t width = static_cast<int16_t>(state.menuPopup.accelColumn + accelWidth + TextIndent);
-    int16_t height = static_cast<int16_t>(ItemTop(static_cast<int>(state.menuPopup.items.size())) + 1);
+    menuState.menuPopup.itemHeight = static_cast<int16_t>(tm.tmHeight + 2 * ItemPadding);
+    menuState.menuPopup.accelColumn = static_cast<int16_t>(TextIndent + textWidth + AccelGap);
+    int16_t width = static_cast<int16_t>(menuState.menuPopup.accelColumn + accelWidth + TextIndent);
+    int16_t height = static_cast<int16_t>(ItemTop(static_cast<int>(menuState.menuPopup.items.size())) + 1);
     Window* w = FindWindowPtr(hwnd);
     RECT screen = w ? WindowRectOnScreenOf(*w) : RECT{};
     RECT box = w ? SystemMenuBoxRect(*w) : RECT{};
     int16_t x = static_cast<int16_t>(screen.left + box.left), y = static_cast<int16_t>(screen.top + box.bottom);
-    x = std::clamp<int16_t>(x, 0, static_cast<int16_t>(std::max(0, state.screen.width - width)));
-    y = std::clamp<int16_t>(y, 0, static_cast<int16_t>(std::max(0, state.screen.height - height)));
+    x = std::clamp<int16_t>(x, 0, static_cast<int16_t>(std::max(0, windowState.screen.width - width)));
+    y = std::clamp<int16_t>(y, 0, static_cast<int16_t>(std::max(0, windowState.screen.height - height)));
     return RECT{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + height)};
 }
 
 UINT RunMenu(HWND hwnd) {
-    HWND popup = state.menuPopup.popup;
+    HWND popup = menuState.menuPopup.popup;
     SetCapture(popup);
     UINT result = 0;
     MSG msg;
@@ -180,7 +183,7 @@ UINT RunMenu(HWND hwnd) {
             break;
         }
         if (CallMsgFilter(&msg, MSGF_MENU)) continue;
-        POINT client = state.cursor;
+        POINT client = inputState.cursor;
         ScreenToClient(popup, &client);
         RECT inside;
         GetClientRect(popup, &inside);
@@ -205,17 +208,15 @@ UINT RunMenu(HWND hwnd) {
             case VK_UP: Step(-1); break;
             case VK_DOWN: Step(1); break;
             case VK_RETURN:
-                result = Chosen(state.menuPopup.selected);
+                result = Chosen(menuState.menuPopup.selected);
                 done = result != 0;
                 break;
             case VK_ESCAPE:
-            case VK_MENU:
-                done = true;
-                break;
+            case VK_MENU: done = true; break;
             default: {
                 char c = static_cast<char>(msg.wParam);
-                for (size_t i = 0; i < state.menuPopup.items.size(); ++i)
-                    if (state.menuPopup.items[i].command && Letter(state.menuPopup.items[i].text) == c) {
+                for (size_t i = 0; i < menuState.menuPopup.items.size(); ++i)
+                    if (menuState.menuPopup.items[i].command && Letter(menuState.menuPopup.items[i].text) == c) {
                         Select(static_cast<int>(i));
                         result = Chosen(static_cast<int>(i));
                         done = result != 0;
@@ -229,15 +230,14 @@ UINT RunMenu(HWND hwnd) {
         case WM_CHAR:
         case WM_SYSCHAR:
         case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONUP:
-            break;
+        case WM_RBUTTONUP: break;
         default:
             TranslateMessage(&msg);
             DispatchMessage(&msg);
             break;
         }
     }
-    if (state.capture == popup) ReleaseCapture();
+    if (inputState.capture == popup) ReleaseCapture();
     return result;
 }
 
@@ -253,25 +253,25 @@ void RegisterMenuClass() {
 }
 
 UINT TrackSystemMenu(HWND hwnd, bool byKey) {
-    if (state.menuPopup.popup || !IsWindow(hwnd)) return 0;
+    if (menuState.menuPopup.popup || !IsWindow(hwnd)) return 0;
     SendMessage(hwnd, WM_INITMENU, GetSystemMenu(hwnd, FALSE), 0);
     if (!IsWindow(hwnd)) return 0;
-    state.menuPopup = MenuPopup{};
-    state.menuPopup.items = ItemsFor(hwnd);
+    menuState.menuPopup = MenuPopup{};
+    menuState.menuPopup.items = ItemsFor(hwnd);
     RECT r = PopupRect(hwnd);
     HWND popup = CreateWindowEx(WS_EX_TOPMOST, MenuClassName, "", WS_POPUP, r.left, r.top,
-                                static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top), hwnd,
-                                0, 0, nullptr);
+                                static_cast<int16_t>(r.right - r.left), static_cast<int16_t>(r.bottom - r.top), hwnd, 0,
+                                0, nullptr);
     if (!popup) {
-        state.menuPopup = MenuPopup{};
+        menuState.menuPopup = MenuPopup{};
         return 0;
     }
-    state.menuPopup.popup = popup;
+    menuState.menuPopup.popup = popup;
     if (byKey) Step(1);
     ShowWindow(popup, SW_SHOWNA);
     UINT result = RunMenu(hwnd);
     if (IsWindow(popup)) DestroyWindow(popup);
-    state.menuPopup = MenuPopup{};
+    menuState.menuPopup = MenuPopup{};
     return result;
 }
 

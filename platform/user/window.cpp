@@ -1,10 +1,16 @@
 // Windows: creation and destruction, the window tree (parents, owners, z-order
 // among siblings) and the queries over it.
+#include <algorithm>
 #include <cstring>
 
 #include "platform/start_trace.h"
-#include "user/user_state.h"
+#include "user/focus_state.h"
+#include "user/input_state.h"
+#include "user/menu_state.h"
+#include "user/queue_state.h"
+#include "user/timer_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 #include "win16/kernel.h"
 
 namespace platform::user {
@@ -14,9 +20,9 @@ HWND AllocateWindowHandle() {
     // Handles count up and wrap, skipping live ones and the values that name
     // z-order positions (0, 1, 0xFFFE, 0xFFFF).
     for (int tries = 0; tries < 0x10000; ++tries) {
-        HWND h = state.nextHandle;
-        state.nextHandle = static_cast<HWND>(h >= 0xFFF0 ? 0x0020 : h + 1);
-        if (h >= 0x0020 && h < 0xFFF0 && !state.windows.count(h)) return h;
+        HWND h = windowState.nextHandle;
+        windowState.nextHandle = static_cast<HWND>(h >= 0xFFF0 ? 0x0020 : h + 1);
+        if (h >= 0x0020 && h < 0xFFF0 && !windowState.windows.count(h)) return h;
     }
     return 0;
 }
@@ -69,7 +75,7 @@ void FinishDestroy(HWND hwnd) {
     if (!w) return;
     RemoveFromParent(*w);
     if (w->windowClass) --w->windowClass->windowCount;
-    state.windows.erase(hwnd);
+    windowState.windows.erase(hwnd);
 }
 
 void DestroyTree(HWND hwnd) {
@@ -98,31 +104,29 @@ void DestroyTree(HWND hwnd) {
 
 Window* FindWindowPtr(HWND hwnd) {
     if (hwnd == 0) return nullptr;
-    auto it = state.windows.find(hwnd);
-    return it == state.windows.end() ? nullptr : it->second.get();
+    auto it = windowState.windows.find(hwnd);
+    return it == windowState.windows.end() ? nullptr : it->second.get();
 }
 
-bool IsTopLevel(const Window& w) {
-    return w.parent == state.desktop && w.handle != state.desktop;
-}
+bool IsTopLevel(const Window& w) { return w.parent == windowState.desktop && w.handle != windowState.desktop; }
 
 HWND TopLevelOf(HWND hwnd) {
     Window* w = FindWindowPtr(hwnd);
-    while (w && w->handle != state.desktop && !IsTopLevel(*w)) w = FindWindowPtr(w->parent);
+    while (w && w->handle != windowState.desktop && !IsTopLevel(*w)) w = FindWindowPtr(w->parent);
     return w ? w->handle : 0;
 }
 
 bool IsInSubtree(HWND root, HWND hwnd) {
     for (Window* w = FindWindowPtr(hwnd); w; w = FindWindowPtr(w->parent)) {
         if (w->handle == root) return true;
-        if (w->handle == state.desktop) break;
+        if (w->handle == windowState.desktop) break;
     }
     return false;
 }
 
 bool IsReallyVisible(HWND hwnd) {
     for (Window* w = FindWindowPtr(hwnd); w; w = FindWindowPtr(w->parent)) {
-        if (w->handle == state.desktop) return true;
+        if (w->handle == windowState.desktop) return true;
         if (!(w->style & WS_VISIBLE)) return false;
     }
     return false;
@@ -130,20 +134,20 @@ bool IsReallyVisible(HWND hwnd) {
 
 bool IsReallyEnabled(HWND hwnd) {
     for (Window* w = FindWindowPtr(hwnd); w; w = FindWindowPtr(w->parent)) {
-        if (w->handle == state.desktop) return true;
+        if (w->handle == windowState.desktop) return true;
         if (w->style & WS_DISABLED) return false;
     }
     return false;
 }
 
 std::vector<HWND> TopLevelWindows() {
-    Window* desktop = FindWindowPtr(state.desktop);
+    Window* desktop = FindWindowPtr(windowState.desktop);
     return desktop ? desktop->children : std::vector<HWND>{};
 }
 
 void BringToFront(HWND hwnd) {
     Window* w = FindWindowPtr(hwnd);
-    if (!w || w->handle == state.desktop) return;
+    if (!w || w->handle == windowState.desktop) return;
     Window* parent = FindWindowPtr(w->parent);
     if (!parent) return;
     auto& list = parent->children;
@@ -165,10 +169,9 @@ void BringToFront(HWND hwnd) {
 
 using namespace platform::user;
 
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int16_t x,
-                    int16_t y, int16_t width, int16_t height, HWND parent, HMENU menu,
-                    HINSTANCE instance, void* param) {
-    if (!state.started) return 0;
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, int16_t y,
+                    int16_t width, int16_t height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+    if (!windowState.started) return 0;
     WindowClass* cls = FindClass(className, instance);
     if (!cls) return 0;
     HWND owner = 0;
@@ -177,16 +180,16 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     } else {
         if (parent && !FindWindowPtr(parent)) return 0;
         owner = parent ? TopLevelOf(parent) : 0;
-        if (owner == state.desktop) owner = 0;
-        parent = state.desktop;
+        if (owner == windowState.desktop) owner = 0;
+        parent = windowState.desktop;
     }
     HWND handle = AllocateWindowHandle();
     if (!handle) return 0;
 
     if (x == CW_USEDEFAULT) x = y = 0;
     if (width == CW_USEDEFAULT) {
-        width = static_cast<int16_t>(state.screen.width * 3 / 4);
-        height = static_cast<int16_t>(state.screen.height * 3 / 4);
+        width = static_cast<int16_t>(windowState.screen.width * 3 / 4);
+        height = static_cast<int16_t>(windowState.screen.height * 3 / 4);
     }
     auto w = std::make_unique<Window>();
     w->handle = handle;
@@ -206,7 +209,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     w->extra.assign(static_cast<size_t>(cls->cbWndExtra), 0);
     ++cls->windowCount;
     Window& ref = *w;
-    state.windows[handle] = std::move(w);
+    windowState.windows[handle] = std::move(w);
     InsertIntoParent(ref);
 
     CREATESTRUCT cs;
@@ -248,16 +251,14 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     return IsWindow(handle) ? handle : 0;
 }
 
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, int16_t y,
-                  int16_t width, int16_t height, HWND parent, HMENU menu, HINSTANCE instance,
-                  void* param) {
-    return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menu,
-                          instance, param);
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, int16_t y, int16_t width, int16_t height,
+                  HWND parent, HMENU menu, HINSTANCE instance, void* param) {
+    return CreateWindowEx(0, className, windowName, style, x, y, width, height, parent, menu, instance, param);
 }
 
 BOOL DestroyWindow(HWND hwnd) {
     Window* w = FindWindowPtr(hwnd);
-    if (!w || hwnd == state.desktop) return FALSE;
+    if (!w || hwnd == windowState.desktop) return FALSE;
     if (w->destroying) return TRUE;
     w->destroying = true;
     // Hidden first, so that activation moves on and what it covered is repainted.
@@ -267,21 +268,17 @@ BOOL DestroyWindow(HWND hwnd) {
         w->style &= ~WS_VISIBLE;
         if (wasReallyVisible) InvalidateScreenArea(area, hwnd);
     }
-    if (IsInSubtree(hwnd, state.active)) ActivateOtherThan(hwnd);
-    if (IsInSubtree(hwnd, state.focus)) state.focus = 0;
-    if (IsInSubtree(hwnd, state.capture)) state.capture = 0;
+    if (IsInSubtree(hwnd, focusState.active)) ActivateOtherThan(hwnd);
+    if (IsInSubtree(hwnd, focusState.focus)) focusState.focus = 0;
+    if (IsInSubtree(hwnd, inputState.capture)) inputState.capture = 0;
     SendParentNotify(hwnd, WM_DESTROY);
     DestroyTree(hwnd);
     return TRUE;
 }
 
-BOOL IsWindow(HWND hwnd) {
-    return FindWindowPtr(hwnd) ? TRUE : FALSE;
-}
+BOOL IsWindow(HWND hwnd) { return FindWindowPtr(hwnd) ? TRUE : FALSE; }
 
-BOOL IsWindowVisible(HWND hwnd) {
-    return IsReallyVisible(hwnd) ? TRUE : FALSE;
-}
+BOOL IsWindowVisible(HWND hwnd) { return IsReallyVisible(hwnd) ? TRUE : FALSE; }
 
 BOOL IsWindowEnabled(HWND hwnd) {
     Window* w = FindWindowPtr(hwnd);
@@ -299,21 +296,21 @@ BOOL IsChild(HWND parent, HWND hwnd) {
 
 HWND GetParent(HWND hwnd) {
     Window* w = FindWindowPtr(hwnd);
-    if (!w || hwnd == state.desktop) return 0;
+    if (!w || hwnd == windowState.desktop) return 0;
     return IsTopLevel(*w) ? w->owner : w->parent;
 }
 
 HWND SetParent(HWND child, HWND newParent) {
     Window* w = FindWindowPtr(child);
-    if (!w || child == state.desktop) return 0;
-    if (newParent == 0) newParent = state.desktop;
+    if (!w || child == windowState.desktop) return 0;
+    if (newParent == 0) newParent = windowState.desktop;
     if (!FindWindowPtr(newParent) || IsInSubtree(child, newParent)) return 0;
     HWND old = w->parent;
     bool visible = IsReallyVisible(child);
     RECT area = WindowRectOnScreenOf(*w);
     RemoveFromParent(*w);
     w->parent = newParent;
-    if (newParent == state.desktop) {
+    if (newParent == windowState.desktop) {
         w->style &= ~WS_CHILD;
     } else {
         w->style |= WS_CHILD;
@@ -322,12 +319,10 @@ HWND SetParent(HWND child, HWND newParent) {
     InsertIntoParent(*w);
     if (visible) InvalidateScreenArea(area, child);
     if (IsReallyVisible(child)) InvalidateSubtree(child);
-    return old == state.desktop ? 0 : old;
+    return old == windowState.desktop ? 0 : old;
 }
 
-HWND GetDesktopWindow() {
-    return state.desktop;
-}
+HWND GetDesktopWindow() { return windowState.desktop; }
 
 HWND GetWindow(HWND hwnd, UINT relation) {
     Window* w = FindWindowPtr(hwnd);
@@ -335,7 +330,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     if (relation == GW_CHILD) return w->children.empty() ? 0 : w->children.front();
     if (relation == GW_OWNER) return IsTopLevel(*w) ? w->owner : 0;
     Window* parent = FindWindowPtr(w->parent);
-    if (!parent || hwnd == state.desktop) return 0;
+    if (!parent || hwnd == windowState.desktop) return 0;
     const auto& list = parent->children;
     auto it = std::find(list.begin(), list.end(), hwnd);
     if (it == list.end()) return 0;
@@ -348,9 +343,7 @@ HWND GetWindow(HWND hwnd, UINT relation) {
     }
 }
 
-HWND GetTopWindow(HWND hwnd) {
-    return GetWindow(hwnd ? hwnd : state.desktop, GW_CHILD);
-}
+HWND GetTopWindow(HWND hwnd) { return GetWindow(hwnd ? hwnd : windowState.desktop, GW_CHILD); }
 
 HWND FindWindow(LPCSTR className, LPCSTR windowName) {
     for (HWND h : TopLevelWindows()) {

@@ -1,9 +1,13 @@
 // What a window carries: its words and longs (styles, id, instance, parent, extra
 // bytes, procedure), its text, its properties and its enabled state.
+#include <algorithm>
 #include <cstring>
 
-#include "user/user_state.h"
+#include "user/dialog_internal.h"
+#include "user/focus_state.h"
+#include "user/input_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 #include "win16/kernel.h"
 
 namespace platform::user {
@@ -20,13 +24,13 @@ using namespace platform::user;
 
 WNDPROC WndProcFromLong(LONG number) {
     LONG index = number - FirstProcNumber;
-    if (index < 0 || static_cast<size_t>(index) >= state.procNumbers.size()) return nullptr;
-    return state.procNumbers[static_cast<size_t>(index)];
+    if (index < 0 || static_cast<size_t>(index) >= windowState.procNumbers.size()) return nullptr;
+    return windowState.procNumbers[static_cast<size_t>(index)];
 }
 
 LONG WndProcToLong(WNDPROC proc) {
     if (!proc) return 0;
-    auto& list = state.procNumbers;
+    auto& list = windowState.procNumbers;
     auto it = std::find(list.begin(), list.end(), proc);
     if (it == list.end()) {
         list.push_back(proc);
@@ -115,9 +119,7 @@ int16_t GetWindowText(HWND hwnd, LPSTR buffer, int16_t capacity) {
         SendMessage(hwnd, WM_GETTEXT, static_cast<WPARAM>(capacity), reinterpret_cast<LPARAM>(buffer)));
 }
 
-int16_t GetWindowTextLength(HWND hwnd) {
-    return static_cast<int16_t>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0));
-}
+int16_t GetWindowTextLength(HWND hwnd) { return static_cast<int16_t>(SendMessage(hwnd, WM_GETTEXTLENGTH, 0, 0)); }
 
 BOOL SetProp(HWND hwnd, LPCSTR name, HANDLE data) {
     Window* w = FindWindowPtr(hwnd);
@@ -155,16 +157,21 @@ HANDLE RemoveProp(HWND hwnd, LPCSTR name) {
 
 BOOL EnableWindow(HWND hwnd, BOOL enable) {
     Window* w = FindWindowPtr(hwnd);
-    if (!w || hwnd == state.desktop) return FALSE;
+    if (!w || hwnd == windowState.desktop) return FALSE;
     bool wasDisabled = (w->style & WS_DISABLED) != 0;
     if (wasDisabled == !enable) return wasDisabled ? TRUE : FALSE;
     if (enable) {
         w->style &= ~WS_DISABLED;
     } else {
         w->style |= WS_DISABLED;
-        // A disabled window keeps neither the keyboard nor the mouse.
-        if (IsInSubtree(hwnd, state.focus)) SetFocus(0);
-        if (IsInSubtree(hwnd, state.capture)) ReleaseCapture();
+        // A disabled window keeps neither the keyboard nor the mouse; a dialog
+        // gives the focus back to the same control once it is active again.
+        if (IsInSubtree(hwnd, focusState.focus)) {
+            if (DialogInfo* dialog = FindDialog(hwnd); dialog && focusState.focus != hwnd)
+                dialog->savedFocus = focusState.focus;
+            SetFocus(0);
+        }
+        if (IsInSubtree(hwnd, inputState.capture)) ReleaseCapture();
     }
     SendMessage(hwnd, WM_ENABLE, enable ? TRUE : FALSE, 0);
     return wasDisabled ? TRUE : FALSE;

@@ -1,26 +1,25 @@
 // Window geometry: frames and client areas, coordinates, showing and hiding,
 // moving, sizing and reordering, and what of a window is visible on the screen.
-#include "user/user_state.h"
+#include <algorithm>
+
+#include "user/focus_state.h"
+#include "user/input_state.h"
 #include "user/window_internal.h"
+#include "user/window_state.h"
 
 namespace platform::user {
 namespace {
 
-int16_t Clamp16(int v) {
-    return static_cast<int16_t>(std::clamp(v, -32768, 32767));
-}
+int16_t Clamp16(int v) { return static_cast<int16_t>(std::clamp(v, -32768, 32767)); }
 
 RECT Offset(const RECT& r, int dx, int dy) {
     return RECT{Clamp16(r.left + dx), Clamp16(r.top + dy), Clamp16(r.right + dx), Clamp16(r.bottom + dy)};
 }
 
-bool Empty(const RECT& r) {
-    return r.left >= r.right || r.top >= r.bottom;
-}
+bool Empty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 RECT Intersect(const RECT& a, const RECT& b) {
-    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     return Empty(r) ? RECT{} : r;
 }
 
@@ -43,13 +42,11 @@ void Subtract(std::vector<RECT>& rects, const RECT& hole) {
     rects.swap(out);
 }
 
-RECT ScreenRect() {
-    return RECT{0, 0, state.screen.width, state.screen.height};
-}
+RECT ScreenRect() { return RECT{0, 0, windowState.screen.width, windowState.screen.height}; }
 
 bool ActivatesOnShow(int16_t command) {
-    return command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_SHOWMAXIMIZED ||
-           command == SW_RESTORE || command == SW_SHOWMINIMIZED;
+    return command == SW_SHOWNORMAL || command == SW_SHOW || command == SW_SHOWMAXIMIZED || command == SW_RESTORE ||
+           command == SW_SHOWMINIMIZED;
 }
 
 void PlaceInZOrder(Window& w, HWND insertAfter) {
@@ -101,14 +98,14 @@ RECT NonClientInsets(DWORD style, DWORD exStyle) {
 }
 
 RECT WindowRectOnScreenOf(const Window& w) {
-    if (w.handle == state.desktop) return ScreenRect();
+    if (w.handle == windowState.desktop) return ScreenRect();
     POINT origin = ClientOrigin(w.parent);
     return Offset(w.rect, origin.x, origin.y);
 }
 
 RECT ClientRectOnScreenOf(const Window& w) {
     RECT r = WindowRectOnScreenOf(w);
-    if (w.handle == state.desktop) return r;
+    if (w.handle == windowState.desktop) return r;
     RECT in = NonClientInsets(w.style, w.exStyle);
     RECT c{Clamp16(r.left + in.left), Clamp16(r.top + in.top), Clamp16(r.right - in.right),
            Clamp16(r.bottom - in.bottom)};
@@ -161,7 +158,7 @@ void VisibleRects(HWND hwnd, bool clientOnly, std::vector<RECT>& out) {
     RECT base = Intersect(clientOnly ? ClientRectOnScreenOf(*w) : WindowRectOnScreenOf(*w), ScreenRect());
     for (Window* p = FindWindowPtr(w->parent); p && !Empty(base); p = FindWindowPtr(p->parent)) {
         base = Intersect(base, ClientRectOnScreenOf(*p));
-        if (p->handle == state.desktop) break;
+        if (p->handle == windowState.desktop) break;
     }
     if (Empty(base)) return;
     out.push_back(base);
@@ -172,7 +169,7 @@ void VisibleRects(HWND hwnd, bool clientOnly, std::vector<RECT>& out) {
             Subtract(out, WindowRectOnScreenOf(*child));
     }
     // So do the siblings in front of it, and those in front of each of its parents.
-    for (Window* cur = w; cur && cur->handle != state.desktop;) {
+    for (Window* cur = w; cur && cur->handle != windowState.desktop;) {
         Window* parent = FindWindowPtr(cur->parent);
         if (!parent) break;
         // A child is hidden by the siblings in front of it only with WS_CLIPSIBLINGS,
@@ -249,13 +246,11 @@ void AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle) {
     rect->bottom = static_cast<int16_t>(rect->bottom + in.bottom);
 }
 
-void AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) {
-    AdjustWindowRectEx(rect, style, menu, 0);
-}
+void AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { AdjustWindowRectEx(rect, style, menu, 0); }
 
 BOOL ShowWindow(HWND hwnd, int16_t command) {
     Window* w = FindWindowPtr(hwnd);
-    if (!w || hwnd == state.desktop) return FALSE;
+    if (!w || hwnd == windowState.desktop) return FALSE;
     bool wasVisible = (w->style & WS_VISIBLE) != 0;
     bool show = command != SW_HIDE;
     bool topLevel = IsTopLevel(*w);
@@ -271,17 +266,16 @@ BOOL ShowWindow(HWND hwnd, int16_t command) {
             RECT area = WindowRectOnScreenOf(*w);
             w->style &= ~WS_VISIBLE;
             if (wasReallyVisible) InvalidateScreenArea(area, hwnd);
-            if (IsInSubtree(hwnd, state.active)) ActivateOtherThan(hwnd);
+            if (IsInSubtree(hwnd, focusState.active)) ActivateOtherThan(hwnd);
         }
     }
-    if (show && topLevel && ActivatesOnShow(command) && state.active != hwnd) Activate(hwnd, WA_ACTIVE, false);
+    if (show && topLevel && ActivatesOnShow(command) && focusState.active != hwnd) Activate(hwnd, WA_ACTIVE, false);
     return wasVisible ? TRUE : FALSE;
 }
 
-BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int16_t x, int16_t y, int16_t width, int16_t height,
-                  UINT flags) {
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int16_t x, int16_t y, int16_t width, int16_t height, UINT flags) {
     Window* w = FindWindowPtr(hwnd);
-    if (!w || hwnd == state.desktop) return FALSE;
+    if (!w || hwnd == windowState.desktop) return FALSE;
     bool wasVisible = IsReallyVisible(hwnd);
     RECT oldArea = WindowRectOnScreenOf(*w);
     RECT oldRect = w->rect;
@@ -302,8 +296,8 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int16_t x, int16_t y, int16_t wid
     if (flags & SWP_HIDEWINDOW) w->style &= ~WS_VISIBLE;
     bool isVisible = IsReallyVisible(hwnd);
     bool moved = r.left != oldRect.left || r.top != oldRect.top;
-    bool sized = (r.right - r.left) != (oldRect.right - oldRect.left) ||
-                 (r.bottom - r.top) != (oldRect.bottom - oldRect.top);
+    bool sized =
+        (r.right - r.left) != (oldRect.right - oldRect.left) || (r.bottom - r.top) != (oldRect.bottom - oldRect.top);
     bool changed = moved || sized || !(flags & SWP_NOZORDER) || wasVisible != isVisible;
     if (changed) {
         // Without redrawing, what the window leaves behind is not repainted, but the
@@ -325,24 +319,21 @@ BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int16_t x, int16_t y, int16_t wid
     }
     w = FindWindowPtr(hwnd);
     if (!w) return TRUE;
-    if (wasVisible && !isVisible && IsInSubtree(hwnd, state.active)) ActivateOtherThan(hwnd);
-    if (isVisible && IsTopLevel(*w) && !(flags & SWP_NOACTIVATE) && state.active != hwnd)
+    if (wasVisible && !isVisible && IsInSubtree(hwnd, focusState.active)) ActivateOtherThan(hwnd);
+    if (isVisible && IsTopLevel(*w) && !(flags & SWP_NOACTIVATE) && focusState.active != hwnd)
         Activate(hwnd, WA_ACTIVE, false);
     return TRUE;
 }
 
 BOOL MoveWindow(HWND hwnd, int16_t x, int16_t y, int16_t width, int16_t height, BOOL repaint) {
-    return SetWindowPos(hwnd, 0, x, y, width, height,
-                        SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
+    return SetWindowPos(hwnd, 0, x, y, width, height, SWP_NOZORDER | SWP_NOACTIVATE | (repaint ? 0 : SWP_NOREDRAW));
 }
 
-void BringWindowToTop(HWND hwnd) {
-    SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-}
+void BringWindowToTop(HWND hwnd) { SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
 HWND WindowFromPoint(POINT point) {
     HWND found = 0;
-    Window* level = FindWindowPtr(state.desktop);
+    Window* level = FindWindowPtr(windowState.desktop);
     while (level) {
         Window* hit = nullptr;
         for (HWND h : level->children) {
@@ -352,7 +343,7 @@ HWND WindowFromPoint(POINT point) {
             if (!PtInRect(&r, point)) continue;
             // A child that calls itself transparent there (a group box, a static)
             // lets the point through to the windows behind it.
-            if ((c->style & WS_CHILD) && level->handle != state.desktop) {
+            if ((c->style & WS_CHILD) && level->handle != windowState.desktop) {
                 LRESULT code = SendMessage(h, WM_NCHITTEST, 0, MAKELONG(point.x, point.y));
                 c = FindWindowPtr(h);
                 if (!c) continue;

@@ -24,10 +24,14 @@ platform::Application ApplicationFromEnvironment() {
 void UseApplicationFromEnvironment() { platform::SetApplication(ApplicationFromEnvironment()); }
 
 bool ParseColorMode(const std::string& text, platform::ColorMode& mode) {
-    if (text == "16") mode = platform::ColorMode::Colors16;
-    else if (text == "256") mode = platform::ColorMode::Colors256;
-    else if (text == "true" || text == "truecolor" || text == "24" || text == "32") mode = platform::ColorMode::TrueColor;
-    else return false;
+    if (text == "16")
+        mode = platform::ColorMode::Colors16;
+    else if (text == "256")
+        mode = platform::ColorMode::Colors256;
+    else if (text == "true" || text == "truecolor" || text == "24" || text == "32")
+        mode = platform::ColorMode::TrueColor;
+    else
+        return false;
     return true;
 }
 

@@ -8,9 +8,7 @@
 namespace passwd {
 namespace {
 
-bool IsControl(uint32_t codePoint) {
-    return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F);
-}
+bool IsControl(uint32_t codePoint) { return codePoint < 0x20 || (codePoint >= 0x7F && codePoint <= 0x9F); }
 
 }  // namespace
 
@@ -35,7 +33,7 @@ AnsiResult ToAnsi(const char* utf8, size_t length, char* ansi, size_t maxCharact
         if (count < maxCharacters)
             ansi[count] = static_cast<char>(byte);
         else
-            result = AnsiResult::TooLong;   // keep looking: a worse fault wins
+            result = AnsiResult::TooLong;  // keep looking: a worse fault wins
         ++count;
     }
     if (result != AnsiResult::Ok) {
@@ -48,16 +46,12 @@ AnsiResult ToAnsi(const char* utf8, size_t length, char* ansi, size_t maxCharact
 
 const char* DescribeAnsiResult(AnsiResult result) {
     switch (result) {
-    case AnsiResult::Ok:
-        return "accepted";
-    case AnsiResult::BadUtf8:
-        return "the password is not valid UTF-8 text";
-    case AnsiResult::Control:
-        return "the password holds a control character (such as a tab)";
+    case AnsiResult::Ok: return "accepted";
+    case AnsiResult::BadUtf8: return "the password is not valid UTF-8 text";
+    case AnsiResult::Control: return "the password holds a control character (such as a tab)";
     case AnsiResult::NotAnsi:
         return "the password holds a character outside the Windows ANSI character set (Windows-1252)";
-    case AnsiResult::TooLong:
-        return "the password is longer than 20 characters";
+    case AnsiResult::TooLong: return "the password is longer than 20 characters";
     }
     return "the password was refused";
 }

@@ -10,10 +10,10 @@ namespace passwd {
 
 enum class AnsiResult {
     Ok,
-    BadUtf8,        // not valid UTF-8
-    Control,        // a control character (U+0000..U+001F, U+007F..U+009F)
-    NotAnsi,        // a character that Windows-1252 cannot hold
-    TooLong,        // more than maxCharacters characters
+    BadUtf8,  // not valid UTF-8
+    Control,  // a control character (U+0000..U+001F, U+007F..U+009F)
+    NotAnsi,  // a character that Windows-1252 cannot hold
+    TooLong,  // more than maxCharacters characters
 };
 
 // Converts length bytes of UTF-8 into at most maxCharacters Windows-1252

@@ -20,11 +20,11 @@
 namespace {
 
 enum ExitCode : int {
-    ExitDone = 0,         // check: the password matches
-    ExitNoMatch = 1,      // check: it does not
-    ExitRefused = 2,      // the password or the command line was refused
-    ExitUnwritable = 3,   // the settings file could not be written or read
-    ExitNoModule = 4,     // the module's string table could not be loaded
+    ExitDone = 0,        // check: the password matches
+    ExitNoMatch = 1,     // check: it does not
+    ExitRefused = 2,     // the password or the command line was refused
+    ExitUnwritable = 3,  // the settings file could not be written or read
+    ExitNoModule = 4,    // the module's string table could not be loaded
 };
 
 constexpr char programName[] = "tarvo-passwd";
@@ -33,6 +33,7 @@ std::string SettingsFile();
 
 void PrintUsage(FILE* out) {
     std::fprintf(out,
+                 // clang-format off
         "Usage: %s set | check | clear | --help | --version\n"
         "\n"
         "Sets, checks or clears the password of the Tarvolin screen saver in the\n"
@@ -53,7 +54,9 @@ void PrintUsage(FILE* out) {
         "(Windows-1252), read as UTF-8; letters match without regard to case.\n"
         "\n"
         "Whether the saver asks for the password is the configuration dialog's\n"
-        "\"Password Protected\" box (PWProtected in [ScreenSaver.Tarvolin]); this\n"
+                 // clang-format on
+                 "\"Password Protected\" box (PWProtected in [ScreenSaver.Tarvolin]); this\n"
+                 // clang-format off
         "tool does not change it.\n"
         "\n"
         "The settings folder is $TARVO_HOME when set, else $XDG_CONFIG_HOME/tarvo,\n"
@@ -62,7 +65,9 @@ void PrintUsage(FILE* out) {
         "Exit codes: 0 done (check: the password matches); 1 check: it does not;\n"
         "2 the password or the command line was refused; 3 the settings file could\n"
         "not be written or read; 4 the module's texts could not be loaded.\n",
-        programName, settingsTexts.iniFileName[0] ? SettingsFile().c_str() : "control.ini in the settings folder");
+                 // clang-format on
+                 programName,
+                 settingsTexts.iniFileName[0] ? SettingsFile().c_str() : "control.ini in the settings folder");
 }
 
 int Refuse(const char* why) {
@@ -74,13 +79,11 @@ int Refuse(const char* why) {
 // string table names the settings file, section and key.
 bool StartModule() {
     hostState.hInstance = platform::LoadModule(tarvoModule);
-    if (hostState.hInstance == 0)
-        return false;
+    if (hostState.hInstance == 0) return false;
     LoadAppSection();
     LoadSaverStrings();
     const SettingsTexts& texts = settingsTexts;
-    return hostState.appSection[0] && texts.iniFileName[0] && texts.passwordSection[0] &&
-           texts.passwordKey[0];
+    return hostState.appSection[0] && texts.iniFileName[0] && texts.passwordSection[0] && texts.passwordKey[0];
 }
 
 std::string SettingsFile() {
@@ -123,21 +126,13 @@ int ReadPassword(const char* prompt, char* ansi) {
     int code = ExitDone;
     switch (read) {
     case passwd::ReadResult::Line: {
-        const passwd::AnsiResult converted =
-            passwd::ToAnsi(line, length, ansi, static_cast<size_t>(MaxPasswordLength));
-        if (converted != passwd::AnsiResult::Ok)
-            code = Refuse(passwd::DescribeAnsiResult(converted));
+        const passwd::AnsiResult converted = passwd::ToAnsi(line, length, ansi, static_cast<size_t>(MaxPasswordLength));
+        if (converted != passwd::AnsiResult::Ok) code = Refuse(passwd::DescribeAnsiResult(converted));
         break;
     }
-    case passwd::ReadResult::NoInput:
-        code = Refuse("no password on standard input");
-        break;
-    case passwd::ReadResult::TooLong:
-        code = Refuse(passwd::DescribeAnsiResult(passwd::AnsiResult::TooLong));
-        break;
-    case passwd::ReadResult::Failed:
-        code = Refuse("standard input could not be read");
-        break;
+    case passwd::ReadResult::NoInput: code = Refuse("no password on standard input"); break;
+    case passwd::ReadResult::TooLong: code = Refuse(passwd::DescribeAnsiResult(passwd::AnsiResult::TooLong)); break;
+    case passwd::ReadResult::Failed: code = Refuse("standard input could not be read"); break;
     }
     passwd::Wipe(line, sizeof line);
     return code;
@@ -153,8 +148,7 @@ int SetPassword() {
     // dialog compares them, without regard to case.
     if (code == ExitDone && passwd::InputIsTerminal()) {
         code = ReadPassword("Retype new password: ", retyped);
-        if (code == ExitDone && lstrcmpi(typed, retyped) != 0)
-            code = Refuse("the two passwords do not match");
+        if (code == ExitDone && lstrcmpi(typed, retyped) != 0) code = Refuse("the two passwords do not match");
     }
     if (code == ExitDone) {
         ScramblePassword(typed);
@@ -162,8 +156,7 @@ int SetPassword() {
     }
     passwd::Wipe(typed, sizeof typed);
     passwd::Wipe(retyped, sizeof retyped);
-    if (code != ExitDone)
-        return code;
+    if (code != ExitDone) return code;
 
     std::fprintf(stderr, "%s: password stored in %s.\n", programName, SettingsFile().c_str());
     ReadSaverSettings();
@@ -194,8 +187,7 @@ int CheckPassword() {
         // against the scrambled typed text, without regard to case.
         ScramblePassword(typed);
         code = lstrcmpi(stored, typed) == 0 ? ExitDone : ExitNoMatch;
-        if (code == ExitNoMatch)
-            std::fprintf(stderr, "%s: the password does not match.\n", programName);
+        if (code == ExitNoMatch) std::fprintf(stderr, "%s: the password does not match.\n", programName);
     }
     passwd::Wipe(typed, sizeof typed);
     passwd::Wipe(stored, sizeof stored);
@@ -204,8 +196,7 @@ int CheckPassword() {
 
 int ClearPassword() {
     const int code = StorePassword("");
-    if (code == ExitDone)
-        std::fprintf(stderr, "%s: password cleared in %s.\n", programName, SettingsFile().c_str());
+    if (code == ExitDone) std::fprintf(stderr, "%s: password cleared in %s.\n", programName, SettingsFile().c_str());
     return code;
 }
 
@@ -216,7 +207,7 @@ int main(int argc, char** argv) {
     // Anything on the command line beyond the command may be a password typed in
     // the wrong place: it is refused and never repeated back.
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
-        StartModule();   // for the settings file's name; the help shows without it
+        StartModule();  // for the settings file's name; the help shows without it
         PrintUsage(stdout);
         return ExitDone;
     }
@@ -228,8 +219,8 @@ int main(int argc, char** argv) {
                                      std::strcmp(argv[1], "clear") == 0);
     if (!known || argc != 2) {
         if (known)
-            std::fprintf(stderr, "%s: %s takes no arguments; the password is read from standard input.\n",
-                         programName, argv[1]);
+            std::fprintf(stderr, "%s: %s takes no arguments; the password is read from standard input.\n", programName,
+                         argv[1]);
         else
             std::fprintf(stderr, "%s: expected one command: set, check or clear.\n", programName);
         std::fprintf(stderr, "Try \"%s --help\".\n", programName);

@@ -8,12 +8,15 @@ namespace passwd {
 
 // Longest line taken, in bytes: far more than 20 characters need in UTF-8.
 inline constexpr size_t LineCapacity = 256;
+// Longest line taken, in characters: a password holds at most 20.
+inline constexpr size_t MaxLineCharacters = 20;
 
 enum class ReadResult {
-    Line,       // a line (or the text before the end of input), without its line ending
-    NoInput,    // the input ended before any character
-    TooLong,    // the line does not fit in LineCapacity - 1 bytes
-    Failed,     // the terminal could not be set up, or reading failed
+    Line,     // a line (or the text before the end of input), without its line ending
+    NoInput,  // the input ended before any character
+    TooLong,  // the line holds more than MaxLineCharacters characters (or
+              // LineCapacity - 1 bytes); reading stopped at the first one too many
+    Failed,   // the terminal could not be set up, or reading failed
 };
 
 bool InputIsTerminal();

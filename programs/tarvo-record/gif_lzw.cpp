@@ -10,12 +10,12 @@
 namespace record {
 namespace {
 
-constexpr int MinCodeSize = 8;                   // pixels are 8-bit indices
+constexpr int MinCodeSize = 8;                     // pixels are 8-bit indices
 constexpr uint32_t ClearCode = 1u << MinCodeSize;  // 256
 constexpr uint32_t EndCode = ClearCode + 1;
 constexpr uint32_t FirstFreeCode = ClearCode + 2;
 constexpr int MaxCodeBits = 12;
-constexpr uint32_t TableLimit = 1u << MaxCodeBits;   // 4096 codes
+constexpr uint32_t TableLimit = 1u << MaxCodeBits;  // 4096 codes
 constexpr size_t SubBlockBytes = 255;
 
 // Bytes gathered into sub-blocks: a length byte, then up to 255 bytes.
@@ -36,7 +36,7 @@ public:
         m_bits = 0;
         m_count = 0;
         if (m_fill > 0) EndBlock();
-        m_out.push_back(0);   // the block terminator
+        m_out.push_back(0);  // the block terminator
     }
 
 private:

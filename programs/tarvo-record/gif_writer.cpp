@@ -3,10 +3,14 @@
 #include "gif_writer.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "gif_lzw.h"
@@ -54,10 +58,7 @@ GifWriter::GifWriter(int threads) {
     m_threads = std::max(threads, 1);
 }
 
-GifWriter::~GifWriter() {
-    StopWorkers();
-    if (m_fd >= 0) close(m_fd);
-}
+GifWriter::~GifWriter() { Discard(); }
 
 void GifWriter::StopWorkers() {
     {
@@ -69,11 +70,36 @@ void GifWriter::StopWorkers() {
     m_workers.clear();
 }
 
+// A GIF replaces a file only once it is complete: it is written to a
+// temporary file beside the one it replaces (the file a symbolic link points
+// at) and renamed over it at Close. A pipe, a terminal or a device is written
+// directly.
 bool GifWriter::Open(const std::string& path, int width, int height, std::string& error) {
-    // A recording gets the permissions the user's umask gives.
-    m_fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    struct stat info {};
+    const bool exists = stat(path.c_str(), &info) == 0;
+    if (exists && !S_ISREG(info.st_mode)) {
+        m_fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+    } else {
+        m_target = path;
+        char resolved[PATH_MAX];
+        if (exists && realpath(path.c_str(), resolved) != nullptr) m_target = resolved;
+        const size_t slash = m_target.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : m_target.substr(0, slash + 1);
+        const std::string base = slash == std::string::npos ? m_target : m_target.substr(slash + 1);
+        std::string temp = (slash == std::string::npos ? "" : folder) + "." + base + ".tmp-XXXXXX";
+        m_fd = mkstemp(temp.data());
+        if (m_fd >= 0) {
+            m_temp = temp;
+            // A new recording gets the permissions the user's umask gives; a
+            // replaced one keeps its own.
+            const mode_t mask = umask(0);
+            umask(mask);
+            fchmod(m_fd, exists ? (info.st_mode & 07777) : (0666 & ~mask));
+        }
+    }
     if (m_fd < 0) {
         error = "cannot write " + path + ": " + std::strerror(errno);
+        m_target.clear();
         return false;
     }
     m_path = path;
@@ -86,10 +112,10 @@ bool GifWriter::Open(const std::string& path, int width, int height, std::string
     std::vector<uint8_t> head = {'G', 'I', 'F', '8', '9', 'a'};
     PutWord(head, width);
     PutWord(head, height);
-    head.push_back(0xF7);   // a colour table of 256 entries, 8 bits per primary
-    head.push_back(0);      // background: entry 0
-    head.push_back(0);      // square pixels
-    head.insert(head.end(), MaxColors * 3, 0);   // filled in at Close
+    head.push_back(0xF7);                       // a colour table of 256 entries, 8 bits per primary
+    head.push_back(0);                          // background: entry 0
+    head.push_back(0);                          // square pixels
+    head.insert(head.end(), MaxColors * 3, 0);  // filled in at Close
     // Loop for ever.
     const uint8_t loop[] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
     head.insert(head.end(), std::begin(loop), std::end(loop));
@@ -260,8 +286,10 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
     }
     // A new palette changes what every stored index shows: keep the whole screen.
     const bool newPalette = indexed && std::memcmp(colors, m_shownColors, sizeof colors) != 0;
-    if (!m_started || newPalette) Remember(screen, 0, m_height);
-    else Remember(screen, frame->top, frame->top + frame->height);
+    if (!m_started || newPalette)
+        Remember(screen, 0, m_height);
+    else
+        Remember(screen, frame->top, frame->top + frame->height);
     m_started = true;
     return frame;
 }
@@ -269,6 +297,10 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
 bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, std::string& error) {
     if (m_fd < 0) {
         error = "the GIF is not open";
+        return false;
+    }
+    if (ReaderGone()) {
+        error = "writing " + m_path + " failed: " + std::strerror(EPIPE) + " (its reader has gone)";
         return false;
     }
     if (!SameShape(screen)) {
@@ -449,7 +481,7 @@ bool GifWriter::WriteFinished(bool all, std::string& error) {
         PutWord(head, frame->top);
         PutWord(head, frame->width);
         PutWord(head, frame->height);
-        head.push_back(0);   // no colour table of its own, not interlaced
+        head.push_back(0);  // no colour table of its own, not interlaced
         if (!Write(head.data(), head.size(), error) || !Write(frame->data.data(), frame->data.size(), error))
             return false;
         ++m_framesWritten;
@@ -477,16 +509,42 @@ bool GifWriter::Close(std::string& error) {
         }
     } else if (ok) {
         std::copy(table.begin(), table.end(), m_held.begin() + ColorTableOffset);
-        m_seekable = true;   // now written as it stands
+        m_seekable = true;  // now written as it stands
         ok = Write(m_held.data(), m_held.size(), error);
         m_held.clear();
+    }
+    if (ok && !m_temp.empty() && fsync(m_fd) != 0) {
+        error = "writing " + m_path + " failed: " + std::strerror(errno);
+        ok = false;
     }
     if (close(m_fd) != 0 && ok) {
         error = "closing " + m_path + " failed: " + std::strerror(errno);
         ok = false;
     }
     m_fd = -1;
+    if (ok && !m_temp.empty() && rename(m_temp.c_str(), m_target.c_str()) != 0) {
+        error = "cannot replace " + m_path + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (ok) m_temp.clear();
+    Discard();
     return ok;
+}
+
+void GifWriter::Discard() {
+    StopWorkers();
+    if (m_fd >= 0) close(m_fd);
+    m_fd = -1;
+    if (!m_temp.empty()) unlink(m_temp.c_str());
+    m_temp.clear();
+    m_held.clear();
+}
+
+bool GifWriter::ReaderGone() const {
+    if (m_fd < 0 || !m_temp.empty()) return false;
+    // The write end of a pipe whose reader has closed it polls as an error.
+    pollfd out{m_fd, POLLOUT, 0};
+    return poll(&out, 1, 0) > 0 && (out.revents & POLLERR) != 0;
 }
 
 }  // namespace record

@@ -33,8 +33,14 @@ public:
     bool Open(const std::string& path, int width, int height, std::string& error);
     // Adds what the screen shows now, to be shown for `delayCentis` hundredths of a second.
     bool AddFrame(const platform::ScreenPixels& screen, int delayCentis, std::string& error);
-    // Writes the last frame and the colour table, and closes the file.
+    // Writes the last frame and the colour table, and closes the file; a file
+    // that the GIF replaces is replaced only now, when every write succeeded.
     bool Close(std::string& error);
+    // Closes without finishing: a file that the GIF would replace stays as it
+    // was, and nothing of the GIF is left behind. Also done when the writer goes.
+    void Discard();
+    // The output is a pipe whose reader has gone: nothing more can reach it.
+    bool ReaderGone() const;
 
     int FramesWritten() const { return m_framesWritten; }
 
@@ -42,7 +48,7 @@ private:
     // One frame: its rectangle's pixels as colour indices, then as image data.
     struct Frame {
         int left{0}, top{0}, width{0}, height{0};
-        int transparent{-1};   // the index that leaves the pixel as it was, or -1
+        int transparent{-1};  // the index that leaves the pixel as it was, or -1
         int delay{0};
         // Made on the writer's thread: the rectangle's pixels in the screen's
         // format as they are and as they were shown (none for the first frame),
@@ -56,9 +62,9 @@ private:
         uint32_t wasColors[256]{};
         uint8_t lookUp[256]{};
         // Made by a worker (in true colour `indices` by the writer's thread).
-        std::vector<uint8_t> indices;   // every pixel's index, the unchanged ones perhaps transparent
-        bool present[256]{};         // screen indices in use, once scanned
-        std::vector<uint8_t> data;   // the compressed image
+        std::vector<uint8_t> indices;  // every pixel's index, the unchanged ones perhaps transparent
+        bool present[256]{};           // screen indices in use, once scanned
+        std::vector<uint8_t> data;     // the compressed image
         // Scan (a worker), Map (the writer's thread), Compress (a worker), then
         // ready to be written; `busy` while a worker has it.
         enum class Stage : uint8_t { Scan, Map, Compress, Written };
@@ -73,15 +79,17 @@ private:
     static void Scan(Frame& frame);
     bool MapColors();
     static void Index(Frame& frame);
-    void Compress();   // a worker thread
+    void Compress();  // a worker thread
     bool WriteFinished(bool all, std::string& error);
     bool Write(const void* bytes, size_t count, std::string& error);
     void StopWorkers();
 
     int m_fd{-1};
     std::string m_path;
+    std::string m_target;  // the file that Close replaces (the path, or what its link points at)
+    std::string m_temp;    // the temporary file written in its place until then
     bool m_seekable{true};
-    std::vector<uint8_t> m_held;   // the whole file, when it cannot be rewound for the colour table
+    std::vector<uint8_t> m_held;  // the whole file, when it cannot be rewound for the colour table
     int m_width{0};
     int m_height{0};
     bool m_started{false};
@@ -99,8 +107,8 @@ private:
     // delay open until the next frame or Close.
     std::deque<std::unique_ptr<Frame>> m_frames;
     std::mutex m_mutex;
-    std::condition_variable m_work;   // a frame to scan or compress, or stop
-    std::condition_variable m_done;   // a frame scanned or compressed
+    std::condition_variable m_work;  // a frame to scan or compress, or stop
+    std::condition_variable m_done;  // a frame scanned or compressed
     bool m_stopping{false};
     int m_threads{1};
     std::vector<std::thread> m_workers;

@@ -1,8 +1,12 @@
 // tarvo-record: runs the real saver module in saver mode ("/s") on the headless
 // screen and writes what a user would see as an animated GIF.
 #include <malloc.h>
+#include <signal.h>
+#include <sys/stat.h>
 
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -30,10 +34,25 @@ int Fail(const std::string& message, int code) {
     return code;
 }
 
-// "1 scene", "2 scenes".
-std::string Count(int n, const char* noun) {
-    return std::to_string(n) + " " + noun + (n == 1 ? "" : "s");
+// Whether two names reach one file: the same file when both exist, else the
+// same folder and name. A character device (such as /dev/null) takes both.
+bool SameFile(const std::string& a, const std::string& b) {
+    struct stat first {
+    }, second{};
+    if (stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0)
+        return first.st_dev == second.st_dev && first.st_ino == second.st_ino && !S_ISCHR(first.st_mode);
+    auto folderAndName = [](const std::string& path) {
+        const size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+        char resolved[PATH_MAX];
+        const std::string real = realpath(folder.c_str(), resolved) ? resolved : folder;
+        return real + "/" + (slash == std::string::npos ? path : path.substr(slash + 1));
+    };
+    return folderAndName(a) == folderAndName(b);
 }
+
+// "1 scene", "2 scenes".
+std::string Count(int n, const char* noun) { return std::to_string(n) + " " + noun + (n == 1 ? "" : "s"); }
 
 }  // namespace
 
@@ -60,6 +79,11 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    // A write to a pipe whose reader has gone fails with a message, instead of
+    // ending the program without one.
+    signal(SIGPIPE, SIG_IGN);
+    if (!options.trace.empty() && SameFile(options.trace, options.out))
+        return Fail("--trace and --out name the same file, " + options.out + "; give the trace a file of its own", 2);
     std::FILE* traceFile = nullptr;
     if (!options.trace.empty()) {
         traceFile = std::fopen(options.trace.c_str(), "w");
@@ -77,10 +101,11 @@ int main(int argc, char** argv) {
     headless.calendarStartSeconds = options.clock ? *options.clock : platform::SystemClock().CalendarSeconds();
     // The recording decides when the run ends, not the headless time limit.
     headless.timeLimitMillis = UINT64_MAX;
-    auto backend = std::make_unique<record::RecordingBackend>(
-        std::make_unique<platform::HeadlessBackend>(headless), options, gif, trace);
+    auto backend = std::make_unique<record::RecordingBackend>(std::make_unique<platform::HeadlessBackend>(headless),
+                                                              options, gif, trace);
     record::RecordingBackend* recorder = backend.get();
-    if (!platform::Start(std::move(backend))) return Fail(std::string("the platform could not start: ") + platform::LastRunError(), 1);
+    if (!platform::Start(std::move(backend)))
+        return Fail(std::string("the platform could not start: ") + platform::LastRunError(), 1);
     platform::RunModule(tarvoModule, WinMain, "/s");
     // The platform owns the recorder and ends it with Stop.
     bool ok = !recorder->Failed();
@@ -88,13 +113,18 @@ int main(int argc, char** argv) {
     platform::Stop();
     std::fputc('\n', stderr);
     std::string closeError;
-    if (!gif.Close(closeError) && ok) {
+    if (!ok) {
+        gif.Discard();
+    } else if (!gif.Close(closeError)) {
         ok = false;
         error = closeError;
     }
-    if (traceFile && std::fclose(traceFile) != 0 && ok) {
-        ok = false;
-        error = "writing the trace " + options.trace + " failed";
+    if (traceFile) {
+        const bool traceFailed = std::ferror(traceFile) != 0;
+        if ((std::fclose(traceFile) != 0 || traceFailed) && ok) {
+            ok = false;
+            error = "writing the trace " + options.trace + " failed";
+        }
     }
     if (!ok) return Fail(error, 1);
     std::fprintf(stderr, "tarvo-record: wrote %s (%s, %s)\n", options.out.c_str(),

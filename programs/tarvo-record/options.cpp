@@ -145,9 +145,12 @@ bool ParseOptions(int argc, const char* const* argv, Options& options, std::stri
         } else if (arg == "--colors" || arg == "--colours") {
             if (!value(v)) return false;
             std::string mode = v;
-            if (mode == "16") options.mode = platform::ColorMode::Colors16;
-            else if (mode == "256") options.mode = platform::ColorMode::Colors256;
-            else if (mode == "true") options.mode = platform::ColorMode::TrueColor;
+            if (mode == "16")
+                options.mode = platform::ColorMode::Colors16;
+            else if (mode == "256")
+                options.mode = platform::ColorMode::Colors256;
+            else if (mode == "true")
+                options.mode = platform::ColorMode::TrueColor;
             else {
                 error = "--colors takes 16, 256 or true, not \"" + mode + "\"";
                 return false;

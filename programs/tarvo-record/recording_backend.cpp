@@ -18,9 +18,12 @@ ShiftedClock::ShiftedClock(uint32_t startSeconds) : m_offset(startSeconds - m_sy
 // costs what it costs in the saver, and seconds turn when the system's do.
 uint32_t ShiftedClock::CalendarSeconds() { return m_system.CalendarSeconds() + m_offset; }
 
-RecordingBackend::RecordingBackend(std::unique_ptr<platform::Backend> inner, const Options& options,
-                                   GifWriter& gif, SceneTrace& trace)
-    : ForwardingBackend(std::move(inner)), m_options(options), m_gif(gif), m_trace(trace),
+RecordingBackend::RecordingBackend(std::unique_ptr<platform::Backend> inner, const Options& options, GifWriter& gif,
+                                   SceneTrace& trace)
+    : ForwardingBackend(std::move(inner)),
+      m_options(options),
+      m_gif(gif),
+      m_trace(trace),
       m_frameMillis(1000u / static_cast<unsigned>(options.fps)) {
     if (!options.virtualTime) {
         uint32_t start = options.clock ? *options.clock : platform::SystemClock().CalendarSeconds();

@@ -26,7 +26,7 @@ public:
 
 private:
     platform::SystemClock m_system;
-    uint32_t m_offset;   // wraps as the 32-bit calendar does
+    uint32_t m_offset;  // wraps as the 32-bit calendar does
 };
 
 class RecordingBackend final : public platform::ForwardingBackend {
@@ -58,16 +58,16 @@ private:
     // Whether the recording begins with what the screen shows now.
     bool Begins(const platform::ScreenPixels& shown, uint64_t now);
 
-    std::unique_ptr<ShiftedClock> m_clock;   // real time only
+    std::unique_ptr<ShiftedClock> m_clock;  // real time only
     Options m_options;
     GifWriter& m_gif;
     SceneTrace& m_trace;
-    platform::ScreenPixels m_screen{};       // the framebuffer, as last presented
-    uint64_t m_startMillis{0};               // the run's start (the trace's times)
-    uint64_t m_recordStartMillis{0};         // the GIF's start
+    platform::ScreenPixels m_screen{};  // the framebuffer, as last presented
+    uint64_t m_startMillis{0};          // the run's start (the trace's times)
+    uint64_t m_recordStartMillis{0};    // the GIF's start
     bool m_recording{false};
     EnlargedScreen m_enlarged;
-    uint64_t m_nextFrame{0};                 // platform time of the next GIF frame
+    uint64_t m_nextFrame{0};  // platform time of the next GIF frame
     uint64_t m_frameMillis;
     bool m_done{false};
     bool m_quitSent{false};

@@ -14,8 +14,7 @@ void SceneTrace::ReportScene(const SceneView& scene, uint64_t millis) {
         std::fprintf(m_out,
                      "%s{\"species\": %d, \"x\": %d, \"y\": %d, \"dx\": %d, \"dy\": %d, \"width\": %d, "
                      "\"height\": %d, \"frameCount\": %d, \"delayWeight\": %d}",
-                     slot ? ", " : "", w.species, w.x, w.y, w.dx, w.dy, w.width, w.height, w.frameCount,
-                     w.delayWeight);
+                     slot ? ", " : "", w.species, w.x, w.y, w.dx, w.dy, w.width, w.height, w.frameCount, w.delayWeight);
     }
     std::fprintf(m_out, "]}\n");
 }

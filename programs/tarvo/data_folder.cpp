@@ -12,12 +12,13 @@
 
 namespace tarvo {
 
-std::string DataFolder(const std::string& program, const std::string& installedRelative,
-                       const std::string& buildRoot, const std::string& buildTreeFolder) {
+std::string DataFolder(const std::string& program, const std::string& installedRelative, const std::string& buildRoot,
+                       const std::string& buildTreeFolder) {
     if (program.empty()) return buildTreeFolder;
     const std::filesystem::path path = std::filesystem::path(program).lexically_normal();
     if (!buildRoot.empty()) {
-        const std::filesystem::path inside = path.lexically_relative(std::filesystem::path(buildRoot).lexically_normal());
+        const std::filesystem::path inside =
+            path.lexically_relative(std::filesystem::path(buildRoot).lexically_normal());
         if (!inside.empty() && *inside.begin() != "..") return buildTreeFolder;
     }
     return (path.parent_path().parent_path() / installedRelative).lexically_normal().string();

@@ -10,8 +10,8 @@ namespace tarvo {
 
 // `program` is the running program's path (/proc/self/exe), `buildRoot` the
 // build tree it was built in.
-std::string DataFolder(const std::string& program, const std::string& installedRelative,
-                       const std::string& buildRoot, const std::string& buildTreeFolder);
+std::string DataFolder(const std::string& program, const std::string& installedRelative, const std::string& buildRoot,
+                       const std::string& buildTreeFolder);
 std::string DataFolder();
 
 }  // namespace tarvo

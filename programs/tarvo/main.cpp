@@ -22,6 +22,7 @@
 #include "platform/start_trace.h"
 #include "program_options.h"
 #include "settings/settings_store.h"
+#include "win16/kernel.h"
 #ifdef TARVO_HAVE_X11_WINDOW
 #include "platform/x11_backend.h"
 #endif
@@ -43,12 +44,15 @@ void TellProfileProblem(const platform::ProfileProblem& problem) {
 #ifdef TARVO_HAVE_SDL
 // What stands for another running instance of the module.
 constexpr HINSTANCE OtherInstance = 1;
+// How long a protected saver waits for another client to let go of the
+// keyboard before it gives up.
+constexpr int KeyboardFirstSeconds = 5;
 
-// The display the program would show on, as one text for the instance check: the
-// X display without its screen number (":0.1" is the server of ":0"), else the
-// Wayland display, else the SDL video driver that the user chose. "" when the
+// The display the program would show on, as the user named it: the X display
+// without its screen number (":0.1" is the server of ":0"), else the Wayland
+// display, else the SDL video driver that the user chose. "" when the
 // environment names none.
-std::string DisplayScope() {
+std::string DisplayName() {
     auto variable = [](const char* name) {
         const char* value = std::getenv(name);
         return std::string(value ? value : "");
@@ -64,6 +68,13 @@ std::string DisplayScope() {
     return "";
 }
 
+// One scope per display server for the instance check: every spelling of one
+// X server (":47", ":47.0", "unix:47") is the same one.
+std::string DisplayScope(const std::string& name) {
+    const char* x = std::getenv("DISPLAY");
+    return x && *x ? platform::XServerScope(x) : name;
+}
+
 // The saver's busy delays are its pacing; at the idle class they take only the
 // time that nobody else wants. Only this thread: the backend's watchdog keeps
 // its ordinary priority, so that it still ends the program at once.
@@ -77,7 +88,10 @@ void LowerPriority() {
 // a third of what the saver would hold in memory with them. The configuration mode, a
 // Wayland desktop, a video driver the user chose for SDL, and an X display
 // without 32-bit true-colour pixels go through SDL.
-std::unique_ptr<platform::Backend> OpenX11Desktop(const platform::DisplaySettings& display) {
+// A protected saver shows itself only once it holds the keyboard; when it
+// cannot have it, `lockFailure` says why and nothing else is tried.
+std::unique_ptr<platform::Backend> OpenX11Desktop(const platform::DisplaySettings& display, bool keyboardFirst,
+                                                  std::string& lockFailure) {
 #ifdef TARVO_HAVE_X11_WINDOW
     const char* x = std::getenv("DISPLAY");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -87,21 +101,33 @@ std::unique_ptr<platform::Backend> OpenX11Desktop(const platform::DisplaySetting
     platform::X11DesktopOptions options;
     options.title = "Tarvolin";
     options.display = display;
+    options.keyboardFirstSeconds = keyboardFirst ? KeyboardFirstSeconds : 0;
     std::string error;
-    return platform::CreateX11DesktopBackend(options, error);
+    bool keyboardRefused = false;
+    std::unique_ptr<platform::Backend> backend = platform::CreateX11DesktopBackend(options, error, &keyboardRefused);
+    if (keyboardRefused) lockFailure = error;
+    return backend;
 #else
     (void)display;
+    (void)keyboardFirst;
+    (void)lockFailure;
     return nullptr;
 #endif
 }
+
+// Whether the saver will ask for the password when it wakes, as the module
+// reads it ("PWProtected" in [ScreenSaver.Tarvolin] of control.ini).
+bool SaverIsProtected() { return GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, "control.ini") != 0; }
 #endif
 
 // On a Wayland session the saver and the configuration go through the native
 // Wayland backend, unless the user asked for another one (TARVO_BACKEND=x11 or
 // sdl, or a video driver chosen for SDL). nullptr when it is not to be used or
 // cannot start; `error` then says why, for the message when nothing else can.
-std::unique_ptr<platform::Backend> OpenWayland(const platform::DisplaySettings& display, bool saverMode,
-                                               std::string& error) {
+// A protected saver holds every client's input; when another one (a screen
+// locker) holds it already, `lockFailure` says so and nothing else is tried.
+std::unique_ptr<platform::Backend> OpenWayland(const platform::DisplaySettings& display, bool saverMode, bool holdInput,
+                                               std::string& error, std::string& lockFailure) {
 #ifdef TARVO_HAVE_WAYLAND
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -112,11 +138,17 @@ std::unique_ptr<platform::Backend> OpenWayland(const platform::DisplaySettings& 
     options.title = "Tarvolin";
     options.display = display;
     options.holdDesktop = saverMode;
-    return platform::CreateWaylandBackend(options, error);
+    options.holdInput = holdInput;
+    bool inputRefused = false;
+    std::unique_ptr<platform::Backend> backend = platform::CreateWaylandBackend(options, error, nullptr, &inputRefused);
+    if (inputRefused) lockFailure = error;
+    return backend;
 #else
     (void)display;
     (void)saverMode;
+    (void)holdInput;
     (void)error;
+    (void)lockFailure;
     return nullptr;
 #endif
 }
@@ -203,27 +235,41 @@ int main(int argc, char** argv) {
 #ifndef TARVO_HAVE_SDL
     return NoDisplay("this build has no display backend (SDL2)");
 #else
-    const std::string scope = DisplayScope();
-    if (scope.empty()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
-    // Another running tarvo process of this user on this display is another
-    // instance of the module. Saver mode then shows nothing at all, so it runs
-    // without opening the display.
-    const platform::InstanceCheck instance = platform::RegisterRunningInstance("TARVO", scope);
-    if (saverMode && !instance.registered) {
-        std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n", scope.c_str(),
-                     instance.error.c_str());
-        return 1;
+    const std::string display = DisplayName();
+    if (display.empty()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
+    const std::string scope = DisplayScope(display);
+    // Another saver of this user on this display's server is another instance
+    // of the module; saver mode then shows nothing at all, so it runs without
+    // opening the display. Only savers count: a configuration dialog left open
+    // must not keep the screen from locking, so the configuration neither
+    // registers nor looks.
+    platform::InstanceCheck instance;
+    if (saverMode) {
+        instance = platform::RegisterRunningInstance("TARVO", scope);
+        if (!instance.registered) {
+            std::fprintf(stderr, "tarvo: cannot tell whether a saver already runs on display \"%s\": %s\n",
+                         display.c_str(), instance.error.c_str());
+            return 1;
+        }
     }
     const HINSTANCE previous = instance.otherRunning ? OtherInstance : 0;
     std::unique_ptr<platform::Backend> backend;
+    std::string lockFailure;
     std::string waylandError;
     if (previous != 0 && saverMode) {
-        std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", scope.c_str());
+        std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", display.c_str());
         backend = std::make_unique<platform::HeadlessBackend>();
-    } else if ((backend = OpenWayland(environment.display, saverMode, waylandError))) {
+    } else if ((backend = OpenWayland(environment.display, saverMode, saverMode && SaverIsProtected(), waylandError,
+                                      lockFailure))) {
         if (saverMode && idlePriority) LowerPriority();
-    } else if (saverMode && (backend = OpenX11Desktop(environment.display))) {
+    } else if (saverMode && lockFailure.empty() &&
+               (backend = OpenX11Desktop(environment.display, SaverIsProtected(), lockFailure))) {
         if (idlePriority) LowerPriority();
+    } else if (!lockFailure.empty()) {
+        // A launcher must know that the screen is not locked.
+        std::fprintf(stderr, "tarvo: %s\n", lockFailure.c_str());
+        platform::UnregisterRunningInstance();
+        return 1;
     } else {
         platform::SdlOptions options;
         options.title = "Tarvolin";

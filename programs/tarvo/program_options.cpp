@@ -3,10 +3,10 @@
 
 #include "environment.h"
 
+#include <strings.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #ifndef TARVO_VERSION
 #define TARVO_VERSION "unknown"
@@ -46,9 +46,9 @@ const char* const helpText =
     "no display or the configuration ran, 2 for a bad option.\n"
     "See tarvo(6).\n";
 
-const char* const versionText =
-    "tarvo (Tarvolin) " TARVO_VERSION "\n"
-    "A rebuild of the TARVO screen saver for Windows 3.1 on a platform layer of its own.\n";
+const char* const versionText = "tarvo (Tarvolin) " TARVO_VERSION
+                                "\n"
+                                "A rebuild of the TARVO screen saver for Windows 3.1 on a platform layer of its own.\n";
 
 namespace {
 
@@ -172,7 +172,8 @@ ProgramRequest ReadProgramRequest(int argc, const char* const* argv, const Progr
                 return Failure("-species must be random, stegosaurus, triceratops, trex or pterosaur, not \"" + value +
                                "\"");
         } else if (name == "colors") {
-            if (!ParseColorMode(value, hack.mode)) return Failure("-colors must be 16, 256 or true, not \"" + value + "\"");
+            if (!ParseColorMode(value, hack.mode))
+                return Failure("-colors must be 16, 256 or true, not \"" + value + "\"");
         } else if (name == "scale") {
             if (!ParseScale(value, hack.scale))
                 return Failure("-scale must be a whole number from 1 to 16, not \"" + value + "\"");

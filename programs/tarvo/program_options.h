@@ -21,18 +21,18 @@ enum class RunKind { Module, Hack, Help, Version, Error };
 inline constexpr int NoSpeciesOption = -1;
 
 struct HackRequest {
-    uint64_t window{0};   // 0: the root window
+    uint64_t window{0};  // 0: the root window
     bool root{false};
-    int scale{0};         // 0: chosen from the window's size
+    int scale{0};  // 0: chosen from the window's size
     platform::ColorMode mode{platform::ColorMode::Colors256};
     int tarvtype{NoSpeciesOption};
 };
 
 struct ProgramRequest {
     RunKind kind{RunKind::Module};
-    std::string commandLine;   // RunKind::Module
-    HackRequest hack;          // RunKind::Hack
-    std::string error;         // RunKind::Error: what was wrong, for one line on stderr
+    std::string commandLine;  // RunKind::Module
+    HackRequest hack;         // RunKind::Hack
+    std::string error;        // RunKind::Error: what was wrong, for one line on stderr
 };
 
 // What the options read from the environment: the daemon's window (null when
@@ -46,6 +46,6 @@ struct ProgramEnvironment {
 ProgramRequest ReadProgramRequest(int argc, const char* const* argv, const ProgramEnvironment& environment);
 
 extern const char* const helpText;
-extern const char* const versionText;   // has the version of this build
+extern const char* const versionText;  // has the version of this build
 
 }  // namespace tarvo

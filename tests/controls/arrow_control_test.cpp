@@ -17,7 +17,7 @@
 namespace {
 
 struct Code {
-    uint64_t at;   // virtual milliseconds since the press
+    uint64_t at;  // virtual milliseconds since the press
     UINT code;
 };
 
@@ -28,9 +28,7 @@ struct ParentLog {
 };
 ParentLog parentLog;
 
-uint64_t Now() {
-    return platform::CurrentHeadless()->Virtual().Milliseconds();
-}
+uint64_t Now() { return platform::CurrentHeadless()->Virtual().Milliseconds(); }
 
 LRESULT PARENTPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_VSCROLL) {
@@ -249,20 +247,20 @@ TEST_F(ArrowControl, HighlightFollowsTheHeldCursorAndRepeatsFollowTheHalf) {
     EXPECT_EQ(upperLit.substr(8 * 16), plain.substr(8 * 16));
     EXPECT_EQ(upperLit[0], 'i');
 
-    MoveOver(30, 40);   // off the control
+    MoveOver(30, 40);  // off the control
     EXPECT_EQ(Picture(15, 15), plain);
     EXPECT_EQ(arrowTracking.highlightedHalf, nullptr);
     parentLog.codes.clear();
     Wait(400);
     EXPECT_TRUE(parentLog.codes.empty()) << "no steps while over neither half";
 
-    MoveOver(7, 11);    // back, over the lower half
+    MoveOver(7, 11);  // back, over the lower half
     const std::string lowerLit = Picture(15, 15);
     EXPECT_EQ(lowerLit.substr(0, 7 * 16), plain.substr(0, 7 * 16));
     EXPECT_NE(lowerLit, plain);
     Wait(50);
     EXPECT_EQ(Codes(), (std::vector<UINT>{SB_LINEDOWN}));
-    MoveOver(7, 2);     // over the upper half: the lower one goes dark again
+    MoveOver(7, 2);  // over the upper half: the lower one goes dark again
     EXPECT_EQ(Picture(15, 15), upperLit);
     Release(7, 2);
     EXPECT_EQ(Picture(15, 15), plain);
@@ -399,7 +397,7 @@ TEST_F(ArrowControl, PressAndPaintLeaveNothingAllocated) {
     Wait(260);
     Release(7, 3);
     Press(7, 11, 1);
-    DestroyWindow(control);   // destroyed while held
+    DestroyWindow(control);  // destroyed while held
     Pump();
     EXPECT_EQ(platform::testing::LiveGdiObjects(), baseObjects);
     EXPECT_EQ(platform::testing::LiveDeviceContexts(), 0);

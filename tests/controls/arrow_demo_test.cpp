@@ -37,9 +37,7 @@ struct Demo {
 };
 Demo demo;
 
-uint64_t Now() {
-    return platform::CurrentHeadless()->Virtual().Milliseconds();
-}
+uint64_t Now() { return platform::CurrentHeadless()->Virtual().Milliseconds(); }
 
 BOOL DEMODIALOGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
@@ -63,8 +61,7 @@ BOOL DEMODIALOGPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             return TRUE;
         }
         return FALSE;
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -188,7 +185,8 @@ TEST_F(ArrowDemo, PictureOfTheDialogPressedAndNotIn16And256Colours) {
                 Shot shot;
                 shot.area = d;
                 for (int y = d.top; y < d.bottom; ++y)
-                    for (int xx = d.left; xx < d.right; ++xx) shot.pixels.push_back(rgb[static_cast<size_t>(y) * w + xx]);
+                    for (int xx = d.left; xx < d.right; ++xx)
+                        shot.pixels.push_back(rgb[static_cast<size_t>(y) * w + xx]);
                 into->push_back(shot);
                 if (into->size() % 2 == 0) {
                     KillTimer(0, id);

@@ -1,10 +1,10 @@
 /* Asks a window to close as a desktop does: a WM_DELETE_WINDOW client message
    (ICCCM) to the window given by its id. Used by the end-to-end test to show
    that the desktop's close request does not get past the password prompt. */
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
 
 int main(int argc, char** argv) {
     if (argc != 2) {

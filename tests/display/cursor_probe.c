@@ -1,9 +1,9 @@
 /* Reports whether the X server shows a cursor at the pointer: "hidden" when the
    current cursor image has no visible pixel, else "visible WxH". Used by the
    end-to-end test to check that no cursor shows over the saver. */
+#include <stdio.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
-#include <stdio.h>
 
 int main(void) {
     Display* display = XOpenDisplay(NULL);
@@ -25,8 +25,10 @@ int main(void) {
     for (int i = 0; i < image->width * image->height; ++i) {
         if ((image->pixels[i] >> 24) & 0xFF) visible = 1;
     }
-    if (visible) printf("visible %dx%d\n", image->width, image->height);
-    else printf("hidden\n");
+    if (visible)
+        printf("visible %dx%d\n", image->width, image->height);
+    else
+        printf("hidden\n");
     XFree(image);
     XCloseDisplay(display);
     return 0;

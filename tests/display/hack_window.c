@@ -5,11 +5,11 @@
    makes an input-only window, which nobody can draw in.
    hack_window resize ID WIDTH HEIGHT and hack_window destroy ID change or
    destroy a window made by another one. */
-#include <X11/Xlib.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
 
 int main(int argc, char** argv) {
     Display* display = XOpenDisplay(NULL);
@@ -36,12 +36,13 @@ int main(int argc, char** argv) {
     attributes.background_pixel = BlackPixel(display, screen);
     attributes.override_redirect = True;
     const int inputOnly = argc > 5 && strcmp(argv[5], "inputonly") == 0;
-    Window window = XCreateWindow(display, RootWindow(display, screen), atoi(argv[3]), atoi(argv[4]),
-                                  (unsigned)atoi(argv[1]), (unsigned)atoi(argv[2]), 0, inputOnly ? 0 : CopyFromParent,
-                                  inputOnly ? InputOnly : InputOutput, CopyFromParent,
-                                  inputOnly ? CWOverrideRedirect : CWBackPixel | CWOverrideRedirect, &attributes);
+    Window window =
+        XCreateWindow(display, RootWindow(display, screen), atoi(argv[3]), atoi(argv[4]), (unsigned)atoi(argv[1]),
+                      (unsigned)atoi(argv[2]), 0, inputOnly ? 0 : CopyFromParent, inputOnly ? InputOnly : InputOutput,
+                      CopyFromParent, inputOnly ? CWOverrideRedirect : CWBackPixel | CWOverrideRedirect, &attributes);
     if (argc > 5 && strcmp(argv[5], "grab") == 0)
-        XSelectInput(display, window, KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask);
+        XSelectInput(display, window,
+                     KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask);
     XMapRaised(display, window);
     XSync(display, False);
     printf("0x%lx\n", (unsigned long)window);

@@ -254,6 +254,18 @@ while :; do
   sleep 1
 done
 note "animals appear ($(lit_pixels "$(shot_of animals)") lit pixels, $(colours "$(shot_of animals)") colours)"
+# A second protected saver (another user's, say: another instance folder)
+# cannot hold the input that this one holds: it says so and ends with 1.
+mkdir -p "$STAGE/run/second"
+[ -n "$AS_USER" ] && chown nobody "$STAGE/run/second"
+as_user TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$STAGE/run/second" ASAN_OPTIONS=detect_leaks=0 \
+  "$STAGE/tarvo" /s 2>"$STAGE/second.log" &
+SECOND=$!
+PIDS="$PIDS $SECOND"
+wait_end "$SECOND" 50 || fail "a second protected saver did not end"
+[ "$CODE" = 1 ] || fail "a second protected saver ended with exit code $CODE, not 1"
+grep -q "holds the input" "$STAGE/second.log" || fail "the second saver did not say why: $(cat "$STAGE/second.log")"
+note "a second protected saver cannot hold the input: \"$(head -n 1 "$STAGE/second.log")\", exit code 1"
 # A client started now gets neither the screen nor a key.
 sway_do focus output HEADLESS-1
 start_wev wev-during.log

@@ -23,7 +23,7 @@ struct Gap {
 
 struct LaneCase {
     const char* name;
-    std::vector<Band> roster;   // in slot order
+    std::vector<Band> roster;  // in slot order
     int16_t laneHeight;
     std::vector<Gap> accepted;  // empty: -1
 };
@@ -77,7 +77,8 @@ TEST_P(LaneFinder, ChoosesAmongExactlyTheAcceptedGaps) {
             continue;
         }
         const Gap& gap = c.accepted[RandomBelow(static_cast<int16_t>(c.accepted.size()))];
-        const int16_t expected = static_cast<int16_t>(gap.start + RandomBelow(static_cast<int16_t>(gap.size - c.laneHeight)));
+        const int16_t expected =
+            static_cast<int16_t>(gap.start + RandomBelow(static_cast<int16_t>(gap.size - c.laneHeight)));
         EXPECT_EQ(y, expected);
         // The same two calls of RandomBelow (RandomBelow(0) draws nothing).
         EXPECT_EQ(after.randomSeed, randomState.randomSeed);

@@ -67,6 +67,7 @@ struct DrawCase {
 
 TEST_F(Scenes, WeightedDrawPicksTheFirstRowAboveIt) {
     const DrawCase cases[] = {
+        // clang-format off
         {0, SceneTRexSolo, SceneCrowd},           {79, SceneTRexSolo, SceneCrowd},
         {80, SceneCrowd, SceneChase},             {83, SceneCrowd, SceneChase},
         {84, SceneCrowd, SceneStegosaurusHerd},   {87, SceneCrowd, SceneStegosaurusHerd},
@@ -76,8 +77,10 @@ TEST_F(Scenes, WeightedDrawPicksTheFirstRowAboveIt) {
         {102, SceneCrowd, SceneProcession},       {103, SceneCrowd, SceneProcession},
         {104, SceneCrowd, SceneTRexSolo},         {105, SceneCrowd, SceneStegosaurusSolo},
         {106, SceneCrowd, SceneTriceratopsSolo},  {107, SceneCrowd, SceneFaceOff},
+        // clang-format on
         // Past the last threshold: the previous kind again (SceneCrowd at the start).
-        {108, SceneCrowd, SceneCrowd},            {109, SceneTRexSolo, SceneTRexSolo},
+        {108, SceneCrowd, SceneCrowd},
+        {109, SceneTRexSolo, SceneTRexSolo},
         {110, SceneProcession, SceneProcession},
     };
     for (const DrawCase& c : cases) {
@@ -231,10 +234,10 @@ TEST_F(Scenes, FaceOffBringsTheTRexFromTheOtherSide) {
         replay.Rewind();
         Chance(50);
         const int16_t b = RandomBelow(480 - 179);
-        RandomBelow(480 - 116);                        // the Stegosaurus's own height,
-        RandomBelow(100);                              // and start, both replaced
-        RandomBelow(480 - 179);                        // the T-Rex's height, replaced
-        const int16_t offset = RandomBelow(100);       // its start
+        RandomBelow(480 - 116);                   // the Stegosaurus's own height,
+        RandomBelow(100);                         // and start, both replaced
+        RandomBelow(480 - 179);                   // the T-Rex's height, replaced
+        const int16_t offset = RandomBelow(100);  // its start
         const int16_t spread = RandomBelow(30);
         ASSERT_EQ(roster.walkerCount, 2);
         const Walker& prey = roster.walkers[0];
@@ -283,7 +286,7 @@ TEST_F(Scenes, SceneWithoutWalkersIsRetried) {
 
 // The scene reports whether it has walkers; moving to PhaseAnimate is the clock's.
 TEST_F(Scenes, SetUpSceneReportsWalkersAndLeavesThePhaseAlone) {
-    animationClock.phase = PhaseSeed;   // a phase no scene would set
+    animationClock.phase = PhaseSeed;  // a phase no scene would set
     sceneState = SceneState{SceneTRexSolo, 2};
     platform::testing::FailNthLoadResource(1);
     EXPECT_EQ(SetUpScene(), 0);

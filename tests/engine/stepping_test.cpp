@@ -59,12 +59,12 @@ struct EdgeCase {
 // A 100-pixel walker on a 640-pixel screen: tested on the x it was drawn at.
 TEST_F(Stepping, FinishedOnlyWhenWhollyPastTheFarEdge) {
     const EdgeCase cases[] = {
-        {-98, -2, 0},   // drawn at -100 = -width: its last column is gone, not finished
-        {-99, -2, 1},   // drawn at -101
-        {638, 2, 0},    // drawn at 640 = screenWidth
-        {639, 2, 1},    // drawn at 641
-        {702, -2, 0},   // off the right edge but walking in
-        {-150, 2, 0},   // off the left edge but walking in
+        {-98, -2, 0},  // drawn at -100 = -width: its last column is gone, not finished
+        {-99, -2, 1},  // drawn at -101
+        {638, 2, 0},   // drawn at 640 = screenWidth
+        {639, 2, 1},   // drawn at 641
+        {702, -2, 0},  // off the right edge but walking in
+        {-150, 2, 0},  // off the left edge but walking in
     };
     for (const EdgeCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "x " << c.xBefore << " dx " << c.dx);
@@ -114,7 +114,7 @@ TEST_F(Stepping, FinishedWalkersAreSkipped) {
 
 struct FaceOffCase {
     int16_t stegosaurusDx;
-    int16_t gap;          // between the leading points before the turn test
+    int16_t gap;  // between the leading points before the turn test
     int16_t dxAfter;
 };
 
@@ -187,13 +187,12 @@ struct BounceCase {
 TEST_F(Stepping, LonePterosaurBouncesOffTopAndBottom) {
     sceneState.sceneKind = ScenePterosaurSolo;
     const BounceCase cases[] = {
-        {0, -1, 1, 1},       // moves to -1, is drawn there, then bounces to 1
-        {1, -1, 0, -1},      // at 0 it is still on the screen
-        {-5, 0, -5, 0},      // no drift: it stays until the drift gives it one
-        {309, 1, 310, 1},    // 310 + 170 = 480: still inside
-        {310, 1, 309, -1},   // 311 + 170 > 480
-        {308, 2, 310, 2},
-        {309, 2, 307, -2},
+        {0, -1, 1, 1},      // moves to -1, is drawn there, then bounces to 1
+        {1, -1, 0, -1},     // at 0 it is still on the screen
+        {-5, 0, -5, 0},     // no drift: it stays until the drift gives it one
+        {309, 1, 310, 1},   // 310 + 170 = 480: still inside
+        {310, 1, 309, -1},  // 311 + 170 > 480
+        {308, 2, 310, 2},  {309, 2, 307, -2},
     };
     for (const BounceCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "y " << c.y << " dy " << c.dy);

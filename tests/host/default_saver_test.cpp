@@ -80,12 +80,14 @@ struct MessageCase {
 
 TEST_F(Waking, KeysAndButtonPressesWakeReleasesAndDoubleClicksDoNot) {
     const MessageCase cases[] = {
+        // clang-format off
         {"key", WM_KEYDOWN, 'A', 1},           {"system key", WM_SYSKEYDOWN, VK_F10, 1},
         {"left press", WM_LBUTTONDOWN, 0, 1},  {"right press", WM_RBUTTONDOWN, 0, 1},
         {"middle press", WM_MBUTTONDOWN, 0, 1}, {"key up", WM_KEYUP, 'A', 0},
         {"character", WM_CHAR, 'a', 0},        {"left release", WM_LBUTTONUP, 0, 0},
         {"right release", WM_RBUTTONUP, 0, 0}, {"double click", WM_LBUTTONDBLCLK, 0, 0},
         {"right double", WM_RBUTTONDBLCLK, 0, 0}, {"middle double", WM_MBUTTONDBLCLK, 0, 0},
+        // clang-format on
     };
     for (const MessageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,7 +142,10 @@ struct NudgeCase {
 // is clipped both ways (the bottom-right corner), one left and one up.
 TEST_F(Waking, ButtonPressNudgesTheCursor) {
     const NudgeCase cases[] = {
-        {200, 200, 201, 199}, {639, 479, 638, 478}, {639, 200, 639, 199}, {0, 0, 1, 0},
+        {200, 200, 201, 199},
+        {639, 479, 638, 478},
+        {639, 200, 639, 199},
+        {0, 0, 1, 0},
     };
     for (const NudgeCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
@@ -251,8 +256,7 @@ struct ScriptedWake {
 
 TEST(WakingRun, SaverEndsAtTheInputThatWakesIt) {
     const ScriptedWake cases[] = {
-        {"mouse", "at 6000 move 500 400\nat 7000 move 502 401\nat 8000 move 499 401\nat 12000 move 504 401\n",
-         12000},
+        {"mouse", "at 6000 move 500 400\nat 7000 move 502 401\nat 8000 move 499 401\nat 12000 move 504 401\n", 12000},
         {"button", "at 6000 move 500 400\nat 7000 release left\nat 9000 press left\n", 9000},
         {"key", "at 6000 keyup a\nat 8000 key alt+f4\n", 8000},
     };

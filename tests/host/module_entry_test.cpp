@@ -17,6 +17,7 @@ struct CommandCase {
 
 TEST(RunModes, WholeCommandLineComparedWithoutRegardToCase) {
     const CommandCase cases[] = {
+        // clang-format off
         {"/s", RunSaver},           {"-s", RunSaver},           {"s", RunSaver},
         {"/S", RunSaver},           {"-S", RunSaver},           {"S", RunSaver},
         {"/c", RunConfigureOwned},  {"-c", RunConfigureOwned},  {"c", RunConfigureOwned},
@@ -24,6 +25,7 @@ TEST(RunModes, WholeCommandLineComparedWithoutRegardToCase) {
         {"", RunConfigureUnowned},  {"/s ", RunConfigureUnowned}, {" /s", RunConfigureUnowned},
         {"/sx", RunConfigureUnowned}, {"/s /c", RunConfigureUnowned}, {"/p", RunConfigureUnowned},
         {"/c 1234", RunConfigureUnowned}, {"ss", RunConfigureUnowned},
+        // clang-format on
     };
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(::testing::Message() << "\"" << c.line << "\"");
@@ -69,23 +71,25 @@ TEST(RunModes, ConfigurationModesExitWithOneAndMakeNoSaver) {
 TEST(RunModes, SaverEndsWithZeroAfterAKeyAndLeavesNothingBehind) {
     for (const char* line : {"/s", "-S"}) {
         SCOPED_TRACE(line);
-        EXPECT_EQ(RunTarvo(line, "at 9000 key space\n", 0, {}, [] {
-                      EXPECT_NE(stage.stageWindow, 0);
-                      EXPECT_FALSE(IsWindow(stage.stageWindow));
-                      EXPECT_EQ(platform::testing::LiveGdiObjects(), 0);
-                      EXPECT_EQ(platform::testing::LiveDeviceContexts(), 0);
-                      EXPECT_EQ(platform::testing::LiveProcInstances(), 0);
-                  }),
+        EXPECT_EQ(RunTarvo(line, "at 9000 key space\n", 0, {},
+                           [] {
+                               EXPECT_NE(stage.stageWindow, 0);
+                               EXPECT_FALSE(IsWindow(stage.stageWindow));
+                               EXPECT_EQ(platform::testing::LiveGdiObjects(), 0);
+                               EXPECT_EQ(platform::testing::LiveDeviceContexts(), 0);
+                               EXPECT_EQ(platform::testing::LiveProcInstances(), 0);
+                           }),
                   0);
     }
 }
 
 TEST(RunModes, AnotherInstanceRunningMeansNoSaverAndExitZero) {
-    EXPECT_EQ(RunTarvo("/s", "", 0x1234, {}, [] {
-                  EXPECT_EQ(stage.stageWindow, 0) << "no window was created";
-                  EXPECT_EQ(hostState.saverWindow, 0);
-                  EXPECT_EQ(FindWindow("WindowsScreenSaverClass", nullptr), 0);
-              }),
+    EXPECT_EQ(RunTarvo("/s", "", 0x1234, {},
+                       [] {
+                           EXPECT_EQ(stage.stageWindow, 0) << "no window was created";
+                           EXPECT_EQ(hostState.saverWindow, 0);
+                           EXPECT_EQ(FindWindow("WindowsScreenSaverClass", nullptr), 0);
+                       }),
               0);
 }
 
@@ -137,9 +141,8 @@ TEST(PenRegistration, WrapsTheRunBeforeTheHelpMessageAndBeforeTheHookGoes) {
 TEST(PenRegistration, NoPenExtensionOrNoEntryMeansNoCall) {
     penCalls.clear();
     RunTarvo("/c", "at 100 key escape\n");
-    RunTarvo("/c", "at 100 key escape\n", 0, [] {
-        platform::testing::SetPenWindowsModule(platform::RegisterSystemModule("PENWIN", otherExports, 1));
-    });
+    RunTarvo("/c", "at 100 key escape\n", 0,
+             [] { platform::testing::SetPenWindowsModule(platform::RegisterSystemModule("PENWIN", otherExports, 1)); });
     EXPECT_TRUE(penCalls.empty());
 }
 

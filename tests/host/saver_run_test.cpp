@@ -100,8 +100,8 @@ private:
                                     : (s == 0 && w.x == -5 && w.species == Stegosaurus);
             if (!offLeft && !offRight && !placed) {
                 ++badEntries;
-                Fault("walker " + std::to_string(s) + " of kind " + std::to_string(scene.sceneKind) +
-                      " starts at " + std::to_string(w.x));
+                Fault("walker " + std::to_string(s) + " of kind " + std::to_string(scene.sceneKind) + " starts at " +
+                      std::to_string(w.x));
             }
         }
     }

@@ -25,10 +25,10 @@ namespace {
 struct Control {
     int16_t id;
     const char* className;
-    uint32_t kind;    // the BS_/SS_/ES_ kind bits
+    uint32_t kind;  // the BS_/SS_/ES_ kind bits
     const char* text;
     int16_t x, y, cx, cy;
-    uint32_t also;    // WS_GROUP, WS_TABSTOP, WS_BORDER, ES_PASSWORD
+    uint32_t also;  // WS_GROUP, WS_TABSTOP, WS_BORDER, ES_PASSWORD
 };
 
 struct Dialog {
@@ -45,7 +45,14 @@ constexpr uint32_t GroupTab = WS_GROUP | WS_TABSTOP;
 constexpr uint32_t Field = WS_BORDER | WS_TABSTOP | ES_PASSWORD;
 
 const Dialog kDialogs[] = {
-    {2003, Base | WS_VISIBLE, 84, 28, 189, 144, "Tarvolin screensaver", "Helv",
+    {2003,
+     Base | WS_VISIBLE,
+     84,
+     28,
+     189,
+     144,
+     "Tarvolin screensaver",
+     "Helv",
      {{1, "BUTTON", BS_DEFPUSHBUTTON, "OK", 116, 8, 67, 16, GroupTab},
       {110, "BUTTON", BS_PUSHBUTTON, "Info", 116, 64, 67, 16, GroupTab},
       {2004, "BUTTON", BS_GROUPBOX, "Scene control", 8, 4, 104, 76, WS_GROUP},
@@ -59,7 +66,14 @@ const Dialog kDialogs[] = {
       {109, "BUTTON", BS_PUSHBUTTON, "&Set Password...", 116, 96, 66, 16, WS_TABSTOP},
       {2, "BUTTON", BS_PUSHBUTTON, "Cancel", 116, 28, 67, 16, GroupTab},
       {2009, "STATIC", SS_CENTER, nullptr, 48, 124, 104, 20, WS_GROUP}}},
-    {2000, Base, 8, 16, 174, 79, "Change Password", "MS Sans Serif",
+    {2000,
+     Base,
+     8,
+     16,
+     174,
+     79,
+     "Change Password",
+     "MS Sans Serif",
      {{100, "STATIC", SS_LEFT, "&Old Password:", 4, 3, 80, 14, WS_GROUP},
       {104, "EDIT", 0, "", 84, 3, 80, 14, Field},
       {101, "STATIC", SS_LEFT, "&New Password:", 4, 21, 80, 14, WS_GROUP},
@@ -69,7 +83,14 @@ const Dialog kDialogs[] = {
       {1, "BUTTON", BS_DEFPUSHBUTTON, "OK", 4, 59, 40, 14, WS_TABSTOP},
       {109, "BUTTON", BS_PUSHBUTTON, "&Help", 64, 59, 40, 14, WS_TABSTOP},
       {2, "BUTTON", BS_PUSHBUTTON, "Cancel", 124, 59, 40, 14, WS_TABSTOP}}},
-    {2001, Base, 250, 175, 170, 96, "<name of screensaver>", "MS Sans Serif",
+    {2001,
+     Base,
+     250,
+     175,
+     170,
+     96,
+     "<name of screensaver>",
+     "MS Sans Serif",
      {{-1, "STATIC", SS_LEFT,
        "The screen saver you are using is password protected.  You must type in the screen saver password to "
        "turn off the screen saver.",
@@ -79,10 +100,17 @@ const Dialog kDialogs[] = {
       {1, "BUTTON", BS_DEFPUSHBUTTON, "OK", 31, 66, 40, 14, WS_TABSTOP},
       {2, "BUTTON", BS_PUSHBUTTON, "Cancel", 111, 66, 40, 14, WS_TABSTOP},
       {108, "STATIC", SS_ICON, nullptr, 3, 3, 32, 32, 0}}},
-    {2002, Base, 8, 16, 174, 79, "<name of screen saver>", "MS Sans Serif",
+    {2002,
+     Base,
+     8,
+     16,
+     174,
+     79,
+     "<name of screen saver>",
+     "MS Sans Serif",
      {{108, "STATIC", SS_ICON, nullptr, 3, 3, 0, 0, 0},
-      {-1, "STATIC", SS_LEFT, "Incorrect password;\n\nCheck your screen saver password and try again.", 40, 3, 130,
-       40, WS_GROUP},
+      {-1, "STATIC", SS_LEFT, "Incorrect password;\n\nCheck your screen saver password and try again.", 40, 3, 130, 40,
+       WS_GROUP},
       {1, "BUTTON", BS_DEFPUSHBUTTON, "OK", 70, 50, 40, 14, WS_TABSTOP}}},
 };
 
@@ -129,9 +157,7 @@ TEST(ModuleDialogs, TemplatesHoldTheControlsOfTheTablesInTheirOrder) {
     }
 }
 
-BOOL DONOTHINGPROC(HWND, UINT, WPARAM, LPARAM) {
-    return FALSE;
-}
+BOOL DONOTHINGPROC(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
 class ModuleDialogWindows : public ::testing::TestWithParam<platform::ColorMode> {
 protected:
@@ -229,9 +255,8 @@ TEST_P(ModuleDialogWindows, SystemMenuPicture) {
     std::string name = PictureFolder() + "/dialog2003-sysmenu" +
                        (GetParam() == platform::ColorMode::Colors16 ? "-16.png" : "-256.png");
     std::string error;
-    ASSERT_TRUE(platform::CurrentHeadless()->AddScript("at 10 key alt+space\nat 20 key down\nat 30 screenshot " + name +
-                                                           "\nat 40 key escape\n",
-                                                       error))
+    ASSERT_TRUE(platform::CurrentHeadless()->AddScript(
+        "at 10 key alt+space\nat 20 key down\nat 30 screenshot " + name + "\nat 40 key escape\n", error))
         << error;
     EXPECT_EQ(DialogBox(instance, 2003, 0, ToFarProc(DONOTHINGPROC)), -1);
     EXPECT_EQ(platform::CurrentHeadless()->ScreenshotsTaken().size(), 1u);
@@ -240,8 +265,7 @@ TEST_P(ModuleDialogWindows, SystemMenuPicture) {
 INSTANTIATE_TEST_SUITE_P(Modes, ModuleDialogWindows,
                          ::testing::Values(platform::ColorMode::Colors16, platform::ColorMode::Colors256),
                          [](const auto& info) {
-                             return std::string(info.param == platform::ColorMode::Colors16 ? "Colors16"
-                                                                                            : "Colors256");
+                             return std::string(info.param == platform::ColorMode::Colors16 ? "Colors16" : "Colors256");
                          });
 
 }  // namespace

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <map>
 #include <set>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "assets/frame_codec.h"
@@ -86,8 +86,8 @@ Frame Expand(const std::string& name) {
     }
     std::vector<uint8_t> buffer(FrameBufferBytes, 0);
     uint32_t written = 0;
-    EXPECT_EQ(DecodeFrameStream(static_cast<const uint8_t*>(entry->data), entry->size, buffer.data(),
-                                FrameBufferBytes, &written),
+    EXPECT_EQ(DecodeFrameStream(static_cast<const uint8_t*>(entry->data), entry->size, buffer.data(), FrameBufferBytes,
+                                &written),
               0);
     if (written < 1078) return frame;
     const uint32_t size = Read32(buffer, 2);
@@ -189,32 +189,32 @@ TEST_F(FrameInventory, EveryFrameIsAn8BitBmpOfItsSize) {
 TEST_F(FrameInventory, ColourTablesHaveTheirStructure) {
     const uint8_t rg[8] = {0, 37, 72, 109, 146, 182, 219, 255};
     const uint8_t bl[4] = {0, 85, 170, 255};
-    const Colour standard[16] = {{0, 0, 0},       {128, 0, 0},     {0, 128, 0},   {128, 128, 0},
-                                 {0, 0, 128},     {128, 0, 128},   {0, 128, 128}, {192, 192, 192},
-                                 {128, 128, 128}, {255, 0, 0},     {0, 255, 0},   {255, 255, 0},
-                                 {0, 0, 255},     {255, 0, 255},   {0, 255, 255}, {255, 255, 255}};
+    const Colour standard[16] = {{0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
+                                 {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
+                                 {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                                 {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
     const Frame* sharedReference = nullptr;
     ForEachFrame([&](const SetRow& set, int, const Frame& f) {
         for (int i = 0; i < 256; ++i) EXPECT_EQ(f.file[54 + i * 4 + 3], 0) << "reserved byte of entry " << i;
         switch (set.table) {
-            case Table::Uniform:
-                for (int i = 0; i < 256; ++i) {
-                    const Colour want{rg[i / 32], rg[(i / 4) % 8], bl[i % 4]};
-                    ASSERT_EQ(f.colour(i), want) << "entry " << i;
-                }
-                break;
-            case Table::SharedWhite:
-            case Table::SharedBlack:
-                for (int first : {0, 32, 96}) EXPECT_EQ(f.colour(first), (Colour{0, 0, 0})) << "entry " << first;
-                EXPECT_EQ(f.colour(255), set.table == Table::SharedWhite ? (Colour{255, 255, 255}) : (Colour{0, 0, 0}));
-                if (!sharedReference) sharedReference = &f;
-                for (int i = 0; i < 255; ++i) ASSERT_EQ(f.colour(i), sharedReference->colour(i)) << "entry " << i;
-                break;
-            case Table::Standard16:
-                for (int i = 0; i < 256; ++i) {
-                    ASSERT_EQ(f.colour(i), i < 16 ? standard[i] : (Colour{0, 0, 0})) << "entry " << i;
-                }
-                break;
+        case Table::Uniform:
+            for (int i = 0; i < 256; ++i) {
+                const Colour want{rg[i / 32], rg[(i / 4) % 8], bl[i % 4]};
+                ASSERT_EQ(f.colour(i), want) << "entry " << i;
+            }
+            break;
+        case Table::SharedWhite:
+        case Table::SharedBlack:
+            for (int first : {0, 32, 96}) EXPECT_EQ(f.colour(first), (Colour{0, 0, 0})) << "entry " << first;
+            EXPECT_EQ(f.colour(255), set.table == Table::SharedWhite ? (Colour{255, 255, 255}) : (Colour{0, 0, 0}));
+            if (!sharedReference) sharedReference = &f;
+            for (int i = 0; i < 255; ++i) ASSERT_EQ(f.colour(i), sharedReference->colour(i)) << "entry " << i;
+            break;
+        case Table::Standard16:
+            for (int i = 0; i < 256; ++i) {
+                ASSERT_EQ(f.colour(i), i < 16 ? standard[i] : (Colour{0, 0, 0})) << "entry " << i;
+            }
+            break;
         }
     });
 }
@@ -293,8 +293,8 @@ TEST_F(FrameInventory, EverySpeciesColourIsInBothPalettes) {
         for (int y = 0; y < f.height; ++y) {
             for (int x = 0; x < f.width; ++x) {
                 const Colour c = f.colour(f.at(x, y));
-                ASSERT_TRUE(other.count(c)) << "colour " << int(c.r) << "," << int(c.g) << "," << int(c.b) << " at "
-                                            << x << "," << y;
+                ASSERT_TRUE(other.count(c))
+                    << "colour " << int(c.r) << "," << int(c.g) << "," << int(c.b) << " at " << x << "," << y;
             }
         }
     });

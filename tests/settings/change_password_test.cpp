@@ -116,48 +116,49 @@ TEST_F(ChangePasswordTest, MismatchShowsItsBoxAndEmptiesTheNewFields) {
 TEST_F(ChangePasswordTest, ChangeModeAsksForTheOldPasswordFirst) {
     WriteIni("[ScreenSaver.Tarvolin]\nPWProtected=1\n[ScreenSaver]\nPassword=kiC\n");
     Dialogs d;
-    EXPECT_EQ(Run("/c", ThroughConfigure(d, {[&] {
-                                                 for (int16_t id : {NewPasswordField, NewPasswordLabel,
-                                                                    RetypePasswordField, RetypePasswordLabel})
-                                                     EXPECT_FALSE(Enabled(d.change, id)) << id;
-                                                 EXPECT_TRUE(Enabled(d.change, OldPasswordField));
-                                                 EXPECT_TRUE(Enabled(d.change, IDOK));
-                                                 EXPECT_EQ(FocusId(d.change), OldPasswordField);
-                                                 Type("abd");
-                                             },
-                                             [&] {
-                                                 for (int16_t id : {NewPasswordField, NewPasswordLabel,
-                                                                    RetypePasswordField, RetypePasswordLabel})
-                                                     EXPECT_TRUE(Enabled(d.change, id)) << id;
-                                                 Keys({"tab"});
-                                                 Type("new");
-                                                 Keys({"tab"});
-                                                 Type("new");
-                                                 Keys({"enter"});
-                                             },
-                                             [&] {
-                                                 const HWND box = Active();
-                                                 ASSERT_NE(box, d.change);
-                                                 EXPECT_EQ(Text(box), "Change Password");
-                                                 EXPECT_EQ(BoxText(box), BadOldText);
-                                                 EXPECT_EQ(BoxIcon(box), LoadIcon(0, IDI_HAND()));
-                                                 Keys({"enter"});
-                                             },
-                                             [&] {
-                                                 for (int16_t id : {OldPasswordField, NewPasswordField,
-                                                                    RetypePasswordField})
-                                                     EXPECT_EQ(ItemText(d.change, id), "") << id;
-                                                 EXPECT_FALSE(Enabled(d.change, NewPasswordField));
-                                                 EXPECT_EQ(FocusId(d.change), OldPasswordField);
-                                                 EXPECT_EQ(StoredPassword(), "kiC");
-                                                 Type("ABC");
-                                                 Keys({"tab"});
-                                                 Type("new");
-                                                 Keys({"tab"});
-                                                 Type("NEW");
-                                                 Keys({"enter"});
-                                             }})),
-              1);
+    EXPECT_EQ(
+        Run("/c",
+            ThroughConfigure(
+                d,
+                {[&] {
+                     for (int16_t id : {NewPasswordField, NewPasswordLabel, RetypePasswordField, RetypePasswordLabel})
+                         EXPECT_FALSE(Enabled(d.change, id)) << id;
+                     EXPECT_TRUE(Enabled(d.change, OldPasswordField));
+                     EXPECT_TRUE(Enabled(d.change, IDOK));
+                     EXPECT_EQ(FocusId(d.change), OldPasswordField);
+                     Type("abd");
+                 },
+                 [&] {
+                     for (int16_t id : {NewPasswordField, NewPasswordLabel, RetypePasswordField, RetypePasswordLabel})
+                         EXPECT_TRUE(Enabled(d.change, id)) << id;
+                     Keys({"tab"});
+                     Type("new");
+                     Keys({"tab"});
+                     Type("new");
+                     Keys({"enter"});
+                 },
+                 [&] {
+                     const HWND box = Active();
+                     ASSERT_NE(box, d.change);
+                     EXPECT_EQ(Text(box), "Change Password");
+                     EXPECT_EQ(BoxText(box), BadOldText);
+                     EXPECT_EQ(BoxIcon(box), LoadIcon(0, IDI_HAND()));
+                     Keys({"enter"});
+                 },
+                 [&] {
+                     for (int16_t id : {OldPasswordField, NewPasswordField, RetypePasswordField})
+                         EXPECT_EQ(ItemText(d.change, id), "") << id;
+                     EXPECT_FALSE(Enabled(d.change, NewPasswordField));
+                     EXPECT_EQ(FocusId(d.change), OldPasswordField);
+                     EXPECT_EQ(StoredPassword(), "kiC");
+                     Type("ABC");
+                     Keys({"tab"});
+                     Type("new");
+                     Keys({"tab"});
+                     Type("NEW");
+                     Keys({"enter"});
+                 }})),
+        1);
     EXPECT_EQ(StoredPassword(), Scrambled("new"));
 }
 
@@ -165,15 +166,15 @@ TEST_F(ChangePasswordTest, TheRightOldPasswordWithEmptyNewFieldsStoresTheEmptyPa
     WriteIni("[ScreenSaver.Tarvolin]\nPWProtected=1\n[ScreenSaver]\nPassword=kiC\n");
     Dialogs d;
     EXPECT_EQ(Run("/c", ThroughConfigure(d, {[&] {
-                                                 Type("abc");
-                                                 Keys({"enter"});
-                                             }})),
+                                             Type("abc");
+                                             Keys({"enter"});
+                                         }})),
               1);
     EXPECT_EQ(ReadIni(), "[ScreenSaver.Tarvolin]\nPWProtected=1\n[ScreenSaver]\nPassword=\n");
 }
 
 TEST_F(ChangePasswordTest, FieldsTakeAtMostTwentyCharacters) {
-    const std::string typed = "abcdefghijklmnopqrstuvwxy";   // 25
+    const std::string typed = "abcdefghijklmnopqrstuvwxy";  // 25
     Dialogs d;
     EXPECT_EQ(Run("/c", ThroughConfigure(d, {[&] {
                                                  Type(typed);
@@ -222,7 +223,7 @@ TEST_F(ChangePasswordTest, HelpAndF1OpenTopic9000AndEveryLaterDialogAsksHelpToQu
                                            EXPECT_EQ(CountHelpCalls(HELP_QUIT), 1u);
                                            EXPECT_EQ(FindWindow("HelpWindow", nullptr), 0);
                                        }});
-    steps.pop_back();   // stay in the configuration dialog
+    steps.pop_back();  // stay in the configuration dialog
     Steps again = ThroughConfigure(d, {[&] { Keys({"f1"}); },
                                        [&] {
                                            EXPECT_EQ(CountHelpCalls(HELP_CONTEXT), 2u);
@@ -234,11 +235,10 @@ TEST_F(ChangePasswordTest, HelpAndF1OpenTopic9000AndEveryLaterDialogAsksHelpToQu
                                            Keys({"escape"});
                                        },
                                        [&] { EXPECT_EQ(CountHelpCalls(HELP_QUIT), 2u); }});
-    again.erase(again.begin());   // the configuration dialog is already found
+    again.erase(again.begin());  // the configuration dialog is already found
     again.pop_back();
     // A third dialog without help still asks help to quit.
-    Steps third = ThroughConfigure(d, {[&] { Keys({"escape"}); },
-                                       [&] { EXPECT_EQ(CountHelpCalls(HELP_QUIT), 3u); }});
+    Steps third = ThroughConfigure(d, {[&] { Keys({"escape"}); }, [&] { EXPECT_EQ(CountHelpCalls(HELP_QUIT), 3u); }});
     third.erase(third.begin());
     steps.insert(steps.end(), again.begin(), again.end());
     steps.insert(steps.end(), third.begin(), third.end());
@@ -269,6 +269,31 @@ TEST_F(ChangePasswordTest, HelpThatCannotBeFoundShowsItsBoxAndIsNeverAskedToQuit
               1);
     EXPECT_EQ(CountHelpCalls(HELP_CONTEXT), 2u);
     EXPECT_EQ(CountHelpCalls(HELP_QUIT), 0u);
+}
+
+// A disabled label takes no mnemonic: before the old password is typed, Alt+N
+// and Alt+R leave the focus where it is.
+TEST_F(ChangePasswordTest, TheMnemonicsOfDisabledLabelsDoNothing) {
+    WriteIni("[ScreenSaver.Tarvolin]\nPWProtected=1\n[ScreenSaver]\nPassword=kiC\n");
+    Dialogs d;
+    EXPECT_EQ(Run("/c", ThroughConfigure(d, {[&] {
+                                                 EXPECT_EQ(FocusId(d.change), OldPasswordField);
+                                                 Keys({"alt+n", "alt+r"});
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(FocusId(d.change), OldPasswordField);
+                                                 Type("abc");
+                                             },
+                                             [&] {
+                                                 // Enabled now, the label sends the focus on.
+                                                 Keys({"alt+n"});
+                                             },
+                                             [&] {
+                                                 EXPECT_EQ(FocusId(d.change), NewPasswordField);
+                                                 Keys({"escape"});
+                                             }})),
+              1);
+    EXPECT_EQ(StoredPassword(), "kiC");
 }
 
 }  // namespace

@@ -66,8 +66,7 @@ protected:
 
     // The shipped help file, where the program would find it.
     void InstallHelp() const {
-        std::filesystem::copy_file(TARVO_SOURCE_DIR "/programs/tarvo/help/control.hlp",
-                                   m_helpFolder + "/control.hlp",
+        std::filesystem::copy_file(TARVO_SOURCE_DIR "/programs/tarvo/help/control.hlp", m_helpFolder + "/control.hlp",
                                    std::filesystem::copy_options::overwrite_existing);
     }
 

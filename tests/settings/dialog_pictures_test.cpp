@@ -34,7 +34,7 @@ void Picture(const std::string& name) {
 }
 
 bool Exists(const std::string& name) {
-    struct stat info{};
+    struct stat info {};
     return ::stat((PictureFolder() + "/" + name + ".png").c_str(), &info) == 0 && info.st_size > 0;
 }
 
@@ -70,8 +70,7 @@ TEST_F(DialogPictures, EachDialogInItsStates) {
                            Keys({"tab"});
                            Picture("change-password-" + s);
                        },
-                       [&] { Click(change, ChangePasswordHelpButton); },
-                       [&] { Picture("help-" + s); },
+                       [&] { Click(change, ChangePasswordHelpButton); }, [&] { Picture("help-" + s); },
                        [&] {
                            SetActiveWindow(change);
                            Keys({"escape"});
@@ -79,20 +78,23 @@ TEST_F(DialogPictures, EachDialogInItsStates) {
                        [&] { Keys({"enter"}); }},
                       100, screen),
                   1);
-        Steps prompt{[] { Keys({"space"}); }, [&] { Picture("prompt-" + s); },
+        Steps prompt{[] { Keys({"space"}); },
+                     [&] { Picture("prompt-" + s); },
                      [] {
                          Type("dono");
                          Keys({"enter"});
                      },
-                     [&] { Picture("notice-" + s); }, [] { Keys({"enter"}); }, [] { Keys({"space"}); },
+                     [&] { Picture("notice-" + s); },
+                     [] { Keys({"enter"}); },
+                     [] { Keys({"space"}); },
                      [] {
                          Type("dino");
                          Keys({"enter"});
                      }};
         // Late enough for animals to be on the screen behind the prompt.
         EXPECT_EQ(Run("/s", prompt, 9000, screen), 0);
-        for (const char* name : {"configure-", "change-first-password-", "change-password-", "help-", "prompt-",
-                                 "notice-"})
+        for (const char* name :
+             {"configure-", "change-first-password-", "change-password-", "help-", "prompt-", "notice-"})
             EXPECT_TRUE(Exists(name + s)) << name << s;
     }
 }

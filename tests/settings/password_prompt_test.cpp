@@ -122,15 +122,15 @@ TEST_F(PasswordPromptTest, CancelLetsTheSaverGoOnAndEveryCommandEndsTheNotice) {
     WriteIni(ProtectedIni(Scrambled("dino")));
     HWND prompt = 0;
     Steps steps = Then(WakeAndFindPrompt(prompt), {[&] { Keys({"escape"}); },
-                                                  [&] {
-                                                      EXPECT_FALSE(IsWindow(prompt));
-                                                      EXPECT_TRUE(IsWindow(stage.stageWindow));
-                                                  }});
+                                                   [&] {
+                                                       EXPECT_FALSE(IsWindow(prompt));
+                                                       EXPECT_TRUE(IsWindow(stage.stageWindow));
+                                                   }});
     // The notice ends by its OK button clicked, by Close from its system menu
     // (Alt+F4) and by Esc.
     for (const char* dismiss : {"click", "alt+f4", "escape"}) {
         steps = Then(steps, WakeAndFindPrompt(prompt));
-        steps.push_back([] { Keys({"enter"}); });   // the empty password is wrong
+        steps.push_back([] { Keys({"enter"}); });  // the empty password is wrong
         steps.push_back([dismiss] {
             const HWND notice = Active();
             EXPECT_EQ(ItemText(notice, -1), WrongPasswordText) << dismiss;
@@ -183,25 +183,25 @@ TEST_F(PasswordPromptTest, SwitchingAwayAndClosingAreRefused) {
 TEST_F(PasswordPromptTest, TheStoredPasswordIsReadAnewAtEachOk) {
     WriteIni(ProtectedIni(Scrambled("dino")));
     HWND prompt = 0;
-    const Steps steps = Then(WakeAndFindPrompt(prompt), {[&] {
-                                 // Another instance changes the password while the prompt is up.
-                                 WritePrivateProfileString("ScreenSaver", "Password", Scrambled("rex").c_str(),
-                                                           "control.ini");
-                                 Type("rex");
-                                 Keys({"enter"});
-                             }});
+    const Steps steps =
+        Then(WakeAndFindPrompt(prompt), {[&] {
+                 // Another instance changes the password while the prompt is up.
+                 WritePrivateProfileString("ScreenSaver", "Password", Scrambled("rex").c_str(), "control.ini");
+                 Type("rex");
+                 Keys({"enter"});
+             }});
     EXPECT_EQ(Run("/s", steps, SaverRunning), 0);
 }
 
 TEST_F(PasswordPromptTest, ThePasswordFieldTakesAtMostTwentyCharacters) {
     WriteIni(ProtectedIni(Scrambled("abcdefghijklmnopqrst")));
     HWND prompt = 0;
-    const Steps steps = Then(WakeAndFindPrompt(prompt), {[&] { Type("abcdefghijklmnopqrstuvwxy"); },
-                                                        [&] {
-                                                            EXPECT_EQ(ItemText(prompt, PromptPasswordField),
-                                                                      "abcdefghijklmnopqrst");
-                                                            Keys({"enter"});
-                                                        }});
+    const Steps steps =
+        Then(WakeAndFindPrompt(prompt), {[&] { Type("abcdefghijklmnopqrstuvwxy"); },
+                                         [&] {
+                                             EXPECT_EQ(ItemText(prompt, PromptPasswordField), "abcdefghijklmnopqrst");
+                                             Keys({"enter"});
+                                         }});
     EXPECT_EQ(Run("/s", steps, SaverRunning), 0);
 }
 

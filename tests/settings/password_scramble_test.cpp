@@ -48,20 +48,17 @@ TEST(PasswordScramble, MixByteKeepsOnlyAcceptableResults) {
         BYTE after;
     };
     const Case cases[] = {
-        {0x41, 0x03, TRUE, 0x42},    // A -> B
-        {0x41, 0x7C, FALSE, 0x41},   // 0x3D "=": refused
-        {0x41, 0x1A, FALSE, 0x41},   // 0x5B "["
-        {0x41, 0x1C, FALSE, 0x41},   // 0x5D "]"
-        {0x41, 0x41, FALSE, 0x41},   // 0x00
-        {0x41, 0x61, FALSE, 0x41},   // 0x20, the space
-        {0x41, 0xC1, FALSE, 0x41},   // 0x80
-        {0x41, 0xD0, TRUE, 0x91},
-        {0x41, 0xDE, FALSE, 0x41},   // 0x9F
-        {0x41, 0xE1, TRUE, 0xA0},
-        {0x41, 0x0341, FALSE, 0x41}, // only the low 8 bits of the operand take part
-        {0x41, 0x1203, TRUE, 0x42},
-        {0x41, 0x00, TRUE, 0x41},    // operand 0: the same acceptable value
-        {0x17, 0x00, FALSE, 0x17},   // operand 0 on a value that is not acceptable
+        {0x41, 0x03, TRUE, 0x42},                                 // A -> B
+        {0x41, 0x7C, FALSE, 0x41},                                // 0x3D "=": refused
+        {0x41, 0x1A, FALSE, 0x41},                                // 0x5B "["
+        {0x41, 0x1C, FALSE, 0x41},                                // 0x5D "]"
+        {0x41, 0x41, FALSE, 0x41},                                // 0x00
+        {0x41, 0x61, FALSE, 0x41},                                // 0x20, the space
+        {0x41, 0xC1, FALSE, 0x41},                                // 0x80
+        {0x41, 0xD0, TRUE, 0x91},   {0x41, 0xDE, FALSE, 0x41},    // 0x9F
+        {0x41, 0xE1, TRUE, 0xA0},   {0x41, 0x0341, FALSE, 0x41},  // only the low 8 bits of the operand take part
+        {0x41, 0x1203, TRUE, 0x42}, {0x41, 0x00, TRUE, 0x41},     // operand 0: the same acceptable value
+        {0x17, 0x00, FALSE, 0x17},                                // operand 0 on a value that is not acceptable
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << int(c.working) << " ^ " << c.operand);
@@ -79,7 +76,7 @@ TEST(PasswordScramble, WorkedExampleAbcGivesKiC) {
 
 TEST(PasswordScramble, EmptyTextStaysEmpty) {
     char text[PasswordCapacity] = "";
-    text[1] = 'x';   // past the end: untouched
+    text[1] = 'x';  // past the end: untouched
     ScramblePassword(text);
     EXPECT_EQ(text[0], '\0');
     EXPECT_EQ(text[1], 'x');
@@ -94,12 +91,12 @@ TEST(PasswordScramble, StoredFormsWorkedOutByHand) {
         const char* stored;
     };
     const Case cases[] = {
-        {"A", "j"},            // one character: 41^1=40, ^2A=6A
-        {"<", "<"},            // 3C^1=3D "=" refused, 3C^2A=16 refused: unchanged
+        {"A", "j"},  // one character: 41^1=40, ^2A=6A
+        {"<", "<"},  // 3C^1=3D "=" refused, 3C^2A=16 refused: unchanged
         {"AB", "A*"},
         {"password", "I39XhfM9"},
         {"tarvolin 1993", "L2\"LvpN7(199?"},
-        {"[=]", "K:u"},        // characters that a step may not produce can still be typed
+        {"[=]", "K:u"},  // characters that a step may not produce can still be typed
         // 20 characters: position operands 1 to 19 forward, 18 down to 0 backward.
         {"abcdefghijklmnopqrst", "ABCDEFGOUJKLMNUPQl>m"},
         {"zzzzzzzzzzzzzzzzzzzz", "N>?NprH97GqwB2$Apr\\-"},
@@ -118,7 +115,7 @@ TEST(PasswordScramble, BytesAboveTheAsciiRangeScrambleAsWell) {
         std::string stored;
     };
     const Case cases[] = {
-        {"\xC9T\xC9", "\xE3\xE3W"},                 // ÉTÉ
+        {"\xC9T\xC9", "\xE3\xE3W"},  // ÉTÉ
         {"\x91\x92\xFF\xA0", "\x45\xFA\xD6\x59"},
     };
     for (const Case& c : cases) {
@@ -137,8 +134,7 @@ TEST(PasswordScramble, CharacterWhoseEveryStepIsRefusedKeepsItsValue) {
 TEST(PasswordScramble, ScrambledTextNeverHoldsAZeroAndKeepsItsLength) {
     // Every printable character at every position of a 20-character text.
     for (int c = 0x20; c <= 0xFF; ++c) {
-        if (c == 0x7F)
-            continue;
+        if (c == 0x7F) continue;
         for (int position = 0; position < MaxPasswordLength; ++position) {
             std::string text(MaxPasswordLength, 'M');
             text[position] = static_cast<char>(c);

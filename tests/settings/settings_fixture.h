@@ -28,8 +28,7 @@ protected:
     }
 
     void TearDown() override {
-        if (hostState.hInstance)
-            platform::FreeModule(hostState.hInstance);
+        if (hostState.hInstance) platform::FreeModule(hostState.hInstance);
         hostState = HostState{};
         m_settings.reset();
         platform::testing::ResetKernel();
@@ -51,11 +50,10 @@ protected:
     std::vector<std::string> IniLines() const {
         std::vector<std::string> lines;
         std::istringstream in(ReadIni());
-        for (std::string line; std::getline(in, line);)
-            lines.push_back(line);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
         return lines;
     }
 
-    std::optional<tarvo_test::TemporarySettingsFolder> m_settings;   // not made until written to
+    std::optional<tarvo_test::TemporarySettingsFolder> m_settings;  // not made until written to
     platform::ModuleDefinition m_definition{};
 };

@@ -47,10 +47,10 @@ TEST_F(SettingsTest, LoadSaverStringsLeavesTheAppSectionToModuleEntry) {
 
 TEST_F(SettingsTest, LoadSaverStringsCutsEachTextToItsBuffer) {
     // Texts one character longer than each buffer holds, and one that fits exactly.
-    static const char longIni[] = "settingsfile.ini";                  // 16 > 12
-    static const char exactKey[] = "ProtectedByPassword12";            // 21 = 22 - 1
+    static const char longIni[] = "settingsfile.ini";                      // 16 > 12
+    static const char exactKey[] = "ProtectedByPassword12";                // 21 = 22 - 1
     static const char longCaption[] = "Change the Screen Saver Password";  // 32 > 29
-    static const char longHelp[] = "saverhelp.hlp";                    // 13 > 12
+    static const char longHelp[] = "saverhelp.hlp";                        // 13 > 12
     static const platform::ResourceEntry entries[] = {
         {6, nullptr, 1000, nullptr, exactKey, sizeof exactKey - 1},
         {6, nullptr, 1001, nullptr, longIni, sizeof longIni - 1},
@@ -63,7 +63,7 @@ TEST_F(SettingsTest, LoadSaverStringsCutsEachTextToItsBuffer) {
     EXPECT_STREQ(settingsTexts.iniFileName, "settingsfile");
     EXPECT_STREQ(settingsTexts.changePasswordCaption, "Change the Screen Saver Passw");
     EXPECT_STREQ(settingsTexts.helpFileName, "saverhelp.hl");
-    EXPECT_STREQ(settingsTexts.passwordKey, "");   // no such string
+    EXPECT_STREQ(settingsTexts.passwordKey, "");  // no such string
 }
 
 TEST_F(SettingsTest, NoSettingsFileMeansNoPasswordAndRandomScenes) {
@@ -81,9 +81,8 @@ TEST_F(SettingsTest, StoredTarvtypeChoosesTheSpecies) {
         int16_t fixedSpecies;
     };
     const Case cases[] = {
-        {"0", -1}, {"1", 0}, {"2", 1}, {"3", 2}, {"4", 3},
-        {"5", -1}, {"-1", -1}, {"65535", -1}, {"32768", -1}, {"100", -1},
-        {"", -1}, {"four", -1},
+        {"0", -1},  {"1", 0},      {"2", 1},      {"3", 2},    {"4", 3}, {"5", -1},
+        {"-1", -1}, {"65535", -1}, {"32768", -1}, {"100", -1}, {"", -1}, {"four", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -114,11 +113,9 @@ TEST_F(SettingsTest, AnyNonzeroPWProtectedTurnsProtectionOn) {
         int16_t passwordProtected;
     };
     const Case cases[] = {
-        {"[ScreenSaver.Tarvolin]\nPWProtected=1\n", 1},
-        {"[ScreenSaver.Tarvolin]\nPWProtected=2\n", 2},
-        {"[ScreenSaver.Tarvolin]\nPWProtected=0\n", 0},
-        {"[ScreenSaver.Tarvolin]\nTarvtype=2\n", 0},      // no entry
-        {"[ScreenSaver]\nPWProtected=1\n", 0},            // another section's entry
+        {"[ScreenSaver.Tarvolin]\nPWProtected=1\n", 1}, {"[ScreenSaver.Tarvolin]\nPWProtected=2\n", 2},
+        {"[ScreenSaver.Tarvolin]\nPWProtected=0\n", 0}, {"[ScreenSaver.Tarvolin]\nTarvtype=2\n", 0},  // no entry
+        {"[ScreenSaver]\nPWProtected=1\n", 0},  // another section's entry
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

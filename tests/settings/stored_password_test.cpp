@@ -62,7 +62,7 @@ TEST_F(StoredPasswordTest, ScrambledFormsWithQuotesAtTheirEndsOpenTheSaver) {
         EXPECT_EQ(Entry("ScreenSaver.Tarvolin", "PWProtected"), "1");
         // The prompt refuses a wrong password and takes the right one.
         Steps steps = TypeIntoPrompt("wrong");
-        steps.push_back([] { Keys({"enter"}); });   // dismiss the notice
+        steps.push_back([] { Keys({"enter"}); });  // dismiss the notice
         const Steps right = TypeIntoPrompt(c.password);
         steps.insert(steps.end(), right.begin(), right.end());
         EXPECT_EQ(Run("/s", steps, SaverRunning), 0);

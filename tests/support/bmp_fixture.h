@@ -14,11 +14,11 @@ struct Color {
 struct FrameSpec {
     int32_t width{8};
     int32_t height{6};
-    bool topDown{false};              // negative biHeight
+    bool topDown{false};  // negative biHeight
     uint16_t bitCount{8};
     uint32_t clrUsed{256};
-    std::vector<Color> table;         // written as RGBQUADs; FrameColorCount entries
-    std::vector<uint8_t> pixels;      // width x height indexes (grey levels at 24 bits), top row first
+    std::vector<Color> table;     // written as RGBQUADs; FrameColorCount entries
+    std::vector<uint8_t> pixels;  // width x height indexes (grey levels at 24 bits), top row first
 };
 
 inline void Put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
@@ -55,7 +55,7 @@ inline std::vector<uint8_t> BuildBmp(const FrameSpec& picture) {
         uint8_t* row = out.data() + offBits + rowBytes * static_cast<uint32_t>(stored);
         for (int32_t x = 0; x < picture.width; ++x) {
             uint8_t v = picture.pixels[static_cast<size_t>(y * picture.width + x)];
-            if (picture.bitCount == 24) {   // no table: the value is a grey level
+            if (picture.bitCount == 24) {  // no table: the value is a grey level
                 row[3 * x] = row[3 * x + 1] = row[3 * x + 2] = v;
                 continue;
             }
@@ -68,10 +68,15 @@ inline std::vector<uint8_t> BuildBmp(const FrameSpec& picture) {
 
 // The 16 colours of a 16-colour display, in their usual order.
 inline const Color StandardColors[16] = {
+    // clang-format off
     {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
     {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
     {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    // clang-format on
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255}};
 
 inline std::vector<Color> UniformTable() {
     const uint8_t redGreen[8] = {0, 37, 72, 109, 146, 182, 219, 255};

@@ -68,9 +68,9 @@ protected:
         plain.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
         plain.lpszClassName = "TestStage";
         ASSERT_NE(RegisterClass(&plain), 0);
-        stage.stageWindow = CreateWindowEx(WS_EX_TOPMOST, "TestStage", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0, 0,
-                                           instance, nullptr);
+        stage.stageWindow =
+            CreateWindowEx(WS_EX_TOPMOST, "TestStage", "", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                           GetSystemMetrics(SM_CYSCREEN), 0, 0, instance, nullptr);
         ASSERT_NE(stage.stageWindow, 0);
         ReadStageMetrics();
         UpdateWindow(stage.stageWindow);
@@ -97,7 +97,7 @@ protected:
         return color;
     }
 
-    std::optional<TemporarySettingsFolder> settings;   // made with the folder
+    std::optional<TemporarySettingsFolder> settings;  // made with the folder
     platform::HeadlessBackend* headless{nullptr};
     HINSTANCE instance{0};
     int baselineGdiObjects{0};

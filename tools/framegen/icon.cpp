@@ -17,6 +17,7 @@ constexpr int IconSize = 32;
 //   . transparent  k black  g dark green  o olive  r dark red  R red
 //   w light grey   d dark grey
 constexpr const char* IconRows[IconSize] = {
+    // clang-format off
     "................................",
     "................................",
     "............kkk.................",
@@ -49,6 +50,7 @@ constexpr const char* IconRows[IconSize] = {
     ".......kkkkkkkkkk.kkkkkkkk......",
     "................................",
     "................................",
+    // clang-format on
 };
 
 uint8_t IconColour(char c) {

@@ -48,10 +48,10 @@ constexpr double BoneLengths[WingBones] = {11, 17, 21, 35, 33};
 struct PterPose {
     double body;  // y of the body's centre on the picture
     Bone wing[WingBones];
-    double bulge;  // how far the trailing edge bows in towards the arm (0..1)
+    double bulge;         // how far the trailing edge bows in towards the arm (0..1)
     V3 knee, ankle, toe;  // the near leg, from the hip (the far one mirrors it)
-    double neck;  // direction of the neck on the picture
-    double head;  // direction of the beak on the picture
+    double neck;          // direction of the neck on the picture
+    double head;          // direction of the beak on the picture
 };
 
 constexpr PterPose pterPoses[2] = {
@@ -267,10 +267,10 @@ Part MembranePart(const Wing& w, const Material& material, Rgb fibre, Rgb thin) 
     const V2 shoulder = w.shoulder, elbow = w.elbow, wrist = w.wrist, knuckle = w.knuckle, mid = w.mid, tip = w.tip;
     const V2 fibreDir = tip - knuckle;
     part.pattern = [=](const PatternContext& c) {
-        const double lead = std::min(
-            std::min(SegmentDistance(c.p, shoulder, elbow), SegmentDistance(c.p, elbow, wrist)),
-            std::min(SegmentDistance(c.p, wrist, knuckle),
-                     std::min(SegmentDistance(c.p, knuckle, mid), SegmentDistance(c.p, mid, tip))));
+        const double lead =
+            std::min(std::min(SegmentDistance(c.p, shoulder, elbow), SegmentDistance(c.p, elbow, wrist)),
+                     std::min(SegmentDistance(c.p, wrist, knuckle),
+                              std::min(SegmentDistance(c.p, knuckle, mid), SegmentDistance(c.p, mid, tip))));
         // Darker where the membrane is thick along the arm, lighter and thinner towards
         // the trailing edge, with the stiffening fibres running out along the finger.
         Rgb out = Mix(c.colour, fibre, (1.0 - SmoothStep(2.0, 6.0, lead)) * 0.5);
@@ -409,8 +409,8 @@ std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) 
         std::vector<V2> pts;
         const V2 up = Polar(1, pose.head - 90);
         const V2 base = head + Polar(7, pose.head);
-        AppendBezier(pts, base + up * 4.6, base + Polar(18, pose.head) + up * 3.6, base + Polar(40, pose.head) + up * 1.4,
-                     beakTip, 8);
+        AppendBezier(pts, base + up * 4.6, base + Polar(18, pose.head) + up * 3.6,
+                     base + Polar(40, pose.head) + up * 1.4, beakTip, 8);
         AppendBezier(pts, beakTip, base + Polar(40, pose.head) - up * 0.6, base + Polar(18, pose.head) - up * 4.2,
                      base - up * 5.2, 8);
         beak.prims.push_back(Polygon(pts, 0.3));
@@ -440,7 +440,8 @@ std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) 
     claws.material = Flat(col.claw);
     for (int i = 0; i < 3; ++i) {
         const V2 base = near.knuckle + V2{0.5 + i * 0.6, 0.3 + i * 0.8};
-        claws.prims.push_back(Capsule(base + Polar(6.0 - i * 0.8, -10 + i * 28), base + Polar(7.4 - i * 0.8, -10 + i * 28) + V2{0, 0.8}, 0.75, 0.4));
+        claws.prims.push_back(Capsule(base + Polar(6.0 - i * 0.8, -10 + i * 28),
+                                      base + Polar(7.4 - i * 0.8, -10 + i * 28) + V2{0, 0.8}, 0.75, 0.4));
     }
     parts.push_back(claws);
     return parts;

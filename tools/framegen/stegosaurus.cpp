@@ -26,11 +26,46 @@ struct StegPose {
 };
 
 constexpr StegPose stegPoses[5] = {
-    {0.41, {70.6, 30.0, -24.6}, {126.8, -68.1, 43.3}, {86.3, 18.4, -28.7}, {104.8, -37.0, 14.2}, {-4, -2, 0, 1, 1}, 31, 24},
-    {-0.80, {80.8, 17.0, -21.7}, {99.9, -52.1, 54.2}, {97.4, 2.4, -23.8}, {98.0, -9.6, -6.4}, {-5, -2, 0, 1, 1}, 32, 25},
-    {0.16, {79.4, 29.1, -32.6}, {105.5, -45.3, 21.8}, {56.6, 55.3, -1.3}, {112.3, -27.6, -2.7}, {-4, -1, 0, 1, 0}, 31.5, 24.5},
-    {0.07, {85.4, 25.3, -34.7}, {111.7, -45.5, 15.8}, {80.5, 12.9, -17.5}, {111.0, -67.4, 78.4}, {-3, -2, 0, 1, 1}, 31, 24},
-    {0.16, {61.4, 62.9, -13.7}, {117.4, -44.5, 9.1}, {83.1, 16.4, -23.5}, {95.5, -29.5, 16.0}, {-4, -2, 0, 1, 0}, 31, 24},
+    {0.41,
+     {70.6, 30.0, -24.6},
+     {126.8, -68.1, 43.3},
+     {86.3, 18.4, -28.7},
+     {104.8, -37.0, 14.2},
+     {-4, -2, 0, 1, 1},
+     31,
+     24},
+    {-0.80,
+     {80.8, 17.0, -21.7},
+     {99.9, -52.1, 54.2},
+     {97.4, 2.4, -23.8},
+     {98.0, -9.6, -6.4},
+     {-5, -2, 0, 1, 1},
+     32,
+     25},
+    {0.16,
+     {79.4, 29.1, -32.6},
+     {105.5, -45.3, 21.8},
+     {56.6, 55.3, -1.3},
+     {112.3, -27.6, -2.7},
+     {-4, -1, 0, 1, 0},
+     31.5,
+     24.5},
+    {0.07,
+     {85.4, 25.3, -34.7},
+     {111.7, -45.5, 15.8},
+     {80.5, 12.9, -17.5},
+     {111.0, -67.4, 78.4},
+     {-3, -2, 0, 1, 1},
+     31,
+     24},
+    {0.16,
+     {61.4, 62.9, -13.7},
+     {117.4, -44.5, 9.1},
+     {83.1, 16.4, -23.5},
+     {95.5, -29.5, 16.0},
+     {-4, -2, 0, 1, 0},
+     31,
+     24},
 };
 
 // Where the limbs join the body at bob 0 (the far side sits a little higher and
@@ -50,10 +85,12 @@ struct Plate {
     int row;
 };
 constexpr Plate Plates[] = {
+    // clang-format off
     {167, 4.5, 7, 0, 1},    {159, 6.5, 9, 0, 0},    {150, 9, 12, 1, 1},    {140, 11.5, 14, 2, 0},
     {129, 14, 16, 3, 1},    {118, 16, 18, 4, 0},    {106, 17.5, 19, 5, 1}, {94, 18, 20, 6, 0},
     {82, 16.5, 19, 8, 1},   {71, 14, 17, 10, 0},    {61, 11, 14, 12, 1},   {52, 8, 11, 14, 0},
     {44, 5.5, 8, 16, 1},    {37, 3.5, 6, 18, 0},
+    // clang-format on
 };
 
 Material Skin() {
@@ -128,9 +165,9 @@ void AddLeg(std::vector<Prim>& prims, V2 hip, const LegBones& bones, const LegAn
     const double round = 1.5;
     auto off = [&](V2 p, V2 n, double radius) { return p + n * (radius - round); };
     std::vector<V2> outline = {
-        off(j.hip, n0, -r.hip),       off(j.knee, n1, -r.knee),      off(j.ankle, na, -r.ankle),
-        off(j.toe, n2, -r.toe),       j.toe + along * (r.toe - round), off(j.toe, n2, r.toe),
-        off(j.ankle, na, r.ankle),    off(j.knee, n1, r.knee),       off(j.hip, n0, r.hip),
+        off(j.hip, n0, -r.hip),    off(j.knee, n1, -r.knee),        off(j.ankle, na, -r.ankle),
+        off(j.toe, n2, -r.toe),    j.toe + along * (r.toe - round), off(j.toe, n2, r.toe),
+        off(j.ankle, na, r.ankle), off(j.knee, n1, r.knee),         off(j.hip, n0, r.hip),
     };
     prims.push_back(Polygon(outline, round));
 }
@@ -195,9 +232,9 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
     Part body;
     body.material = Skin();
     body.blend = 7;
-    body.prims.push_back(Ellipse(V2{97, 51} + bob, 25, 14.5, -3));   // hips, the highest point of the back
-    body.prims.push_back(Ellipse(V2{121, 57} + bob, 24, 17, 4));   // a deep barrel of ribs, the belly sagging
-    body.prims.push_back(Ellipse(V2{141, 63} + bob, 12, 9.5, 30));     // shoulders, low
+    body.prims.push_back(Ellipse(V2{97, 51} + bob, 25, 14.5, -3));  // hips, the highest point of the back
+    body.prims.push_back(Ellipse(V2{121, 57} + bob, 24, 17, 4));    // a deep barrel of ribs, the belly sagging
+    body.prims.push_back(Ellipse(V2{141, 63} + bob, 12, 9.5, 30));  // shoulders, low
     const V2 neck0 = V2{147, 65} + bob;
     const V2 neck1 = neck0 + Polar(21, pose.neck);
     body.prims.push_back(Capsule(neck0, neck1, 9.5, 5.6));
@@ -275,7 +312,8 @@ std::vector<Part> DrawStegosaurus(int frame, const Tweaks& tweaks) {
     parts.push_back(eye);
     Part mouth;
     mouth.material = Flat(Grid(1, 2, 0));
-    mouth.prims.push_back(Capsule(head + Rotate({-1, 2.2}, pose.head), snout + Rotate({-0.5, 1.3}, pose.head), 0.45, 0.35));
+    mouth.prims.push_back(
+        Capsule(head + Rotate({-1, 2.2}, pose.head), snout + Rotate({-0.5, 1.3}, pose.head), 0.45, 0.35));
     parts.push_back(mouth);
     return parts;
 }

@@ -15,16 +15,21 @@ struct Rgb {
 };
 
 constexpr Rgb StandardColors[16] = {
+    // clang-format off
     {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
     {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
     {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+    // clang-format on
+    {0, 0, 255},
+    {255, 0, 255},
+    {0, 255, 255},
+    {255, 255, 255}};
 constexpr uint8_t UniformRedGreen[8] = {0, 37, 72, 109, 146, 182, 219, 255};
 constexpr uint8_t UniformBlue[4] = {0, 85, 170, 255};
 
 uint32_t Read32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
 }
 uint16_t Read16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
@@ -222,8 +227,8 @@ std::string DescribeFrame(const FrameReport& r) {
     if (r.background >= 0)
         std::snprintf(line, sizeof line, "background index: %d\n", r.background);
     else
-        std::snprintf(line, sizeof line, "background index: none (corners %d %d %d %d)\n", r.corners[0],
-                      r.corners[1], r.corners[2], r.corners[3]);
+        std::snprintf(line, sizeof line, "background index: none (corners %d %d %d %d)\n", r.corners[0], r.corners[1],
+                      r.corners[2], r.corners[3]);
     out += line;
     std::snprintf(line, sizeof line, "black margins: left %d, right %d, top %d, bottom %d\n", r.marginLeft,
                   r.marginRight, r.marginTop, r.marginBottom);

@@ -3,8 +3,8 @@
 #include "tools/frametool/frametool.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -50,7 +50,7 @@ int ReadFile(const char* path, std::vector<uint8_t>& data, std::ostream& err) {
         err << "frametool: " << path << ": cannot open: " << std::strerror(errno) << "\n";
         return ExitDataError;
     }
-    struct stat info{};
+    struct stat info {};
     int code = ExitOk;
     if (::fstat(fd, &info) != 0) {
         err << "frametool: " << path << ": cannot open: " << std::strerror(errno) << "\n";
@@ -127,8 +127,8 @@ int Encode(const char* in, const char* outPath, std::ostream& out, std::ostream&
         return ExitDataError;
     }
     if (data.size() > FrameBufferBytes)
-        err << "frametool: warning: " << in << ": " << data.size() << " bytes, more than the "
-            << FrameBufferBytes << " the saver expands a frame into\n";
+        err << "frametool: warning: " << in << ": " << data.size() << " bytes, more than the " << FrameBufferBytes
+            << " the saver expands a frame into\n";
     std::vector<uint8_t> stream = PackFrameStream(data.data(), data.size());
     if (!WriteFile(outPath, stream.data(), stream.size(), err)) return ExitDataError;
     return ExitOk;

@@ -6,7 +6,7 @@
 namespace frametool {
 
 inline constexpr int ExitOk = 0;
-inline constexpr int ExitDataError = 1;   // unreadable, damaged or unsuitable file
+inline constexpr int ExitDataError = 1;  // unreadable, damaged or unsuitable file
 inline constexpr int ExitUsage = 2;
 
 // Runs one command line (argv[0] is the program name); messages go to out and err.

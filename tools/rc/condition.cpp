@@ -42,8 +42,8 @@ private:
     public:
         explicit Nesting(ConditionEvaluator& evaluator) : m_evaluator(evaluator) {
             if (++m_evaluator.m_depth > MaxConditionNesting)
-                Fail(m_evaluator.m_at, "expression nested more than " + std::to_string(MaxConditionNesting) +
-                                           " levels deep in #if");
+                Fail(m_evaluator.m_at,
+                     "expression nested more than " + std::to_string(MaxConditionNesting) + " levels deep in #if");
         }
         ~Nesting() { --m_evaluator.m_depth; }
         Nesting(const Nesting&) = delete;
@@ -56,7 +56,7 @@ private:
     int64_t Ternary() {
         int64_t c = Binary(0);
         if (Take("?")) {
-            Nesting nesting(*this);   // "a ? b ? c : d : e" nests to the right
+            Nesting nesting(*this);  // "a ? b ? c : d : e" nests to the right
             int64_t a = Ternary();
             if (!Take(":")) Fail(m_at, "expected ':' in #if");
             int64_t b = Ternary();
@@ -67,7 +67,7 @@ private:
     // Binary operators by precedence level, loosest first.
     int64_t Binary(int level) {
         static const std::vector<std::vector<const char*>> kLevels = {
-            {"||"}, {"&&"}, {"|"}, {"^"}, {"&"}, {"==", "!="}, {"<=", ">=", "<", ">"},
+            {"||"},       {"&&"},     {"|"},          {"^"}, {"&"}, {"==", "!="}, {"<=", ">=", "<", ">"},
             {"<<", ">>"}, {"+", "-"}, {"*", "/", "%"}};
         if (level == static_cast<int>(kLevels.size())) return Unary();
         int64_t left = Binary(level + 1);
@@ -92,27 +92,45 @@ private:
             Take(matched);
             int64_t right = Binary(level + 1);
             std::string op(matched);
-            if (op == "||") left = (left || right);
-            else if (op == "&&") left = (left && right);
-            else if (op == "|") left |= right;
-            else if (op == "^") left ^= right;
-            else if (op == "&") left &= right;
-            else if (op == "==") left = left == right;
-            else if (op == "!=") left = left != right;
-            else if (op == "<=") left = left <= right;
-            else if (op == ">=") left = left >= right;
-            else if (op == "<") left = left < right;
-            else if (op == ">") left = left > right;
-            else if (op == "<<") left = static_cast<int64_t>(static_cast<uint64_t>(left) << (right & 63));
-            else if (op == ">>") left >>= (right & 63);
-            else if (op == "+") left = Wrap(Bits(left) + Bits(right));
-            else if (op == "-") left = Wrap(Bits(left) - Bits(right));
-            else if (op == "*") left = Wrap(Bits(left) * Bits(right));
+            if (op == "||")
+                left = (left || right);
+            else if (op == "&&")
+                left = (left && right);
+            else if (op == "|")
+                left |= right;
+            else if (op == "^")
+                left ^= right;
+            else if (op == "&")
+                left &= right;
+            else if (op == "==")
+                left = left == right;
+            else if (op == "!=")
+                left = left != right;
+            else if (op == "<=")
+                left = left <= right;
+            else if (op == ">=")
+                left = left >= right;
+            else if (op == "<")
+                left = left < right;
+            else if (op == ">")
+                left = left > right;
+            else if (op == "<<")
+                left = static_cast<int64_t>(static_cast<uint64_t>(left) << (right & 63));
+            else if (op == ">>")
+                left >>= (right & 63);
+            else if (op == "+")
+                left = Wrap(Bits(left) + Bits(right));
+            else if (op == "-")
+                left = Wrap(Bits(left) - Bits(right));
+            else if (op == "*")
+                left = Wrap(Bits(left) * Bits(right));
             else {
                 if (right == 0) Fail(m_at, "division by zero in #if");
                 // The one quotient that does not fit wraps to itself; its remainder is 0.
-                if (right == -1) left = op == "/" ? Wrap(0 - Bits(left)) : 0;
-                else left = op == "/" ? left / right : left % right;
+                if (right == -1)
+                    left = op == "/" ? Wrap(0 - Bits(left)) : 0;
+                else
+                    left = op == "/" ? left / right : left % right;
             }
         }
     }

@@ -34,18 +34,18 @@ std::string Upper(std::string text) {
     return text;
 }
 
-constexpr const char* kStatements[] = {"NAME",     "LIBRARY",  "DESCRIPTION", "EXETYPE",  "PROTMODE",
-                                       "CODE",     "DATA",     "HEAPSIZE",    "STACKSIZE", "EXPORTS",
-                                       "IMPORTS",  "SEGMENTS", "STUB",        "REALMODE", "OLD"};
-constexpr const char* kSupported[] = {"NAME", "DESCRIPTION", "EXETYPE", "PROTMODE", "CODE",
+constexpr const char* kStatements[] = {"NAME",    "LIBRARY",  "DESCRIPTION", "EXETYPE",   "PROTMODE",
+                                       "CODE",    "DATA",     "HEAPSIZE",    "STACKSIZE", "EXPORTS",
+                                       "IMPORTS", "SEGMENTS", "STUB",        "REALMODE",  "OLD"};
+constexpr const char* kSupported[] = {"NAME", "DESCRIPTION", "EXETYPE",   "PROTMODE", "CODE",
                                       "DATA", "HEAPSIZE",    "STACKSIZE", "EXPORTS"};
-constexpr const char* kCodeAttributes[] = {"PRELOAD",  "LOADONCALL", "MOVEABLE",    "MOVABLE",     "FIXED",
-                                           "DISCARDABLE", "NONDISCARDABLE", "SHARED", "NONSHARED", "PURE",
-                                           "IMPURE", "EXECUTEONLY", "EXECUTEREAD", "CONFORMING", "NONCONFORMING",
-                                           "IOPL", "NOIOPL"};
-constexpr const char* kDataAttributes[] = {"PRELOAD", "LOADONCALL", "MOVEABLE", "MOVABLE", "FIXED",
-                                           "DISCARDABLE", "NONDISCARDABLE", "SHARED", "NONSHARED", "NONE",
-                                           "SINGLE", "MULTIPLE", "READONLY", "READWRITE", "IOPL", "NOIOPL"};
+constexpr const char* kCodeAttributes[] = {
+    "PRELOAD",        "LOADONCALL", "MOVEABLE",      "MOVABLE", "FIXED",  "DISCARDABLE",
+    "NONDISCARDABLE", "SHARED",     "NONSHARED",     "PURE",    "IMPURE", "EXECUTEONLY",
+    "EXECUTEREAD",    "CONFORMING", "NONCONFORMING", "IOPL",    "NOIOPL"};
+constexpr const char* kDataAttributes[] = {
+    "PRELOAD",   "LOADONCALL", "MOVEABLE", "MOVABLE",  "FIXED",    "DISCARDABLE", "NONDISCARDABLE", "SHARED",
+    "NONSHARED", "NONE",       "SINGLE",   "MULTIPLE", "READONLY", "READWRITE",   "IOPL",           "NOIOPL"};
 constexpr const char* kAppTypes[] = {"WINDOWAPI", "WINDOWCOMPAT", "NOTWINDOWCOMPAT"};
 constexpr const char* kExportFlags[] = {"RESIDENTNAME", "NODATA", "NONAME"};
 
@@ -71,15 +71,24 @@ public:
             std::string keyword = Upper(t.text);
             if (!OneOf(keyword, kSupported)) Fail(m_path, t.line, keyword + " is not supported");
             if (!seen.insert(keyword).second) Fail(m_path, t.line, keyword + " given twice");
-            if (keyword == "NAME") NameStatement(t);
-            else if (keyword == "DESCRIPTION") m_out.description = QuotedArgument(t, keyword);
-            else if (keyword == "EXETYPE") ExeType(t);
-            else if (keyword == "PROTMODE") m_out.protectedMode = true;
-            else if (keyword == "CODE") m_out.code = Attributes(t, kCodeAttributes);
-            else if (keyword == "DATA") m_out.data = Attributes(t, kDataAttributes);
-            else if (keyword == "HEAPSIZE") m_out.heapSize = Size(t);
-            else if (keyword == "STACKSIZE") m_out.stackSize = Size(t);
-            else if (keyword == "EXPORTS") Exports();
+            if (keyword == "NAME")
+                NameStatement(t);
+            else if (keyword == "DESCRIPTION")
+                m_out.description = QuotedArgument(t, keyword);
+            else if (keyword == "EXETYPE")
+                ExeType(t);
+            else if (keyword == "PROTMODE")
+                m_out.protectedMode = true;
+            else if (keyword == "CODE")
+                m_out.code = Attributes(t, kCodeAttributes);
+            else if (keyword == "DATA")
+                m_out.data = Attributes(t, kDataAttributes);
+            else if (keyword == "HEAPSIZE")
+                m_out.heapSize = Size(t);
+            else if (keyword == "STACKSIZE")
+                m_out.stackSize = Size(t);
+            else if (keyword == "EXPORTS")
+                Exports();
         }
         if (m_out.name.empty()) Fail(m_path, 0, "NAME is missing");
     }
@@ -239,7 +248,8 @@ private:
         std::set<uint16_t> ordinals;
         while (!PeekStatementOrEnd()) {
             DefToken name = Next();
-            if (name.kind != DefToken::Word) Fail(m_path, name.line, "expected an exported name, found '" + name.text + "'");
+            if (name.kind != DefToken::Word)
+                Fail(m_path, name.line, "expected an exported name, found '" + name.text + "'");
             ExportDefinition entry;
             entry.name = name.text;
             entry.internalName = name.text;
@@ -257,11 +267,11 @@ private:
                 if (entry.ordinal == 0) Fail(m_path, ordinal.line, "ordinal 0 is not allowed");
             }
             while (!PeekStatementOrEnd() && Peek().kind == DefToken::Word && Peek().line == name.line &&
-                   (OneOf(Peek().text, kExportFlags) ||
-                    std::isdigit(static_cast<unsigned char>(Peek().text[0])))) {
+                   (OneOf(Peek().text, kExportFlags) || std::isdigit(static_cast<unsigned char>(Peek().text[0])))) {
                 Next();
             }
-            if (!IsCppName(entry.name, false)) Fail(m_path, name.line, "exported name '" + entry.name + "' is not a C++ name");
+            if (!IsCppName(entry.name, false))
+                Fail(m_path, name.line, "exported name '" + entry.name + "' is not a C++ name");
             if (!IsCppName(entry.internalName, true)) {
                 Fail(m_path, name.line, "internal name '" + entry.internalName + "' is not a C++ name");
             }

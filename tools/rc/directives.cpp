@@ -128,8 +128,7 @@ void Preprocessor::Directive(const Token& hash) {
                 value = EvaluateCondition(at, arguments);
             } else {
                 std::string macro = Trim(arguments);
-                if (macro.empty() || !IsIdentStart(macro[0]) ||
-                    !std::all_of(macro.begin(), macro.end(), IsIdentChar)) {
+                if (macro.empty() || !IsIdentStart(macro[0]) || !std::all_of(macro.begin(), macro.end(), IsIdentChar)) {
                     Fail(at, "#" + name + " needs one name");
                 }
                 bool defined = m_macros.count(macro) != 0;
@@ -249,16 +248,16 @@ void Preprocessor::Expand(const Token& use, const std::string& name, std::set<st
     for (const Token& token : macro.body) {
         if (token.kind == TokenKind::Identifier && m_macros.count(token.text) && !active.count(token.text)) {
             if (active.size() >= kMaxExpansionDepth)
-                Fail(use, "macro '" + use.text + "' expands through more than " +
-                              std::to_string(kMaxExpansionDepth) + " macros");
+                Fail(use, "macro '" + use.text + "' expands through more than " + std::to_string(kMaxExpansionDepth) +
+                              " macros");
             active.insert(token.text);
             Expand(use, token.text, active, out);
             active.erase(token.text);
             continue;
         }
         if (out.size() >= kMaxExpansionTokens)
-            Fail(use, "macro '" + use.text + "' expands to more than " + std::to_string(kMaxExpansionTokens) +
-                          " tokens");
+            Fail(use,
+                 "macro '" + use.text + "' expands to more than " + std::to_string(kMaxExpansionTokens) + " tokens");
         Token copy = token;
         copy.file = use.file;  // errors point at the use
         copy.line = use.line;

@@ -81,9 +81,9 @@ void EmitDialog(std::ostringstream& out, size_t index, const DialogResource& dia
         items = "kItems" + std::to_string(index);
         out << "const platform::DialogItemTemplate " << items << "[] = {\n";
         for (const ControlItem& item : dialog.items) {
-            out << "    {" << item.id << ", " << Literal(item.className) << ", " << Literal(item.text) << ", "
-                << item.x << ", " << item.y << ", " << item.cx << ", " << item.cy << ", " << Hex32(item.style)
-                << ", " << Hex32(item.exStyle) << "},\n";
+            out << "    {" << item.id << ", " << Literal(item.className) << ", " << Literal(item.text) << ", " << item.x
+                << ", " << item.y << ", " << item.cx << ", " << item.cy << ", " << Hex32(item.style) << ", "
+                << Hex32(item.exStyle) << "},\n";
         }
         out << "};\n";
     }
@@ -146,8 +146,8 @@ std::string EmitResourceTable(const CompiledScript& script, const EmitOptions& o
         out << "\n";
         entries << "    {" << resource.typeId << ", " << OptionalLiteral(resource.typeName) << ", "
                 << (resource.name.isText ? 0 : resource.name.id) << ", "
-                << (resource.name.isText ? Literal(resource.name.text) : std::string("nullptr")) << ", " << data
-                << ", " << size << "},\n";
+                << (resource.name.isText ? Literal(resource.name.text) : std::string("nullptr")) << ", " << data << ", "
+                << size << "},\n";
     }
 
     std::string table = "nullptr";
@@ -158,8 +158,8 @@ std::string EmitResourceTable(const CompiledScript& script, const EmitOptions& o
     out << "}  // namespace\n\n";
     OpenNamespace(out, options.nameSpace);
     out << "extern const platform::ResourceTable " << options.symbol << ";\n";
-    out << "const platform::ResourceTable " << options.symbol << " = {" << table << ", "
-        << script.resources.size() << "};\n";
+    out << "const platform::ResourceTable " << options.symbol << " = {" << table << ", " << script.resources.size()
+        << "};\n";
     CloseNamespace(out, options.nameSpace);
     return out.str();
 }

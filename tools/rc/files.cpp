@@ -3,8 +3,8 @@
 #include "files.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstdint>
@@ -30,7 +30,7 @@ ReadStatus ReadRegularFile(const std::string& path, std::string& contents, std::
         reason = Describe(errno);
         return ReadStatus::Refused;
     }
-    struct stat info{};
+    struct stat info {};
     ReadStatus status = ReadStatus::Ok;
     if (::fstat(fd, &info) != 0) {
         reason = Describe(errno);
@@ -53,7 +53,7 @@ ReadStatus ReadRegularFile(const std::string& path, std::string& contents, std::
         } else if (got == 0) {
             break;
         } else if (contents.size() + static_cast<size_t>(got) > MaxInputBytes) {
-            reason = TooBig();   // it grew while it was read
+            reason = TooBig();  // it grew while it was read
             status = ReadStatus::Refused;
         } else {
             contents.append(chunk, static_cast<size_t>(got));
@@ -76,7 +76,7 @@ bool FileExists(const std::string& path) {
 
 bool WriteRegularFile(const std::string& path, const std::string& contents, std::string& reason) {
     std::string target = path;
-    struct stat info{};
+    struct stat info {};
     bool existing = false;
     if (::lstat(path.c_str(), &info) == 0) {
         if (S_ISLNK(info.st_mode)) {
@@ -131,8 +131,10 @@ bool WriteRegularFile(const std::string& path, const std::string& contents, std:
     for (size_t done = 0; written && done < contents.size();) {
         ssize_t wrote = ::write(fd, contents.data() + done, contents.size() - done);
         if (wrote < 0 && errno == EINTR) continue;
-        if (wrote <= 0) written = false;
-        else done += static_cast<size_t>(wrote);
+        if (wrote <= 0)
+            written = false;
+        else
+            done += static_cast<size_t>(wrote);
     }
     int writeError = errno;
     if (::close(fd) != 0 && written) {
@@ -151,9 +153,7 @@ bool WriteRegularFile(const std::string& path, const std::string& contents, std:
     return true;
 }
 
-std::string FolderOf(const std::string& path) {
-    return std::filesystem::path(path).parent_path().string();
-}
+std::string FolderOf(const std::string& path) { return std::filesystem::path(path).parent_path().string(); }
 
 std::string JoinPath(const std::string& folder, const std::string& path) {
     if (folder.empty() || std::filesystem::path(path).is_absolute()) return path;

@@ -19,7 +19,7 @@ class Preprocessor {
 public:
     explicit Preprocessor(std::vector<std::string> includeDirs);
 
-    void OpenFile(const std::string& path);                         // the script itself
+    void OpenFile(const std::string& path);                           // the script itself
     void OpenText(const std::string& text, const std::string& path);  // script text given in memory
 
     // The next token after preprocessing and macro expansion; End at the end of the script.
@@ -37,8 +37,8 @@ private:
         size_t conditionalDepth = 0;
     };
     struct Conditional {
-        bool active = false;     // this branch is being read
-        bool taken = false;      // some branch of this #if was taken
+        bool active = false;  // this branch is being read
+        bool taken = false;   // some branch of this #if was taken
         bool parentActive = true;
         bool seenElse = false;
         int line = 0;

@@ -53,9 +53,9 @@ enum class ResourceKind { Bytes, Dialog, String };
 
 struct Resource {
     ResourceKind kind = ResourceKind::Bytes;
-    uint16_t typeId = 0;     // 0 for a user-defined type named by typeName
-    std::string typeName;    // upper case, e.g. "BIN"
-    ResourceName name;       // for a string: its id
+    uint16_t typeId = 0;         // 0 for a user-defined type named by typeName
+    std::string typeName;        // upper case, e.g. "BIN"
+    ResourceName name;           // for a string: its id
     std::vector<uint8_t> bytes;  // Bytes: the file's contents
     std::string text;            // String: the text
     DialogResource dialog;       // Dialog
@@ -77,12 +77,11 @@ struct ScriptOptions {
 
 // Compiles a script file. On failure returns false and sets error to
 // "FILE:LINE: what is wrong".
-bool CompileScriptFile(const std::string& path, const ScriptOptions& options,
-                       CompiledScript& out, std::string& error);
+bool CompileScriptFile(const std::string& path, const ScriptOptions& options, CompiledScript& out, std::string& error);
 // Compiles script text as if read from path (includes and files resolve from
 // the folder of path).
-bool CompileScriptText(const std::string& text, const std::string& path,
-                       const ScriptOptions& options, CompiledScript& out, std::string& error);
+bool CompileScriptText(const std::string& text, const std::string& path, const ScriptOptions& options,
+                       CompiledScript& out, std::string& error);
 
 struct EmitOptions {
     std::string symbol;      // name of the ResourceTable
@@ -107,10 +106,10 @@ struct ExportDefinition {
 struct ModuleDefinitionFile {
     std::string name;
     std::string description;
-    std::string exeType;            // "WINDOWS"
-    uint16_t expectedVersion = 0;   // 0x030A for 3.10; 0 when EXETYPE gives none
-    bool protectedMode = false;     // PROTMODE
-    std::string code;               // segment attributes as given, upper case, one blank apart
+    std::string exeType;           // "WINDOWS"
+    uint16_t expectedVersion = 0;  // 0x030A for 3.10; 0 when EXETYPE gives none
+    bool protectedMode = false;    // PROTMODE
+    std::string code;              // segment attributes as given, upper case, one blank apart
     std::string data;
     uint16_t heapSize = 0;
     uint16_t stackSize = 0;
@@ -118,11 +117,11 @@ struct ModuleDefinitionFile {
 };
 
 bool ParseModuleDefinitionFile(const std::string& path, ModuleDefinitionFile& out, std::string& error);
-bool ParseModuleDefinitionText(const std::string& text, const std::string& path,
-                               ModuleDefinitionFile& out, std::string& error);
+bool ParseModuleDefinitionText(const std::string& text, const std::string& path, ModuleDefinitionFile& out,
+                               std::string& error);
 
 struct DefEmitOptions {
-    std::string symbol;           // name of the ModuleDefinition
+    std::string symbol;  // name of the ModuleDefinition
     std::string nameSpace;
     std::string resourcesSymbol;  // a ResourceTable defined elsewhere, "" for none
     std::string exportsHeader;    // included; declares the exported functions

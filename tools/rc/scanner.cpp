@@ -36,9 +36,7 @@ void Fail(const Token& at, const std::string& message) {
     throw ScriptError{at.file ? *at.file : std::string("?"), at.line, message};
 }
 
-void Fail(const std::string& file, int line, const std::string& message) {
-    throw ScriptError{file, line, message};
-}
+void Fail(const std::string& file, int line, const std::string& message) { throw ScriptError{file, line, message}; }
 
 Scanner::Scanner(std::string text, std::shared_ptr<const std::string> file, int firstLine)
     : m_text(std::move(text)), m_file(std::move(file)), m_line(firstLine), m_lastTokenLine(firstLine) {
@@ -143,8 +141,10 @@ Token Scanner::ScanNumber(Token token) {
     for (; i < spelling.size(); ++i) {
         char d = spelling[i];
         int digit = -1;
-        if (std::isdigit(static_cast<unsigned char>(d))) digit = d - '0';
-        else if (base == 16 && std::isxdigit(static_cast<unsigned char>(d))) digit = std::tolower(d) - 'a' + 10;
+        if (std::isdigit(static_cast<unsigned char>(d)))
+            digit = d - '0';
+        else if (base == 16 && std::isxdigit(static_cast<unsigned char>(d)))
+            digit = std::tolower(d) - 'a' + 10;
         if (digit < 0) break;
         value = value * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
         if (value > 0xFFFFFFFFull) Fail(token, "number " + spelling + " does not fit in 32 bits");
@@ -156,9 +156,12 @@ Token Scanner::ScanNumber(Token token) {
     bool sawU = false;
     for (; i < spelling.size(); ++i) {
         char s = static_cast<char>(std::toupper(static_cast<unsigned char>(spelling[i])));
-        if (s == 'L' && !sawL) sawL = true;
-        else if (s == 'U' && !sawU) sawU = true;
-        else break;
+        if (s == 'L' && !sawL)
+            sawL = true;
+        else if (s == 'U' && !sawU)
+            sawU = true;
+        else
+            break;
     }
     if (digits == 0 || i != spelling.size() || (i - suffixStart) > 2) Fail(token, "bad number '" + spelling + "'");
     token.value = static_cast<uint32_t>(value);
@@ -228,8 +231,8 @@ Token Scanner::ScanString(Token token) {
                     ++count;
                 }
                 if (value == 0 || value > 0xFF) {
-                    Fail(*m_file, m_line, value == 0 ? "a string cannot hold a zero character"
-                                                     : "octal escape out of range");
+                    Fail(*m_file, m_line,
+                         value == 0 ? "a string cannot hold a zero character" : "octal escape out of range");
                 }
                 text += static_cast<char>(value);
             } else {

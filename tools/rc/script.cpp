@@ -25,8 +25,8 @@ constexpr const char* kMemoryOptions[] = {"PRELOAD", "LOADONCALL", "FIXED",  "MO
                                           "PURE",    "IMPURE",     "SHARED", "NONSHARED"};
 
 // Resource kinds of the platform's scripts that this compiler does not build.
-constexpr const char* kUnsupportedTypes[] = {"MENU",     "MENUEX",   "ACCELERATORS", "VERSIONINFO",
-                                             "DIALOGEX", "FONT",     "FONTDIR",      "MESSAGETABLE",
+constexpr const char* kUnsupportedTypes[] = {"MENU",     "MENUEX",      "ACCELERATORS", "VERSIONINFO",
+                                             "DIALOGEX", "FONT",        "FONTDIR",      "MESSAGETABLE",
                                              "HTML",     "TEXTINCLUDE", "DLGINCLUDE"};
 
 // Statements of the platform's scripts that this compiler does not take.
@@ -84,7 +84,8 @@ private:
         return true;
     }
     void Expect(char c, const std::string& what) {
-        if (!TakePunct(c)) Fail(m_in.Peek(), "expected '" + std::string(1, c) + "' " + what + ", found " + Describe(m_in.Peek()));
+        if (!TakePunct(c))
+            Fail(m_in.Peek(), "expected '" + std::string(1, c) + "' " + what + ", found " + Describe(m_in.Peek()));
     }
     bool TakeKeyword(const char* keyword) {
         if (!m_in.Peek().IsKeyword(keyword)) return false;
@@ -132,9 +133,12 @@ private:
     uint32_t AddExpression() {
         uint32_t value = Unary();
         for (;;) {
-            if (TakePunct('+')) value += Unary();
-            else if (TakePunct('-')) value -= Unary();
-            else return value;
+            if (TakePunct('+'))
+                value += Unary();
+            else if (TakePunct('-'))
+                value -= Unary();
+            else
+                return value;
         }
     }
     // Parentheses and unary operators nest at most this deep in one expression;
@@ -174,8 +178,10 @@ private:
         m_inStyle = true;
         uint32_t value = base;
         do {
-            if (TakeKeyword("NOT")) value &= ~AndExpression();
-            else value |= AndExpression();
+            if (TakeKeyword("NOT"))
+                value &= ~AndExpression();
+            else
+                value |= AndExpression();
         } while (TakePunct('|'));
         m_inStyle = false;
         return value;
@@ -265,7 +271,8 @@ private:
             uint16_t id = Ordinal("string id");
             TakePunct(',');
             if (m_in.Peek().kind != TokenKind::String) {
-                Fail(m_in.Peek(), "expected the text of string " + std::to_string(id) + ", found " + Describe(m_in.Peek()));
+                Fail(m_in.Peek(),
+                     "expected the text of string " + std::to_string(id) + ", found " + Describe(m_in.Peek()));
             }
             std::string text;
             while (m_in.Peek().kind == TokenKind::String) text += m_in.Next().text;  // adjacent texts join
@@ -319,7 +326,8 @@ private:
             CheckUnique(resource, start);
             FileContents(resource, resource.typeName);
         } else if (type.kind == TokenKind::Number) {
-            if (type.value == 0 || type.value > UINT16_MAX) Fail(type, "resource type " + type.text + " is out of range");
+            if (type.value == 0 || type.value > UINT16_MAX)
+                Fail(type, "resource type " + type.text + " is out of range");
             if (type.value == TypeDialog || type.value == TypeString) {
                 Fail(type, "resource type " + type.text + " needs its own statement (DIALOG or STRINGTABLE)");
             }
@@ -336,8 +344,9 @@ private:
     void FileContents(rc::Resource& resource, const std::string& what) {
         SkipMemoryOptions();
         const Token file = m_in.Next();
-        if (file.kind != TokenKind::String) Fail(file, "expected the quoted file name of " + what + " " +
-                                                           resource.name.Describe() + ", found " + Describe(file));
+        if (file.kind != TokenKind::String)
+            Fail(file, "expected the quoted file name of " + what + " " + resource.name.Describe() + ", found " +
+                           Describe(file));
         if (file.text.empty()) Fail(file, "empty file name");
         std::string path = JoinPath(FolderOf(*file.file), file.text);
         std::string contents;
@@ -417,7 +426,8 @@ private:
 
     std::string QuotedText(const char* statement) {
         const Token t = m_in.Next();
-        if (t.kind != TokenKind::String) Fail(t, std::string(statement) + " expects a quoted text, found " + Describe(t));
+        if (t.kind != TokenKind::String)
+            Fail(t, std::string(statement) + " expects a quoted text, found " + Describe(t));
         std::string text = t.text;
         while (m_in.Peek().kind == TokenKind::String) text += m_in.Next().text;
         return text;
@@ -518,7 +528,7 @@ private:
     std::set<std::string> m_seen;
     std::set<uint16_t> m_stringIds;
     bool m_inStyle = false;
-    int m_nesting = 0;   // Unary calls now open
+    int m_nesting = 0;  // Unary calls now open
 };
 
 bool Compile(Preprocessor& input, CompiledScript& out, std::string& error) {
@@ -551,8 +561,7 @@ std::string Resource::DescribeType() const {
     }
 }
 
-bool CompileScriptFile(const std::string& path, const ScriptOptions& options, CompiledScript& out,
-                       std::string& error) {
+bool CompileScriptFile(const std::string& path, const ScriptOptions& options, CompiledScript& out, std::string& error) {
     Preprocessor input(options.includeDirs);
     try {
         input.OpenFile(path);

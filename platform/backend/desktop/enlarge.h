@@ -19,7 +19,8 @@ struct DeviceFormat {
     uint32_t opaque{0};
 
     uint32_t Map(uint8_t r, uint8_t g, uint8_t b) const {
-        return (static_cast<uint32_t>(r >> redLoss) << redShift) | (static_cast<uint32_t>(g >> greenLoss) << greenShift) |
+        return (static_cast<uint32_t>(r >> redLoss) << redShift) |
+               (static_cast<uint32_t>(g >> greenLoss) << greenShift) |
                (static_cast<uint32_t>(b >> blueLoss) << blueShift) | opaque;
     }
     // A true-colour screen pixel (0x00RRGGBB) is then the device pixel as it is.

@@ -97,9 +97,7 @@ bool HeadlessBackend::WaitForInput(std::optional<uint64_t> deadline) {
     return true;
 }
 
-void HeadlessBackend::Present(const ScreenPixels&, const RECT&) {
-    ++m_presentCount;
-}
+void HeadlessBackend::Present(const ScreenPixels&, const RECT&) { ++m_presentCount; }
 
 POINT HeadlessBackend::WarpCursor(POINT to) {
     int16_t maxX = static_cast<int16_t>(std::max(0, m_options.screen.width - 1));
@@ -119,9 +117,7 @@ bool StartHeadless(const HeadlessOptions& options, const std::string& script, st
     return true;
 }
 
-HeadlessBackend* CurrentHeadless() {
-    return dynamic_cast<HeadlessBackend*>(CurrentBackend());
-}
+HeadlessBackend* CurrentHeadless() { return dynamic_cast<HeadlessBackend*>(CurrentBackend()); }
 
 bool ReadScriptFile(const std::string& path, std::string& text, std::string& error) {
     std::ifstream in(path, std::ios::binary);

@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/headless.h"
-#include "user/user_state.h"
+#include "user/keymap.h"
 
 namespace platform {
 namespace {
@@ -46,9 +46,12 @@ struct Parser {
     }
 
     bool Button(const std::string& name, uint8_t& button) {
-        if (name == "left") button = 0;
-        else if (name == "right") button = 1;
-        else if (name == "middle") button = 2;
+        if (name == "left")
+            button = 0;
+        else if (name == "right")
+            button = 1;
+        else if (name == "middle")
+            button = 2;
         else {
             error = "unknown button '" + name + "' (left, right or middle)";
             return false;

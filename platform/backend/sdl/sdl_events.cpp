@@ -21,10 +21,14 @@ uint16_t VirtualKeyOf(SDL_Keycode key) {
     switch (key) {
     case SDLK_BACKSPACE: return Key(VK_BACK);
     case SDLK_TAB: return Key(VK_TAB);
-    case SDLK_RETURN: case SDLK_KP_ENTER: return Key(VK_RETURN);
-    case SDLK_LSHIFT: case SDLK_RSHIFT: return Key(VK_SHIFT);
-    case SDLK_LCTRL: case SDLK_RCTRL: return Key(VK_CONTROL);
-    case SDLK_LALT: case SDLK_RALT: return Key(VK_MENU);
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return Key(VK_RETURN);
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT: return Key(VK_SHIFT);
+    case SDLK_LCTRL:
+    case SDLK_RCTRL: return Key(VK_CONTROL);
+    case SDLK_LALT:
+    case SDLK_RALT: return Key(VK_MENU);
     case SDLK_PAUSE: return Key(VK_PAUSE);
     case SDLK_CAPSLOCK: return Key(VK_CAPITAL);
     case SDLK_ESCAPE: return Key(VK_ESCAPE);
@@ -103,9 +107,7 @@ EventMeaning TranslateEvent(const SDL_Event& sdl, const DesktopWindow& window, I
         event.kind = InputEvent::Kind::Text;
         event.ch = AnsiOfUtf8(sdl.text.text);
         return event.ch != 0 ? EventMeaning::Input : EventMeaning::Ignored;
-    case SDL_QUIT:
-        event.kind = InputEvent::Kind::CloseRequest;
-        return EventMeaning::Input;
+    case SDL_QUIT: event.kind = InputEvent::Kind::CloseRequest; return EventMeaning::Input;
     case SDL_WINDOWEVENT:
         if (sdl.window.event == SDL_WINDOWEVENT_CLOSE) {
             event.kind = InputEvent::Kind::CloseRequest;
@@ -114,8 +116,7 @@ EventMeaning TranslateEvent(const SDL_Event& sdl, const DesktopWindow& window, I
         if (sdl.window.event == SDL_WINDOWEVENT_EXPOSED || sdl.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             return EventMeaning::Exposed;
         return EventMeaning::Ignored;
-    default:
-        return EventMeaning::Ignored;
+    default: return EventMeaning::Ignored;
     }
 }
 

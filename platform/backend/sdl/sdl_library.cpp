@@ -18,6 +18,7 @@ namespace {
 constexpr const char* LibraryName = "libSDL2-2.0.so.0";
 
 // Return type, name, parameters, arguments.
+// clang-format off
 #define PLATFORM_SDL_FUNCTIONS(F) \
     F(SDL_Window*, SDL_CreateWindow, (const char* title, int x, int y, int w, int h, Uint32 flags), (title, x, y, w, h, flags)) \
     F(void, SDL_DestroyWindow, (SDL_Window* window), (window)) \
@@ -58,13 +59,14 @@ constexpr const char* LibraryName = "libSDL2-2.0.so.0";
     F(int, SDL_UpdateWindowSurfaceRects, (SDL_Window* window, const SDL_Rect* rects, int count), (window, rects, count)) \
     F(int, SDL_WaitEventTimeout, (SDL_Event* event, int timeout), (event, timeout)) \
     F(void, SDL_WarpMouseInWindow, (SDL_Window* window, int x, int y), (window, x, y))
+// clang-format on
 
 struct Library {
     bool tried{false};
     bool loaded{false};
     std::string error;
     int (*setError)(const char* fmt, ...){nullptr};
-#define PLATFORM_SDL_SLOT(result, name, parameters, arguments) result(SDLCALL* name) parameters {nullptr};
+#define PLATFORM_SDL_SLOT(result, name, parameters, arguments) result(SDLCALL* name) parameters{nullptr};
     PLATFORM_SDL_FUNCTIONS(PLATFORM_SDL_SLOT)
 #undef PLATFORM_SDL_SLOT
 };

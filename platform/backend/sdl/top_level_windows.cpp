@@ -34,7 +34,8 @@ SDL_HitTestResult TopLevelWindows::HitTest(SDL_Window*, const SDL_Point* point, 
 void TopLevelWindows::Update(const std::vector<TopLevelWindow>& windows) {
     // Gone or hidden windows close.
     for (auto it = m_shown.begin(); it != m_shown.end();) {
-        bool still = std::any_of(windows.begin(), windows.end(), [&](const TopLevelWindow& w) { return w.hwnd == it->first; });
+        bool still =
+            std::any_of(windows.begin(), windows.end(), [&](const TopLevelWindow& w) { return w.hwnd == it->first; });
         if (still) {
             ++it;
             continue;
@@ -67,7 +68,8 @@ void TopLevelWindows::Update(const std::vector<TopLevelWindow>& windows) {
             SDL_SetWindowSize(shown.sdl, width, height);
             shown.presentedOnce = false;
         }
-        if (shown.window.title != w.title) SDL_SetWindowTitle(shown.sdl, w.title.empty() ? m_title.c_str() : w.title.c_str());
+        if (shown.window.title != w.title)
+            SDL_SetWindowTitle(shown.sdl, w.title.empty() ? m_title.c_str() : w.title.c_str());
         shown.window = w;
     }
     // The desktop stacks them as the platform does: raised from the back.
@@ -129,8 +131,12 @@ void TopLevelWindows::PresentIn(Shown& shown, const ScreenPixels& screen, RECT a
     area.bottom = std::min(area.bottom, r.bottom);
     if (area.left >= area.right || area.top >= area.bottom) return;
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-    DevicePixels target{static_cast<uint8_t*>(surface->pixels), surface->pitch, surface->w, surface->h,
-                        r.left * shown.scale, r.top * shown.scale};
+    DevicePixels target{static_cast<uint8_t*>(surface->pixels),
+                        surface->pitch,
+                        surface->w,
+                        surface->h,
+                        r.left * shown.scale,
+                        r.top * shown.scale};
     EnlargeArea(screen, area, shown.scale, shown.format, shown.palette, target);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
     SDL_Rect changed{(area.left - r.left) * shown.scale, (area.top - r.top) * shown.scale,
@@ -208,12 +214,10 @@ bool TopLevelWindows::Translate(const SDL_Event& sdl, InputEvent& event) {
             shown->presentedOnce = false;
             if (m_lastScreen.bits) PresentIn(*shown, m_lastScreen, RECT{0, 0, 0, 0});
             return false;
-        default:
-            return false;
+        default: return false;
         }
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 

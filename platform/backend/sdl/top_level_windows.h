@@ -68,7 +68,7 @@ private:
     int m_scale{1};
     ScreenSpec m_screen;
     std::map<HWND, std::unique_ptr<Shown>> m_shown;
-    std::vector<HWND> m_order;   // front first, as last restacked
+    std::vector<HWND> m_order;  // front first, as last restacked
     ScreenPixels m_lastScreen;
     PaletteColor m_lastPalette[256]{};
 };

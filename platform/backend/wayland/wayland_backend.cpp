@@ -25,6 +25,7 @@ public:
 
     bool Open(const WaylandOptions& options, std::string& error);
     WaylandCover Cover() const { return m_cover; }
+    bool InputRefused() const { return m_inputRefused; }
 
     ScreenSpec Screen() const override { return m_screen; }
     ClockSource& Clock() override { return m_clock; }
@@ -59,6 +60,7 @@ private:
     zwlr_input_inhibitor_v1* m_inhibitor{nullptr};
     desktop::Watchdog m_watchdog;
     bool m_quitDelivered{false};
+    bool m_inputRefused{false};
 };
 
 bool WaylandBackend::Open(const WaylandOptions& options, std::string& error) {
@@ -84,13 +86,13 @@ bool WaylandBackend::Open(const WaylandOptions& options, std::string& error) {
     wayland::Globals& g = m_connection.Bound();
     if (m_holdDesktop) {
         const bool layers = g.layerShell != nullptr;
-        // Every other client's keys and clicks held back for the whole run, as
-        // the X grabs hold them: only one client can, so a screen locker that
-        // runs already refuses the saver.
-        if (layers && g.inputInhibit) {
+        // Every other client's keys and clicks held back: only one client can
+        // hold them, so a screen locker that runs already refuses the saver.
+        if (options.holdInput && layers && g.inputInhibit) {
             m_inhibitor = zwlr_input_inhibit_manager_v1_get_inhibitor(g.inputInhibit);
             if (!m_connection.Roundtrip()) {
                 error = "another program (a screen locker?) holds the input of the Wayland display \"" + name + "\"";
+                m_inputRefused = true;
                 return false;
             }
         }
@@ -185,9 +187,13 @@ void WaylandBackend::Present(const ScreenPixels& screen, const RECT& dirty) {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateWaylandBackend(const WaylandOptions& options, std::string& error, WaylandCover* cover) {
+std::unique_ptr<Backend> CreateWaylandBackend(const WaylandOptions& options, std::string& error, WaylandCover* cover,
+                                              bool* inputRefused) {
     auto backend = std::make_unique<WaylandBackend>();
-    if (!backend->Open(options, error)) return nullptr;
+    if (!backend->Open(options, error)) {
+        if (inputRefused) *inputRefused = backend->InputRefused();
+        return nullptr;
+    }
     if (cover) *cover = backend->Cover();
     return backend;
 }

@@ -42,6 +42,7 @@ public:
     ~X11DesktopBackend() override { Close(); }
 
     bool Open(const X11DesktopOptions& options, std::string& error);
+    bool KeyboardRefused() const { return m_keyboardRefused; }
 
     ScreenSpec Screen() const override { return m_screen; }
     ClockSource& Clock() override { return m_clock; }
@@ -71,6 +72,7 @@ private:
     std::deque<InputEvent> m_pending;
     bool m_keysDown[256]{};  // by key code, to tell auto-repeat from a new press
     bool m_quitDelivered{false};
+    bool m_keyboardRefused{false};
     desktop::ScreenUpdate m_update;  // what the window shows, to send only what changed
     ScreenPixels m_lastScreen;       // the platform's screen, valid while it runs
 };
@@ -110,8 +112,8 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     attributes.background_pixel = BlackPixel(m_display, screen);
     attributes.border_pixel = 0;
     attributes.cursor = m_emptyCursor;
-    attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask |
-                            PointerMotionMask | EnterWindowMask | ExposureMask;
+    attributes.event_mask = KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask |
+                            EnterWindowMask | ExposureMask;
     m_window = XCreateWindow(m_display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
                              CopyFromParent, InputOutput, CopyFromParent,
                              CWOverrideRedirect | CWBackPixel | CWBorderPixel | CWCursor | CWEventMask, &attributes);
@@ -126,11 +128,19 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     XSetWMProtocols(m_display, m_window, &m_deleteWindow, 1);
     // A compositor need not redraw the desktop under a window that covers it.
     const long bypass = 1;
-    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_BYPASS_COMPOSITOR", False), XA_CARDINAL,
-                    32, PropModeReplace, reinterpret_cast<const unsigned char*>(&bypass), 1);
+    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_BYPASS_COMPOSITOR", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&bypass), 1);
     if (!m_rows.Open(m_display, m_window)) {
         error = "the display \"" + name + "\" has no visual of 32-bit true-colour pixels";
         return false;
+    }
+    if (options.keyboardFirstSeconds > 0) {
+        const std::string why = x11::DesktopHold::TakeKeyboardFirst(m_display, root, options.keyboardFirstSeconds);
+        if (!why.empty()) {
+            error = "cannot lock the screen of the display \"" + name + "\": " + why + "; nothing was shown";
+            m_keyboardRefused = true;
+            return false;
+        }
     }
     XMapRaised(m_display, m_window);
     // An override-redirect window is mapped as soon as the server reads the
@@ -164,8 +174,8 @@ void X11DesktopBackend::Name(const std::string& title) {
     XClassHint hint{classes.data(), classes.data() + program.size() + 1};
     XSetClassHint(m_display, m_window, &hint);
     const long pid = static_cast<long>(getpid());
-    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_PID", False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
+    XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
 }
 
 void X11DesktopBackend::Close() {
@@ -261,8 +271,7 @@ void X11DesktopBackend::Translate(XEvent& x) {
             m_pending.push_back(event);
         }
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -334,9 +343,13 @@ POINT X11DesktopBackend::WarpCursor(POINT to) {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateX11DesktopBackend(const X11DesktopOptions& options, std::string& error) {
+std::unique_ptr<Backend> CreateX11DesktopBackend(const X11DesktopOptions& options, std::string& error,
+                                                 bool* keyboardRefused) {
     auto backend = std::make_unique<X11DesktopBackend>();
-    if (!backend->Open(options, error)) return nullptr;
+    if (!backend->Open(options, error)) {
+        if (keyboardRefused) *keyboardRefused = backend->KeyboardRefused();
+        return nullptr;
+    }
     return backend;
 }
 

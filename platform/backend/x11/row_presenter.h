@@ -36,8 +36,8 @@ public:
     // Enlarges the parts of the screen (screen pixels) `scale` times into the
     // window, row buffer after row buffer, and flushes; with `clearFirst` the
     // window is painted black first (what lies beyond the enlarged screen).
-    void Send(const ScreenPixels& screen, const std::vector<RECT>& parts, int scale,
-              const desktop::PaletteMap& palette, bool clearFirst);
+    void Send(const ScreenPixels& screen, const std::vector<RECT>& parts, int scale, const desktop::PaletteMap& palette,
+              bool clearFirst);
     // Paints the whole window black.
     void Clear();
     // Sends every request still buffered.

@@ -5,17 +5,17 @@
 // input at all and ends only when the window goes away or a signal arrives.
 #include "platform/x11_backend.h"
 
+#include <poll.h>
+#include <unistd.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
-#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <bit>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -37,8 +37,10 @@ volatile bool windowGone = false;
 bool shmFailed = false;
 
 int OnXError(Display*, XErrorEvent* error) {
-    if (error->error_code == BadWindow || error->error_code == BadDrawable) windowGone = true;
-    else shmFailed = true;   // the only other request that may fail is the shared-memory attach
+    if (error->error_code == BadWindow || error->error_code == BadDrawable)
+        windowGone = true;
+    else
+        shmFailed = true;  // the only other request that may fail is the shared-memory attach
     return 0;
 }
 
@@ -100,7 +102,8 @@ bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error)
     XWindowAttributes attributes{};
     if (!XGetWindowAttributes(m_display, m_window, &attributes) || windowGone) {
         char text[64];
-        std::snprintf(text, sizeof text, "there is no window 0x%lx on this display", static_cast<unsigned long>(m_window));
+        std::snprintf(text, sizeof text, "there is no window 0x%lx on this display",
+                      static_cast<unsigned long>(m_window));
         error = text;
         return false;
     }
@@ -156,8 +159,8 @@ bool X11WindowBackend::MakeImage(x11::Size size) {
                                   static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
         bool attached = false;
         if (m_image) {
-            m_shm.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(m_image->bytes_per_line) * m_image->height,
-                                 IPC_CREAT | 0600);
+            m_shm.shmid =
+                shmget(IPC_PRIVATE, static_cast<size_t>(m_image->bytes_per_line) * m_image->height, IPC_CREAT | 0600);
             if (m_shm.shmid >= 0) {
                 m_shm.shmaddr = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
                 if (m_shm.shmaddr != reinterpret_cast<char*>(-1)) {
@@ -203,7 +206,7 @@ void X11WindowBackend::DropImage() {
         shmdt(m_shm.shmaddr);
         m_shm = XShmSegmentInfo{};
     }
-    m_image->data = nullptr;   // the pixels belong to the picture or to the segment
+    m_image->data = nullptr;  // the pixels belong to the picture or to the segment
     XDestroyImage(m_image);
     m_image = nullptr;
 }
@@ -271,8 +274,7 @@ void X11WindowBackend::HandleEvent(const XEvent& event) {
         Show(area);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

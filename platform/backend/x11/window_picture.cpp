@@ -103,7 +103,8 @@ Placement PlaceScreen(Size screen, Size window) {
 }
 
 WindowPicture::WindowPicture(Size screen, Size window, PixelFormat format)
-    : m_screen(screen), m_format(format),
+    : m_screen(screen),
+      m_format(format),
       m_rgb(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height), 0),
       m_encoded(m_rgb.size(), 0) {
     Resize(window);
@@ -147,7 +148,8 @@ void WindowPicture::Draw(const RECT& area) {
             const int px = x - p.x;
             const int x0 = static_cast<int>(static_cast<int64_t>(px) * m_screen.width / p.width);
             columnStart.push_back(x0);
-            columnEnd.push_back(std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(px + 1) * m_screen.width / p.width)));
+            columnEnd.push_back(
+                std::max(x0 + 1, static_cast<int>(static_cast<int64_t>(px + 1) * m_screen.width / p.width)));
         }
     }
     const uint32_t black = m_format.opaqueBits;
@@ -253,10 +255,9 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty) {
         auto up = [](int v, int to, int from) {
             return static_cast<int>((static_cast<int64_t>(v) * to + from - 1) / from);
         };
-        target = MakeRect(p.x + down(area.left, p.width, m_screen.width) - 1,
-                          p.y + down(area.top, p.height, m_screen.height) - 1,
-                          p.x + up(area.right, p.width, m_screen.width) + 1,
-                          p.y + up(area.bottom, p.height, m_screen.height) + 1);
+        target = MakeRect(
+            p.x + down(area.left, p.width, m_screen.width) - 1, p.y + down(area.top, p.height, m_screen.height) - 1,
+            p.x + up(area.right, p.width, m_screen.width) + 1, p.y + up(area.bottom, p.height, m_screen.height) + 1);
     }
     target = Intersect(target, MakeRect(p.x, p.y, p.x + p.width, p.y + p.height));
     if (target.right > target.left) Draw(target);

@@ -61,7 +61,7 @@ public:
     uint32_t ColorAt(int x, int y) const;
 
 private:
-    void Draw(const RECT& area);   // a part of the window, in window pixels
+    void Draw(const RECT& area);  // a part of the window, in window pixels
 
     Size m_screen;
     Size m_window;

@@ -65,26 +65,43 @@ uint16_t VirtualKeyOfKeysym(unsigned long keysym) {
     if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return static_cast<uint16_t>(VK_NUMPAD0 + (keysym - XK_KP_0));
     switch (keysym) {
     case XK_BackSpace: return Key(VK_BACK);
-    case XK_Tab: case XK_ISO_Left_Tab: return Key(VK_TAB);
-    case XK_Return: case XK_KP_Enter: return Key(VK_RETURN);
-    case XK_Shift_L: case XK_Shift_R: return Key(VK_SHIFT);
-    case XK_Control_L: case XK_Control_R: return Key(VK_CONTROL);
-    case XK_Alt_L: case XK_Alt_R: case XK_Meta_L: case XK_Meta_R: return Key(VK_MENU);
+    case XK_Tab:
+    case XK_ISO_Left_Tab: return Key(VK_TAB);
+    case XK_Return:
+    case XK_KP_Enter: return Key(VK_RETURN);
+    case XK_Shift_L:
+    case XK_Shift_R: return Key(VK_SHIFT);
+    case XK_Control_L:
+    case XK_Control_R: return Key(VK_CONTROL);
+    case XK_Alt_L:
+    case XK_Alt_R:
+    case XK_Meta_L:
+    case XK_Meta_R: return Key(VK_MENU);
     case XK_Pause: return Key(VK_PAUSE);
     case XK_Caps_Lock: return Key(VK_CAPITAL);
     case XK_Escape: return Key(VK_ESCAPE);
     case XK_space: return Key(VK_SPACE);
-    case XK_Prior: case XK_KP_Prior: return Key(VK_PRIOR);
-    case XK_Next: case XK_KP_Next: return Key(VK_NEXT);
-    case XK_End: case XK_KP_End: return Key(VK_END);
-    case XK_Home: case XK_KP_Home: return Key(VK_HOME);
-    case XK_Left: case XK_KP_Left: return Key(VK_LEFT);
-    case XK_Up: case XK_KP_Up: return Key(VK_UP);
-    case XK_Right: case XK_KP_Right: return Key(VK_RIGHT);
-    case XK_Down: case XK_KP_Down: return Key(VK_DOWN);
+    case XK_Prior:
+    case XK_KP_Prior: return Key(VK_PRIOR);
+    case XK_Next:
+    case XK_KP_Next: return Key(VK_NEXT);
+    case XK_End:
+    case XK_KP_End: return Key(VK_END);
+    case XK_Home:
+    case XK_KP_Home: return Key(VK_HOME);
+    case XK_Left:
+    case XK_KP_Left: return Key(VK_LEFT);
+    case XK_Up:
+    case XK_KP_Up: return Key(VK_UP);
+    case XK_Right:
+    case XK_KP_Right: return Key(VK_RIGHT);
+    case XK_Down:
+    case XK_KP_Down: return Key(VK_DOWN);
     case XK_Print: return Key(VK_SNAPSHOT);
-    case XK_Insert: case XK_KP_Insert: return Key(VK_INSERT);
-    case XK_Delete: case XK_KP_Delete: return Key(VK_DELETE);
+    case XK_Insert:
+    case XK_KP_Insert: return Key(VK_INSERT);
+    case XK_Delete:
+    case XK_KP_Delete: return Key(VK_DELETE);
     case XK_KP_Multiply: return Key(VK_MULTIPLY);
     case XK_KP_Add: return Key(VK_ADD);
     case XK_KP_Subtract: return Key(VK_SUBTRACT);

@@ -52,8 +52,8 @@ void ReversePixels32(const uint8_t* from, int count, uint8_t* to) {
 // row must come from the same row (a mirror in place) and the clip must be one
 // rectangle, so that a row is read whole, into a buffer, before it is written.
 // target is the destination rectangle already clipped to dst.
-void RowBlit(Surface& dst, Clip& clip, const Rect& target, int dstLeft, int dstTop, const Surface& src,
-             int srcLeft, int srcTop, int srcW, bool mirror) {
+void RowBlit(Surface& dst, Clip& clip, const Rect& target, int dstLeft, int dstTop, const Surface& src, int srcLeft,
+             int srcTop, int srcW, bool mirror) {
     const int bytes = dst.format() == Format::Rgb32 ? 4 : 1;
     // Destination columns whose source column lies in [0, src.width()).
     int runLeft, runRight;
@@ -84,9 +84,12 @@ void RowBlit(Surface& dst, Clip& clip, const Rect& target, int dstLeft, int dstT
                 buffer.assign(from, from + static_cast<size_t>(count) * bytes);
                 from = buffer.data();
             }
-            if (!mirror) std::memcpy(to, from, static_cast<size_t>(count) * bytes);
-            else if (bytes == 4) ReversePixels32(from, count, to);
-            else ReverseBytes(from, count, to);
+            if (!mirror)
+                std::memcpy(to, from, static_cast<size_t>(count) * bytes);
+            else if (bytes == 4)
+                ReversePixels32(from, count, to);
+            else
+                ReverseBytes(from, count, to);
         }
         clip.Touch(r);
     }
@@ -94,9 +97,8 @@ void RowBlit(Surface& dst, Clip& clip, const Rect& target, int dstLeft, int dstT
 
 }  // namespace
 
-void StretchBlit(Surface& dst, Clip& clip, int x, int y, int width, int height, const Surface& src,
-                 int xSrc, int ySrc, int widthSrc, int heightSrc, uint8_t rop, uint32_t pattern,
-                 const Converter& convert) {
+void StretchBlit(Surface& dst, Clip& clip, int x, int y, int width, int height, const Surface& src, int xSrc, int ySrc,
+                 int widthSrc, int heightSrc, uint8_t rop, uint32_t pattern, const Converter& convert) {
     if (width == 0 || height == 0 || widthSrc == 0 || heightSrc == 0) return;
     // Normalise both rectangles; a sign difference between the extents mirrors.
     int dstLeft = width < 0 ? x + width : x;
@@ -141,8 +143,8 @@ void StretchBlit(Surface& dst, Clip& clip, int x, int y, int width, int height, 
     std::vector<int> columns = SampleMap(dstW, srcW, mirrorX);
     std::vector<int> rows = SampleMap(dstH, srcH, mirrorY);
     bool straight = dstW == srcW && dstH == srcH && !mirrorX && !mirrorY;
-    bool fastCopy = straight && rop == 0xCC && convert.kind == Converter::Kind::Identity &&
-                    from->format() == dst.format();
+    bool fastCopy =
+        straight && rop == 0xCC && convert.kind == Converter::Kind::Identity && from->format() == dst.format();
     // Same size and format, SRCCOPY, but mirrored: typed copies without the rop.
     bool plainCopy = rop == 0xCC && convert.kind == Converter::Kind::Identity && from->format() == dst.format();
     int bytes = dst.format() == Format::Rgb32 ? 4 : 1;
@@ -169,7 +171,8 @@ void StretchBlit(Surface& dst, Clip& clip, int x, int y, int width, int height, 
                     int sx = fromLeft + columns[static_cast<size_t>(dx - dstLeft)];
                     if (sx < 0 || sx >= from->width()) continue;
                     if (bytes == 4)
-                        reinterpret_cast<uint32_t*>(dst.Row(dy))[dx] = reinterpret_cast<const uint32_t*>(from->Row(sy))[sx];
+                        reinterpret_cast<uint32_t*>(dst.Row(dy))[dx] =
+                            reinterpret_cast<const uint32_t*>(from->Row(sy))[sx];
                     else
                         dst.Row(dy)[dx] = from->Row(sy)[sx];
                     touchedLeft = std::min(touchedLeft, dx);

@@ -6,8 +6,8 @@
 
 namespace platform::gdi::raster {
 
-void FillPolygon(Surface& dst, Clip& clip, const std::vector<Point>& points, bool winding,
-                 uint8_t rop, uint32_t pattern) {
+void FillPolygon(Surface& dst, Clip& clip, const std::vector<Point>& points, bool winding, uint8_t rop,
+                 uint32_t pattern) {
     if (points.size() < 3) return;
     int top = points[0].y, bottom = points[0].y;
     for (const Point& p : points) {
@@ -40,8 +40,7 @@ void FillPolygon(Surface& dst, Clip& clip, const std::vector<Point>& points, boo
             double xb = down ? b.x : a.x;
             crossings.push_back({xa + (cy - ya) * (xb - xa) / (yb - ya), down ? 1 : -1});
         }
-        std::sort(crossings.begin(), crossings.end(),
-                  [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+        std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
         // A pixel is inside when its x lies in [from, to).
         auto firstPixel = [](double x) { return static_cast<int>(std::ceil(x)); };
         if (!winding) {

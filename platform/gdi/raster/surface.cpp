@@ -7,8 +7,7 @@
 namespace platform::gdi::raster {
 
 Rect Intersect(const Rect& a, const Rect& b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     if (r.Empty()) return {};
     return r;
 }
@@ -16,8 +15,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 Rect Union(const Rect& a, const Rect& b) {
     if (a.Empty()) return b;
     if (b.Empty()) return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
+    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
 }
 
 namespace {
@@ -55,7 +53,7 @@ private:
     static constexpr size_t MaxBytes = 32 * 1024 * 1024;
     static constexpr size_t MaxStores = 32;
     std::mutex m_mutex;
-    std::vector<std::vector<uint8_t>> m_stores;   // oldest first
+    std::vector<std::vector<uint8_t>> m_stores;  // oldest first
     size_t m_bytes{0};
 };
 
@@ -80,7 +78,7 @@ void Surface::Fill(uint32_t value) {
 }
 
 uint8_t Rop2ToRop3(int rop2) {
-    if (rop2 < 1 || rop2 > 16) rop2 = 13;   // R2_COPYPEN
+    if (rop2 < 1 || rop2 > 16) rop2 = 13;  // R2_COPYPEN
     unsigned table = static_cast<unsigned>(rop2 - 1);
     uint8_t rop = 0;
     for (int i = 0; i < 8; ++i) {

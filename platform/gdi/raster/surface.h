@@ -16,12 +16,12 @@ struct Rect {
     bool Empty() const { return right <= left || bottom <= top; }
 };
 Rect Intersect(const Rect& a, const Rect& b);
-Rect Union(const Rect& a, const Rect& b);   // an empty side is ignored
+Rect Union(const Rect& a, const Rect& b);  // an empty side is ignored
 
 enum class Format : uint8_t {
-    Mono,     // one byte per pixel holding 0 (black) or 1 (white)
-    Index8,   // one byte per pixel: a colour index (16-colour or palette screens)
-    Rgb32,    // four bytes per pixel: 0x00RRGGBB
+    Mono,    // one byte per pixel holding 0 (black) or 1 (white)
+    Index8,  // one byte per pixel: a colour index (16-colour or palette screens)
+    Rgb32,   // four bytes per pixel: 0x00RRGGBB
 };
 
 class Surface {
@@ -56,8 +56,10 @@ public:
     }
     void Set(int x, int y, uint32_t value) {
         value &= m_mask;
-        if (m_format == Format::Rgb32) reinterpret_cast<uint32_t*>(Row(y))[x] = value;
-        else Row(y)[x] = static_cast<uint8_t>(value);
+        if (m_format == Format::Rgb32)
+            reinterpret_cast<uint32_t*>(Row(y))[x] = value;
+        else
+            Row(y)[x] = static_cast<uint8_t>(value);
     }
     void Fill(uint32_t value);
 
@@ -95,8 +97,7 @@ inline uint32_t Rop3(uint8_t rop, uint32_t p, uint32_t s, uint32_t d) {
     }
     uint32_t result = 0;
     for (int i = 0; i < 8; ++i) {
-        if ((rop >> i) & 1)
-            result |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+        if ((rop >> i) & 1) result |= ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
     }
     return result;
 }
@@ -109,8 +110,8 @@ inline bool RopUsesDest(uint8_t rop) { return ((rop >> 1) & 0x55) != (rop & 0x55
 struct Converter {
     enum class Kind : uint8_t { Identity, Table, Function };
     Kind kind{Kind::Identity};
-    std::array<uint32_t, 256> table{};   // Mono and Index8 sources
-    std::function<uint32_t(uint32_t)> function;   // Rgb32 sources
+    std::array<uint32_t, 256> table{};           // Mono and Index8 sources
+    std::function<uint32_t(uint32_t)> function;  // Rgb32 sources
     uint32_t operator()(uint32_t s) const {
         switch (kind) {
         case Kind::Identity: return s;
@@ -128,15 +129,14 @@ void FillSpan(Surface& dst, Clip& clip, int y, int left, int right, uint8_t rop,
 void Plot(Surface& dst, Clip& clip, int x, int y, uint8_t rop, uint32_t pattern);
 // Bresenham from (x0, y0) towards (x1, y1), the end point excluded; a pen wider
 // than 1 stamps a width x width square centred on each point.
-void Line(Surface& dst, Clip& clip, int x0, int y0, int x1, int y1, int width, uint8_t rop,
-          uint32_t pen);
+void Line(Surface& dst, Clip& clip, int x0, int y0, int x1, int y1, int width, uint8_t rop, uint32_t pen);
 // Fills the pixels whose centres lie inside the polygon (points in surface
 // coordinates), by the even-odd rule or the non-zero winding rule.
 struct Point {
     int x{0}, y{0};
 };
-void FillPolygon(Surface& dst, Clip& clip, const std::vector<Point>& points, bool winding,
-                 uint8_t rop, uint32_t pattern);
+void FillPolygon(Surface& dst, Clip& clip, const std::vector<Point>& points, bool winding, uint8_t rop,
+                 uint32_t pattern);
 // The ellipse inscribed in rect: interior fill and a one-pixel outline.
 void FillEllipse(Surface& dst, Clip& clip, const Rect& rect, uint8_t rop, uint32_t pattern);
 void FrameEllipse(Surface& dst, Clip& clip, const Rect& rect, int width, uint8_t rop, uint32_t pen);
@@ -146,8 +146,7 @@ void FrameEllipse(Surface& dst, Clip& clip, const Rect& rect, int width, uint8_t
 // destination may be the same surface: the source region is read before any of
 // it is written. Destination pixels whose source lies outside the source surface
 // are left alone.
-void StretchBlit(Surface& dst, Clip& clip, int x, int y, int width, int height, const Surface& src,
-                 int xSrc, int ySrc, int widthSrc, int heightSrc, uint8_t rop, uint32_t pattern,
-                 const Converter& convert);
+void StretchBlit(Surface& dst, Clip& clip, int x, int y, int width, int height, const Surface& src, int xSrc, int ySrc,
+                 int widthSrc, int heightSrc, uint8_t rop, uint32_t pattern, const Converter& convert);
 
 }  // namespace platform::gdi::raster

@@ -33,22 +33,22 @@ struct ScreenPixels {
     int16_t height{0};
     ColorMode mode{ColorMode::Colors256};
     const uint8_t* bits{nullptr};
-    int32_t stride{0};                  // bytes per row
+    int32_t stride{0};                     // bytes per row
     const PaletteColor* palette{nullptr};  // 256 entries in the index modes
 };
 
 struct InputEvent {
     enum class Kind : uint8_t {
-        MouseMove,    // x, y: absolute screen position
-        ButtonDown,   // button 0 left, 1 right, 2 middle; x, y
+        MouseMove,   // x, y: absolute screen position
+        ButtonDown,  // button 0 left, 1 right, 2 middle; x, y
         ButtonUp,
-        KeyDown,      // vk: virtual-key code; repeat for auto-repeat
+        KeyDown,  // vk: virtual-key code; repeat for auto-repeat
         KeyUp,
-        Text,         // ch: one ANSI character typed
-        CloseRequest, // the desktop asks the window to close (becomes SC_CLOSE); hwnd: which (0: the active one)
-        Quit,         // the program must end (a signal); the platform posts WM_QUIT
-        Wheel,        // the mouse wheel turned by `wheel` (120 a notch, positive away from the user)
-        WindowMoved,  // the desktop moved top-level window hwnd; x, y: its new top-left in screen pixels
+        Text,          // ch: one ANSI character typed
+        CloseRequest,  // the desktop asks the window to close (becomes SC_CLOSE); hwnd: which (0: the active one)
+        Quit,          // the program must end (a signal); the platform posts WM_QUIT
+        Wheel,         // the mouse wheel turned by `wheel` (120 a notch, positive away from the user)
+        WindowMoved,   // the desktop moved top-level window hwnd; x, y: its new top-left in screen pixels
     };
     Kind kind{Kind::MouseMove};
     int16_t x{0}, y{0};
@@ -64,15 +64,14 @@ struct InputEvent {
 // as a window of the desktop.
 struct TopLevelWindow {
     HWND hwnd{0};
-    RECT rect{};          // on the platform's screen
-    RECT caption{};       // the part of it that drags it (window coordinates), empty for none
+    RECT rect{};     // on the platform's screen
+    RECT caption{};  // the part of it that drags it (window coordinates), empty for none
     std::string title;
     bool operator==(const TopLevelWindow& other) const {
         return hwnd == other.hwnd && rect.left == other.rect.left && rect.top == other.rect.top &&
                rect.right == other.rect.right && rect.bottom == other.rect.bottom &&
                caption.left == other.caption.left && caption.top == other.caption.top &&
-               caption.right == other.caption.right && caption.bottom == other.caption.bottom &&
-               title == other.title;
+               caption.right == other.caption.right && caption.bottom == other.caption.bottom && title == other.title;
     }
 };
 

@@ -37,8 +37,8 @@ struct ScriptEvent {
     uint64_t atMillis{0};
     Kind kind{Kind::Input};
     InputEvent input{};
-    bool atCursor{false};   // a button event where the cursor is when it happens
-    std::string path;       // Screenshot
+    bool atCursor{false};  // a button event where the cursor is when it happens
+    std::string path;      // Screenshot
 };
 
 // The longest line of an input script, without its line ending.
@@ -90,7 +90,7 @@ public:
 private:
     HeadlessOptions m_options;
     VirtualClock m_clock;
-    std::vector<ScriptEvent> m_events;   // in time order
+    std::vector<ScriptEvent> m_events;  // in time order
     size_t m_next{0};
     bool m_cursorVisible{true};
     POINT m_cursor{};
@@ -109,13 +109,12 @@ HeadlessBackend* CurrentHeadless();
 struct ScriptedRun {
     bool started{false};
     int16_t exitCode{0};
-    std::string error;   // empty when the run ended by itself (LastRunError)
+    std::string error;  // empty when the run ended by itself (LastRunError)
 };
 // The runner that tools and tests share: starts the platform with the script, runs
 // the module (RunModule) or the given code, stops the platform.
-ScriptedRun RunModuleScripted(const ModuleDefinition& module, WinMainProc winMain,
-                              const char* commandLine, const HeadlessOptions& options,
-                              const std::string& script, HINSTANCE previous = 0);
+ScriptedRun RunModuleScripted(const ModuleDefinition& module, WinMainProc winMain, const char* commandLine,
+                              const HeadlessOptions& options, const std::string& script, HINSTANCE previous = 0);
 ScriptedRun RunScripted(const HeadlessOptions& options, const std::string& script,
                         const std::function<int16_t()>& body);
 // Reads a script file into text; false with the reason in error.

@@ -1,7 +1,9 @@
 // Running instances of a module across processes. Each process that runs a
 // module holds a lock on a file of its own in the application's runtime folder
-// (the folder it was given, else $XDG_RUNTIME_DIR/NAME, else /tmp/NAME-UID, NAME
-// being the application's name: platform/application.h); a lock
+// (the folder it was given, else $XDG_RUNTIME_DIR/NAME, else /tmp/NAME-UID when
+// $XDG_RUNTIME_DIR is unset, relative, missing or not writable, NAME being the
+// application's name: platform/application.h), made with mode 0700 and refused
+// unless it is this user's and closed to others; a lock
 // that is held means a live instance, so nothing stale survives a crash.
 #pragma once
 
@@ -10,9 +12,9 @@
 namespace platform {
 
 struct InstanceCheck {
-    bool registered{false};     // this process now counts as an instance
-    bool otherRunning{false};   // another process ran the module already
-    std::string error;          // why registering failed, when it did
+    bool registered{false};    // this process now counts as an instance
+    bool otherRunning{false};  // another process ran the module already
+    std::string error;         // why registering failed, when it did
 };
 
 // Registers this process as an instance of `moduleName` within `scope` (for
@@ -23,5 +25,14 @@ struct InstanceCheck {
 InstanceCheck RegisterRunningInstance(const char* moduleName, const std::string& scope = "");
 // Ends this process's registration (also done by the system when it exits).
 void UnregisterRunningInstance();
+
+// The X server that an X display name reaches, as one scope for
+// RegisterRunningInstance, so that every spelling of one server is one scope
+// and the screen number does not count. A local display (":47", "unix:47",
+// "unix/:47", ":47.1") is its socket, "/tmp/.X11-unix/X47"; a display over the
+// network ("host:47", "tcp/host:47") is the host's address and the display
+// number ("tcp 127.0.0.1 47"), the host name looked up as Xlib would. A name
+// that is not an X display name ("", no display number) is returned as it is.
+std::string XServerScope(const std::string& display);
 
 }  // namespace platform

@@ -13,20 +13,20 @@ namespace platform {
 // One control of a dialog template, in template order.
 struct DialogItemTemplate {
     int16_t id;
-    const char* className;   // "BUTTON", "STATIC", "EDIT", ... or a registered class
-    const char* text;        // "" when the template gives none
-    int16_t x, y, cx, cy;    // dialog units
-    uint32_t style;          // WS_CHILD | WS_VISIBLE | the control's own styles
+    const char* className;  // "BUTTON", "STATIC", "EDIT", ... or a registered class
+    const char* text;       // "" when the template gives none
+    int16_t x, y, cx, cy;   // dialog units
+    uint32_t style;         // WS_CHILD | WS_VISIBLE | the control's own styles
     uint32_t exStyle;
 };
 
 struct DialogTemplate {
     uint32_t style;
-    int16_t x, y, cx, cy;    // dialog units
+    int16_t x, y, cx, cy;  // dialog units
     const char* caption;
-    const char* fontName;    // nullptr without DS_SETFONT
+    const char* fontName;  // nullptr without DS_SETFONT
     int16_t pointSize;
-    const char* className;   // nullptr for the dialog class
+    const char* className;  // nullptr for the dialog class
     const DialogItemTemplate* items;
     uint16_t itemCount;
 };
@@ -35,11 +35,11 @@ struct DialogTemplate {
 // A user-defined type such as "BIN" is named by typeName with typeId 0.
 struct ResourceEntry {
     uint16_t typeId;
-    const char* typeName;    // nullptr for a numbered type
-    uint16_t nameId;         // used when name is nullptr
-    const char* name;        // upper-case text name, or nullptr for a numbered resource
-    const void* data;        // bytes; a DialogTemplate for RT_DIALOG; a zero-terminated text for RT_STRING
-    uint32_t size;           // bytes of data (RT_DIALOG: sizeof(DialogTemplate); RT_STRING: length of the text)
+    const char* typeName;  // nullptr for a numbered type
+    uint16_t nameId;       // used when name is nullptr
+    const char* name;      // upper-case text name, or nullptr for a numbered resource
+    const void* data;      // bytes; a DialogTemplate for RT_DIALOG; a zero-terminated text for RT_STRING
+    uint32_t size;         // bytes of data (RT_DIALOG: sizeof(DialogTemplate); RT_STRING: length of the text)
 };
 
 struct ResourceTable {

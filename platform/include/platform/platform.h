@@ -29,7 +29,6 @@ using WinMainProc = int16_t (*)(HINSTANCE instance, HINSTANCE previous, LPSTR co
 // Loads the module and calls its WinMain with the command line; `previous` is the
 // instance handle reported for another running instance (0 for none). Returns the
 // exit code and unloads the module.
-int16_t RunModule(const ModuleDefinition& module, WinMainProc winMain, const char* commandLine,
-                  HINSTANCE previous = 0);
+int16_t RunModule(const ModuleDefinition& module, WinMainProc winMain, const char* commandLine, HINSTANCE previous = 0);
 
 }  // namespace platform

@@ -13,8 +13,8 @@
 namespace platform {
 
 struct SdlOptions {
-    std::string title;         // the window's title, as the desktop lists it
-    DisplaySettings display;   // scale and colour mode
+    std::string title;        // the window's title, as the desktop lists it
+    DisplaySettings display;  // scale and colour mode
     // The window holds the desktop for the whole run, as a screen saver must:
     // no window manager can iconify, lower or close it, and it takes the
     // keyboard and the pointer.

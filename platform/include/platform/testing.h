@@ -62,7 +62,12 @@ struct HelpCall {
 const std::vector<HelpCall>& HelpCalls();
 
 // Reads the font files from another folder (nullptr: the installed one), as on a
-// machine without the font package. Only while the platform is stopped.
+// machine without the font package. Only while the platform is stopped; not
+// in a build whose glyphs are built in (PLATFORM_BUILTIN_FONTS).
 void UseFontDirectory(const char* directory);
+// Draws text from the glyph table built in at build time (true) or from the
+// build's own source of glyphs (false), to compare the two. Only while the
+// platform is stopped, in a program linked with tarvo_builtin_fonts.
+void UseBuiltInGlyphs(bool builtIn);
 
 }  // namespace platform::testing

@@ -21,6 +21,10 @@ struct WaylandOptions {
     // The saver's mode: the outputs covered, the input held. Otherwise each
     // top-level window is a toplevel of the desktop (the configuration).
     bool holdDesktop{false};
+    // In the saver's mode on a wlroots compositor, every other client's keys
+    // and clicks are held back for the whole run (a protected saver): only one
+    // client can hold them, so this fails while a screen locker runs.
+    bool holdInput{false};
 };
 
 // What the compositor gave a saver's surfaces, for the program to tell.
@@ -32,9 +36,10 @@ enum class WaylandCover : uint8_t {
 
 // Connects to the compositor named by WAYLAND_DISPLAY (wayland-0 when unset);
 // nullptr with the reason in `error` when there is none or it lacks what the
-// mode needs. SIGTERM and SIGINT end the run (Quit); a lost connection ends
-// the process with a message naming the display and exit code 1.
+// mode needs, and `inputRefused` set when it was the input that another client
+// holds. SIGTERM and SIGINT end the run (Quit); a lost connection ends the
+// process with a message naming the display and exit code 1.
 std::unique_ptr<Backend> CreateWaylandBackend(const WaylandOptions& options, std::string& error,
-                                              WaylandCover* cover = nullptr);
+                                              WaylandCover* cover = nullptr, bool* inputRefused = nullptr);
 
 }  // namespace platform

@@ -39,6 +39,11 @@ std::unique_ptr<Backend> CreateX11WindowBackend(const X11WindowOptions& options,
 struct X11DesktopOptions {
     std::string title;        // the window's name, as xwininfo and the desktop show it
     DisplaySettings display;  // scale (0: ChooseDisplayScale's for the root's height) and colour mode
+    // The window is shown only once the keyboard is held, tried for this many
+    // seconds while another client holds it (an open menu, another locker): a
+    // screen that looks locked must not send its keys elsewhere. 0: the window
+    // shows at once and the grabs are taken whenever they are free.
+    int keyboardFirstSeconds{0};
 };
 
 // Opens the display named by DISPLAY and one override-redirect window over its
@@ -49,7 +54,10 @@ struct X11DesktopOptions {
 // is no X display, or its visual is not one of 32-bit true-colour pixels.
 // SIGTERM and SIGINT end the run (Quit), and the process by the signal itself
 // when the module holds the thread for longer than a second; a lost
-// connection ends the process with a message and exit code 1.
-std::unique_ptr<Backend> CreateX11DesktopBackend(const X11DesktopOptions& options, std::string& error);
+// connection ends the process with a message and exit code 1. When the
+// keyboard was to come first and could not be had, `keyboardRefused` (when
+// given) is set and nothing was shown.
+std::unique_ptr<Backend> CreateX11DesktopBackend(const X11DesktopOptions& options, std::string& error,
+                                                 bool* keyboardRefused = nullptr);
 
 }  // namespace platform

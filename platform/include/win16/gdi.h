@@ -34,7 +34,7 @@ struct BITMAP {
     int16_t bmType{0};
     int16_t bmWidth{0};
     int16_t bmHeight{0};
-    int16_t bmWidthBytes{0};   // bytes per row of the bitmap's own bits, even
+    int16_t bmWidthBytes{0};  // bytes per row of the bitmap's own bits, even
     BYTE bmPlanes{1};
     BYTE bmBitsPixel{1};
     void* bmBits{nullptr};
@@ -69,10 +69,10 @@ struct RGBTRIPLE {
 struct BITMAPINFOHEADER {
     uint32_t biSize;
     int32_t biWidth;
-    int32_t biHeight;         // positive: the bottom row comes first
+    int32_t biHeight;  // positive: the bottom row comes first
     uint16_t biPlanes;
-    uint16_t biBitCount;      // 1, 4, 8 or 24
-    uint32_t biCompression;   // BI_RGB only
+    uint16_t biBitCount;     // 1, 4, 8 or 24
+    uint32_t biCompression;  // BI_RGB only
     uint32_t biSizeImage;
     int32_t biXPelsPerMeter;
     int32_t biYPelsPerMeter;
@@ -83,7 +83,7 @@ static_assert(sizeof(BITMAPINFOHEADER) == 40);
 
 struct BITMAPINFO {
     BITMAPINFOHEADER bmiHeader;
-    RGBQUAD bmiColors[1];     // the colour table continues past the structure
+    RGBQUAD bmiColors[1];  // the colour table continues past the structure
 };
 
 // The old OS/2 form of the header (biSize 12), also accepted.
@@ -98,7 +98,7 @@ static_assert(sizeof(BITMAPCOREHEADER) == 12);
 
 #pragma pack(push, 2)
 struct BITMAPFILEHEADER {
-    uint16_t bfType;          // "BM"
+    uint16_t bfType;  // "BM"
     uint32_t bfSize;
     uint16_t bfReserved1;
     uint16_t bfReserved2;
@@ -132,12 +132,12 @@ struct LOGFONT {
 using LPLOGFONT = LOGFONT*;
 
 struct TEXTMETRIC {
-    int16_t tmHeight{0};            // ascent + descent: the cell of one line
+    int16_t tmHeight{0};  // ascent + descent: the cell of one line
     int16_t tmAscent{0};
     int16_t tmDescent{0};
     int16_t tmInternalLeading{0};
-    int16_t tmExternalLeading{0};   // the gap the font asks for between lines
-    int16_t tmAveCharWidth{0};      // the width of "x" weighted as Windows weighs it
+    int16_t tmExternalLeading{0};  // the gap the font asks for between lines
+    int16_t tmAveCharWidth{0};     // the width of "x" weighted as Windows weighs it
     int16_t tmMaxCharWidth{0};
     int16_t tmWeight{0};
     BYTE tmItalic{0};
@@ -163,9 +163,9 @@ struct PALETTEENTRY {
 };
 
 struct LOGPALETTE {
-    WORD palVersion;          // 0x300
+    WORD palVersion;  // 0x300
     WORD palNumEntries;
-    PALETTEENTRY palPalEntry[1];   // continues past the structure
+    PALETTEENTRY palPalEntry[1];  // continues past the structure
 };
 
 // ---- Constants ----------------------------------------------------------------------
@@ -246,7 +246,6 @@ inline constexpr int16_t PS_INSIDEFRAME = 6;
 inline constexpr UINT BS_SOLID = 0;
 inline constexpr UINT BS_NULL = 1;
 inline constexpr UINT BS_HOLLOW = BS_NULL;
-
 
 // Raster operations (ternary: pattern, source, destination)
 inline constexpr DWORD SRCCOPY = 0x00CC0020;
@@ -416,7 +415,7 @@ int16_t SetROP2(HDC hdc, int16_t rop2);
 int16_t GetROP2(HDC hdc);
 int16_t SetPolyFillMode(HDC hdc, int16_t mode);
 int16_t GetPolyFillMode(HDC hdc);
-int16_t SetStretchBltMode(HDC hdc, int16_t mode);   // stretching always samples (COLORONCOLOR)
+int16_t SetStretchBltMode(HDC hdc, int16_t mode);  // stretching always samples (COLORONCOLOR)
 int16_t GetStretchBltMode(HDC hdc);
 
 // The colour of a system colour number (COLOR_*) in the scheme; black for an unknown number.
@@ -439,15 +438,14 @@ HBITMAP CreateBitmapIndirect(const BITMAP* bitmap);
 HBITMAP CreateCompatibleBitmap(HDC hdc, int16_t width, int16_t height);
 // A device bitmap in the screen's format from a 1-, 4-, 8- or 24-bit DIB; with
 // CBM_INIT its pixels are the DIB's, colours matched to the palette selected in hdc.
-HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits,
-                       const BITMAPINFO* info, UINT usage);
+HBITMAP CreateDIBitmap(HDC hdc, const BITMAPINFOHEADER* header, DWORD init, const void* bits, const BITMAPINFO* info,
+                       UINT usage);
 // Rows start..start+lines-1 of the DIB (counted from the bottom); returns lines set.
-int16_t SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits,
-                  const BITMAPINFO* info, UINT usage);
+int16_t SetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, const void* bits, const BITMAPINFO* info,
+                  UINT usage);
 // Reads rows as an 8-bit (with colour table) or 24-bit DIB, as info asks; with bits
 // nullptr only fills the header. Returns lines copied.
-int16_t GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info,
-                  UINT usage);
+int16_t GetDIBits(HDC hdc, HBITMAP bitmap, UINT start, UINT lines, void* bits, BITMAPINFO* info, UINT usage);
 
 // ---- Palettes ---------------------------------------------------------------------------
 
@@ -464,12 +462,11 @@ COLORREF GetNearestColor(HDC hdc, COLORREF color);
 
 // ---- Drawing ------------------------------------------------------------------------------
 
-BOOL BitBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC source,
-            int16_t xSource, int16_t ySource, DWORD rop);
+BOOL BitBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC source, int16_t xSource, int16_t ySource,
+            DWORD rop);
 // Negative extents mirror; source and destination may be the same context.
-BOOL StretchBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC source,
-                int16_t xSource, int16_t ySource, int16_t widthSource, int16_t heightSource,
-                DWORD rop);
+BOOL StretchBlt(HDC dest, int16_t x, int16_t y, int16_t width, int16_t height, HDC source, int16_t xSource,
+                int16_t ySource, int16_t widthSource, int16_t heightSource, DWORD rop);
 BOOL PatBlt(HDC hdc, int16_t x, int16_t y, int16_t width, int16_t height, DWORD rop);
 int16_t FillRect(HDC hdc, const RECT* rect, HBRUSH brush);
 int16_t FrameRect(HDC hdc, const RECT* rect, HBRUSH brush);
@@ -481,19 +478,19 @@ BOOL Polygon(HDC hdc, const POINT* points, int16_t count);
 BOOL Polyline(HDC hdc, const POINT* points, int16_t count);
 // MoveTo returns the previous position (x low word, y high word).
 DWORD MoveTo(HDC hdc, int16_t x, int16_t y);
-BOOL LineTo(HDC hdc, int16_t x, int16_t y);   // the end point is not drawn
+BOOL LineTo(HDC hdc, int16_t x, int16_t y);  // the end point is not drawn
 DWORD GetCurrentPosition(HDC hdc);
-COLORREF SetPixel(HDC hdc, int16_t x, int16_t y, COLORREF color);   // the colour set
-COLORREF GetPixel(HDC hdc, int16_t x, int16_t y);   // CLR_INVALID outside the clip
+COLORREF SetPixel(HDC hdc, int16_t x, int16_t y, COLORREF color);  // the colour set
+COLORREF GetPixel(HDC hdc, int16_t x, int16_t y);                  // CLR_INVALID outside the clip
 
 // ---- Fonts and text ------------------------------------------------------------------------
 // Texts are Windows-1252. Text is drawn with the context's font, text colour and,
 // in OPAQUE mode, its background colour behind each character cell; (x, y) is the
 // top-left of the first cell. Clipped like every other drawing.
 
-HFONT CreateFont(int16_t height, int16_t width, int16_t escapement, int16_t orientation, int16_t weight,
-                 BYTE italic, BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
-                 BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName);
+HFONT CreateFont(int16_t height, int16_t width, int16_t escapement, int16_t orientation, int16_t weight, BYTE italic,
+                 BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision, BYTE clipPrecision, BYTE quality,
+                 BYTE pitchAndFamily, LPCSTR faceName);
 HFONT CreateFontIndirect(const LOGFONT* font);
 BOOL TextOut(HDC hdc, int16_t x, int16_t y, LPCSTR text, int16_t count);
 // ETO_OPAQUE fills rect with the background colour first; ETO_CLIPPED keeps the text
@@ -509,7 +506,7 @@ int16_t GetTextFace(HDC hdc, int16_t capacity, LPSTR faceName);
 // ---- Clipping -------------------------------------------------------------------------------
 
 int16_t IntersectClipRect(HDC hdc, int16_t left, int16_t top, int16_t right, int16_t bottom);
-int16_t GetClipBox(HDC hdc, RECT* rect);   // logical coordinates
+int16_t GetClipBox(HDC hdc, RECT* rect);  // logical coordinates
 
 // ---- Mapping modes -----------------------------------------------------------------------------
 // Device = (logical - window origin) x viewport extent / window extent + viewport

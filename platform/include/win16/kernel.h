@@ -16,10 +16,10 @@ inline constexpr UINT GPTR = GMEM_FIXED | GMEM_ZEROINIT;
 // 0 when there is no memory, and for 0 bytes or more than 16 MB. Without
 // GMEM_ZEROINIT the block is filled with 0xCD, never left zero by chance.
 HGLOBAL GlobalAlloc(UINT flags, DWORD bytes);
-void* GlobalLock(HGLOBAL mem);                  // nullptr for a bad handle
-BOOL GlobalUnlock(HGLOBAL mem);                 // nonzero while still locked
-HGLOBAL GlobalFree(HGLOBAL mem);                // 0 on success, the handle on failure
-DWORD GlobalSize(HGLOBAL mem);                  // the bytes asked for; 0 for a bad handle
+void* GlobalLock(HGLOBAL mem);    // nullptr for a bad handle
+BOOL GlobalUnlock(HGLOBAL mem);   // nonzero while still locked
+HGLOBAL GlobalFree(HGLOBAL mem);  // 0 on success, the handle on failure
+DWORD GlobalSize(HGLOBAL mem);    // the bytes asked for; 0 for a bad handle
 
 // ---- Resources --------------------------------------------------------------
 inline LPCSTR RT_CURSOR() { return MAKEINTRESOURCE(1); }
@@ -67,11 +67,11 @@ HMODULE GetModuleHandle(LPCSTR moduleName);
 // DF (sharp s) and B5 (micro sign) have no capital and stay as they are; every
 // other character is left alone.
 // A null text reads as the empty text; lstrcpy and lstrcat to nullptr do nothing.
-int16_t lstrlen(LPCSTR text);           // at most 32767
+int16_t lstrlen(LPCSTR text);  // at most 32767
 // Both give -1, 0 or 1, comparing character codes as unsigned bytes; lstrcmpi
 // maps both texts to upper case first.
 int16_t lstrcmp(LPCSTR a, LPCSTR b);
-int16_t lstrcmpi(LPCSTR a, LPCSTR b);   // letters compared without regard to case
+int16_t lstrcmpi(LPCSTR a, LPCSTR b);  // letters compared without regard to case
 LPSTR lstrcpy(LPSTR to, LPCSTR from);
 LPSTR lstrcat(LPSTR to, LPCSTR from);
 // In place; return text. As on the 16-bit platform, a value below 0x10000 in
@@ -107,8 +107,8 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, int16_t defaultValue, LPCS
 // null key lists the section's keys, a null section the section names, each
 // zero-terminated and the list ended by one more zero (cut lists return
 // capacity - 2). A capacity of 0 or less copies nothing.
-int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue,
-                                LPSTR buffer, int16_t capacity, LPCSTR file);
+int16_t GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, int16_t capacity,
+                                LPCSTR file);
 // Creates or replaces the entry, creating section, file and folder as needed.
 // A null value deletes the key; a null key deletes the whole section. Nonzero on
 // success (a deletion of something absent succeeds); 0 when the write failed,

@@ -62,9 +62,13 @@ using HOOKPROC = LRESULT (*)(int16_t code, WPARAM, LPARAM);
 // Casts go through void (*)(), the generic function pointer, so that the
 // compiler does not take them for a mistake.
 template <typename Proc>
-inline FARPROC ToFarProc(Proc proc) { return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(proc)); }
+inline FARPROC ToFarProc(Proc proc) {
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void (*)()>(proc));
+}
 template <typename Proc>
-inline Proc FromFarProc(FARPROC proc) { return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(proc)); }
+inline Proc FromFarProc(FARPROC proc) {
+    return reinterpret_cast<Proc>(reinterpret_cast<void (*)()>(proc));
+}
 
 struct POINT {
     int16_t x{0};

@@ -213,7 +213,7 @@ inline constexpr UINT VK_CLEAR = 0x0C;
 inline constexpr UINT VK_RETURN = 0x0D;
 inline constexpr UINT VK_SHIFT = 0x10;
 inline constexpr UINT VK_CONTROL = 0x11;
-inline constexpr UINT VK_MENU = 0x12;   // Alt
+inline constexpr UINT VK_MENU = 0x12;  // Alt
 inline constexpr UINT VK_PAUSE = 0x13;
 inline constexpr UINT VK_CAPITAL = 0x14;
 inline constexpr UINT VK_ESCAPE = 0x1B;
@@ -256,28 +256,28 @@ inline constexpr UINT VK_F11 = 0x7A;
 inline constexpr UINT VK_F12 = 0x7B;
 inline constexpr UINT VK_NUMLOCK = 0x90;
 inline constexpr UINT VK_SCROLL = 0x91;
-inline constexpr UINT VK_OEM_1 = 0xBA;        // ;:
-inline constexpr UINT VK_OEM_PLUS = 0xBB;     // =+
-inline constexpr UINT VK_OEM_COMMA = 0xBC;    // ,<
-inline constexpr UINT VK_OEM_MINUS = 0xBD;    // -_
-inline constexpr UINT VK_OEM_PERIOD = 0xBE;   // .>
-inline constexpr UINT VK_OEM_2 = 0xBF;        // /?
-inline constexpr UINT VK_OEM_3 = 0xC0;        // `~
-inline constexpr UINT VK_OEM_4 = 0xDB;        // [{
-inline constexpr UINT VK_OEM_5 = 0xDC;        // \|
-inline constexpr UINT VK_OEM_6 = 0xDD;        // ]}
-inline constexpr UINT VK_OEM_7 = 0xDE;        // '"
+inline constexpr UINT VK_OEM_1 = 0xBA;       // ;:
+inline constexpr UINT VK_OEM_PLUS = 0xBB;    // =+
+inline constexpr UINT VK_OEM_COMMA = 0xBC;   // ,<
+inline constexpr UINT VK_OEM_MINUS = 0xBD;   // -_
+inline constexpr UINT VK_OEM_PERIOD = 0xBE;  // .>
+inline constexpr UINT VK_OEM_2 = 0xBF;       // /?
+inline constexpr UINT VK_OEM_3 = 0xC0;       // `~
+inline constexpr UINT VK_OEM_4 = 0xDB;       // [{
+inline constexpr UINT VK_OEM_5 = 0xDC;       // \|
+inline constexpr UINT VK_OEM_6 = 0xDD;       // ]}
+inline constexpr UINT VK_OEM_7 = 0xDE;       // '"
 
 // ---- Window classes ---------------------------------------------------------------------
 struct WNDCLASS {
-    UINT style{0};             // CS_*
+    UINT style{0};  // CS_*
     WNDPROC lpfnWndProc{nullptr};
     int16_t cbClsExtra{0};
     int16_t cbWndExtra{0};
     HINSTANCE hInstance{0};
     HICON hIcon{0};
     HCURSOR hCursor{0};
-    HBRUSH hbrBackground{0};   // a brush, or a system colour number + 1, or 0 for none
+    HBRUSH hbrBackground{0};  // a brush, or a system colour number + 1, or 0 for none
     LPCSTR lpszMenuName{nullptr};
     LPCSTR lpszClassName{nullptr};
 };
@@ -328,21 +328,19 @@ inline constexpr int16_t CW_USEDEFAULT = static_cast<int16_t>(0x8000);
 // is then shown (and a top-level window activated). A result of FALSE to WM_NCCREATE
 // or -1 to WM_CREATE destroys the window and the call returns 0. For a child window
 // hMenu is its id.
-HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int16_t x,
-                    int16_t y, int16_t width, int16_t height, HWND parent, HMENU menu,
-                    HINSTANCE instance, void* param);
-HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, int16_t y,
-                  int16_t width, int16_t height, HWND parent, HMENU menu, HINSTANCE instance,
-                  void* param);
+HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, int16_t y,
+                    int16_t width, int16_t height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindow(LPCSTR className, LPCSTR windowName, DWORD style, int16_t x, int16_t y, int16_t width, int16_t height,
+                  HWND parent, HMENU menu, HINSTANCE instance, void* param);
 // Hides the window, destroys the windows it owns, then its children (each gets
 // WM_DESTROY and WM_NCDESTROY) and then the window itself: WM_DESTROY, WM_NCDESTROY.
 // Its timers and its posted messages go with it.
 BOOL DestroyWindow(HWND hwnd);
 
 BOOL IsWindow(HWND hwnd);
-BOOL IsWindowVisible(HWND hwnd);   // WS_VISIBLE on the window and on every parent
+BOOL IsWindowVisible(HWND hwnd);  // WS_VISIBLE on the window and on every parent
 BOOL IsWindowEnabled(HWND hwnd);
-BOOL IsChild(HWND parent, HWND hwnd);   // hwnd is a descendant of parent
+BOOL IsChild(HWND parent, HWND hwnd);  // hwnd is a descendant of parent
 // Sends WM_ENABLE; a window that loses enabling also loses the focus and the capture.
 // Returns nonzero when the window was disabled before.
 BOOL EnableWindow(HWND hwnd, BOOL enable);
@@ -370,8 +368,8 @@ HWND WindowFromPoint(POINT point);
 // when no child is there; 0 when the point is outside it).
 HWND ChildWindowFromPoint(HWND parent, POINT point);
 
-void GetWindowRect(HWND hwnd, RECT* rect);   // screen coordinates
-void GetClientRect(HWND hwnd, RECT* rect);   // (0, 0, width, height) of the client area
+void GetWindowRect(HWND hwnd, RECT* rect);  // screen coordinates
+void GetClientRect(HWND hwnd, RECT* rect);  // (0, 0, width, height) of the client area
 void ClientToScreen(HWND hwnd, POINT* point);
 void ScreenToClient(HWND hwnd, POINT* point);
 void MapWindowPoints(HWND from, HWND to, POINT* points, UINT count);
@@ -400,7 +398,7 @@ inline constexpr HWND HWND_TOP = 0;
 inline constexpr HWND HWND_BOTTOM = 1;
 inline constexpr HWND HWND_TOPMOST = 0xFFFF;
 inline constexpr HWND HWND_NOTOPMOST = 0xFFFE;
-inline constexpr HWND HWND_BROADCAST = 0xFFFF;   // PostMessage, SendMessage: every top-level window
+inline constexpr HWND HWND_BROADCAST = 0xFFFF;  // PostMessage, SendMessage: every top-level window
 inline constexpr UINT SWP_NOSIZE = 0x0001;
 inline constexpr UINT SWP_NOMOVE = 0x0002;
 inline constexpr UINT SWP_NOZORDER = 0x0004;
@@ -414,15 +412,14 @@ inline constexpr UINT SWP_NOCOPYBITS = 0x0100;
 inline constexpr UINT SWP_NOOWNERZORDER = 0x0200;
 // Moves, sizes and reorders (WM_MOVE, WM_SIZE when they change); HWND_TOPMOST and
 // HWND_NOTOPMOST set and clear WS_EX_TOPMOST. The areas uncovered are invalidated.
-BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int16_t x, int16_t y, int16_t width,
-                  int16_t height, UINT flags);
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int16_t x, int16_t y, int16_t width, int16_t height, UINT flags);
 BOOL MoveWindow(HWND hwnd, int16_t x, int16_t y, int16_t width, int16_t height, BOOL repaint);
 void BringWindowToTop(HWND hwnd);
 
 // Window words and longs; non-negative offsets address the cbWndExtra bytes.
 inline constexpr int16_t GWL_WNDPROC = -4;
 inline constexpr int16_t GWW_HINSTANCE = -6;
-inline constexpr int16_t GWW_HWNDPARENT = -8;   // the parent of a child, the owner of a top-level window
+inline constexpr int16_t GWW_HWNDPARENT = -8;  // the parent of a child, the owner of a top-level window
 inline constexpr int16_t GWW_ID = -12;
 inline constexpr int16_t GWL_STYLE = -16;
 inline constexpr int16_t GWL_EXSTYLE = -20;
@@ -430,7 +427,7 @@ WORD GetWindowWord(HWND hwnd, int16_t offset);
 WORD SetWindowWord(HWND hwnd, int16_t offset, WORD value);
 LONG GetWindowLong(HWND hwnd, int16_t offset);
 LONG SetWindowLong(HWND hwnd, int16_t offset, LONG value);
-WNDPROC WndProcFromLong(LONG number);   // nullptr for a number never handed out
+WNDPROC WndProcFromLong(LONG number);  // nullptr for a number never handed out
 LONG WndProcToLong(WNDPROC proc);
 LRESULT CallWindowProc(WNDPROC proc, HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -475,9 +472,9 @@ UINT RegisterWindowMessage(LPCSTR text);
 // Nonzero while a window procedure handles a message sent by another task; with one
 // task running, always 0.
 BOOL InSendMessage();
-DWORD GetMessagePos();    // the cursor at the last message retrieved: x low word, y high word
-LONG GetMessageTime();    // its time in milliseconds
-BOOL GetInputState();     // nonzero when mouse or keyboard input waits
+DWORD GetMessagePos();  // the cursor at the last message retrieved: x low word, y high word
+LONG GetMessageTime();  // its time in milliseconds
+BOOL GetInputState();   // nonzero when mouse or keyboard input waits
 
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -500,22 +497,22 @@ void UpdateWindow(HWND hwnd);
 BOOL GetUpdateRect(HWND hwnd, RECT* rect, BOOL erase);
 
 // ---- Mouse and keyboard ------------------------------------------------------------------------
-HWND SetCapture(HWND hwnd);   // returns the previous capture window
+HWND SetCapture(HWND hwnd);  // returns the previous capture window
 void ReleaseCapture();
 HWND GetCapture();
 void GetCursorPos(POINT* point);
 // Moves the cursor, clipped to the screen and to the ClipCursor rectangle; the
 // move is seen as mouse input (WM_MOUSEMOVE).
 void SetCursorPos(int16_t x, int16_t y);
-void ClipCursor(const RECT* rect);   // nullptr: the whole screen
+void ClipCursor(const RECT* rect);  // nullptr: the whole screen
 void GetClipCursor(RECT* rect);
-HCURSOR SetCursor(HCURSOR cursor);   // 0: no cursor. Returns the previous one
+HCURSOR SetCursor(HCURSOR cursor);  // 0: no cursor. Returns the previous one
 HCURSOR GetCursor();
-int16_t ShowCursor(BOOL show);       // the new display count; the cursor shows at 0 and above
+int16_t ShowCursor(BOOL show);  // the new display count; the cursor shows at 0 and above
 // Negative (high bit) while the key is down; low bit toggled by each press.
 int16_t GetKeyState(int16_t virtualKey);
 int16_t GetAsyncKeyState(int16_t virtualKey);
-UINT GetDoubleClickTime();   // 500 ms
+UINT GetDoubleClickTime();  // 500 ms
 
 // ---- Focus and activation ---------------------------------------------------------------------
 // Activating sends, to the window losing activation, WM_NCACTIVATE(FALSE) (a result of
@@ -523,9 +520,9 @@ UINT GetDoubleClickTime();   // 500 ms
 // task becomes active or inactive; to the new window WM_NCACTIVATE(TRUE) and
 // WM_ACTIVATE(WA_ACTIVE), whose default handling gives it the focus (WM_KILLFOCUS to
 // the old focus window, then WM_SETFOCUS).
-HWND SetActiveWindow(HWND hwnd);   // the previously active window, 0 when refused
+HWND SetActiveWindow(HWND hwnd);  // the previously active window, 0 when refused
 HWND GetActiveWindow();
-HWND SetFocus(HWND hwnd);          // the previous focus window
+HWND SetFocus(HWND hwnd);  // the previous focus window
 HWND GetFocus();
 
 // ---- Message-filter hooks ---------------------------------------------------------------------
@@ -590,7 +587,7 @@ inline constexpr int16_t SM_CYDOUBLECLK = 37;
 inline constexpr int16_t SM_CXICONSPACING = 38;
 inline constexpr int16_t SM_CYICONSPACING = 39;
 inline constexpr int16_t SM_MENUDROPALIGNMENT = 40;
-inline constexpr int16_t SM_PENWINDOWS = 41;     // the pen extension's module handle, 0 without
+inline constexpr int16_t SM_PENWINDOWS = 41;  // the pen extension's module handle, 0 without
 inline constexpr int16_t SM_DBCSENABLED = 42;
 int16_t GetSystemMetrics(int16_t index);
 
@@ -623,7 +620,7 @@ BOOL EqualRect(const RECT* a, const RECT* b);
 BOOL PtInRect(const RECT* rect, POINT point);
 void OffsetRect(RECT* rect, int16_t dx, int16_t dy);
 void InflateRect(RECT* rect, int16_t dx, int16_t dy);
-BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b);   // 0 (and out empty) when they do not meet
+BOOL IntersectRect(RECT* out, const RECT* a, const RECT* b);  // 0 (and out empty) when they do not meet
 BOOL UnionRect(RECT* out, const RECT* a, const RECT* b);
 
 // ---- Drawing text, focus rectangles and icons ---------------------------------------------------
@@ -631,8 +628,8 @@ inline constexpr UINT DT_TOP = 0x0000;
 inline constexpr UINT DT_LEFT = 0x0000;
 inline constexpr UINT DT_CENTER = 0x0001;
 inline constexpr UINT DT_RIGHT = 0x0002;
-inline constexpr UINT DT_VCENTER = 0x0004;    // with DT_SINGLELINE
-inline constexpr UINT DT_BOTTOM = 0x0008;     // with DT_SINGLELINE
+inline constexpr UINT DT_VCENTER = 0x0004;  // with DT_SINGLELINE
+inline constexpr UINT DT_BOTTOM = 0x0008;   // with DT_SINGLELINE
 inline constexpr UINT DT_WORDBREAK = 0x0010;
 inline constexpr UINT DT_SINGLELINE = 0x0020;
 inline constexpr UINT DT_EXPANDTABS = 0x0040;
@@ -669,12 +666,12 @@ BOOL DrawIcon(HDC hdc, int16_t x, int16_t y, HICON icon);
 // blinks while shown, through the platform's timers (GetCaretBlinkTime ms per phase).
 BOOL CreateCaret(HWND hwnd, HBITMAP bitmap, int16_t width, int16_t height);
 void DestroyCaret();
-void ShowCaret(HWND hwnd);   // hwnd 0: the caret's window
+void ShowCaret(HWND hwnd);  // hwnd 0: the caret's window
 void HideCaret(HWND hwnd);
-void SetCaretPos(int16_t x, int16_t y);   // client coordinates of the caret's window
+void SetCaretPos(int16_t x, int16_t y);  // client coordinates of the caret's window
 void GetCaretPos(POINT* point);
 void SetCaretBlinkTime(UINT millis);
-UINT GetCaretBlinkTime();   // 530 ms unless set
+UINT GetCaretBlinkTime();  // 530 ms unless set
 
 // ---- The standard controls: BUTTON, STATIC and EDIT ---------------------------------------------
 // Each control sends WM_CTLCOLOR to its parent before it paints (wParam: the
@@ -808,12 +805,10 @@ BOOL WinHelp(HWND hwnd, LPCSTR helpFile, UINT command, DWORD data);
 // WS_VISIBLE is shown once the queue first runs empty. -1 when the template cannot
 // be found or the dialog cannot be made; dialogs nest.
 int16_t DialogBox(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc);
-int16_t DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc,
-                       LPARAM initParam);
+int16_t DialogBoxParam(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc, LPARAM initParam);
 // A modeless dialog, shown when the template has WS_VISIBLE; 0 on failure.
 HWND CreateDialog(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc);
-HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc,
-                       LPARAM initParam);
+HWND CreateDialogParam(HINSTANCE instance, LPCSTR templateName, HWND owner, FARPROC dialogProc, LPARAM initParam);
 // Ends a modal dialog with `result` (DialogBox's value) once its procedure returns.
 void EndDialog(HWND dialog, int16_t result);
 // The window procedure of the dialog class; a dialog of a class of its own calls it
@@ -857,8 +852,8 @@ void MapDialogRect(HWND dialog, RECT* rect);
 // The base units of the system font: width low word, height high word.
 LONG GetDialogBaseUnits();
 
-inline constexpr UINT DM_GETDEFID = WM_USER + 0;   // MAKELONG(id, DC_HASDEFID), 0 for none
-inline constexpr UINT DM_SETDEFID = WM_USER + 1;   // wParam: the id; moves the default frame
+inline constexpr UINT DM_GETDEFID = WM_USER + 0;  // MAKELONG(id, DC_HASDEFID), 0 for none
+inline constexpr UINT DM_SETDEFID = WM_USER + 1;  // wParam: the id; moves the default frame
 inline constexpr WORD DC_HASDEFID = 0x534B;
 
 // DialogBox's window extra bytes: the dialog procedure's result for messages whose

@@ -37,7 +37,7 @@ Bytes PackCodes(const std::vector<uint16_t>& codes) {
 
 struct Decoded {
     int16_t result;
-    Bytes output;       // the first `written` bytes of the output buffer
+    Bytes output;  // the first `written` bytes of the output buffer
     uint32_t written;
 };
 
@@ -48,8 +48,8 @@ Decoded Decode(const Bytes& stream, uint32_t capacity) {
     std::copy(stream.begin(), stream.end(), input.get());
     std::unique_ptr<uint8_t[]> output(new uint8_t[capacity ? capacity : 1]);
     uint32_t written = 0xDEADBEEF;
-    int16_t result = DecodeFrameStream(input.get(), static_cast<uint32_t>(stream.size()), output.get(), capacity,
-                                       &written);
+    int16_t result =
+        DecodeFrameStream(input.get(), static_cast<uint32_t>(stream.size()), output.get(), capacity, &written);
     Decoded d{result, {}, written};
     if (written <= capacity) d.output.assign(output.get(), output.get() + written);
     return d;
@@ -69,7 +69,8 @@ std::vector<KnownStream> KnownStreams() {
     std::vector<KnownStream> rows = {
         {"literal then end code", {0x06, 0x1F, 0xFF}, {0x61}},
         {"second code is the one about to be defined", {0x06, 0x11, 0x00, 0xFF, 0xF0}, {0x61, 0x61, 0x61}},
-        {"codes 97 98 256 258", {0x06, 0x10, 0x62, 0x10, 0x01, 0x02, 0xFF, 0xF0},
+        {"codes 97 98 256 258",
+         {0x06, 0x10, 0x62, 0x10, 0x01, 0x02, 0xFF, 0xF0},
          {0x61, 0x62, 0x61, 0x62, 0x61, 0x62, 0x61}},
         {"literal 255 then end code", {0x0F, 0xFF, 0xFF}, {0xFF}},
         {"literal 0 then end code", {0x00, 0x0F, 0xFF}, {0x00}},
@@ -225,7 +226,7 @@ TEST(FrameCodec, UnwindStopsAtTheEndOfTheStack) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(decoder->decodeStack), 3), "zyx");
     EXPECT_EQ(UnwindCode(*decoder, DecodeStackBytes - 3, 257), DecodeStackBytes - 1);
     EXPECT_EQ(UnwindCode(*decoder, DecodeStackBytes - 2, 257), -1);
-    decoder->prefixTable[258] = 258;   // a chain onto itself
+    decoder->prefixTable[258] = 258;  // a chain onto itself
     EXPECT_EQ(UnwindCode(*decoder, 0, 258), -1);
 }
 
@@ -266,7 +267,7 @@ Bytes ImageLike(int width, int height, uint32_t seed) {
 struct RoundTrip {
     std::string name;
     Bytes data;
-    bool fillsDictionary{false};   // needs more codes than there are to define
+    bool fillsDictionary{false};  // needs more codes than there are to define
 };
 
 std::vector<RoundTrip> RoundTrips() {
@@ -349,30 +350,30 @@ std::vector<DamagedStream> DamagedStreams() {
             stream = seeds[random() % seeds.size()];
             size_t n = stream.size();
             switch (kind) {
-            case 0:   // flip a few bits
+            case 0:  // flip a few bits
                 for (int i = 0, k = 1 + static_cast<int>(random() % 8); i < k; ++i)
                     stream[random() % n] ^= static_cast<uint8_t>(1u << (random() % 8));
                 break;
-            case 1:   // replace a few bytes
+            case 1:  // replace a few bytes
                 for (int i = 0, k = 1 + static_cast<int>(random() % 8); i < k; ++i)
                     stream[random() % n] = static_cast<uint8_t>(random());
                 break;
-            case 2:   // cut anywhere
+            case 2:  // cut anywhere
                 stream.resize(random() % n);
                 break;
-            case 3: {   // splice in noise
+            case 3: {  // splice in noise
                 Bytes noise = RandomBytes(1 + random() % 64, static_cast<uint32_t>(random()));
                 stream.insert(stream.begin() + static_cast<ptrdiff_t>(random() % n), noise.begin(), noise.end());
                 break;
             }
-            case 4: {   // delete a stretch
+            case 4: {  // delete a stretch
                 size_t at = random() % n;
                 size_t count = std::min<size_t>(n - at, 1 + random() % 32);
                 stream.erase(stream.begin() + static_cast<ptrdiff_t>(at),
                              stream.begin() + static_cast<ptrdiff_t>(at + count));
                 break;
             }
-            case 5: {   // codes of chosen values: undefined, looping, end code late
+            case 5: {  // codes of chosen values: undefined, looping, end code late
                 std::vector<uint16_t> codes = {static_cast<uint16_t>(random() % 256)};
                 for (int i = 0, k = static_cast<int>(random() % 6000); i < k; ++i)
                     codes.push_back(static_cast<uint16_t>(256 + random() % 3839));
@@ -432,13 +433,13 @@ TEST(FrameCodec, CopyingDecoderMatchesTheTableWalk) {
         std::fill(fast.begin(), fast.end(), 0);
         std::fill(reference.begin(), reference.end(), 0);
         uint32_t fastLength = 0, referenceLength = 0;
-        int16_t fastResult = DecodeFrameStream(row.stream.data(), static_cast<uint32_t>(row.stream.size()),
-                                               fast.data(), capacity, &fastLength);
+        int16_t fastResult = DecodeFrameStream(row.stream.data(), static_cast<uint32_t>(row.stream.size()), fast.data(),
+                                               capacity, &fastLength);
         int16_t referenceResult = DecodeFrameStreamByChains(row.stream.data(), static_cast<uint32_t>(row.stream.size()),
                                                             reference.data(), capacity, &referenceLength);
         ASSERT_EQ(fastResult, referenceResult);
         ASSERT_EQ(fastLength, referenceLength);
-        ASSERT_TRUE(fast == reference);   // the whole buffer: nothing written past the length either
+        ASSERT_TRUE(fast == reference);  // the whole buffer: nothing written past the length either
     }
 }
 

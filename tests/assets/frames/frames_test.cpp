@@ -35,8 +35,8 @@ using platform::ColorMode;
 // Colours whose nearest display colour is plain in any metric, so the 16-colour
 // screen shows a known colour for each: black, red, dark green, light grey, dark
 // grey, white, blue, yellow.
-const Color Ink[] = {{0, 0, 0},       {250, 12, 8},    {8, 118, 14},   {196, 188, 190},
-                     {122, 126, 134}, {246, 250, 244}, {10, 6, 240},   {248, 244, 10}};
+const Color Ink[] = {{0, 0, 0},       {250, 12, 8},    {8, 118, 14}, {196, 188, 190},
+                     {122, 126, 134}, {246, 250, 244}, {10, 6, 240}, {248, 244, 10}};
 const COLORREF InkNearest16[] = {RGB(0, 0, 0),       RGB(255, 0, 0),     RGB(0, 128, 0), RGB(192, 192, 192),
                                  RGB(128, 128, 128), RGB(255, 255, 255), RGB(0, 0, 255), RGB(255, 255, 0)};
 constexpr int InkCount = 8;
@@ -60,8 +60,9 @@ fixture::FrameSpec ArrowFrame(int shift, std::vector<Color> table = {}) {
             int dy = y < 8 ? 7 - y : y - 8;
             bool shaft = x < 14 && y >= 6 && y < 10;
             bool head = x >= 12 && x - 12 < 9 - dy;
-            if (shaft || head) picture.pixels[static_cast<size_t>(y * 24 + x)] =
-                static_cast<uint8_t>(1 + (x / 3 + y / 4 + shift) % (InkCount - 1));
+            if (shaft || head)
+                picture.pixels[static_cast<size_t>(y * 24 + x)] =
+                    static_cast<uint8_t>(1 + (x / 3 + y / 4 + shift) % (InkCount - 1));
         }
     }
     return picture;
@@ -84,8 +85,8 @@ struct TestModule {
     HINSTANCE Load() {
         entries.clear();
         for (size_t i = 0; i < names.size(); ++i)
-            entries.push_back({0, "BIN", 0, names[i].c_str(), streams[i].data(),
-                               static_cast<uint32_t>(streams[i].size())});
+            entries.push_back(
+                {0, "BIN", 0, names[i].c_str(), streams[i].data(), static_cast<uint32_t>(streams[i].size())});
         table = {entries.data(), entries.size()};
         definition = {"FRAMETST", "frame loading test", "WINDOWS", 0x030A, "", "", 0, 0, nullptr, 0, &table};
         return platform::LoadModule(definition);
@@ -153,7 +154,8 @@ std::vector<COLORREF> BitmapColors(HBITMAP bitmap, int width, int height) {
     HGDIOBJ previous = SelectObject(memory, bitmap);
     std::vector<COLORREF> colors;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) colors.push_back(GetPixel(memory, static_cast<int16_t>(x), static_cast<int16_t>(y)));
+        for (int x = 0; x < width; ++x)
+            colors.push_back(GetPixel(memory, static_cast<int16_t>(x), static_cast<int16_t>(y)));
     SelectObject(memory, previous);
     DeleteDC(memory);
     ReleaseDC(0, screen);
@@ -323,8 +325,8 @@ TEST_P(FrameLoading, MirroringFlipsEachFrameAndTwiceGivesItBack) {
     windowClass.hInstance = hostState.hInstance;
     windowClass.lpszClassName = "FrameTestStage";
     ASSERT_NE(RegisterClass(&windowClass), 0);
-    stage.stageWindow = CreateWindow("FrameTestStage", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0,
-                                     hostState.hInstance, nullptr);
+    stage.stageWindow =
+        CreateWindow("FrameTestStage", "", WS_POPUP | WS_VISIBLE, 0, 0, 320, 200, 0, 0, hostState.hInstance, nullptr);
     ASSERT_NE(stage.stageWindow, 0);
     ASSERT_EQ(LoadFrameSet(0, 3, "TESTF?"), 1);
     SetSlotSize(0);
@@ -365,17 +367,17 @@ TEST_P(FrameLoading, FailedLoadsReleaseEverything) {
     module.Add("GOOD", Pack(file));
     Bytes stream = Pack(file);
     module.Add("CUT", Bytes(stream.begin(), stream.begin() + 40));
-    module.Add("BIGSIZE", withLong(2, static_cast<uint32_t>(file.size() + 1)));   // bfSize past the data
+    module.Add("BIGSIZE", withLong(2, static_cast<uint32_t>(file.size() + 1)));  // bfSize past the data
     module.Add("HUGESIZE", withLong(2, 0xFFFFFFF0u));
-    module.Add("SMALLSIZE", withLong(2, 100));                  // rows past bfSize
-    module.Add("OFFBITS", withLong(10, 54));                    // rows not after the table
+    module.Add("SMALLSIZE", withLong(2, 100));  // rows past bfSize
+    module.Add("OFFBITS", withLong(10, 54));    // rows not after the table
     module.Add("NEGOFF", withLong(10, 0x80000000u));
-    module.Add("CORE", withLong(14, 12));                       // not the 40-byte header
-    module.Add("TALL", withLong(22, 17));                       // more rows than stored
-    module.Add("WIDE", withLong(18, 0xFFFF0000u));              // negative width
-    module.Add("COLORS", withLong(46, 300));                    // more colours than 8 bits
-    module.Add("SHORT", Pack(Bytes(file.begin(), file.begin() + 30)));   // no info header
-    fixture::FrameSpec deep = good;   // 24 bits per pixel: no colour table
+    module.Add("CORE", withLong(14, 12));                               // not the 40-byte header
+    module.Add("TALL", withLong(22, 17));                               // more rows than stored
+    module.Add("WIDE", withLong(18, 0xFFFF0000u));                      // negative width
+    module.Add("COLORS", withLong(46, 300));                            // more colours than 8 bits
+    module.Add("SHORT", Pack(Bytes(file.begin(), file.begin() + 30)));  // no info header
+    fixture::FrameSpec deep = good;                                     // 24 bits per pixel: no colour table
     deep.bitCount = 24;
     deep.clrUsed = 0;
     deep.table.clear();
@@ -456,8 +458,8 @@ TEST(FrameColorCount, FollowsClrUsedElseTheDepth) {
         uint16_t bitCount;
         uint16_t count;
     };
-    const Row rows[] = {{0, 8, 256}, {256, 8, 256}, {0, 4, 16}, {0, 1, 2}, {0, 24, 0},
-                        {0, 16, 0},  {20, 8, 20},   {0x10005, 8, 5}};
+    const Row rows[] = {{0, 8, 256}, {256, 8, 256}, {0, 4, 16},  {0, 1, 2},
+                        {0, 24, 0},  {0, 16, 0},    {20, 8, 20}, {0x10005, 8, 5}};
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::Message() << row.clrUsed << " " << row.bitCount);
         BITMAPINFOHEADER header{};

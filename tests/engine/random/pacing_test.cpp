@@ -27,19 +27,19 @@ TEST_F(PacingTest, CalibrationCountsPollsOfThreeWholeSecondsOver42) {
     // hold 3'000'000 / quantum polls, and loopsPerUnit = polls * 10 / 420.
     struct Case {
         uint32_t quantumMicros;
-        uint64_t startOffsetMicros;   // into the first second
+        uint64_t startOffsetMicros;  // into the first second
         int32_t loopsPerUnit;
     };
     const Case cases[] = {
-        {1000, 0, 71},          // 3000 polls: 30000 / 420 = 71.4
-        {1000, 500'000, 71},    // starting mid-second changes nothing
-        {1000, 999'999, 71},    // the first read is already in the next second
-        {100, 250'000, 714},    // 30000 polls
-        {10, 0, 7142},          // 300000 polls
-        {71'429, 0, 1},         // 42 polls (the second turns at 1.000006 s): count 420
-        {75'000, 0, 0},         // 40 polls (the second turns at 1.05 s): count 400
-        {250'000, 0, 0},        // 12 polls
-        {1'000'000, 0, 0},      // 3 polls
+        {1000, 0, 71},        // 3000 polls: 30000 / 420 = 71.4
+        {1000, 500'000, 71},  // starting mid-second changes nothing
+        {1000, 999'999, 71},  // the first read is already in the next second
+        {100, 250'000, 714},  // 30000 polls
+        {10, 0, 7142},        // 300000 polls
+        {71'429, 0, 1},       // 42 polls (the second turns at 1.000006 s): count 420
+        {75'000, 0, 0},       // 40 polls (the second turns at 1.05 s): count 400
+        {250'000, 0, 0},      // 12 polls
+        {1'000'000, 0, 0},    // 3 polls
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.quantumMicros);
@@ -77,7 +77,7 @@ TEST_F(PacingTest, DelayWithoutUnitsOrLoopsReturnsAtOnce) {
         int16_t units;
     };
     const Case cases[] = {{1'000'000'000, 0}, {1'000'000'000, -1}, {1'000'000'000, -32768},
-                          {0, 32767}, {-1, 32767}, {INT32_MIN, 100}};
+                          {0, 32767},         {-1, 32767},         {INT32_MIN, 100}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.loopsPerUnit);
         SCOPED_TRACE(c.units);

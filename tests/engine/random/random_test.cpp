@@ -38,7 +38,7 @@ TEST_F(RandomTest, SeedZeroGivesZeroThen346Then130) {
     EXPECT_EQ(NextRandom(), 346);
     EXPECT_EQ(NextRandom(), 130);
     EXPECT_EQ(randomState.randomCalls, 3);
-    EXPECT_EQ(randomState.randomSeed, 0x8082A52Fu);   // 22695477^2 + 22695477 + 1 mod 2^32
+    EXPECT_EQ(randomState.randomSeed, 0x8082A52Fu);  // 22695477^2 + 22695477 + 1 mod 2^32
 }
 
 TEST_F(RandomTest, DrawsAreBits16To30OfTheSeed) {
@@ -83,12 +83,10 @@ TEST_F(RandomTest, RandomBelowIsTheRemainderOfTheDraw) {
             ASSERT_GE(below, 0);
             ASSERT_LT(below, magnitude);
             ASSERT_EQ(below, r % magnitude);
-            if (n == -5)
-                seen[below] = true;
+            if (n == -5) seen[below] = true;
         }
         if (n == -5) {
-            for (bool s : seen)
-                EXPECT_TRUE(s);
+            for (bool s : seen) EXPECT_TRUE(s);
         }
     }
 }
@@ -120,7 +118,7 @@ TEST_F(RandomTest, ChanceIsTrueExactlyWhenTheDrawBelowHundredIsBelowPercent) {
             randomState = state;
             const BOOL chance = Chance(c.percent);
             ASSERT_EQ(chance, draw < c.percent ? TRUE : FALSE);
-            ASSERT_EQ(randomState.randomCalls, 1);   // one draw, whatever the percent
+            ASSERT_EQ(randomState.randomCalls, 1);  // one draw, whatever the percent
         }
     }
 }
@@ -136,12 +134,10 @@ TEST_F(RandomTest, TwoReseedsInTheSameSecondGiveTheSameSequence) {
     clock.AdvanceMicros(100'000);
     Reseed();
     int16_t first[20];
-    for (int16_t& r : first)
-        r = NextRandom();
-    clock.AdvanceMicros(800'000);   // still the same second
+    for (int16_t& r : first) r = NextRandom();
+    clock.AdvanceMicros(800'000);  // still the same second
     Reseed();
-    for (int i = 0; i < 20; ++i)
-        EXPECT_EQ(NextRandom(), first[i]) << "draw " << i;
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(NextRandom(), first[i]) << "draw " << i;
 }
 
 TEST_F(RandomTest, DrawAfter2000ReseedsFromTheClockThenSteps) {
@@ -156,7 +152,7 @@ TEST_F(RandomTest, DrawAfter2000ReseedsFromTheClockThenSteps) {
 
 TEST_F(RandomTest, ReseedHappensEvery2001Draws) {
     Reseed();
-    clock.Advance(60'000);   // the clock has moved on when the reseed comes
+    clock.Advance(60'000);  // the clock has moved on when the reseed comes
     uint32_t seed = ClockStart;
     for (int draw = 1; draw <= 2000; ++draw) {
         NextRandom();

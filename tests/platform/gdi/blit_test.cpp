@@ -26,22 +26,23 @@ struct MemoryBitmap {
     }
     // Paints one row of the picture: one ink per pixel.
     void Paint(int y, const char* row) {
-        for (int x = 0; row[x]; ++x)
-            SetPixel(dc, static_cast<int16_t>(x), static_cast<int16_t>(y), InkColor(row[x]));
+        for (int x = 0; row[x]; ++x) SetPixel(dc, static_cast<int16_t>(x), static_cast<int16_t>(y), InkColor(row[x]));
     }
 };
 
 TEST_F(GdiTest, BitBltCopiesFromAMemoryBitmapAndClipsToTheScreen) {
     {
-    MemoryBitmap source(3, 2);
-    source.Paint(0, "rgb");
-    source.Paint(1, "ymc");
-    HDC hdc = GetDC(0);
-    EXPECT_TRUE(BitBlt(hdc, 1, 1, 3, 2, source.dc, 0, 0, SRCCOPY));
-    EXPECT_TRUE(BitBlt(hdc, 6, 7, 3, 2, source.dc, 0, 0, SRCCOPY));     // bottom-right corner
-    EXPECT_TRUE(BitBlt(hdc, -2, 4, 3, 2, source.dc, 0, 0, SRCCOPY));    // left edge
-    EXPECT_TRUE(BitBlt(hdc, 4, 4, 3, 2, source.dc, 1, 1, SRCCOPY));     // source past its edge
-    EXPECT_EQ(Picture(hdc, 8, 8), Rows({
+        MemoryBitmap source(3, 2);
+        source.Paint(0, "rgb");
+        source.Paint(1, "ymc");
+        HDC hdc = GetDC(0);
+        EXPECT_TRUE(BitBlt(hdc, 1, 1, 3, 2, source.dc, 0, 0, SRCCOPY));
+        EXPECT_TRUE(BitBlt(hdc, 6, 7, 3, 2, source.dc, 0, 0, SRCCOPY));   // bottom-right corner
+        EXPECT_TRUE(BitBlt(hdc, -2, 4, 3, 2, source.dc, 0, 0, SRCCOPY));  // left edge
+        EXPECT_TRUE(BitBlt(hdc, 4, 4, 3, 2, source.dc, 1, 1, SRCCOPY));   // source past its edge
+        EXPECT_EQ(Picture(hdc, 8, 8),
+                  Rows({
+                      // clang-format off
                                       "........",
                                       ".rgb....",
                                       ".ymc....",
@@ -50,8 +51,9 @@ TEST_F(GdiTest, BitBltCopiesFromAMemoryBitmapAndClipsToTheScreen) {
                                       "c.......",
                                       "........",
                                       "......rg",
-                                  }));
-    ReleaseDC(0, hdc);
+                      // clang-format on
+                  }));
+        ReleaseDC(0, hdc);
     }
     ExpectNothingLive();
 }
@@ -64,9 +66,11 @@ TEST_F(GdiTest, BitBltRopsCombineSourceAndDestination) {
     };
     // Source: white, black, white, black; destination: white, white, black, black.
     const Row rows[] = {
+        // clang-format off
         {"SRCCOPY", SRCCOPY, "#.#."},   {"SRCPAINT", SRCPAINT, "###."}, {"SRCAND", SRCAND, "#..."},
         {"SRCINVERT", SRCINVERT, ".##."}, {"NOTSRCCOPY", NOTSRCCOPY, ".#.#"}, {"DSTINVERT", DSTINVERT, "..##"},
         {"BLACKNESS", BLACKNESS, "...."}, {"WHITENESS", WHITENESS, "####"}, {"SRCERASE", SRCERASE, "..#."},
+        // clang-format on
     };
     for (ColorMode mode : kAllModes) {
         Start(mode);
@@ -90,8 +94,8 @@ TEST_F(GdiTest, MonochromeBitmapsTakeTextAndBackgroundColours) {
     HDC memory = CreateCompatibleDC(screen);
     HGDIOBJ old = SelectObject(memory, mono);
     EXPECT_EQ(Picture(memory, 4, 2), Rows({"#.#.", ".#.#"}));
-    SetTextColor(screen, RGB(255, 0, 0));   // black source pixels
-    SetBkColor(screen, RGB(0, 0, 255));     // white source pixels
+    SetTextColor(screen, RGB(255, 0, 0));  // black source pixels
+    SetBkColor(screen, RGB(0, 0, 255));    // white source pixels
     BitBlt(screen, 0, 0, 4, 2, memory, 0, 0, SRCCOPY);
     EXPECT_EQ(Picture(screen, 4, 2), Rows({"brbr", "rbrb"}));
     // Colour to monochrome: the source's background colour becomes white.
@@ -143,10 +147,9 @@ TEST_F(GdiTest, StretchBltNegativeExtentsFlipEachWay) {
         const char* bottom;
     };
     const Row rows[] = {
-        {0, 0, 3, 2, 0, 0, 3, 2, "rgb", "ymc"},
-        {3, 0, -3, 2, 0, 0, 3, 2, "bgr", "cmy"},   // mirror in x
-        {0, 2, 3, -2, 0, 0, 3, 2, "ymc", "rgb"},   // mirror in y
-        {3, 2, -3, -2, 0, 0, 3, 2, "cmy", "bgr"},  // both: turned half round
+        {0, 0, 3, 2, 0, 0, 3, 2, "rgb", "ymc"},   {3, 0, -3, 2, 0, 0, 3, 2, "bgr", "cmy"},  // mirror in x
+        {0, 2, 3, -2, 0, 0, 3, 2, "ymc", "rgb"},                                            // mirror in y
+        {3, 2, -3, -2, 0, 0, 3, 2, "cmy", "bgr"},                                           // both: turned half round
         {0, 0, 3, 2, 3, 0, -3, 2, "bgr", "cmy"},   // a negative source extent mirrors too
         {3, 0, -3, 2, 3, 0, -3, 2, "rgb", "ymc"},  // and two negatives cancel
     };
@@ -167,7 +170,7 @@ TEST_F(GdiTest, StretchBltScalesUpAndDown) {
     source.Paint(1, "by");
     HDC hdc = GetDC(0);
     StretchBlt(hdc, 0, 0, 4, 4, source.dc, 0, 0, 2, 2, SRCCOPY);
-    StretchBlt(hdc, 8, 0, -4, 2, source.dc, 0, 0, 2, 2, SRCCOPY);   // shorter, mirrored
+    StretchBlt(hdc, 8, 0, -4, 2, source.dc, 0, 0, 2, 2, SRCCOPY);  // shorter, mirrored
     EXPECT_EQ(Picture(hdc, 8, 4), Rows({
                                       "rrggggrr",
                                       "rrggyybb",

@@ -42,8 +42,8 @@ TEST_F(GdiTest, DeviceCapsDescribeEachMode) {
 }
 
 TEST_F(GdiTest, StockObjectsAreNotCountedAndNeverDeleted) {
-    for (int16_t index : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH,
-                          WHITE_PEN, BLACK_PEN, NULL_PEN, SYSTEM_FONT, DEFAULT_PALETTE}) {
+    for (int16_t index : {WHITE_BRUSH, LTGRAY_BRUSH, GRAY_BRUSH, DKGRAY_BRUSH, BLACK_BRUSH, NULL_BRUSH, WHITE_PEN,
+                          BLACK_PEN, NULL_PEN, SYSTEM_FONT, DEFAULT_PALETTE}) {
         SCOPED_TRACE(index);
         HGDIOBJ stock = GetStockObject(index);
         ASSERT_NE(stock, 0);
@@ -75,7 +75,7 @@ TEST_F(GdiTest, SelectObjectReturnsThePreviousAndSelectedObjectsResistDeletion) 
     EXPECT_EQ(lp.lopnColor, RGB(4, 5, 6));
     EXPECT_TRUE(DeleteObject(brush));
     EXPECT_TRUE(DeleteObject(pen));
-    EXPECT_FALSE(DeleteObject(pen));   // gone
+    EXPECT_FALSE(DeleteObject(pen));  // gone
     EXPECT_EQ(SelectObject(hdc, pen), 0);
     ReleaseDC(0, hdc);
     ExpectNothingLive();
@@ -86,8 +86,8 @@ TEST_F(GdiTest, ContextsAreCountedUntilReleasedAndEachGoesBackItsOwnWay) {
     HDC memory = CreateCompatibleDC(screen);
     HDC memory2 = CreateCompatibleDC(0);
     EXPECT_EQ(platform::testing::LiveDeviceContexts(), 3);
-    EXPECT_FALSE(DeleteDC(screen));       // GetDC contexts go back through ReleaseDC
-    EXPECT_EQ(ReleaseDC(0, memory), 0);   // and memory contexts through DeleteDC
+    EXPECT_FALSE(DeleteDC(screen));      // GetDC contexts go back through ReleaseDC
+    EXPECT_EQ(ReleaseDC(0, memory), 0);  // and memory contexts through DeleteDC
     EXPECT_TRUE(DeleteDC(memory));
     EXPECT_TRUE(DeleteDC(memory2));
     EXPECT_EQ(ReleaseDC(0, screen), 1);
@@ -103,8 +103,8 @@ TEST_F(GdiTest, DeleteDCLeavesTheSelectedBitmapAliveAndFreeToSelectElsewhere) {
     HDC b = CreateCompatibleDC(screen);
     HBITMAP stock = static_cast<HBITMAP>(SelectObject(a, bitmap));
     EXPECT_NE(stock, 0);
-    EXPECT_EQ(SelectObject(b, bitmap), 0);   // one context at a time
-    EXPECT_EQ(SelectObject(screen, bitmap), 0);   // and only memory contexts
+    EXPECT_EQ(SelectObject(b, bitmap), 0);       // one context at a time
+    EXPECT_EQ(SelectObject(screen, bitmap), 0);  // and only memory contexts
     EXPECT_FALSE(DeleteObject(bitmap));
     DeleteDC(a);
     EXPECT_NE(SelectObject(b, bitmap), 0);
@@ -123,7 +123,7 @@ TEST_F(GdiTest, ShutdownFreesEverythingAndStartsAfresh) {
     EXPECT_EQ(platform::testing::LiveDeviceContexts(), 2);
     platform::gdi::Shutdown();
     ExpectNothingLive();
-    EXPECT_EQ(GetDC(0), 0);   // not running
+    EXPECT_EQ(GetDC(0), 0);  // not running
     Start(ColorMode::Colors256);
     EXPECT_NE(GetDC(0), 0);
 }
@@ -174,7 +174,7 @@ TEST_F(GdiTest, CreateBitmapMakesMonochromeOrTheDevicesOwnFormat) {
         EXPECT_EQ(CreateBitmap(4, 4, 1, 5, nullptr), 0);
         EXPECT_EQ(CreateBitmap(0, 4, 1, 1, nullptr), 0);
         EXPECT_EQ(CreateBitmap(-3, 4, 1, 1, nullptr), 0);
-        EXPECT_EQ(CreateBitmap(30000, 30000, 1, 1, nullptr), 0);   // out of memory
+        EXPECT_EQ(CreateBitmap(30000, 30000, 1, 1, nullptr), 0);  // out of memory
         DeleteDC(memory);
         ReleaseDC(0, hdc);
         ExpectNothingLive();
@@ -184,7 +184,7 @@ TEST_F(GdiTest, CreateBitmapMakesMonochromeOrTheDevicesOwnFormat) {
 TEST_F(GdiTest, DirtyRectCoversWhatWasDrawnSinceLastTaken) {
     Start(ColorMode::Colors256, 40, 30);
     RECT dirty;
-    ASSERT_TRUE(platform::gdi::TakeDirtyRect(dirty));   // the new screen
+    ASSERT_TRUE(platform::gdi::TakeDirtyRect(dirty));  // the new screen
     EXPECT_FALSE(platform::gdi::TakeDirtyRect(dirty));
     HDC hdc = GetDC(0);
     RECT a{2, 3, 5, 6}, b{30, 20, 50, 40};
@@ -193,7 +193,7 @@ TEST_F(GdiTest, DirtyRectCoversWhatWasDrawnSinceLastTaken) {
     ASSERT_TRUE(platform::gdi::TakeDirtyRect(dirty));
     EXPECT_EQ(dirty.left, 2);
     EXPECT_EQ(dirty.top, 3);
-    EXPECT_EQ(dirty.right, 40);    // clipped to the screen
+    EXPECT_EQ(dirty.right, 40);  // clipped to the screen
     EXPECT_EQ(dirty.bottom, 30);
     // Drawing into a bitmap leaves the screen alone.
     HDC memory = CreateCompatibleDC(hdc);
@@ -231,7 +231,7 @@ TEST_F(GdiTest, SaveDCAndRestoreDCBringBackObjectsAndAttributes) {
     SelectObject(hdc, GetStockObject(BLACK_BRUSH));
     SetTextColor(hdc, RGB(9, 9, 9));
     SetMapMode(hdc, MM_ANISOTROPIC);
-    EXPECT_FALSE(DeleteObject(red));   // still held by the saved state
+    EXPECT_FALSE(DeleteObject(red));  // still held by the saved state
     EXPECT_TRUE(RestoreDC(hdc, -1));
     EXPECT_EQ(GetTextColor(hdc), RGB(1, 2, 3));
     EXPECT_EQ(GetMapMode(hdc), MM_TEXT);

@@ -58,7 +58,8 @@ std::vector<COLORREF> Pixels(HBITMAP bitmap, int width, int height) {
     HGDIOBJ old = SelectObject(memory, bitmap);
     std::vector<COLORREF> out;
     for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) out.push_back(GetPixel(memory, static_cast<int16_t>(x), static_cast<int16_t>(y)));
+        for (int x = 0; x < width; ++x)
+            out.push_back(GetPixel(memory, static_cast<int16_t>(x), static_cast<int16_t>(y)));
     SelectObject(memory, old);
     DeleteDC(memory);
     return out;
@@ -83,11 +84,10 @@ TEST_F(GdiTest, DibRowsAreBottomUpAndPaddedInEveryDepth) {
         Start(mode);
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(ModeName(mode)) + " " + std::to_string(row.bitCount) + " bits");
-            Dib dib(row.bitCount,
-                    row.bitCount == 1 ? std::vector<RGBQUAD>{colors[0], colors[1]} : colors, *row.rows);
+            Dib dib(row.bitCount, row.bitCount == 1 ? std::vector<RGBQUAD>{colors[0], colors[1]} : colors, *row.rows);
             HDC screen = GetDC(0);
-            HBITMAP bitmap = CreateDIBitmap(screen, &dib.info()->bmiHeader, CBM_INIT, dib.bits(), dib.info(),
-                                            DIB_RGB_COLORS);
+            HBITMAP bitmap =
+                CreateDIBitmap(screen, &dib.info()->bmiHeader, CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS);
             ASSERT_NE(bitmap, 0);
             HDC memory = CreateCompatibleDC(screen);
             HGDIOBJ old = SelectObject(memory, bitmap);
@@ -117,8 +117,7 @@ TEST_F(GdiTest, DibColoursAreExactInTrueColourAndNearestOfTheSixteenOnSixteenCol
     const Row table[] = {
         {ColorMode::TrueColor,
          {RGB(10, 20, 30), RGB(250, 5, 5), RGB(200, 190, 185), RGB(100, 120, 140), RGB(0, 0, 140)}},
-        {ColorMode::Colors16,
-         {RGB(0, 0, 0), RGB(255, 0, 0), RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 128)}},
+        {ColorMode::Colors16, {RGB(0, 0, 0), RGB(255, 0, 0), RGB(192, 192, 192), RGB(128, 128, 128), RGB(0, 0, 128)}},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(ModeName(row.mode));
@@ -155,8 +154,7 @@ TEST_F(GdiTest, DibColoursTakeTheRealisedPaletteOnThePaletteScreen) {
     HPALETTE old = SelectPalette(screen, palette, FALSE);
     EXPECT_EQ(old, GetStockObject(DEFAULT_PALETTE));
     EXPECT_EQ(RealizePalette(screen), 3u);
-    HBITMAP matched =
-        CreateDIBitmap(screen, &dib.info()->bmiHeader, CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS);
+    HBITMAP matched = CreateDIBitmap(screen, &dib.info()->bmiHeader, CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS);
     // The fourth colour is not in the logical palette: its nearest entry there.
     EXPECT_EQ(Pixels(matched, 4, 1),
               (std::vector<COLORREF>{RGB(10, 20, 30), RGB(250, 5, 5), RGB(100, 50, 25), RGB(100, 50, 25)}));
@@ -194,7 +192,8 @@ TEST_F(GdiTest, CreateDIBitmapRefusesBadHeaders) {
         // More colours than the depth indexes: the table given is not that long.
         {"colours past the depth", [](BITMAPINFOHEADER& h) { h.biClrUsed = 257; }},
         {"colour count of 65536", [](BITMAPINFOHEADER& h) { h.biClrUsed = 65536; }},
-        {"colours past a 1-bit depth", [](BITMAPINFOHEADER& h) {
+        {"colours past a 1-bit depth",
+         [](BITMAPINFOHEADER& h) {
              h.biBitCount = 1;
              h.biClrUsed = 3;
          }},
@@ -203,7 +202,8 @@ TEST_F(GdiTest, CreateDIBitmapRefusesBadHeaders) {
         SCOPED_TRACE(row.name);
         Dib copy = dib;
         row.damage(copy.info()->bmiHeader);
-        EXPECT_EQ(CreateDIBitmap(screen, &copy.info()->bmiHeader, CBM_INIT, copy.bits(), copy.info(), DIB_RGB_COLORS), 0);
+        EXPECT_EQ(CreateDIBitmap(screen, &copy.info()->bmiHeader, CBM_INIT, copy.bits(), copy.info(), DIB_RGB_COLORS),
+                  0);
     }
     EXPECT_EQ(CreateDIBitmap(screen, nullptr, CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS), 0);
     EXPECT_EQ(CreateDIBitmap(screen, &dib.info()->bmiHeader, CBM_INIT, nullptr, dib.info(), DIB_RGB_COLORS), 0);
@@ -225,8 +225,7 @@ TEST_F(GdiTest, GetDIBitsReadsBackWhatSetDIBitsWrote) {
     uint8_t bits[2 * 12] = {};
     EXPECT_EQ(GetDIBits(screen, bitmap, 0, 2, bits, &info, DIB_RGB_COLORS), 2);
     // Bottom row first: 2 1 0, then 0 1 2; blue, green, red.
-    const uint8_t expected[] = {0, 100, 200, 60, 50, 40, 3, 2, 1, 0, 0, 0,
-                                3, 2, 1, 60, 50, 40, 0, 100, 200, 0, 0, 0};
+    const uint8_t expected[] = {0, 100, 200, 60, 50, 40, 3, 2, 1, 0, 0, 0, 3, 2, 1, 60, 50, 40, 0, 100, 200, 0, 0, 0};
     EXPECT_EQ(std::memcmp(bits, expected, sizeof expected), 0);
     DeleteObject(bitmap);
     ReleaseDC(0, screen);

@@ -109,16 +109,16 @@ TEST_P(FillTest, PatBltRopsCombinePatternAndDestination) {
     RECT half{0, 0, 4, 8};
     FillRect(hdc, &half, white);
     SelectObject(hdc, white);
-    PatBlt(hdc, 0, 0, 8, 1, PATCOPY);       // row 0 all white
-    PatBlt(hdc, 0, 1, 8, 1, DSTINVERT);     // row 1 swaps
+    PatBlt(hdc, 0, 0, 8, 1, PATCOPY);    // row 0 all white
+    PatBlt(hdc, 0, 1, 8, 1, DSTINVERT);  // row 1 swaps
     PatBlt(hdc, 0, 2, 8, 1, BLACKNESS);
     PatBlt(hdc, 0, 3, 8, 1, WHITENESS);
-    PatBlt(hdc, 0, 4, 8, 1, PATINVERT);     // white pattern XOR: swaps too
-    PatBlt(hdc, 8, 5, -3, 1, PATCOPY);      // a negative extent covers x 5..7
-    EXPECT_FALSE(PatBlt(hdc, 0, 6, 8, 1, SRCCOPY));   // needs a source
+    PatBlt(hdc, 0, 4, 8, 1, PATINVERT);              // white pattern XOR: swaps too
+    PatBlt(hdc, 8, 5, -3, 1, PATCOPY);               // a negative extent covers x 5..7
+    EXPECT_FALSE(PatBlt(hdc, 0, 6, 8, 1, SRCCOPY));  // needs a source
     SelectObject(hdc, GetStockObject(NULL_BRUSH));
     EXPECT_TRUE(PatBlt(hdc, 0, 7, 8, 1, PATCOPY));    // the null brush paints nothing
-    EXPECT_TRUE(PatBlt(hdc, 0, 7, 8, 1, DSTINVERT)); // but the pattern-free rops still work
+    EXPECT_TRUE(PatBlt(hdc, 0, 7, 8, 1, DSTINVERT));  // but the pattern-free rops still work
     EXPECT_EQ(Picture(hdc, 8, 8), Rows({
                                       "########",
                                       "....####",
@@ -141,7 +141,7 @@ TEST_P(FillTest, RectangleFillsWithTheBrushAndOutlinesWithThePen) {
     HGDIOBJ oldPen = SelectObject(hdc, red);
     Rectangle(hdc, 0, 0, 5, 4);
     SelectObject(hdc, GetStockObject(NULL_BRUSH));
-    Rectangle(hdc, 4, 3, 9, 8);   // hollow, clipped on the right
+    Rectangle(hdc, 4, 3, 9, 8);  // hollow, clipped on the right
     SelectObject(hdc, oldBrush);
     SelectObject(hdc, oldPen);
     EXPECT_EQ(Picture(hdc, 8, 8), Rows({
@@ -167,19 +167,18 @@ TEST_P(FillTest, SetPixelReturnsTheColourThatLanded) {
     COLORREF odd = SetPixel(hdc, 0, 0, RGB(250, 10, 5));
     if (GetParam() == ColorMode::TrueColor) {
         EXPECT_EQ(odd, RGB(250, 10, 5));
-    }
-    else EXPECT_EQ(odd, RGB(255, 0, 0));   // the nearest colour the device has
+    } else
+        EXPECT_EQ(odd, RGB(255, 0, 0));  // the nearest colour the device has
     ReleaseDC(0, hdc);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, FillTest, ::testing::ValuesIn(kAllModes),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case ColorMode::Colors16: return std::string("Colors16");
-                             case ColorMode::Colors256: return std::string("Colors256");
-                             default: return std::string("TrueColor");
-                             }
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, FillTest, ::testing::ValuesIn(kAllModes), [](const auto& info) {
+    switch (info.param) {
+    case ColorMode::Colors16: return std::string("Colors16");
+    case ColorMode::Colors256: return std::string("Colors256");
+    default: return std::string("TrueColor");
+    }
+});
 
 }  // namespace
 }  // namespace gdi_test

@@ -24,12 +24,14 @@ struct Ink {
 };
 inline const std::vector<Ink>& Legend() {
     static const std::vector<Ink> legend{
+        // clang-format off
         {'.', RGB(0, 0, 0)},       {'#', RGB(255, 255, 255)}, {'r', RGB(255, 0, 0)},
         {'g', RGB(0, 255, 0)},     {'b', RGB(0, 0, 255)},     {'y', RGB(255, 255, 0)},
         {'m', RGB(255, 0, 255)},   {'c', RGB(0, 255, 255)},   {'R', RGB(128, 0, 0)},
         {'G', RGB(0, 128, 0)},     {'B', RGB(0, 0, 128)},     {'Y', RGB(128, 128, 0)},
         {'M', RGB(128, 0, 128)},   {'C', RGB(0, 128, 128)},   {'l', RGB(192, 192, 192)},
         {'d', RGB(128, 128, 128)},
+        // clang-format on
     };
     return legend;
 }
@@ -70,9 +72,7 @@ inline std::string Rows(std::initializer_list<const char*> rows) {
 // One GDI over a small screen per test, and the check that nothing leaks.
 class GdiTest : public ::testing::Test {
 protected:
-    void Start(ColorMode mode, int16_t width = 8, int16_t height = 8) {
-        platform::gdi::Startup({width, height, mode});
-    }
+    void Start(ColorMode mode, int16_t width = 8, int16_t height = 8) { platform::gdi::Startup({width, height, mode}); }
     void SetUp() override { Start(ColorMode::Colors256); }
     void TearDown() override { platform::gdi::Shutdown(); }
     void ExpectNothingLive() {

@@ -9,13 +9,13 @@ TEST_F(GdiTest, LineToDrawsBresenhamWithoutTheLastPixel) {
     HPEN white = static_cast<HPEN>(GetStockObject(WHITE_PEN));
     SelectObject(hdc, white);
     MoveTo(hdc, 0, 0);
-    LineTo(hdc, 4, 0);          // x 0..3
+    LineTo(hdc, 4, 0);  // x 0..3
     MoveTo(hdc, 7, 0);
-    LineTo(hdc, 7, 3);          // y 0..2
+    LineTo(hdc, 7, 3);  // y 0..2
     MoveTo(hdc, 0, 2);
-    LineTo(hdc, 6, 5);          // shallow slope
+    LineTo(hdc, 6, 5);  // shallow slope
     MoveTo(hdc, 3, 7);
-    LineTo(hdc, 0, 4);          // backwards diagonal
+    LineTo(hdc, 0, 4);  // backwards diagonal
     EXPECT_EQ(GetCurrentPosition(hdc), static_cast<DWORD>(MAKELONG(0, 4)));
     EXPECT_EQ(Picture(hdc, 8, 8), Rows({
                                       "####...#",
@@ -37,7 +37,7 @@ TEST_F(GdiTest, LinesClipAtTheScreenEdgesAndNullPenDrawsNothing) {
     HDC hdc = GetDC(0);
     SelectObject(hdc, GetStockObject(WHITE_PEN));
     MoveTo(hdc, -3, -3);
-    LineTo(hdc, 3, 3);   // enters at the corner
+    LineTo(hdc, 3, 3);  // enters at the corner
     MoveTo(hdc, 5, 7);
     LineTo(hdc, 12, 7);  // runs off the right edge
     SelectObject(hdc, GetStockObject(NULL_PEN));
@@ -109,7 +109,7 @@ TEST_F(GdiTest, PolygonFillModeDecidesTheCentreOfAStar) {
     EXPECT_EQ(GetPolyFillMode(hdc), ALTERNATE);
     Polygon(hdc, star, 5);
     EXPECT_EQ(GetPixel(hdc, 10, 11), RGB(0, 0, 0));
-    EXPECT_EQ(GetPixel(hdc, 10, 3), RGB(255, 255, 255));   // a point of the star
+    EXPECT_EQ(GetPixel(hdc, 10, 3), RGB(255, 255, 255));  // a point of the star
     EXPECT_EQ(SetPolyFillMode(hdc, WINDING), ALTERNATE);
     Polygon(hdc, star, 5);
     EXPECT_EQ(GetPixel(hdc, 10, 11), RGB(255, 255, 255));

@@ -67,7 +67,7 @@ TEST_F(GdiTest, DrawingGoesThroughTheMapping) {
     MoveTo(hdc, 0, 7);
     LineTo(hdc, 15, 7);
     RECT r{1, 1, 2, 2};
-    FillRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));   // device 2..3
+    FillRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));  // device 2..3
     SetMapMode(hdc, MM_TEXT);
     SetViewportOrg(hdc, 0, 0);
     SetWindowOrg(hdc, 0, 0);
@@ -81,10 +81,10 @@ TEST_F(GdiTest, DrawingGoesThroughTheMapping) {
 
 TEST_F(GdiTest, WindowOriginShiftsDrawingInTextMode) {
     HDC hdc = GetDC(0);
-    SetWindowOrg(hdc, -2, -1);   // logical (0, 0) is device (2, 1)
+    SetWindowOrg(hdc, -2, -1);  // logical (0, 0) is device (2, 1)
     RECT r{0, 0, 2, 1};
     FillRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
-    EXPECT_EQ(GetPixel(hdc, 0, 0), RGB(255, 255, 255));   // logical coordinates again
+    EXPECT_EQ(GetPixel(hdc, 0, 0), RGB(255, 255, 255));  // logical coordinates again
     SetWindowOrg(hdc, 0, 0);
     EXPECT_EQ(Picture(hdc, 5, 2), Rows({".....", "..##."}));
     ReleaseDC(0, hdc);

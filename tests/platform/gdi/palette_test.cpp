@@ -46,15 +46,15 @@ TEST_F(GdiTest, SystemPaletteStartsWithTheTwentyStaticColours) {
 TEST_F(GdiTest, ForegroundRealisationClaimsFreeEntriesOnce) {
     HDC hdc = GetDC(0);
     // Two colours are statics already (black and white), three are new.
-    HPALETTE palette = MakePalette({{0, 0, 0, 0}, {10, 20, 30, 0}, {255, 255, 255, 0}, {40, 50, 60, 0},
-                                    {70, 80, 90, 0}});
+    HPALETTE palette =
+        MakePalette({{0, 0, 0, 0}, {10, 20, 30, 0}, {255, 255, 255, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}});
     HPALETTE old = SelectPalette(hdc, palette, FALSE);
     EXPECT_EQ(RealizePalette(hdc), 3u);
     std::vector<PALETTEENTRY> system = SystemPalette(hdc);
     EXPECT_EQ(system[10].peRed, 10);
     EXPECT_EQ(system[11].peRed, 40);
     EXPECT_EQ(system[12].peRed, 70);
-    EXPECT_EQ(RealizePalette(hdc), 0u);   // nothing new the second time
+    EXPECT_EQ(RealizePalette(hdc), 0u);  // nothing new the second time
     // PALETTEINDEX draws with the entry's system colour.
     SetPixel(hdc, 0, 0, PALETTEINDEX(3));
     EXPECT_EQ(GetPixel(hdc, 0, 0), RGB(40, 50, 60));
@@ -63,7 +63,7 @@ TEST_F(GdiTest, ForegroundRealisationClaimsFreeEntriesOnce) {
     // A plain RGB colour takes the nearest static colour all the same.
     SetPixel(hdc, 2, 0, RGB(10, 20, 30));
     EXPECT_EQ(GetPixel(hdc, 2, 0), RGB(0, 0, 0));
-    EXPECT_FALSE(DeleteObject(palette));   // selected
+    EXPECT_FALSE(DeleteObject(palette));  // selected
     SelectPalette(hdc, old, FALSE);
     EXPECT_TRUE(DeleteObject(palette));
     ReleaseDC(0, hdc);
@@ -79,7 +79,7 @@ TEST_F(GdiTest, BackgroundRealisationClaimsNothing) {
     std::vector<PALETTEENTRY> after = SystemPalette(hdc);
     EXPECT_EQ(std::memcmp(before.data(), after.data(), 256 * sizeof(PALETTEENTRY)), 0);
     SetPixel(hdc, 0, 0, PALETTEINDEX(1));
-    EXPECT_EQ(GetPixel(hdc, 0, 0), RGB(255, 0, 0));   // mapped to the nearest existing entry
+    EXPECT_EQ(GetPixel(hdc, 0, 0), RGB(255, 0, 0));  // mapped to the nearest existing entry
     SelectPalette(hdc, old, FALSE);
     DeleteObject(palette);
     ReleaseDC(0, hdc);

@@ -43,7 +43,7 @@ Converter SlowIdentity(Format format) {
 struct Case {
     const char* name;
     bool sameSurface;
-    int x, y, width, height;          // destination, as passed
+    int x, y, width, height;  // destination, as passed
     int xSrc, ySrc, widthSrc, heightSrc;
     std::vector<Rect> clip;
 };
@@ -61,7 +61,16 @@ TEST(RasterBlit, RowCopiesMatchThePixelByPixelPath) {
         {"mirror with the source past the right", false, 14, 0, -14, 9, 12, 2, 14, 9, {whole}},
         {"destination past the surface", false, -5, -2, 30, 15, 0, 0, 30, 15, {whole}},
         {"two clip rectangles", false, 20, 0, -18, 10, 0, 0, 18, 10, {{0, 0, 9, 11}, {12, 3, 23, 8}}},
-        {"mirror onto itself, two clip rectangles", true, 18, 0, -18, 10, 0, 0, 18, 10,
+        {"mirror onto itself, two clip rectangles",
+         true,
+         18,
+         0,
+         -18,
+         10,
+         0,
+         0,
+         18,
+         10,
          {{0, 0, 9, 11}, {9, 0, 23, 11}}},
     };
     for (Format format : {Format::Index8, Format::Rgb32}) {

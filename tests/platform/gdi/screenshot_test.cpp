@@ -39,10 +39,10 @@ std::string OutputPath(const char* name) {
 // The test picture: the 16 standard colours as bars, a ramp through a realised
 // palette, a filled triangle and ellipse, and a small bitmap beside its mirror.
 void DrawTestPicture(HDC hdc) {
-    static const COLORREF kBars[16] = {
-        RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0), RGB(0, 0, 128),   RGB(128, 0, 128),
-        RGB(0, 128, 128),   RGB(192, 192, 192), RGB(128, 128, 128), RGB(255, 0, 0), RGB(0, 255, 0), RGB(255, 255, 0),
-        RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
+    static const COLORREF kBars[16] = {RGB(0, 0, 0),       RGB(128, 0, 0),   RGB(0, 128, 0),   RGB(128, 128, 0),
+                                       RGB(0, 0, 128),     RGB(128, 0, 128), RGB(0, 128, 128), RGB(192, 192, 192),
+                                       RGB(128, 128, 128), RGB(255, 0, 0),   RGB(0, 255, 0),   RGB(255, 255, 0),
+                                       RGB(0, 0, 255),     RGB(255, 0, 255), RGB(0, 255, 255), RGB(255, 255, 255)};
     for (int i = 0; i < 16; ++i) {
         HBRUSH brush = CreateSolidBrush(kBars[i]);
         RECT bar{static_cast<int16_t>(i * 10), 0, static_cast<int16_t>(i * 10 + 10), 20};
@@ -54,8 +54,7 @@ void DrawTestPicture(HDC hdc) {
     auto* logical = reinterpret_cast<LOGPALETTE*>(storage.data());
     logical->palVersion = 0x300;
     logical->palNumEntries = 64;
-    for (int i = 0; i < 64; ++i)
-        logical->palPalEntry[i] = {static_cast<BYTE>(i * 4), static_cast<BYTE>(i * 2), 0, 0};
+    for (int i = 0; i < 64; ++i) logical->palPalEntry[i] = {static_cast<BYTE>(i * 4), static_cast<BYTE>(i * 2), 0, 0};
     HPALETTE palette = CreatePalette(logical);
     HPALETTE old = SelectPalette(hdc, palette, FALSE);
     RealizePalette(hdc);
@@ -107,7 +106,9 @@ TEST_F(GdiTest, ScreenshotShowsTheTestPictureInEachMode) {
         ReleaseDC(0, hdc);
         ExpectNothingLive();
         std::string name = std::string("gdi_") +
-                           (mode == ColorMode::Colors16 ? "16" : mode == ColorMode::Colors256 ? "256" : "true") +
+                           (mode == ColorMode::Colors16    ? "16"
+                            : mode == ColorMode::Colors256 ? "256"
+                                                           : "true") +
                            ".png";
         std::string path = OutputPath(name.c_str());
         ASSERT_TRUE(platform::SaveScreenshot(path.c_str()));
@@ -120,13 +121,13 @@ TEST_F(GdiTest, ScreenshotShowsTheTestPictureInEachMode) {
         EXPECT_EQ(png.At(75, 10), RGB(192, 192, 192));
         EXPECT_EQ(png.At(155, 10), RGB(255, 255, 255));
         // The ramp: exact with a palette or true colour, the nearest of 16 otherwise.
-        COLORREF ramp = png.At(16 + 40 * 2, 30);   // entry 40: (160, 80, 0)
+        COLORREF ramp = png.At(16 + 40 * 2, 30);  // entry 40: (160, 80, 0)
         EXPECT_EQ(ramp, mode == ColorMode::Colors16 ? RGB(128, 128, 0) : RGB(160, 80, 0));
         // The triangle's inside, the ellipse, and the mirrored L's foot.
         EXPECT_EQ(png.At(40, 100), RGB(0, 0, 255));
         EXPECT_EQ(png.At(115, 65), RGB(192, 192, 192));
-        EXPECT_EQ(png.At(90 + 3, 90 + 5), RGB(255, 0, 0));     // stem on the left
-        EXPECT_EQ(png.At(120 + 16, 90 + 5), RGB(255, 0, 0));   // mirrored: stem on the right
+        EXPECT_EQ(png.At(90 + 3, 90 + 5), RGB(255, 0, 0));    // stem on the left
+        EXPECT_EQ(png.At(120 + 16, 90 + 5), RGB(255, 0, 0));  // mirrored: stem on the right
         EXPECT_EQ(png.At(120 + 3, 90 + 5), RGB(0, 0, 0));
     }
 }

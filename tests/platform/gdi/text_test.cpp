@@ -157,7 +157,7 @@ TEST_P(TextTest, WindowsCodePageLettersHaveTheirGlyphsAndMissingOnesABox) {
         TextOut(hdc, 2, 2, text, static_cast<int16_t>(std::strlen(text)));
         return InkBox(hdc, RGB(255, 255, 255));
     };
-    RECT e = inkOf("e"), eAcute = inkOf("\xE9");   // é
+    RECT e = inkOf("e"), eAcute = inkOf("\xE9");  // é
     EXPECT_LT(eAcute.top, e.top) << "the accent stands above the e";
     EXPECT_EQ(eAcute.bottom, e.bottom);
     // The euro sign (0x80) is not in the face: a box is drawn, never nothing.
@@ -192,6 +192,7 @@ TEST_P(TextTest, FocusRectDotsTheBorderAndTwiceRestoresIt) {
     RECT r{2, 2, 9, 7};
     DrawFocusRect(hdc, &r);
     EXPECT_EQ(Picture(hdc, 10, 8), Rows({
+                                       // clang-format off
                                            "##########",
                                            "##########",
                                            "##.#.#.#.#",
@@ -200,20 +201,20 @@ TEST_P(TextTest, FocusRectDotsTheBorderAndTwiceRestoresIt) {
                                            "##########",
                                            "##.#.#.#.#",
                                            "##########",
-                                       }));
+                                       // clang-format on
+                                   }));
     DrawFocusRect(hdc, &r);
     EXPECT_EQ(CountColor(hdc, RGB(255, 255, 255)), 64 * 32);
     ReleaseDC(0, hdc);
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TextTest, ::testing::ValuesIn(kAllModes),
-                         [](const auto& info) {
-                             switch (info.param) {
-                             case ColorMode::Colors16: return std::string("Colors16");
-                             case ColorMode::Colors256: return std::string("Colors256");
-                             default: return std::string("TrueColor");
-                             }
-                         });
+INSTANTIATE_TEST_SUITE_P(Modes, TextTest, ::testing::ValuesIn(kAllModes), [](const auto& info) {
+    switch (info.param) {
+    case ColorMode::Colors16: return std::string("Colors16");
+    case ColorMode::Colors256: return std::string("Colors256");
+    default: return std::string("TrueColor");
+    }
+});
 
 }  // namespace
 }  // namespace gdi_test
@@ -222,6 +223,9 @@ namespace gdi_test {
 namespace {
 
 TEST(FontFiles, WithoutTheFontPackageThePlatformDoesNotStartAndNamesThePackage) {
+#if PLATFORM_BUILTIN_FONTS
+    GTEST_SKIP() << "this build reads no font files";
+#else
     platform::testing::UseFontDirectory("/nonexistent/fonts");
     platform::HeadlessOptions options;
     std::string error;
@@ -234,6 +238,7 @@ TEST(FontFiles, WithoutTheFontPackageThePlatformDoesNotStartAndNamesThePackage) 
     platform::testing::UseFontDirectory(nullptr);
     ASSERT_TRUE(platform::StartHeadless(options, "", error)) << error;
     platform::Stop();
+#endif
 }
 
 }  // namespace

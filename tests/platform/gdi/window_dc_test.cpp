@@ -96,8 +96,8 @@ TEST_F(WindowDcTest, WindowContextDrawsAtItsClientAndNeverOverTheWindowAbove) {
     ASSERT_NE(hdc, 0);
     PatBlt(hdc, -5, -5, 30, 30, WHITENESS);
     SetPixel(hdc, 0, 0, RGB(255, 0, 0));
-    EXPECT_EQ(GetPixel(hdc, 0, 0), RGB(255, 0, 0));   // client coordinates
-    EXPECT_EQ(GetPixel(hdc, 5, 3), CLR_INVALID);      // under the window above
+    EXPECT_EQ(GetPixel(hdc, 0, 0), RGB(255, 0, 0));  // client coordinates
+    EXPECT_EQ(GetPixel(hdc, 5, 3), CLR_INVALID);     // under the window above
     ReleaseDC(below, hdc);
     EXPECT_EQ(ScreenPicture(0, 0, 14, 10), Rows({
                                                "..............",
@@ -124,8 +124,7 @@ TEST_F(WindowDcTest, WindowContextDrawsAtItsClientAndNeverOverTheWindowAbove) {
 }
 
 TEST_F(WindowDcTest, WindowDCStartsAtTheWindowsTopLeftAndCoversItsFrame) {
-    HWND hwnd = CreateWindowEx(0, "GdiTestWindow", "", WS_POPUP | WS_VISIBLE | WS_BORDER, 4, 4, 8, 8, 0, 0, 0,
-                               nullptr);
+    HWND hwnd = CreateWindowEx(0, "GdiTestWindow", "", WS_POPUP | WS_VISIBLE | WS_BORDER, 4, 4, 8, 8, 0, 0, 0, nullptr);
     ASSERT_NE(hwnd, 0);
     Pump();
     HDC screen = GetDC(0);
@@ -134,7 +133,7 @@ TEST_F(WindowDcTest, WindowDCStartsAtTheWindowsTopLeftAndCoversItsFrame) {
     RECT window, client;
     GetWindowRect(hwnd, &window);
     GetClientRect(hwnd, &client);
-    ASSERT_GT(window.right - window.left, client.right);   // the border takes room
+    ASSERT_GT(window.right - window.left, client.right);  // the border takes room
     HDC whole = GetWindowDC(hwnd);
     SetPixel(whole, 0, 0, RGB(255, 0, 0));
     EXPECT_EQ(ReleaseDC(hwnd, whole), 1);
@@ -180,7 +179,7 @@ TEST_F(WindowDcTest, BeginPaintErasesThenClipsToTheUpdateArea) {
     EXPECT_EQ(ps.hdc, hdc);
     ASSERT_EQ(eraseContexts.size(), 1u);
     EXPECT_EQ(eraseContexts[0], hdc);
-    EXPECT_EQ(ps.fErase, FALSE);   // DefWindowProc erased with the class brush
+    EXPECT_EQ(ps.fErase, FALSE);  // DefWindowProc erased with the class brush
     EXPECT_EQ(ps.rcPaint.left, 1);
     EXPECT_EQ(ps.rcPaint.top, 1);
     EXPECT_EQ(ps.rcPaint.right, 4);
@@ -245,8 +244,7 @@ TEST_F(WindowDcTest, RealisingANewPaletteTellsTheOtherTopLevelWindows) {
         EXPECT_NE(m.hwnd, saver);
         EXPECT_EQ(m.wParam, saver);
     }
-    EXPECT_TRUE((sent[0].hwnd == other && sent[1].hwnd == third) ||
-                (sent[0].hwnd == third && sent[1].hwnd == other));
+    EXPECT_TRUE((sent[0].hwnd == other && sent[1].hwnd == third) || (sent[0].hwnd == third && sent[1].hwnd == other));
     // Nothing changes the second time, and nobody hears of it.
     windowLog.messages.clear();
     EXPECT_EQ(RealizePalette(hdc), 0u);
@@ -294,7 +292,7 @@ TEST_F(WindowDcTest, ScreenshotOfWindowsInEachMode) {
         PatBlt(hdc, 0, 0, 80, 60, BLACKNESS);
         HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
         HGDIOBJ oldBrush = SelectObject(hdc, green);
-        Ellipse(hdc, 5, 5, 75, 55);   // behind: must not show over the front window
+        Ellipse(hdc, 5, 5, 75, 55);  // behind: must not show over the front window
         SelectObject(hdc, oldBrush);
         DeleteObject(green);
         ReleaseDC(back, hdc);
@@ -303,11 +301,13 @@ TEST_F(WindowDcTest, ScreenshotOfWindowsInEachMode) {
         FillRect(hdc, &all, static_cast<HBRUSH>(COLOR_BTNFACE + 1));
         FrameRect(hdc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
         ReleaseDC(front, hdc);
-        EXPECT_EQ(ScreenPicture(20, 15, 1, 1), Rows({"."}));    // the front window's frame
-        EXPECT_EQ(ScreenPicture(40, 30, 1, 1), Rows({"l"}));    // its face, not the ellipse
-        EXPECT_EQ(ScreenPicture(10, 30, 1, 1), Rows({"g"}));    // the ellipse around it
+        EXPECT_EQ(ScreenPicture(20, 15, 1, 1), Rows({"."}));  // the front window's frame
+        EXPECT_EQ(ScreenPicture(40, 30, 1, 1), Rows({"l"}));  // its face, not the ellipse
+        EXPECT_EQ(ScreenPicture(10, 30, 1, 1), Rows({"g"}));  // the ellipse around it
         std::string name = std::string("gdi_windows_") +
-                           (mode == ColorMode::Colors16 ? "16" : mode == ColorMode::Colors256 ? "256" : "true") +
+                           (mode == ColorMode::Colors16    ? "16"
+                            : mode == ColorMode::Colors256 ? "256"
+                                                           : "true") +
                            ".png";
         std::filesystem::create_directories(std::string(TARVO_BINARY_DIR) + "/screenshots");
         EXPECT_TRUE(platform::SaveScreenshot((std::string(TARVO_BINARY_DIR) + "/screenshots/" + name).c_str()));

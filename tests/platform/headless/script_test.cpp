@@ -29,9 +29,11 @@ std::string Describe(const ScriptEvent& e) {
     switch (i.kind) {
     case Kind::MouseMove: return s + "move " + std::to_string(i.x) + "," + std::to_string(i.y);
     case Kind::ButtonDown:
-        return s + "down " + std::to_string(i.button) + (e.atCursor ? "" : " " + std::to_string(i.x) + "," + std::to_string(i.y));
+        return s + "down " + std::to_string(i.button) +
+               (e.atCursor ? "" : " " + std::to_string(i.x) + "," + std::to_string(i.y));
     case Kind::ButtonUp:
-        return s + "up " + std::to_string(i.button) + (e.atCursor ? "" : " " + std::to_string(i.x) + "," + std::to_string(i.y));
+        return s + "up " + std::to_string(i.button) +
+               (e.atCursor ? "" : " " + std::to_string(i.x) + "," + std::to_string(i.y));
     case Kind::KeyDown: return s + "keydown " + std::to_string(i.vk);
     case Kind::KeyUp: return s + "keyup " + std::to_string(i.vk);
     case Kind::Text: return s + "text " + std::to_string(static_cast<uint8_t>(i.ch));
@@ -66,17 +68,17 @@ TEST(InputScript, ParsesEveryCommandWithAbsoluteAndRelativeTimes) {
     std::vector<std::string> got;
     for (const ScriptEvent& e : events) got.push_back(Describe(e));
     std::vector<std::string> expected{
-        "5000 move 320,240",
-        "5100 keydown 112", "5100 keyup 112",
-        "5200 keydown 18", "5200 keydown 115", "5200 keyup 115", "5200 keyup 18",
-        "5250 keydown 72", "5250 keyup 72",
-        "5250 keydown 16", "5250 keydown 73", "5250 keyup 73", "5250 keyup 16",
-        "5250 keydown 16", "5250 keydown 49", "5250 keyup 49", "5250 keyup 16",
-        "5250 screenshot out/a.png",
-        "5270 move 10,10", "5270 down 0 10,10", "5270 up 0 10,10",
-        "100 down 1", "105 up 1",
-        "110 move 1,2", "110 down 2 1,2", "110 up 2 1,2", "110 down 2 1,2", "110 up 2 1,2",
-        "111 keydown 16", "112 keyup 16", "113 close", "114 quit", "115 wheel -240",
+        "5000 move 320,240", "5100 keydown 112",  "5100 keyup 112",
+        "5200 keydown 18",   "5200 keydown 115",  "5200 keyup 115",
+        "5200 keyup 18",     "5250 keydown 72",   "5250 keyup 72",
+        "5250 keydown 16",   "5250 keydown 73",   "5250 keyup 73",
+        "5250 keyup 16",     "5250 keydown 16",   "5250 keydown 49",
+        "5250 keyup 49",     "5250 keyup 16",     "5250 screenshot out/a.png",
+        "5270 move 10,10",   "5270 down 0 10,10", "5270 up 0 10,10",
+        "100 down 1",        "105 up 1",          "110 move 1,2",
+        "110 down 2 1,2",    "110 up 2 1,2",      "110 down 2 1,2",
+        "110 up 2 1,2",      "111 keydown 16",    "112 keyup 16",
+        "113 close",         "114 quit",          "115 wheel -240",
     };
     EXPECT_EQ(got, expected);
 }
@@ -149,14 +151,9 @@ TEST(InputScript, LinesAreBoundedInLength) {
 // A window that closes on any key and ends the loop, as the saver does.
 LRESULT CLOSEONKEYPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_KEYDOWN:
-        PostMessage(hwnd, WM_CLOSE, 0, 0);
-        return 0;
-    case WM_DESTROY:
-        PostQuitMessage(0);
-        return 0;
-    default:
-        return DefWindowProc(hwnd, message, wParam, lParam);
+    case WM_KEYDOWN: PostMessage(hwnd, WM_CLOSE, 0, 0); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: return DefWindowProc(hwnd, message, wParam, lParam);
     }
 }
 
@@ -166,8 +163,8 @@ int16_t RunCloseOnKeyWindow(UINT timerPeriod) {
     wc.lpszClassName = "CloseOnKey";
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     if (!RegisterClass(&wc)) return -2;
-    HWND w = CreateWindowEx(WS_EX_TOPMOST, "CloseOnKey", "", WS_POPUP | WS_VISIBLE, 0, 0,
-                            GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), 0, 0, 0, nullptr);
+    HWND w = CreateWindowEx(WS_EX_TOPMOST, "CloseOnKey", "", WS_POPUP | WS_VISIBLE, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                            GetSystemMetrics(SM_CYSCREEN), 0, 0, 0, nullptr);
     if (!w) return -3;
     if (timerPeriod) SetTimer(w, 1, timerPeriod, nullptr);
     MSG msg;
@@ -194,14 +191,13 @@ TEST(ScriptedRun, EndsByItselfWhenTheScriptClosesTheWindow) {
     EXPECT_TRUE(run.started);
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(endedAt, 1500u);   // virtual time went straight to the key
+    EXPECT_EQ(endedAt, 1500u);  // virtual time went straight to the key
     EXPECT_FALSE(platform::IsRunning());
 }
 
 TEST(ScriptedRun, ARunThatWouldWaitForeverEndsWithAnError) {
-    platform::ScriptedRun run = platform::RunScripted(SmallScreen(), "+10 move 1 1\n", [] {
-        return RunCloseOnKeyWindow(0);
-    });
+    platform::ScriptedRun run =
+        platform::RunScripted(SmallScreen(), "+10 move 1 1\n", [] { return RunCloseOnKeyWindow(0); });
     EXPECT_EQ(run.exitCode, static_cast<int16_t>(platform::RunErrorQuitCode));
     EXPECT_NE(run.error.find("would wait forever"), std::string::npos) << run.error;
     EXPECT_STREQ(platform::LastRunError(), run.error.c_str());
@@ -254,8 +250,8 @@ TEST(ScriptedRun, ScreenshotIsTakenOnceEverythingBeforeItIsDrawn) {
 }
 
 TEST(ScriptedRun, AFailedScreenshotEndsTheRun) {
-    platform::ScriptedRun run = platform::RunScripted(SmallScreen(), "+0 screenshot /nonexistent/dir/x.png\n+100 key a\n",
-                                                      [] { return RunCloseOnKeyWindow(0); });
+    platform::ScriptedRun run = platform::RunScripted(
+        SmallScreen(), "+0 screenshot /nonexistent/dir/x.png\n+100 key a\n", [] { return RunCloseOnKeyWindow(0); });
     EXPECT_EQ(run.exitCode, static_cast<int16_t>(platform::RunErrorQuitCode));
     EXPECT_NE(run.error.find("cannot write the screenshot"), std::string::npos) << run.error;
 }
@@ -312,8 +308,8 @@ int16_t TESTWINMAIN(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int16_t) {
 const uint8_t iconBytes[4] = {1, 2, 3, 4};
 const platform::ResourceEntry resources[] = {{3, nullptr, 100, nullptr, iconBytes, sizeof iconBytes}};
 const platform::ResourceTable resourceTable{resources, 1};
-const platform::ModuleDefinition testModule{"TESTMOD", "test module", "WINDOWS", 0x030A, "", "", 0, 0,
-                                            nullptr, 0, &resourceTable};
+const platform::ModuleDefinition testModule{"TESTMOD", "test module", "WINDOWS", 0x030A,        "", "", 0,
+                                            0,         nullptr,       0,         &resourceTable};
 
 TEST(ScriptedRun, RunsAModuleWithItsCommandLineResourcesAndPenSwitch) {
     moduleRun = ModuleRun{};
@@ -360,7 +356,7 @@ TEST(ScriptedRun, FilteredWaitsThatCanNeverBeSatisfiedEndToo) {
     });
     EXPECT_NE(run.error.find("would wait forever"), std::string::npos) << run.error;
     MSG msg;
-    EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));   // and with no platform at all
+    EXPECT_FALSE(GetMessage(&msg, 0, 0, 0));  // and with no platform at all
     EXPECT_EQ(msg.wParam, platform::RunErrorQuitCode);
 }
 

@@ -38,9 +38,8 @@ TEST(HelpFileTest, TopicsHoldParagraphsAndListItemsInOrder) {
     ASSERT_EQ(file.topics.size(), 2u);
     EXPECT_EQ(file.topics[0].context, 9000u);
     EXPECT_EQ(file.topics[0].title, "Passwords");
-    EXPECT_EQ(file.topics[0].lines,
-              (std::vector<std::string>{"First line joins the first.", "", "- one item continues.", "- two", "",
-                                        "Last."}));
+    EXPECT_EQ(file.topics[0].lines, (std::vector<std::string>{"First line joins the first.", "",
+                                                              "- one item continues.", "- two", "", "Last."}));
     EXPECT_EQ(file.topics[1].context, 4294967295u);
     EXPECT_EQ(file.topics[1].lines, (std::vector<std::string>{"Only this."}));
     EXPECT_EQ(FindTopic(file, 9000), &file.topics[0]);
@@ -71,11 +70,13 @@ TEST(HelpFileTest, BrokenFilesAreRefusedWithTheLine) {
         {"too big", ".title T\n.topic 4294967296 A\n", "line 2: .topic needs a context number from 0 to 4294967295"},
         {"sign", ".title T\n.topic -1 A\n", "line 2: .topic needs a context number from 0 to 4294967295"},
         {"glued", ".title T\n.topic 12ab A\n", "line 2: .topic needs a context number from 0 to 4294967295"},
+        // clang-format off
         {"no title", ".title T\n.topic 12  \n", "line 2: .topic needs a title after its number"},
         {"unknown", ".title T\n.topic 1 A\n.bold x\n", "line 3: unknown directive (a text line may not start with \".\")"},
         {"control", ".title T\n.topic 1 A\nbell\x07\n", "line 3: a control character"},
         {"nul", std::string(".title T\n.topic 1 A\nx\0y\n", 24), "line 3: a NUL byte"},
         {"long line", ".title T\n.topic 1 A\n" + std::string(1001, 'x') + "\n", "line 3: a line longer than 1000 characters"},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -98,7 +98,7 @@ TEST_F(WinHelpTest, ContextOpensTheTopicAndQuitClosesIt) {
     EXPECT_TRUE(WinHelp(m_owner, "control.hlp", HELP_QUIT, 0));
     EXPECT_FALSE(IsWindow(help));
     EXPECT_EQ(HelpWindow(), 0);
-    EXPECT_TRUE(WinHelp(m_owner, "control.hlp", HELP_QUIT, 0));   // nothing open: still 1
+    EXPECT_TRUE(WinHelp(m_owner, "control.hlp", HELP_QUIT, 0));  // nothing open: still 1
     const auto& calls = platform::testing::HelpCalls();
     ASSERT_EQ(calls.size(), 5u);
     EXPECT_EQ(calls[0].hwnd, m_owner);
@@ -128,16 +128,13 @@ TEST_F(WinHelpTest, MissingFilesTopicsAndUnsafeNamesGiveZeroAndNoWindow) {
         DWORD context;
     };
     const Case cases[] = {
-        {"control.hlp", 1234},          // no such topic
-        {"missing.hlp", 9000},          // no such file
-        {"broken.hlp", 9000},           // refused by the reader
-        {"folder.hlp", 9000},           // a folder, not a file
-        {"pipe.hlp", 9000},             // never read (it would block)
-        {"../outside.hlp", 9000},       // names with a folder are refused
-        {"..\\outside.hlp", 9000},
-        {"c:outside.hlp", 9000},
-        {"..", 9000},
-        {"", 9000},
+        {"control.hlp", 1234},     // no such topic
+        {"missing.hlp", 9000},     // no such file
+        {"broken.hlp", 9000},      // refused by the reader
+        {"folder.hlp", 9000},      // a folder, not a file
+        {"pipe.hlp", 9000},        // never read (it would block)
+        {"../outside.hlp", 9000},  // names with a folder are refused
+        {"..\\outside.hlp", 9000}, {"c:outside.hlp", 9000}, {"..", 9000}, {"", 9000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -186,7 +183,7 @@ TEST_F(WinHelpTest, KeysAndTheWheelScrollALongTopicWithinItsLines) {
     SendMessage(help, WM_KEYDOWN, VK_END, 0);
     const int16_t last = scroll;
     EXPECT_GT(last, 40);
-    EXPECT_LT(last, 80);   // the last page stays full
+    EXPECT_LT(last, 80);  // the last page stays full
     SendMessage(help, WM_KEYDOWN, VK_DOWN, 0);
     SendMessage(help, WM_KEYDOWN, VK_NEXT, 0);
     EXPECT_EQ(scroll, last);
@@ -214,4 +211,3 @@ TEST_F(WinHelpTest, KeysAndTheWheelScrollALongTopicWithinItsLines) {
 }
 
 }  // namespace
-

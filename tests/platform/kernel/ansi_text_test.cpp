@@ -85,12 +85,12 @@ TEST(AnsiText, ComparisonsGiveSignAndFoldCaseOnlyInLstrcmpi) {
         {"abc", "ab", 1, 1},
         {"", "", 0, 0},
         {"", "a", -1, -1},
-        {"\xE9t\xE9", "\xC9T\xC9", 1, 0},   // été / ÉTÉ
-        {"\xFF", "\x9F", 1, 0},             // ÿ / Ÿ
-        {"\xDF", "SS", 1, 1},               // ß has no capital
-        {"\xE9", "e", 1, 1},                // accents are not ignored
-        {"a", "\x80", -1, -1},              // bytes compare unsigned
-        {"kiC", "KIc", 1, 0},               // scrambled passwords differ in case only
+        {"\xE9t\xE9", "\xC9T\xC9", 1, 0},  // été / ÉTÉ
+        {"\xFF", "\x9F", 1, 0},            // ÿ / Ÿ
+        {"\xDF", "SS", 1, 1},              // ß has no capital
+        {"\xE9", "e", 1, 1},               // accents are not ignored
+        {"a", "\x80", -1, -1},             // bytes compare unsigned
+        {"kiC", "KIc", 1, 0},              // scrambled passwords differ in case only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.a) + " vs " + c.b);

@@ -3,8 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,8 +29,10 @@ public:
         if (const char* value = std::getenv(name)) m_value = value;
     }
     ~SavedVariable() {
-        if (m_value) setenv(m_name, m_value->c_str(), 1);
-        else unsetenv(m_name);
+        if (m_value)
+            setenv(m_name, m_value->c_str(), 1);
+        else
+            unsetenv(m_name);
     }
 
 private:
@@ -53,8 +55,8 @@ protected:
     }
     void TearDown() override {
         std::error_code ignored;
-        std::filesystem::permissions(m_root, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(m_root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(m_root, ignored);
         KernelTest::TearDown();
     }

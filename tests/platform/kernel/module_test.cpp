@@ -1,6 +1,6 @@
 // Modules, system modules, exports by name and ordinal, and procedure instances.
-#include "kernel_fixture.h"
 #include "platform/module.h"
+#include "kernel_fixture.h"
 #include "platform/testing.h"
 #include "win16/kernel.h"
 
@@ -16,8 +16,7 @@ const platform::ExportEntry exports[] = {
 };
 
 platform::ModuleDefinition Definition(const char* name = "LUMEN") {
-    return platform::ModuleDefinition{name, "SCRNSAVE :Lanterna", "WINDOWS", 0x030A, "", "", 0, 0,
-                                      exports, 2, nullptr};
+    return platform::ModuleDefinition{name, "SCRNSAVE :Lanterna", "WINDOWS", 0x030A, "", "", 0, 0, exports, 2, nullptr};
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // Private profile files under stress: a write that dies before its rename, a
 // disk that fills up, and processes writing the same file at once.
 #include <signal.h>
+#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -14,8 +14,7 @@
 namespace {
 
 constexpr const char* Ini = "control.ini";
-const std::string OriginalIni =
-    "[ScreenSaver.Lanterna]\nPWProtected=1\nShowtype=3\n\n[ScreenSaver]\nPassword=kiC\n";
+const std::string OriginalIni = "[ScreenSaver.Lanterna]\nPWProtected=1\nShowtype=3\n\n[ScreenSaver]\nPassword=kiC\n";
 
 // Runs work in a child process and returns its exit status (or -1 when it died).
 template <typename Work>

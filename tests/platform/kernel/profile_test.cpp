@@ -24,7 +24,7 @@ std::string ReadString(const char* section, const char* key, const char* fallbac
 }
 
 mode_t ModeOf(const std::string& path) {
-    struct stat info{};
+    struct stat info {};
     EXPECT_EQ(stat(path.c_str(), &info), 0) << path;
     return info.st_mode & 07777;
 }
@@ -48,11 +48,13 @@ TEST_F(ProfileTest, MissingFileSectionOrKeyGivesTheDefault) {
 
 TEST_F(ProfileTest, NamesMatchWithoutRegardToCaseAndValuesAreTrimmed) {
     WriteRaw(Ini,
+             // clang-format off
              "  [ ScreenSaver.Lanterna ]  ; trailing text\r\n"
              "\tPWProtected =  1 \t\r\n"
              "Label=  two  words  \r\n"
              "Empty=\r\n"
              "[\xC9T\xC9]\n"   // "ÉTÉ"
+             // clang-format on
              "k=accented\n");
     EXPECT_EQ(GetPrivateProfileInt("screensaver.LANTERNA", "pwprotected", 0, Ini), 1u);
     EXPECT_EQ(ReadString("SCREENSAVER.lanterna", "LABEL"), "two  words");
@@ -66,10 +68,12 @@ TEST_F(ProfileTest, IntegerValuesFollowTheSignAndDigitRules) {
         UINT expected;
     };
     const Case cases[] = {
+        // clang-format off
         {"1", 1},          {"  42  ", 42},       {"007", 7},          {"-1", 65535},     {"-0", 0},
         {"+7", 7},         {"-32768", 32768},    {"65535", 65535},    {"65536", 0},      {"70000", 4464},
         {"12abc", 12},     {"3 4", 3},           {"0x10", 0},         {"\"5\"", 5},      {"", 99},
         {"abc", 99},       {"-", 99},            {"- 5", 99},         {"+", 99},         {"--1", 99},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("value \"") + c.value + "\"");
@@ -114,7 +118,7 @@ TEST_F(ProfileTest, WriteKeepsEveryOtherLineAndItsEnding) {
         "Showtype=1\r\n"
         "\r\n"
         "[Colors]\r\n"
-        "Background=0 0 0";   // no line ending at the end
+        "Background=0 0 0";  // no line ending at the end
     WriteRaw(Ini, original);
 
     ASSERT_TRUE(WritePrivateProfileString("screensaver.lanterna", "pwprotected", "1", Ini));
@@ -188,8 +192,8 @@ TEST_F(ProfileTest, DeletingFromMissingFileCreatesNothing) {
 TEST_F(ProfileTest, EveryValueReadsBackAsWritten) {
     // Scrambled passwords can begin or end with any acceptable byte, and a typed
     // blank can survive the scramble; trimming must not change them.
-    const char* values[] = {" lead", "trail ", "  both  ", "\"quoted\"", "'single'", "\"", "a\"b'c", "=[]=",
-                            "\xA0\xFF\x91", "", "semi;colon"};
+    const char* values[] = {" lead",  "trail ", "  both  ",     "\"quoted\"", "'single'",  "\"",
+                            "a\"b'c", "=[]=",   "\xA0\xFF\x91", "",           "semi;colon"};
     for (const char* value : values) {
         SCOPED_TRACE(std::string("value [") + value + "]");
         ASSERT_TRUE(WritePrivateProfileString("ScreenSaver", "Password", value, Ini));
@@ -205,7 +209,7 @@ TEST_F(ProfileTest, TextsThatWouldBreakTheFormatAreRefused) {
         const char* value;
     };
     const Case cases[] = {
-        {"S", "k", "two\nlines"}, {"S", "k", "cr\rhere"}, {"S", "k=v", "1"},  {"S", "[k]", "1"}, {"S", ";k", "1"},
+        {"S", "k", "two\nlines"}, {"S", "k", "cr\rhere"}, {"S", "k=v", "1"}, {"S", "[k]", "1"},   {"S", ";k", "1"},
         {"S", "  ", "1"},         {"S]", "k", "1"},       {"S\n", "k", "1"}, {nullptr, "k", "1"},
     };
     for (const Case& c : cases) {
@@ -216,10 +220,11 @@ TEST_F(ProfileTest, TextsThatWouldBreakTheFormatAreRefused) {
 }
 
 TEST_F(ProfileTest, FileNamesWithADirectoryPartAreRefused) {
-    const char* names[] = {"../control.ini", "sub/control.ini", "/tmp/control.ini", "..", ".", "C:control.ini",
-                           "a\\b.ini", "", "bad\nname"};
+    const char* names[] = {
+        "../control.ini", "sub/control.ini", "/tmp/control.ini", "..", ".", "C:control.ini", "a\\b.ini", "",
+        "bad\nname"};
     std::filesystem::create_directories(m_home + "/sub");
-    WriteRaw("../control.ini", "[S]\nk=1\n");   // home/../control.ini, outside the folder
+    WriteRaw("../control.ini", "[S]\nk=1\n");  // home/../control.ini, outside the folder
     for (const char* name : names) {
         SCOPED_TRACE(std::string("name [") + name + "]");
         EXPECT_EQ(platform::SettingsPath(name), "");
@@ -459,7 +464,7 @@ TEST_F(ProfileProblemTest, UnreadableFileCountsAsMissingAndIsTold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (std::string(c.name) == "no read permission" && geteuid() == 0) continue;   // root reads anything
+        if (std::string(c.name) == "no read permission" && geteuid() == 0) continue;  // root reads anything
         std::filesystem::create_directories(m_home);
         std::filesystem::remove_all(PathOf(Ini));
         toldProblems.clear();
@@ -471,7 +476,7 @@ TEST_F(ProfileProblemTest, UnreadableFileCountsAsMissingAndIsTold) {
         EXPECT_FALSE(toldProblems[0].writing);
         EXPECT_EQ(toldProblems[1].reason, c.reason) << "the write tells the real reason too";
         EXPECT_TRUE(toldProblems[1].writing);
-        platform::testing::ResetKernel();   // a new run tells its problems afresh
+        platform::testing::ResetKernel();  // a new run tells its problems afresh
     }
 }
 

@@ -33,8 +33,8 @@ class Resources : public KernelTest {
 protected:
     void SetUp() override {
         KernelTest::SetUp();
-        m_definition = platform::ModuleDefinition{"LUMEN", "SCRNSAVE :Lanterna", "WINDOWS", 0x030A, "", "", 0, 0,
-                                                  nullptr, 0, &table};
+        m_definition = platform::ModuleDefinition{
+            "LUMEN", "SCRNSAVE :Lanterna", "WINDOWS", 0x030A, "", "", 0, 0, nullptr, 0, &table};
         m_instance = platform::LoadModule(m_definition);
         ASSERT_NE(m_instance, 0);
     }
@@ -50,7 +50,7 @@ TEST_F(Resources, FindResourceMatchesNamesNumbersAndTypes) {
         const char* label;
         LPCSTR name;
         LPCSTR type;
-        int entry;   // index into entries, -1 for none
+        int entry;  // index into entries, -1 for none
     };
     const Case cases[] = {
         {"text name and type", "STEGF1", "BIN", 1},
@@ -137,8 +137,14 @@ TEST_F(Resources, LoadStringCutsToTheCapacity) {
         const char* expected;
     };
     const Case cases[] = {
-        {1000, 22, "PWProtected"}, {1000, 12, "PWProtected"}, {1000, 11, "PWProtecte"}, {1000, 2, "P"},
-        {1000, 1, ""},             {1006, 13, "The value fo"}, {1010, 10, ""},          {1001, 10, ""},
+        {1000, 22, "PWProtected"},
+        {1000, 12, "PWProtected"},
+        {1000, 11, "PWProtecte"},
+        {1000, 2, "P"},
+        {1000, 1, ""},
+        {1006, 13, "The value fo"},
+        {1010, 10, ""},
+        {1001, 10, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.id) + " into " + std::to_string(c.capacity));

@@ -2,9 +2,9 @@
 // is not, and the folder must be private.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -110,6 +110,74 @@ TEST_F(InstancesTest, FolderOpenToOthersIsRefused) {
     platform::InstanceCheck check = platform::RegisterRunningInstance("LUMEN");
     EXPECT_FALSE(check.registered);
     EXPECT_NE(check.error.find("open to others"), std::string::npos) << check.error;
+}
+
+// Without a runtime folder of its own, the program's instances meet in
+// $XDG_RUNTIME_DIR, or in a private folder under /tmp when that cannot be used.
+TEST(InstancesFolder, UnusableRuntimeFolderFallsBackToAPrivateOneUnderTmp) {
+    char pattern[] = "/tmp/lumen-xdg-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string xdg = pattern;
+    platform::Application application;
+    application.name = "lumen" + std::to_string(getpid());
+    ASSERT_TRUE(platform::SetApplication(application));
+    const std::string fallback = "/tmp/" + application.name + "-" + std::to_string(getuid());
+    struct Row {
+        const char* name;
+        std::string value;   // "" unsets it
+        std::string folder;  // where the lock must be
+    };
+    for (const Row& row : {Row{"usable", xdg, xdg + "/" + application.name}, Row{"missing", xdg + "/gone", fallback},
+                           Row{"unset", "", fallback}, Row{"relative", "relative/run", fallback}}) {
+        SCOPED_TRACE(row.name);
+        if (row.value.empty()) {
+            unsetenv("XDG_RUNTIME_DIR");
+        } else {
+            setenv("XDG_RUNTIME_DIR", row.value.c_str(), 1);
+        }
+        const platform::InstanceCheck check = platform::RegisterRunningInstance("LUMEN");
+        EXPECT_TRUE(check.registered) << check.error;
+        const std::string lock = row.folder + "/LUMEN." + std::to_string(getpid()) + ".lock";
+        struct stat st {};
+        EXPECT_EQ(stat(lock.c_str(), &st), 0) << lock;
+        EXPECT_EQ(stat(row.folder.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        platform::UnregisterRunningInstance();
+    }
+    unsetenv("XDG_RUNTIME_DIR");
+    ASSERT_EQ(std::system(("rm -rf '" + xdg + "' '" + fallback + "'").c_str()), 0);
+}
+
+// Every spelling of one X server is one scope; other servers are others.
+TEST(XServerScope, EverySpellingOfOneServerIsOneScope) {
+    struct Row {
+        const char* display;
+        const char* scope;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {":47",              "/tmp/.X11-unix/X47"},
+        {":47.0",            "/tmp/.X11-unix/X47"},
+        {":47.1",            "/tmp/.X11-unix/X47"},
+        {"unix:47",          "/tmp/.X11-unix/X47"},
+        {"unix:47.0",        "/tmp/.X11-unix/X47"},
+        {"unix/:47",         "/tmp/.X11-unix/X47"},
+        {"local/:047",       "/tmp/.X11-unix/X47"},
+        {":48",              "/tmp/.X11-unix/X48"},
+        {"127.0.0.1:47",     "tcp 127.0.0.1 47"},
+        {"tcp/127.0.0.1:47.2", "tcp 127.0.0.1 47"},
+        {"inet/127.0.0.1:47", "tcp 127.0.0.1 47"},
+        {"[::1]:47",         "tcp ::1 47"},
+        {"/private/tmp/launchd/org.xquartz:0.0", "/private/tmp/launchd/org.xquartz:0"},
+        {"",                 ""},
+        {"no-number",        "no-number"},
+        {"host:x",           "host:x"},
+    };
+    // clang-format on
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.display);
+        EXPECT_EQ(platform::XServerScope(row.display), row.scope);
+    }
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ struct Case {
     int scale;
     int bytesPerPixel;
     ColorMode mode;
-    RECT area;                  // screen pixels
+    RECT area;                     // screen pixels
     int left, top, width, height;  // the target, device pixels
 };
 
@@ -37,7 +37,8 @@ struct Screen {
         int bpp = mode == ColorMode::TrueColor ? 4 : 1;
         bits.assign(static_cast<size_t>(7 * 5 * bpp), 0);
         for (int i = 0; i < 256; ++i)
-            palette[i] = PaletteColor{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)};
+            palette[i] =
+                PaletteColor{static_cast<uint8_t>(i), static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i * 7)};
         for (int y = 0; y < 5; ++y)
             for (int x = 0; x < 7; ++x) {
                 uint8_t index = static_cast<uint8_t>(1 + x + 7 * y);
@@ -103,8 +104,8 @@ TEST_P(Enlarge, WritesExactlyTheCoveredDevicePixels) {
             std::memcpy(&value, at, static_cast<size_t>(c.bytesPerPixel));
             const int deviceX = c.left + dx / c.bytesPerPixel, deviceY = c.top + dy;
             const int x = deviceX / c.scale, y = deviceY / c.scale;
-            const bool inside = x >= c.area.left && x < c.area.right && y >= c.area.top && y < c.area.bottom &&
-                                x < 7 && y < 5;
+            const bool inside =
+                x >= c.area.left && x < c.area.right && y >= c.area.top && y < c.area.bottom && x < 7 && y < 5;
             uint32_t expected = Untouched;
             if (inside) {
                 PaletteColor color = screen.Color(x, y);
@@ -118,20 +119,19 @@ TEST_P(Enlarge, WritesExactlyTheCoveredDevicePixels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Enlarge,
-    ::testing::Values(
-        Case{"WholeScreenScale1", 1, 4, ColorMode::Colors256, {0, 0, 7, 5}, 0, 0, 7, 5},
-        Case{"WholeScreenScale2", 2, 4, ColorMode::Colors256, {0, 0, 7, 5}, 0, 0, 14, 10},
-        Case{"DirtyPartScale3", 3, 4, ColorMode::Colors16, {2, 1, 5, 3}, 0, 0, 21, 15},
-        Case{"TrueColourScale2", 2, 4, ColorMode::TrueColor, {1, 1, 6, 4}, 0, 0, 14, 10},
-        Case{"Rgb565Scale2", 2, 2, ColorMode::Colors256, {0, 0, 7, 5}, 0, 0, 14, 10},
-        Case{"ThreeBytePixelsScale3", 3, 3, ColorMode::TrueColor, {0, 2, 7, 5}, 0, 0, 21, 15},
-        // A band of rows with its own origin, as the X presenter sends them.
-        Case{"BandOfRowsScale2", 2, 4, ColorMode::Colors256, {1, 0, 6, 5}, 2, 3, 10, 4},
-        // A target that cuts screen pixels in the middle at every edge.
-        Case{"TargetCutsPixelsScale3", 3, 4, ColorMode::Colors256, {0, 0, 7, 5}, 4, 2, 10, 7},
-        // A window larger than the enlarged screen: the rest stays as it was.
-        Case{"WindowBeyondTheScreen", 2, 4, ColorMode::TrueColor, {0, 0, 7, 5}, 0, 0, 17, 12},
-        Case{"AreaOutsideTheTarget", 2, 4, ColorMode::Colors256, {0, 0, 2, 2}, 6, 6, 4, 4}),
+    ::testing::Values(Case{"WholeScreenScale1", 1, 4, ColorMode::Colors256, {0, 0, 7, 5}, 0, 0, 7, 5},
+                      Case{"WholeScreenScale2", 2, 4, ColorMode::Colors256, {0, 0, 7, 5}, 0, 0, 14, 10},
+                      Case{"DirtyPartScale3", 3, 4, ColorMode::Colors16, {2, 1, 5, 3}, 0, 0, 21, 15},
+                      Case{"TrueColourScale2", 2, 4, ColorMode::TrueColor, {1, 1, 6, 4}, 0, 0, 14, 10},
+                      Case{"Rgb565Scale2", 2, 2, ColorMode::Colors256, {0, 0, 7, 5}, 0, 0, 14, 10},
+                      Case{"ThreeBytePixelsScale3", 3, 3, ColorMode::TrueColor, {0, 2, 7, 5}, 0, 0, 21, 15},
+                      // A band of rows with its own origin, as the X presenter sends them.
+                      Case{"BandOfRowsScale2", 2, 4, ColorMode::Colors256, {1, 0, 6, 5}, 2, 3, 10, 4},
+                      // A target that cuts screen pixels in the middle at every edge.
+                      Case{"TargetCutsPixelsScale3", 3, 4, ColorMode::Colors256, {0, 0, 7, 5}, 4, 2, 10, 7},
+                      // A window larger than the enlarged screen: the rest stays as it was.
+                      Case{"WindowBeyondTheScreen", 2, 4, ColorMode::TrueColor, {0, 0, 7, 5}, 0, 0, 17, 12},
+                      Case{"AreaOutsideTheTarget", 2, 4, ColorMode::Colors256, {0, 0, 2, 2}, 6, 6, 4, 4}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -173,10 +173,10 @@ TEST_F(ButtonTest, GroupBoxFramesItsGroupBehindTheTextAndLetsClicksThrough) {
 TEST_F(ButtonTest, GroupBoxShownWithItsDialogPaintsItsInsideAndKeepsItsButtons) {
     // A window made hidden with its controls, then shown, as a dialog is.
     HWND dialog = CreateWindow("Parent", "", WS_POPUP, 20, 20, 200, 100, 0, 0, 0, nullptr);
-    HWND group = CreateWindow("BUTTON", "Scene control", WS_CHILD | WS_VISIBLE | BS_GROUPBOX | WS_GROUP, 8, 4, 150,
-                              80, dialog, 2004, 0, nullptr);
-    HWND radio = CreateWindow("BUTTON", "Random scenes", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_TABSTOP,
-                              14, 24, 120, 16, dialog, 2100, 0, nullptr);
+    HWND group = CreateWindow("BUTTON", "Scene control", WS_CHILD | WS_VISIBLE | BS_GROUPBOX | WS_GROUP, 8, 4, 150, 80,
+                              dialog, 2004, 0, nullptr);
+    HWND radio = CreateWindow("BUTTON", "Random scenes", WS_CHILD | WS_VISIBLE | BS_AUTORADIOBUTTON | WS_TABSTOP, 14,
+                              24, 120, 16, dialog, 2100, 0, nullptr);
     SendMessage(radio, BM_SETCHECK, 1, 0);
     // What was on the screen before is not white.
     HDC screen = GetDC(0);

@@ -12,8 +12,8 @@
 
 #include "platform/headless.h"
 #include "platform/platform.h"
+#include "user/keymap.h"
 #include "user_fixture.h"
-#include "user/user_state.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -29,7 +29,7 @@ struct Command {
 struct ParentLog {
     std::vector<Command> commands;
     std::vector<WORD> ctlColorTypes;
-    HBRUSH ctlColorBrush{0};     // answered to WM_CTLCOLOR when set
+    HBRUSH ctlColorBrush{0};  // answered to WM_CTLCOLOR when set
     COLORREF ctlTextColor{0};
 };
 inline ParentLog parentLog;
@@ -94,9 +94,15 @@ protected:
         ClientToScreen(over, &p);
         Feed(Mouse(kind, p.x, p.y));
     }
-    static void PressOn(HWND over, int16_t x, int16_t y) { MouseOn(platform::InputEvent::Kind::ButtonDown, over, x, y); }
-    static void ReleaseOn(HWND over, int16_t x, int16_t y) { MouseOn(platform::InputEvent::Kind::ButtonUp, over, x, y); }
-    static void MoveOver(HWND over, int16_t x, int16_t y) { MouseOn(platform::InputEvent::Kind::MouseMove, over, x, y); }
+    static void PressOn(HWND over, int16_t x, int16_t y) {
+        MouseOn(platform::InputEvent::Kind::ButtonDown, over, x, y);
+    }
+    static void ReleaseOn(HWND over, int16_t x, int16_t y) {
+        MouseOn(platform::InputEvent::Kind::ButtonUp, over, x, y);
+    }
+    static void MoveOver(HWND over, int16_t x, int16_t y) {
+        MouseOn(platform::InputEvent::Kind::MouseMove, over, x, y);
+    }
     static void ClickOn(HWND over, int16_t x, int16_t y) {
         MoveOver(over, x, y);
         PressOn(over, x, y);

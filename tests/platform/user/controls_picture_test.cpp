@@ -48,8 +48,8 @@ protected:
         HWND rd = Make("BUTTON", "Grey", BS_AUTORADIOBUTTON | WS_DISABLED, 222, 74, 50, 16, 205);
         SendMessage(rd, BM_SETCHECK, 1, 0);
         // Statics.
-        Make("STATIC", "Incorrect password;\n\nCheck your screen saver password and try again.", SS_LEFT, 8, 104,
-             150, 52);
+        Make("STATIC", "Incorrect password;\n\nCheck your screen saver password and try again.", SS_LEFT, 8, 104, 150,
+             52);
         Make("STATIC", "&Old Password:", SS_LEFT, 164, 104, 90, 14);
         Make("STATIC", "Centred", SS_CENTER, 164, 120, 70, 14);
         Make("STATIC", "Right", SS_RIGHT, 238, 120, 70, 14);

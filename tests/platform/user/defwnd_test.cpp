@@ -35,6 +35,7 @@ TEST_F(DefWindowProcTest, ErasingFillsTheClientAreaWithTheClassBrushAndOnlyThere
     EXPECT_NE(desktop, RGB(255, 255, 255));
     // The client area is 4 x 3 inside a one-pixel border (?: not checked here).
     const std::vector<std::string> expected{
+        // clang-format off
         "........",
         ".??????.",
         ".?####?.",
@@ -42,6 +43,7 @@ TEST_F(DefWindowProcTest, ErasingFillsTheClientAreaWithTheClassBrushAndOnlyThere
         ".?####?.",
         ".??????.",
         "........",
+        // clang-format on
     };
     for (int16_t y = 9; y < 16; ++y) {
         for (int16_t x = 9; x < 17; ++x) {
@@ -69,7 +71,7 @@ TEST_F(DefWindowProcTest, FrameAndCaptionAreDrawnAndFollowActivation) {
     EXPECT_EQ(GetPixel(screen, 10, 10), color(COLOR_WINDOWFRAME));
     EXPECT_EQ(GetPixel(screen, 49, 39), color(COLOR_WINDOWFRAME));
     EXPECT_EQ(GetPixel(screen, 20, 15), color(COLOR_ACTIVECAPTION));
-    EXPECT_EQ(GetPixel(screen, 20, 29), color(COLOR_WINDOWFRAME));   // the line under the caption
+    EXPECT_EQ(GetPixel(screen, 20, 29), color(COLOR_WINDOWFRAME));  // the line under the caption
     HWND other = Popup(100, 100, 10, 10);
     Pump();
     EXPECT_EQ(GetPixel(screen, 20, 15), color(COLOR_INACTIVECAPTION));
@@ -117,8 +119,8 @@ TEST_F(DefWindowProcTest, CursorNudgeIsClippedAtTheScreenCorner) {
     const Case cases[] = {
         {100, 100, 101, 99},
         {ScreenWidth - 1, ScreenHeight - 1, ScreenWidth - 2, ScreenHeight - 2},
-        {ScreenWidth - 1, 50, ScreenWidth - 1, 49},   // clipped one way only: x stays at the edge
-        {0, 0, 1, 0},                                  // moving up from the top row is clipped
+        {ScreenWidth - 1, 50, ScreenWidth - 1, 49},  // clipped one way only: x stays at the edge
+        {0, 0, 1, 0},                                // moving up from the top row is clipped
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
@@ -135,7 +137,7 @@ namespace {
 TEST_F(DefWindowProcTest, GreyedCloseInTheSystemMenuStopsAltF4) {
     HWND w = CreateWindow("Plain", "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, 0, 0, 50, 50, 0, 0, 0, nullptr);
     HWND plain = Popup(100, 0, 10, 10);
-    EXPECT_EQ(GetSystemMenu(plain, FALSE), 0);   // no WS_SYSMENU
+    EXPECT_EQ(GetSystemMenu(plain, FALSE), 0);  // no WS_SYSMENU
     HMENU menu = GetSystemMenu(w, FALSE);
     ASSERT_NE(menu, 0);
     EXPECT_EQ(GetSystemMenu(w, FALSE), menu);

@@ -66,9 +66,7 @@ protected:
 
     static FARPROC Proc() { return ToFarProc(RECORDINGDIALOGPROC); }
 
-    int16_t Run(UINT id, HWND owner = 0) {
-        return DialogBox(instance, id, owner, Proc());
-    }
+    int16_t Run(UINT id, HWND owner = 0) { return DialogBox(instance, id, owner, Proc()); }
 
     // Key combinations in the input script's words ("tab", "shift+tab", "alt+n"),
     // one every 10 ms from now on; the modal loop meets them as it waits.

@@ -38,9 +38,7 @@ int16_t Pixels(int16_t units, int16_t base, int16_t divisor) {
     return static_cast<int16_t>((units * base + divisor / 2) / divisor);
 }
 
-DWORD StyleOf(HWND hwnd) {
-    return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
-}
+DWORD StyleOf(HWND hwnd) { return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE)); }
 
 TEST_F(DialogTest, ControlsComeInTemplateOrderAtTheirDialogUnitsInTheFontsBaseUnits) {
     HWND owner = Popup(40, 30, 200, 150);
@@ -66,6 +64,8 @@ TEST_F(DialogTest, ControlsComeInTemplateOrderAtTheirDialogUnitsInTheFontsBaseUn
     EXPECT_EQ(origin.y, ownerOrigin.y + Pixels(10, base.y, 8));
     EXPECT_TRUE(GetWindowLong(dialog, GWL_EXSTYLE) & WS_EX_DLGMODALFRAME);
     EXPECT_EQ(StyleOf(dialog) & (WS_CAPTION | WS_SYSMENU | WS_POPUP), WS_CAPTION | WS_SYSMENU | WS_POPUP);
+    // The dialog keeps its template's own style bits (FONT gives DS_SETFONT).
+    EXPECT_EQ(StyleOf(dialog) & 0xFFFF, static_cast<DWORD>(DS_MODALFRAME | DS_SETFONT));
 
     HWND c = GetWindow(dialog, GW_CHILD);
     for (const Item& item : kEveryControl) {
@@ -177,7 +177,7 @@ protected:
 TEST_F(DialogKeyTest, TabVisitsTheEnabledTabStopsInTemplateOrderAndTheDefaultFrameFollows) {
     Keys({"tab", "tab", "tab", "tab", "tab", "tab", "tab", "tab", "tab", "tab", "shift+tab", "shift+tab", "escape"});
     EXPECT_EQ(Run(100), IDCANCEL);
-    std::vector<Probe> expected = {{102, 1}, {104, 1}, {107, 1}, {108, 1}, {109, 1}, {110, 1}, {111, 1},
+    std::vector<Probe> expected = {{102, 1}, {104, 1}, {107, 1},   {108, 1}, {109, 1},   {110, 1}, {111, 1},
                                    {1, 1},   {2, 2},   {120, 120}, {102, 1}, {120, 120}, {2, 2}};
     ASSERT_EQ(probes.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
@@ -309,10 +309,12 @@ TEST_F(DialogTest, HelpersReadAndWriteTextsNumbersAndChecks) {
         BOOL translated;
     };
     const Case cases[] = {
+        // clang-format off
         {"123", FALSE, 123, TRUE},     {"  -45", TRUE, static_cast<UINT>(static_cast<uint16_t>(-45)), TRUE},
         {"-45", FALSE, 0, FALSE},      {"65535", FALSE, 65535, TRUE},
         {"65536", FALSE, 0, FALSE},    {"32768", TRUE, 0, FALSE},
         {"12ab", FALSE, 0, FALSE},     {"", FALSE, 0, FALSE},
+        // clang-format on
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -328,8 +330,8 @@ TEST_F(DialogTest, HelpersReadAndWriteTextsNumbersAndChecks) {
     EXPECT_EQ(GetDlgItemText(dialog, 999, text, sizeof text), 0);
     EXPECT_STREQ(text, "");
     CheckRadioButton(dialog, 104, 106, 105);
-    EXPECT_EQ(std::vector<UINT>({IsDlgButtonChecked(dialog, 104), IsDlgButtonChecked(dialog, 105),
-                                 IsDlgButtonChecked(dialog, 106)}),
+    EXPECT_EQ(std::vector<UINT>(
+                  {IsDlgButtonChecked(dialog, 104), IsDlgButtonChecked(dialog, 105), IsDlgButtonChecked(dialog, 106)}),
               std::vector<UINT>({0, 1, 0}));
     CheckDlgButton(dialog, 107, 1);
     EXPECT_EQ(SendDlgItemMessage(dialog, 107, BM_GETCHECK, 0, 0), 1);

@@ -18,7 +18,9 @@ protected:
         ReleaseDC(parent, hdc);
         ControlsTest::TearDown();
     }
-    int16_t Width(const char* text) { return LOWORD(GetTextExtent(hdc, text, static_cast<int16_t>(std::strlen(text)))); }
+    int16_t Width(const char* text) {
+        return LOWORD(GetTextExtent(hdc, text, static_cast<int16_t>(std::strlen(text))));
+    }
     RECT Calc(const char* text, int16_t width, UINT format) {
         RECT r{0, 0, width, 0};
         DrawText(hdc, text, -1, &r, format | DT_CALCRECT);

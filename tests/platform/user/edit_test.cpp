@@ -25,8 +25,13 @@ protected:
         }
         bool shift = step[0] == '+';
         std::string key = shift ? step.substr(1) : step;
-        UINT vk = key == "left" ? VK_LEFT : key == "right" ? VK_RIGHT : key == "home" ? VK_HOME
-                : key == "end" ? VK_END : key == "del" ? VK_DELETE : key == "bs" ? VK_BACK : 0;
+        UINT vk = key == "left"    ? VK_LEFT
+                  : key == "right" ? VK_RIGHT
+                  : key == "home"  ? VK_HOME
+                  : key == "end"   ? VK_END
+                  : key == "del"   ? VK_DELETE
+                  : key == "bs"    ? VK_BACK
+                                   : 0;
         ASSERT_NE(vk, 0u) << step;
         if (shift) Key(VK_SHIFT, true);
         Tap(vk);
@@ -50,8 +55,11 @@ TEST_F(EditTest, EditingTable) {
         {"delete deletes after the caret", {"\"hello", "home", "del"}, "ello", 0, 0},
         {"shift home selects to the start", {"\"hello", "+home"}, "hello", 0, 5},
         {"typing over a selection replaces it", {"\"hello", "+home", "\"a"}, "a", 1, 1},
-        {"shift right grows the selection, delete removes it", {"\"hello", "home", "+right", "+right", "del"},
-         "llo", 0, 0},
+        {"shift right grows the selection, delete removes it",
+         {"\"hello", "home", "+right", "+right", "del"},
+         "llo",
+         0,
+         0},
         {"backspace at the start does nothing", {"\"abc", "home", "bs"}, "abc", 0, 0},
         {"delete at the end does nothing", {"\"abc", "del"}, "abc", 3, 3},
         {"backspace past the start stops", {"\"abc", "bs", "bs", "bs", "bs"}, "", 0, 0},
@@ -80,7 +88,7 @@ TEST_F(EditTest, EnChangeFollowsEveryChangeOfTheTextAndNothingElse) {
     EXPECT_EQ(Count(EN_CHANGE, h), 3);
     Tap(VK_LEFT);
     Tap(VK_HOME);
-    Tap(VK_BACK);   // nothing before the caret
+    Tap(VK_BACK);  // nothing before the caret
     EXPECT_EQ(Count(EN_CHANGE, h), 3);
     Tap(VK_DELETE);
     EXPECT_EQ(Count(EN_CHANGE, h), 4);
@@ -143,7 +151,7 @@ TEST_F(EditTest, PasswordFieldShowsOneStarPerCharacterAndKeepsTheText) {
     HWND h = Field(ES_PASSWORD);
     EXPECT_EQ(SendMessage(h, EM_GETPASSWORDCHAR, 0, 0), '*');
     Type("s");
-    SetFocus(parent);   // the caret off the field
+    SetFocus(parent);  // the caret off the field
     int oneStar = CountColor(h, Black);
     ASSERT_GT(oneStar, 0);
     SetFocus(h);
@@ -191,7 +199,9 @@ TEST_F(EditTest, AClickPlacesTheCaretAndADragSelects) {
     HWND h = Field(0, "abcdef");
     HDC hdc = GetDC(h);
     SelectObject(hdc, font);
-    auto xAfter = [&](int n) { return static_cast<int16_t>(2 + LOWORD(GetTextExtent(hdc, "abcdef", static_cast<int16_t>(n)))); };
+    auto xAfter = [&](int n) {
+        return static_cast<int16_t>(2 + LOWORD(GetTextExtent(hdc, "abcdef", static_cast<int16_t>(n))));
+    };
     ClickOn(h, static_cast<int16_t>(xAfter(2) + 1), 10);
     EXPECT_EQ(SelStart(h), 2);
     EXPECT_EQ(SelEnd(h), 2);
@@ -211,11 +221,11 @@ TEST_F(EditTest, SelectionMessagesAndADisabledFieldsGreyText) {
     HWND h = Field(0, "Tarvolin");
     SendMessage(h, EM_SETSEL, 0, MAKELONG(2, 5));
     EXPECT_EQ(SendMessage(h, EM_GETSEL, 0, 0), MAKELONG(2, 5));
-    SendMessage(h, EM_SETSEL, 0, MAKELONG(6, 1));   // either order
+    SendMessage(h, EM_SETSEL, 0, MAKELONG(6, 1));  // either order
     EXPECT_EQ(SendMessage(h, EM_GETSEL, 0, 0), MAKELONG(1, 6));
     SendMessage(h, EM_SETSEL, 0, MAKELONG(0, 0xFFFF));
     EXPECT_EQ(SendMessage(h, EM_GETSEL, 0, 0), MAKELONG(0, 8));
-    SendMessage(h, EM_SETSEL, 0, MAKELONG(40, 50));   // clamped to the text
+    SendMessage(h, EM_SETSEL, 0, MAKELONG(40, 50));  // clamped to the text
     EXPECT_EQ(SendMessage(h, EM_GETSEL, 0, 0), MAKELONG(8, 8));
     // The selection shows in the highlight colours.
     SendMessage(h, EM_SETSEL, 0, MAKELONG(0, 8));

@@ -6,23 +6,26 @@ namespace {
 
 using FocusTest = UserTest;
 
-const std::initializer_list<UINT> ActivationMessages = {WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP,
-                                                        WM_SETFOCUS, WM_KILLFOCUS};
+const std::initializer_list<UINT> ActivationMessages = {WM_NCACTIVATE, WM_ACTIVATE, WM_ACTIVATEAPP, WM_SETFOCUS,
+                                                        WM_KILLFOCUS};
 
 std::vector<std::string> Describe(const std::vector<Logged>& log, HWND a, HWND b) {
     std::vector<std::string> out;
     for (const Logged& l : log) {
-        std::string name = l.message == WM_NCACTIVATE   ? "NCACTIVATE"
-                           : l.message == WM_ACTIVATE   ? "ACTIVATE"
+        std::string name = l.message == WM_NCACTIVATE    ? "NCACTIVATE"
+                           : l.message == WM_ACTIVATE    ? "ACTIVATE"
                            : l.message == WM_ACTIVATEAPP ? "ACTIVATEAPP"
-                           : l.message == WM_SETFOCUS   ? "SETFOCUS"
-                                                        : "KILLFOCUS";
+                           : l.message == WM_SETFOCUS    ? "SETFOCUS"
+                                                         : "KILLFOCUS";
         std::string who = l.hwnd == a ? "a" : l.hwnd == b ? "b" : "?";
         HWND other = l.message == WM_ACTIVATE ? static_cast<HWND>(LOWORD(l.lParam)) : l.wParam;
-        std::string arg = l.message == WM_NCACTIVATE || l.message == WM_ACTIVATEAPP
-                              ? std::to_string(l.wParam)
-                              : l.message == WM_ACTIVATE ? std::to_string(l.wParam) + (other == a ? ",a" : other == b ? ",b" : ",0")
-                                                         : (other == a ? "a" : other == b ? "b" : "0");
+        std::string arg = l.message == WM_NCACTIVATE || l.message == WM_ACTIVATEAPP ? std::to_string(l.wParam)
+                          : l.message == WM_ACTIVATE ? std::to_string(l.wParam) + (other == a   ? ",a"
+                                                                                   : other == b ? ",b"
+                                                                                                : ",0")
+                                                     : (other == a   ? "a"
+                                                        : other == b ? "b"
+                                                                     : "0");
         out.push_back(who + " " + name + " " + arg);
     }
     return out;
@@ -82,7 +85,7 @@ TEST_F(FocusTest, WhenTheActiveWindowGoesItsOwnerOrTheFrontWindowTakesOver) {
     BringWindowToTop(other);
     SetActiveWindow(dialog);
     DestroyWindow(dialog);
-    EXPECT_EQ(GetActiveWindow(), owner);   // the owner, though another window is in front
+    EXPECT_EQ(GetActiveWindow(), owner);  // the owner, though another window is in front
     EXPECT_EQ(GetFocus(), owner);
 
     // The owner disabled (as under a modal dialog): the front window instead.
@@ -109,7 +112,7 @@ TEST_F(FocusTest, SetFocusActivatesTheTopLevelWindowFirst) {
     HWND field = Child(a, 1, 0, 0, 10, 10);
     ASSERT_EQ(GetActiveWindow(), b);
     recorder.log.clear();
-    EXPECT_EQ(SetFocus(field), a);   // the active window's DefWindowProc focused a first
+    EXPECT_EQ(SetFocus(field), a);  // the active window's DefWindowProc focused a first
     EXPECT_EQ(GetActiveWindow(), a);
     EXPECT_EQ(GetFocus(), field);
     std::vector<Logged> focus = Sent(0, {WM_SETFOCUS, WM_KILLFOCUS});

@@ -69,16 +69,19 @@ TEST_F(HookTest, ModalLoopOffersMessagesToTheChainFrontFirst) {
 
     EXPECT_FALSE(IsWindow(dialog));
     std::vector<std::string> expected{
-        "second 0 256 65", "first 0 256 65",   // key-down of A: passed along the chain
-        "second 0 258 97", "first 0 258 97",   // its character
-        "second 0 257 65", "first 0 257 65",   // its key-up
-        "second 0 256 112",                    // F1 swallowed: the first hook never sees it
+        "second 0 256 65",
+        "first 0 256 65",  // key-down of A: passed along the chain
+        "second 0 258 97",
+        "first 0 258 97",  // its character
+        "second 0 257 65",
+        "first 0 257 65",    // its key-up
+        "second 0 256 112",  // F1 swallowed: the first hook never sees it
         // the posted help message comes before F1's key-up, and ends the loop
-        "second 0 " + std::to_string(hookLog.helpMessage) + " 0", "first 0 " + std::to_string(hookLog.helpMessage) + " 0",
+        "second 0 " + std::to_string(hookLog.helpMessage) + " 0",
+        "first 0 " + std::to_string(hookLog.helpMessage) + " 0",
     };
     EXPECT_EQ(hookLog.calls, expected);
-    for (const Logged& l : Sent(0, {WM_KEYDOWN}))
-        EXPECT_NE(l.wParam, VK_F1) << "the window saw the swallowed F1";
+    for (const Logged& l : Sent(0, {WM_KEYDOWN})) EXPECT_NE(l.wParam, VK_F1) << "the window saw the swallowed F1";
     EXPECT_EQ(Sent(0, {WM_KEYDOWN}).size(), 1u);
 }
 

@@ -47,7 +47,7 @@ std::vector<uint8_t> IcoFile() {
         }
     // Mask rows, bottom first: set (transparent) on the right half except the top row.
     for (int row = 31; row >= 0; --row) {
-        uint32_t bits = row == 0 ? 0 : 0x0000FFFFu;   // x 16..31 are the low two bytes, in bit order
+        uint32_t bits = row == 0 ? 0 : 0x0000FFFFu;  // x 16..31 are the low two bytes, in bit order
         f.push_back(static_cast<uint8_t>(bits >> 24));
         f.push_back(static_cast<uint8_t>(bits >> 16));
         f.push_back(static_cast<uint8_t>(bits >> 8));
@@ -82,8 +82,8 @@ TEST_F(ControlsTest, ModuleIconDrawsItsColoursItsHolesAndItsInvertedPixels) {
     EXPECT_EQ(GetPixel(hdc, 4 + 25, 4), RGB(0, 0, 255)) << "top row, bottom-up rows";
     EXPECT_EQ(GetPixel(hdc, 3, 3), RGB(128, 128, 128)) << "nothing outside";
     // An icon control shows it from its "#1" text.
-    HWND control = CreateWindow("STATIC", "#1", WS_CHILD | WS_VISIBLE | SS_ICON, 100, 100, 0, 0, parent, 5, instance,
-                                nullptr);
+    HWND control =
+        CreateWindow("STATIC", "#1", WS_CHILD | WS_VISIBLE | SS_ICON, 100, 100, 0, 0, parent, 5, instance, nullptr);
     UpdateWindow(control);
     EXPECT_NE(SendMessage(control, STM_GETICON, 0, 0), 0);
     EXPECT_EQ(Pixel(control, 3, 10), RGB(255, 0, 0));

@@ -26,7 +26,7 @@ TEST_F(InputTest, MouseGoesToCaptureElseToTheFrontEnabledWindowUnderTheCursor) {
     HWND child = Child(normal, 1, 10, 10, 20, 20);
     HWND disabledChild = Child(normal, 2, 40, 10, 20, 20, WS_DISABLED);
     HWND topmost = Popup(80, 80, 50, 50, WS_EX_TOPMOST);
-    HWND later = Popup(100, 100, 60, 60);   // made and activated after the topmost one
+    HWND later = Popup(100, 100, 60, 60);  // made and activated after the topmost one
     SetActiveWindow(later);
     HWND disabled = Popup(200, 0, 50, 50);
     EnableWindow(disabled, FALSE);
@@ -67,7 +67,7 @@ TEST_F(InputTest, MouseGoesToCaptureElseToTheFrontEnabledWindowUnderTheCursor) {
     EXPECT_EQ(GetCapture(), 0);
     SetCapture(child);
     EnableWindow(child, FALSE);
-    EXPECT_EQ(GetCapture(), 0);   // a disabled window loses the capture
+    EXPECT_EQ(GetCapture(), 0);  // a disabled window loses the capture
     (void)disabledChild;
 }
 
@@ -126,7 +126,8 @@ TEST_F(InputTest, KeysGoToTheFocusWindowWithCharactersAndSystemKeys) {
     EXPECT_EQ(chars, (std::vector<WPARAM>{'a', 'A', '!', 3}));
     std::vector<UINT> aKeys = Numbers(Sent(edit, {WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
     ASSERT_GE(aKeys.size(), 3u);
-    EXPECT_EQ((std::vector<UINT>(aKeys.begin(), aKeys.begin() + 3)), (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+    EXPECT_EQ((std::vector<UINT>(aKeys.begin(), aKeys.begin() + 3)),
+              (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
     EXPECT_TRUE(Sent(w, {WM_KEYDOWN}).empty());
 
     // Alt with a key, and F10, come as system keys; Alt marks bit 29.
@@ -153,7 +154,7 @@ TEST_F(InputTest, WithoutFocusKeysGoToTheActiveWindowAndADisabledWindowGetsNone)
     Pump();
     ASSERT_EQ(GetFocus(), w);
     EnableWindow(w, FALSE);
-    EXPECT_EQ(GetFocus(), 0);   // disabling took the focus away
+    EXPECT_EQ(GetFocus(), 0);  // disabling took the focus away
     recorder.log.clear();
     Tap('A');
     EXPECT_TRUE(Sent(w, {WM_KEYDOWN, WM_SYSKEYDOWN, WM_CHAR}).empty());
@@ -207,15 +208,15 @@ TEST_F(InputTest, SetCursorPosClipsToTheScreenAndTheClipRectangleAndMovesTheMous
     recorder.log.clear();
     Pump();
     std::vector<Logged> moves = Sent(w, {WM_MOUSEMOVE});
-    ASSERT_EQ(moves.size(), 1u);   // the cursor's moves are seen as one mouse move
+    ASSERT_EQ(moves.size(), 1u);  // the cursor's moves are seen as one mouse move
     EXPECT_EQ(moves[0].lParam, MAKELONG(100, 55));
-    Move(300, 0);   // real mouse input is clipped too
+    Move(300, 0);  // real mouse input is clipped too
     GetCursorPos(&p);
     EXPECT_EQ(p.x, 109);
     EXPECT_EQ(p.y, 50);
     ClipCursor(nullptr);
     SetCursorPos(300, 0);
-    EXPECT_EQ(Backend().CursorPosition().x, 300);   // the backend's pointer followed
+    EXPECT_EQ(Backend().CursorPosition().x, 300);  // the backend's pointer followed
 }
 
 TEST_F(InputTest, SetCursorMessageSetsTheClassCursorAndLeavesItWithoutOne) {
@@ -230,7 +231,7 @@ TEST_F(InputTest, SetCursorMessageSetsTheClassCursorAndLeavesItWithoutOne) {
     Pump();
     SetCursor(0);
     Move(10, 10);
-    EXPECT_EQ(GetCursor(), 0);   // no class cursor: unchanged
+    EXPECT_EQ(GetCursor(), 0);  // no class cursor: unchanged
     EXPECT_FALSE(Backend().CursorVisible());
     Move(110, 10);
     EXPECT_EQ(GetCursor(), cross);
@@ -258,14 +259,14 @@ TEST_F(InputTest, TextEventsGiveOneCharacterEachWhetherOrNotAKeyGaveIt) {
         Feed(e);
     };
     recorder.log.clear();
-    text(static_cast<char>(0xE9));   // no key gives it
+    text(static_cast<char>(0xE9));  // no key gives it
     // A backend that reports a key press and its text: one character, not two.
     Key('A', true);
     text('a');
     Key('A', false);
     Key(VK_RETURN, true);
     Key(VK_RETURN, false);
-    text('b');                       // text after the key-up is text of its own
+    text('b');  // text after the key-up is text of its own
     std::vector<WPARAM> chars;
     for (const Logged& l : Sent(w, {WM_CHAR})) chars.push_back(l.wParam);
     EXPECT_EQ(chars, (std::vector<WPARAM>{0xE9, 'a', '\r', 'b'}));

@@ -13,7 +13,7 @@ TEST_F(LifetimeTest, WindowDestroyedInsideItsOwnSentMessageIsGoneAfterwards) {
     Pump();
     recorder.handler = [&](HWND hwnd, UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
         if (message == WM_USER && hwnd == child) {
-            DestroyWindow(w);   // the parent, and with it the window being handled
+            DestroyWindow(w);  // the parent, and with it the window being handled
             return 7;
         }
         // While it goes, the window still answers what it is sent.
@@ -60,6 +60,30 @@ TEST_F(LifetimeTest, WindowThatDestroysItselfDuringCreateIsNotReturned) {
     HWND w = Popup(0, 0, 50, 50);
     EXPECT_FALSE(w != 0 && IsWindow(w));
     Pump();
+}
+
+// A control's procedure called on a window that never got its WM_CREATE (a
+// procedure taken from the class and called on another window) keeps nothing for
+// that window: the font it is given is not remembered. A real control of the
+// class remembers it.
+TEST_F(LifetimeTest, ControlProcedureKeepsNothingForAWindowThatIsNotItsControl) {
+    HFONT font = CreateFont(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    ASSERT_NE(font, 0);
+    for (const char* className : {"BUTTON", "EDIT", "STATIC"}) {
+        SCOPED_TRACE(className);
+        WNDCLASS wc;
+        ASSERT_TRUE(GetClassInfo(0, className, &wc));
+        HWND plain = Popup(0, 0, 40, 20);
+        EXPECT_EQ(CallWindowProc(wc.lpfnWndProc, plain, WM_SETFONT, font, 0), 0);
+        EXPECT_EQ(CallWindowProc(wc.lpfnWndProc, plain, WM_GETFONT, 0, 0), 0);
+        DestroyWindow(plain);
+        HWND control = CreateWindow(className, "", WS_CHILD, 0, 0, 40, 20, Popup(0, 0, 50, 50), 1, 0, nullptr);
+        ASSERT_NE(control, 0);
+        EXPECT_EQ(SendMessage(control, WM_GETFONT, 0, 0), 0);
+        SendMessage(control, WM_SETFONT, font, 0);
+        EXPECT_EQ(SendMessage(control, WM_GETFONT, 0, 0), font);
+    }
+    DeleteObject(font);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(MessageTest, SendMessageNestsAndReturnsEachResult) {
     };
     EXPECT_EQ(SendMessage(a, WM_USER, 1, 0), 10 + 20 + 30);
     EXPECT_EQ(trace, (std::vector<std::string>{"a in 1", "b in 2", "a in 3", "a out 3", "b out 2", "a out 1"}));
-    EXPECT_FALSE(InSendMessage());   // nothing was sent by another task
+    EXPECT_FALSE(InSendMessage());  // nothing was sent by another task
     EXPECT_EQ(SendMessage(0x7777, WM_USER, 1, 0), 0);
 }
 
@@ -149,7 +149,7 @@ TEST_F(MessageTest, LateTimerDeliversOnceAndThenAPeriodLater) {
     Pump();
     ASSERT_EQ(SetTimer(w, 200, 50, nullptr), 200);
     recorder.log.clear();
-    Advance(500);   // ten periods pass while nothing runs
+    Advance(500);  // ten periods pass while nothing runs
     Pump();
     EXPECT_EQ(Sent(w, {WM_TIMER}).size(), 1u);
     Advance(49);
@@ -171,14 +171,14 @@ TEST_F(MessageTest, SettingTheSameWindowAndIdReplacesThePeriod) {
     Pump();
     SetTimer(w, 5, 100, nullptr);
     Advance(30);
-    SetTimer(w, 5, 200, nullptr);   // due 200 ms from now, not at 100
+    SetTimer(w, 5, 200, nullptr);  // due 200 ms from now, not at 100
     recorder.log.clear();
     Advance(170);
     Pump();
     EXPECT_TRUE(Sent(w, {WM_TIMER}).empty());
     Advance(30);
     Pump();
-    EXPECT_EQ(Sent(w, {WM_TIMER}).size(), 1u);   // one timer, not two
+    EXPECT_EQ(Sent(w, {WM_TIMER}).size(), 1u);  // one timer, not two
 }
 
 TEST_F(MessageTest, GetMessageWaitsInVirtualTimeForTheNextTimer) {
@@ -211,7 +211,7 @@ TEST_F(MessageTest, TimerCallbacksAreCalledByDispatchAndOnlyWhenReallySet) {
     EXPECT_EQ(timerCalls[0].message, WM_TIMER);
     EXPECT_EQ(timerCalls[0].id, 7);
     EXPECT_EQ(timerCalls[0].time, GetTickCount());
-    EXPECT_TRUE(Sent(w, {WM_TIMER}).empty());   // the callback instead of the window
+    EXPECT_TRUE(Sent(w, {WM_TIMER}).empty());  // the callback instead of the window
 
     // A WM_TIMER that names a callback not set for that timer calls nothing.
     KillTimer(0, free1);

@@ -6,7 +6,7 @@
 
 namespace {
 
-std::vector<std::pair<int16_t, UINT>> hookCalls;   // code, message
+std::vector<std::pair<int16_t, UINT>> hookCalls;  // code, message
 bool swallowEscape = false;
 
 LRESULT RECORDINGHOOK(int16_t code, WPARAM, LPARAM lParam) {
@@ -117,10 +117,10 @@ TEST_F(ModalTest, HookGetsEveryMessageWithTheDialogCodeAndCanSwallowIt) {
     auto count = [](UINT message) {
         return std::count_if(hookCalls.begin(), hookCalls.end(), [message](auto& c) { return c.second == message; });
     };
-    EXPECT_EQ(count(WM_KEYDOWN), 2);      // Esc and F1
-    EXPECT_EQ(count(WM_SYSKEYDOWN), 2);   // Alt and F4
-    EXPECT_GE(count(WM_SYSCOMMAND), 1);   // the SC_CLOSE that Alt+F4 posts
-    EXPECT_GE(count(WM_COMMAND), 1);      // the IDCANCEL that Close posts
+    EXPECT_EQ(count(WM_KEYDOWN), 2);     // Esc and F1
+    EXPECT_EQ(count(WM_SYSKEYDOWN), 2);  // Alt and F4
+    EXPECT_GE(count(WM_SYSCOMMAND), 1);  // the SC_CLOSE that Alt+F4 posts
+    EXPECT_GE(count(WM_COMMAND), 1);     // the IDCANCEL that Close posts
     // Esc reached no control: the only command is Close's Cancel.
     ASSERT_EQ(Commands().size(), 1u);
     EXPECT_EQ(Commands()[0].wParam, static_cast<WPARAM>(IDCANCEL));
@@ -129,8 +129,8 @@ TEST_F(ModalTest, HookGetsEveryMessageWithTheDialogCodeAndCanSwallowIt) {
 TEST_F(ModalTest, DialogsThatCannotBeMadeGiveMinusOneAndLeaveTheOwnerEnabled) {
     HWND owner = Popup(0, 0, 100, 100);
     Pump();
-    EXPECT_EQ(Run(999, owner), -1);                // no such template
-    EXPECT_EQ(Run(202, owner), -1);                // a control of an unknown class
+    EXPECT_EQ(Run(999, owner), -1);  // no such template
+    EXPECT_EQ(Run(202, owner), -1);  // a control of an unknown class
     EXPECT_EQ(DialogBox(instance, "NOSUCH", owner, Proc()), -1);
     EXPECT_EQ(CreateDialog(instance, 202, owner, Proc()), 0);
     EXPECT_TRUE(IsWindowEnabled(owner));
@@ -156,18 +156,24 @@ TEST_F(ModalTest, EndDialogInsideInitDialogEndsBeforeTheLoopAndAQuitEndsTheDialo
 struct BoxCase {
     const char* name;
     UINT style;
-    std::vector<int16_t> buttons;   // ids in order
-    int16_t enter;                  // what Enter gives
-    int16_t escape;                 // what Esc gives; 0: nothing, then Enter ends it
+    std::vector<int16_t> buttons;  // ids in order
+    int16_t enter;                 // what Enter gives
+    int16_t escape;                // what Esc gives; 0: nothing, then Enter ends it
 };
 
 TEST_F(ModalTest, MessageBoxesOfEachKindAnswerWithTheButtonPressed) {
     const BoxCase cases[] = {
         {"ok", MB_OK, {IDOK}, IDOK, IDOK},
         {"ok cancel", MB_OKCANCEL | MB_ICONQUESTION, {IDOK, IDCANCEL}, IDOK, IDCANCEL},
-        {"abort retry ignore", MB_ABORTRETRYIGNORE | MB_ICONHAND | MB_DEFBUTTON2, {IDABORT, IDRETRY, IDIGNORE},
-         IDRETRY, 0},
-        {"yes no cancel", MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON3, {IDYES, IDNO, IDCANCEL}, IDCANCEL,
+        {"abort retry ignore",
+         MB_ABORTRETRYIGNORE | MB_ICONHAND | MB_DEFBUTTON2,
+         {IDABORT, IDRETRY, IDIGNORE},
+         IDRETRY,
+         0},
+        {"yes no cancel",
+         MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON3,
+         {IDYES, IDNO, IDCANCEL},
+         IDCANCEL,
          IDCANCEL},
         {"yes no", MB_YESNO | MB_ICONASTERISK | MB_DEFBUTTON2, {IDYES, IDNO}, IDNO, 0},
         {"retry cancel", MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, IDRETRY, IDCANCEL},
@@ -176,8 +182,10 @@ TEST_F(ModalTest, MessageBoxesOfEachKindAnswerWithTheButtonPressed) {
         SCOPED_TRACE(c.name);
         Keys({"enter"});
         EXPECT_EQ(MessageBox(0, "Line one\nline two", "Box", c.style), c.enter);
-        if (c.escape) Keys({"escape"});
-        else Keys({"escape", "enter"});
+        if (c.escape)
+            Keys({"escape"});
+        else
+            Keys({"escape", "enter"});
         EXPECT_EQ(MessageBox(0, "Text", "Box", c.style), c.escape ? c.escape : c.enter);
     }
 }
@@ -203,8 +211,9 @@ TEST_F(ModalTest, MessageBoxIsCentredSizedToItsTextAndCallsTheHookWithItsCode) {
     };
     SetTimer(owner, 1, 10, nullptr);
     Keys({"enter"}, 100);
-    const char* text = "A message long enough to be wrapped over more than one line of the box, "
-                       "with more words after it, and then more of them to be sure that it wraps.\nA new line.";
+    const char* text =
+        "A message long enough to be wrapped over more than one line of the box, "
+        "with more words after it, and then more of them to be sure that it wraps.\nA new line.";
     EXPECT_EQ(MessageBox(owner, text, "Centred", MB_OKCANCEL | MB_ICONHAND), IDOK);
     recorder.handler = nullptr;
     UnhookWindowsHook(WH_MSGFILTER, RECORDINGHOOK);
@@ -225,8 +234,8 @@ TEST_F(ModalTest, MessageBoxPicture) {
     std::string path = std::string(TARVO_BINARY_DIR) + "/messagebox.png";
     std::string error;
     ASSERT_TRUE(Backend().AddScript("at 10 screenshot " + path + "\nat 20 key escape\n", error)) << error;
-    EXPECT_EQ(MessageBox(0, "Save the changes to the settings?\n\nThe animals will walk as you chose them.",
-                         "Tarvolin", MB_YESNOCANCEL | MB_ICONQUESTION),
+    EXPECT_EQ(MessageBox(0, "Save the changes to the settings?\n\nThe animals will walk as you chose them.", "Tarvolin",
+                         MB_YESNOCANCEL | MB_ICONQUESTION),
               IDCANCEL);
     EXPECT_EQ(Backend().ScreenshotsTaken().size(), 1u);
 }

@@ -28,7 +28,7 @@ TEST_F(WindowTest, CreateDeliversCreateStructInsideTheCallBeforeShowing) {
     ASSERT_GE(first.size(), 2u);
     EXPECT_EQ(first[0], WM_NCCREATE);
     EXPECT_EQ(first[1], WM_CREATE);
-    EXPECT_EQ(GetActiveWindow(), w);   // a shown top-level window is activated
+    EXPECT_EQ(GetActiveWindow(), w);  // a shown top-level window is activated
 }
 
 TEST_F(WindowTest, CreateFailsWhenCreateAnswersMinusOne) {
@@ -85,11 +85,11 @@ TEST_F(WindowTest, TopmostWindowsStayInFrontAndOwnedWindowsOfTopmostAreTopmost) 
     HWND owned = Popup(10, 10, 10, 10, 0, topmost);
     EXPECT_TRUE(GetWindowLong(owned, GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_EQ(GetTopWindow(0), owned);
-    EXPECT_EQ(GetParent(owned), topmost);   // a popup's parent is its owner
+    EXPECT_EQ(GetParent(owned), topmost);  // a popup's parent is its owner
 
     SetWindowPos(topmost, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     EXPECT_FALSE(GetWindowLong(topmost, GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), topmost);   // still above its owner, once not topmost
+    EXPECT_EQ(GetWindow(owned, GW_HWNDNEXT), topmost);  // still above its owner, once not topmost
 }
 
 TEST_F(WindowTest, ClientAreaLiesInsideFrameAndCaption) {
@@ -99,8 +99,8 @@ TEST_F(WindowTest, ClientAreaLiesInsideFrameAndCaption) {
     GetClientRect(w, &client);
     EXPECT_EQ(window.left, 10);
     EXPECT_EQ(window.bottom, 120);
-    EXPECT_EQ(client.right, 198);                  // one border pixel each side
-    EXPECT_EQ(client.bottom, 100 - 1 - 20);        // caption 20 (sharing a line with the border), bottom border
+    EXPECT_EQ(client.right, 198);            // one border pixel each side
+    EXPECT_EQ(client.bottom, 100 - 1 - 20);  // caption 20 (sharing a line with the border), bottom border
     POINT p{0, 0};
     ClientToScreen(w, &p);
     EXPECT_EQ(p.x, 11);
@@ -165,7 +165,7 @@ TEST_F(WindowTest, WindowWordsLongsAndTextFollowThePlatform) {
     EXPECT_EQ(WndProcFromLong(old), RECORDINGPROC);
     SendMessage(child, WM_USER, 0, 0);
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(SetWindowLong(child, GWL_WNDPROC, 12345), 0);   // not a procedure number
+    EXPECT_EQ(SetWindowLong(child, GWL_WNDPROC, 12345), 0);  // not a procedure number
     EXPECT_EQ(WndProcFromLong(GetWindowLong(child, GWL_WNDPROC)), Sub::PROC);
 }
 

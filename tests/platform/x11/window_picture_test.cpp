@@ -50,21 +50,18 @@ TEST(WindowPicture, AWindowGetsItsScreenByTheIntegerScaleRule) {
         Size screen;
     };
     const Case cases[] = {
-        {{1920, 1080}, 0, {960, 540}},   // scale 2 brings 1080 lines into 480 .. 800
-        {{1280, 1024}, 0, {640, 512}},
-        {{800, 600}, 0, {800, 600}},
-        {{640, 480}, 0, {640, 480}},
-        {{3840, 2160}, 0, {1280, 720}},  // scale 3
-        {{1920, 1080}, 1, {1920, 1080}},
-        {{1280, 1024}, 3, {640, 512}},   // 3 would leave 341 lines: the screen stays 640 x 480 or more
-        {{639, 480}, 0, {640, 480}},     // below 640 x 480: the screen is 640 x 480, shown smaller
-        {{320, 240}, 4, {640, 480}},
-        {{1000, 200}, 0, {640, 480}},
+        {{1920, 1080}, 0, {960, 540}},  // scale 2 brings 1080 lines into 480 .. 800
+        {{1280, 1024}, 0, {640, 512}},   {{800, 600}, 0, {800, 600}},   {{640, 480}, 0, {640, 480}},
+        {{3840, 2160}, 0, {1280, 720}},                                  // scale 3
+        {{1920, 1080}, 1, {1920, 1080}}, {{1280, 1024}, 3, {640, 512}},  // 3 would leave 341 lines: the screen stays 640 x 480 or more
+        {{639, 480}, 0, {640, 480}},  // below 640 x 480: the screen is 640 x 480, shown smaller
+        {{320, 240}, 4, {640, 480}},     {{1000, 200}, 0, {640, 480}},
     };
     for (const Case& c : cases) {
         const Size screen = ChooseScreenSize(c.window, c.maxScale, Minimum);
         EXPECT_EQ(screen.width, c.screen.width) << c.window.width << "x" << c.window.height << " scale " << c.maxScale;
-        EXPECT_EQ(screen.height, c.screen.height) << c.window.width << "x" << c.window.height << " scale " << c.maxScale;
+        EXPECT_EQ(screen.height, c.screen.height)
+            << c.window.width << "x" << c.window.height << " scale " << c.maxScale;
     }
 }
 
@@ -75,11 +72,11 @@ TEST(WindowPicture, TheScreenIsCentredWholeOrReducedToTheLargestFit) {
     };
     const Case cases[] = {
         {{640, 512}, {1280, 1024}, 0, 0, 1280, 1024, 2},
-        {{960, 540}, {1921, 1083}, 0, 1, 1920, 1080, 2},   // the odd pixels around it stay black
+        {{960, 540}, {1921, 1083}, 0, 1, 1920, 1080, 2},  // the odd pixels around it stay black
         {{800, 600}, {800, 600}, 0, 0, 800, 600, 1},
         {{640, 480}, {320, 240}, 0, 0, 320, 240, 0},
-        {{640, 480}, {320, 200}, 27, 0, 266, 200, 0},      // same shape, centred across
-        {{640, 480}, {200, 400}, 0, 125, 200, 150, 0},     // centred down
+        {{640, 480}, {320, 200}, 27, 0, 266, 200, 0},   // same shape, centred across
+        {{640, 480}, {200, 400}, 0, 125, 200, 150, 0},  // centred down
     };
     for (const Case& c : cases) {
         const auto place = PlaceScreen(c.screen, c.window);
@@ -146,7 +143,7 @@ TEST(WindowPicture, ASmallWindowShowsTheAverageOfThePixelsItCovers) {
 }
 
 TEST(WindowPicture, APaletteChangeRedrawsTheWholeScreen) {
-    std::vector<uint8_t> bits(4 * 2, 1);   // every pixel is colour 1
+    std::vector<uint8_t> bits(4 * 2, 1);  // every pixel is colour 1
     PaletteColor palette[256]{};
     palette[1] = PaletteColor{0x11, 0x22, 0x33};
     ScreenPixels view;

@@ -4,10 +4,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <unistd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -52,8 +52,8 @@ protected:
     }
     void TearDown() override {
         std::error_code ignored;
-        std::filesystem::permissions(m_home, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::permissions(m_home, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                     ignored);
         std::filesystem::remove_all(m_root, ignored);
     }
 
@@ -67,8 +67,7 @@ protected:
         const std::string outPath = m_root + "/out.txt";
         const std::string errPath = m_root + "/err.txt";
         int toChild[2];
-        if (pipe(toChild) != 0)
-            return {};
+        if (pipe(toChild) != 0) return {};
         const pid_t child = fork();
         if (child == 0) {
             dup2(toChild[0], STDIN_FILENO);
@@ -96,14 +95,12 @@ protected:
         int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         dup2(out, STDOUT_FILENO);
         dup2(err, STDERR_FILENO);
-        if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0))
-            _exit(126);
+        if (asNobody && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(126);
         setenv("TARVO_HOME", home.c_str(), 1);
         std::vector<char*> argv;
         static std::string program = TARVO_PASSWD;
         argv.push_back(program.data());
-        for (const std::string& arg : args)
-            argv.push_back(const_cast<char*>(arg.c_str()));
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
         argv.push_back(nullptr);
         execv(program.c_str(), argv.data());
         _exit(127);
@@ -132,12 +129,9 @@ TEST_F(PasswdProgram, SetThenCheckRoundTrips) {
         int exitCode;
     };
     const Case cases[] = {
-        {"Tarvolin 1993\n", 0},
-        {"TARVOLIN 1993\n", 0},   // letters without regard to case, as the prompt takes them
-        {"tarvolin 1993", 0},     // no line ending at the end of the input
-        {"Tarvolin 1994\n", 1},
-        {"Tarvolin\n", 1},
-        {"\n", 1},
+        {"Tarvolin 1993\n", 0}, {"TARVOLIN 1993\n", 0},  // letters without regard to case, as the prompt takes them
+        {"tarvolin 1993", 0},                            // no line ending at the end of the input
+        {"Tarvolin 1994\n", 1}, {"Tarvolin\n", 1},      {"\n", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -155,15 +149,52 @@ TEST_F(PasswdProgram, SetTakesTheFirstLineOnlyAndDropsItsLineEnding) {
     const Case cases[] = {
         {"abc\r\n", "[ScreenSaver]\nPassword=kiC\n"},
         {"abc\nsomething else\n", "[ScreenSaver]\nPassword=kiC\n"},
-        {"abcdefghijklmnopqrst\n", "[ScreenSaver]\nPassword=ABCDEFGOUJKLMNUPQl>m\n"},   // 20 characters
-        {"caf\xC3\xA9\n", "[ScreenSaver]\nPassword=i\xE0\xCC\xA3\n"},                   // CAFÉ scrambled
-        {"\xE2\x82\xACuro\n", "[ScreenSaver]\nPassword=Q\xFF`\xC8\n"},                  // €URO scrambled
+        {"abcdefghijklmnopqrst\n", "[ScreenSaver]\nPassword=ABCDEFGOUJKLMNUPQl>m\n"},  // 20 characters
+        {"caf\xC3\xA9\n", "[ScreenSaver]\nPassword=i\xE0\xCC\xA3\n"},                  // CAFÉ scrambled
+        {"\xE2\x82\xACuro\n", "[ScreenSaver]\nPassword=Q\xFF`\xC8\n"},                 // €URO scrambled
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.input);
         const RunResult set = Run({"set"}, c.input);
         EXPECT_EQ(set.exitCode, 0) << set.err;
         EXPECT_EQ(Ini(), c.ini);
+    }
+}
+
+// An endless line is refused at its 21st character: the program reads no
+// further (the offset of the input file shows how far it got) and says why.
+TEST_F(PasswdProgram, OverlongLineIsRefusedAtItsTwentyFirstCharacter) {
+    struct Case {
+        const char* name;
+        std::string line;
+        off_t read;  // bytes taken from the input
+    };
+    const std::string euros = [] {
+        std::string text;
+        for (int i = 0; i < 20; ++i) text += "\xE2\x82\xAC";
+        return text;
+    }();
+    const Case cases[] = {
+        {"a megabyte", std::string(1000000, 'x') + "\n", 21},
+        {"21 characters", std::string(21, 'x') + "\n", 21},
+        {"20 three-byte characters and one more", euros + "x\n", 61},
+    };
+    const std::string inputPath = m_root + "/input.txt";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(inputPath, c.line);
+        const int input = open(inputPath.c_str(), O_RDONLY);
+        ASSERT_GE(input, 0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dup2(input, STDIN_FILENO);
+            StartProgram({"set"}, m_home, m_root + "/out.txt", m_root + "/err.txt");
+        }
+        EXPECT_EQ(ExitCodeOf(child), 2);
+        EXPECT_EQ(lseek(input, 0, SEEK_CUR), c.read);
+        close(input);
+        EXPECT_NE(ReadFile(m_root + "/err.txt").find("longer than 20 characters"), std::string::npos);
+        EXPECT_FALSE(IniExists());
     }
 }
 
@@ -353,17 +384,15 @@ protected:
         int err{-1};
         std::string errText;
         std::string echoed;
-        bool echoAfter{false};   // the terminal's echo once the program has ended
+        bool echoAfter{false};  // the terminal's echo once the program has ended
     };
 
     Session Start(const std::string& command) {
         Session s;
         int slave = -1;
-        if (openpty(&s.master, &slave, nullptr, nullptr, nullptr) != 0)
-            return s;
+        if (openpty(&s.master, &slave, nullptr, nullptr, nullptr) != 0) return s;
         int errPipe[2];
-        if (pipe(errPipe) != 0)
-            return s;
+        if (pipe(errPipe) != 0) return s;
         s.child = fork();
         if (s.child == 0) {
             setsid();
@@ -394,18 +423,15 @@ protected:
     static bool WaitFor(Session& s, const std::string& text) {
         while (s.errText.find(text) == std::string::npos) {
             pollfd fds[2] = {{s.err, POLLIN, 0}, {s.master, POLLIN, 0}};
-            if (poll(fds, 2, 10'000) <= 0)
-                return false;
+            if (poll(fds, 2, 10'000) <= 0) return false;
             char buffer[256];
             if (fds[1].revents & POLLIN) {
                 const ssize_t got = read(s.master, buffer, sizeof buffer);
-                if (got > 0)
-                    s.echoed.append(buffer, static_cast<size_t>(got));
+                if (got > 0) s.echoed.append(buffer, static_cast<size_t>(got));
             }
             if (fds[0].revents & (POLLIN | POLLHUP)) {
                 const ssize_t got = read(s.err, buffer, sizeof buffer);
-                if (got <= 0)
-                    return false;
+                if (got <= 0) return false;
                 s.errText.append(buffer, static_cast<size_t>(got));
             }
         }
@@ -437,7 +463,7 @@ TEST_F(PasswdAtTerminal, SetAsksTwiceWithoutEchoThenCheckMatches) {
     ASSERT_TRUE(WaitFor(s, "New password: "));
     Type(s, "Sesame\n");
     ASSERT_TRUE(WaitFor(s, "Retype new password: "));
-    Type(s, "sesame\n");   // compared without regard to case, as the dialog does
+    Type(s, "sesame\n");  // compared without regard to case, as the dialog does
     EXPECT_EQ(Finish(s), 0) << s.errText;
     EXPECT_EQ(s.echoed.find("esame"), std::string::npos) << s.echoed;
     EXPECT_EQ(s.errText.find("esame"), std::string::npos) << s.errText;

@@ -33,8 +33,19 @@ int ReadBytes(GifFileType* gif, GifByteType* out, int length) {
 
 // A one-image GIF of width x height around the coder's image data, decoded by giflib.
 Bytes RoundTrip(const Bytes& pixels, int width, int height) {
-    Bytes file = {'G', 'I', 'F', '8', '9', 'a', static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
-                  static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8), 0xF7, 0, 0};
+    Bytes file = {'G',
+                  'I',
+                  'F',
+                  '8',
+                  '9',
+                  'a',
+                  static_cast<uint8_t>(width),
+                  static_cast<uint8_t>(width >> 8),
+                  static_cast<uint8_t>(height),
+                  static_cast<uint8_t>(height >> 8),
+                  0xF7,
+                  0,
+                  0};
     for (int i = 0; i < 256; ++i) file.insert(file.end(), {static_cast<uint8_t>(i), 0, 0});
     file.insert(file.end(), {0x2C, 0, 0, 0, 0, static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
                              static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8), 0});
@@ -135,7 +146,8 @@ TEST(GifLzw, PicturesDecodeToTheirPixels) {
         {"noise of 2 values", Noise(30000, 2, 2), 300},
         {"a ramp", ramp, 350},
     };
-    for (size_t n : {252u, 253u, 254u, 255u, 256u, 764u, 765u, 766u, 767u, 1788u, 1789u, 1790u, 1791u, 3836u, 3837u, 3838u, 3839u, 3840u}) {
+    for (size_t n : {252u, 253u, 254u, 255u, 256u, 764u, 765u, 766u, 767u, 1788u, 1789u, 1790u, 1791u, 3836u, 3837u,
+                     3838u, 3839u, 3840u}) {
         // Each pixel is the one before plus an odd step that grows every 256
         // pixels, so no two neighbouring pairs repeat and every pixel takes a
         // code of its own: these end just before, at or after a step of the code

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <gif_lib.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <fstream>
@@ -34,8 +34,10 @@ struct Screen {
         pixels = {W, H, mode, bits.data(), W * bytes, palette};
     }
     void Set(int x, int y, uint32_t value) {
-        if (pixels.mode == platform::ColorMode::TrueColor) std::memcpy(&bits[(y * W + x) * 4], &value, 4);
-        else bits[y * W + x] = static_cast<uint8_t>(value);
+        if (pixels.mode == platform::ColorMode::TrueColor)
+            std::memcpy(&bits[(y * W + x) * 4], &value, 4);
+        else
+            bits[y * W + x] = static_cast<uint8_t>(value);
     }
     uint32_t Rgb(int x, int y) const {
         if (pixels.mode == platform::ColorMode::TrueColor) {
@@ -142,12 +144,15 @@ TEST_P(GifWriterSequence, MovingPicturesReadBackFrameForFrame) {
     const int bytes = trueColor ? 4 : 1;
     std::vector<uint8_t> bits(static_cast<size_t>(SW) * SH * bytes, 0);
     platform::PaletteColor palette[256]{};
-    for (int i = 1; i < 256; ++i) palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3), static_cast<uint8_t>(255 - i)};
+    for (int i = 1; i < 256; ++i)
+        palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3), static_cast<uint8_t>(255 - i)};
     platform::ScreenPixels pixels{SW, SH, mode, bits.data(), SW * bytes, palette};
     auto set = [&](int x, int y, uint32_t value) {
         if (x < 0 || y < 0 || x >= SW || y >= SH) return;
-        if (trueColor) std::memcpy(&bits[(static_cast<size_t>(y) * SW + x) * 4], &value, 4);
-        else bits[static_cast<size_t>(y) * SW + x] = static_cast<uint8_t>(value);
+        if (trueColor)
+            std::memcpy(&bits[(static_cast<size_t>(y) * SW + x) * 4], &value, 4);
+        else
+            bits[static_cast<size_t>(y) * SW + x] = static_cast<uint8_t>(value);
     };
     auto rgb = [&](int x, int y) -> uint32_t {
         if (trueColor) {
@@ -169,8 +174,8 @@ TEST_P(GifWriterSequence, MovingPicturesReadBackFrameForFrame) {
     std::vector<int> expectedDelays;
     std::vector<std::string> files;
     for (int threads : {1, 4}) {
-        std::string path = ::testing::TempDir() + "gif_sequence_" + std::to_string(getpid()) + "_" +
-                           std::to_string(threads) + ".gif";
+        std::string path =
+            ::testing::TempDir() + "gif_sequence_" + std::to_string(getpid()) + "_" + std::to_string(threads) + ".gif";
         files.push_back(path);
         std::vector<uint8_t> start = bits;
         record::GifWriter gif(threads);
@@ -179,17 +184,18 @@ TEST_P(GifWriterSequence, MovingPicturesReadBackFrameForFrame) {
         for (int step = 0; step < 24; ++step) {
             // Two sprites: one walks right, one drifts down; the trail is erased.
             for (int y = 0; y < 12; ++y)
-                for (int x = -3; x < 17; ++x) set(step * 3 + x, 5 + y, x < 0 ? 0 : value(static_cast<uint32_t>(x + y * 7 + step)));
+                for (int x = -3; x < 17; ++x)
+                    set(step * 3 + x, 5 + y, x < 0 ? 0 : value(static_cast<uint32_t>(x + y * 7 + step)));
             for (int y = -2; y < 9; ++y)
                 for (int x = 0; x < 9; ++x) set(70 + x, step + y, y < 0 ? 0 : value(static_cast<uint32_t>(x * y + 3)));
-            if (step == 10) {   // noise
+            if (step == 10) {  // noise
                 std::mt19937 random(7);
                 for (int y = 20; y < 60; ++y)
                     for (int x = 35; x < 95; ++x) set(x, y, value(random()));
             }
             if (step == 12 && !trueColor)
                 for (int i = 1; i < 256; ++i) palette[i] = {static_cast<uint8_t>(255 - i), static_cast<uint8_t>(i), 40};
-            int delay = step % 3 == 2 ? 0 : 5;   // now and then a frame equal to the one before
+            int delay = step % 3 == 2 ? 0 : 5;  // now and then a frame equal to the one before
             for (int repeat = 0; repeat < (delay == 0 ? 2 : 1); ++repeat) {
                 ASSERT_TRUE(gif.AddFrame(pixels, 5, error)) << error;
                 if (threads == 1) {
@@ -207,7 +213,8 @@ TEST_P(GifWriterSequence, MovingPicturesReadBackFrameForFrame) {
         }
         ASSERT_TRUE(gif.Close(error)) << error;
         bits = start;
-        for (int i = 1; i < 256; ++i) palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3), static_cast<uint8_t>(255 - i)};
+        for (int i = 1; i < 256; ++i)
+            palette[i] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 3), static_cast<uint8_t>(255 - i)};
     }
     std::vector<int> delays;
     auto frames = ReadFrames(files[0], delays);
@@ -262,7 +269,7 @@ TEST(GifWriter, UnchangedPixelsAroundChangesAreTransparent) {
     int transparent = 0;
     for (int i = 0; i < second.ImageDesc.Width * second.ImageDesc.Height; ++i)
         transparent += second.RasterBits[i] == gcb.TransparentColor;
-    EXPECT_GE(transparent, (W - 2) * (H - 2) - 2 - 20);   // the two changes, and runs kept whole
+    EXPECT_GE(transparent, (W - 2) * (H - 2) - 2 - 20);  // the two changes, and runs kept whole
     DGifCloseFile(file, &code);
     unlink(path.c_str());
 }

@@ -38,8 +38,11 @@ TEST(RecordOptions, ScaleIsTheDisplaysUnlessGiven) {
         const char* scale;  // nullptr: not given
         int expected;
     };
-    const Case cases[] = {{"1920x1080", nullptr, 2}, {"1024x768", nullptr, 1}, {"3840x2160", nullptr, 3},
-                          {"1920x1080", "1", 1},     {"640x480", "4", 4}};
+    const Case cases[] = {{"1920x1080", nullptr, 2},
+                          {"1024x768", nullptr, 1},
+                          {"3840x2160", nullptr, 3},
+                          {"1920x1080", "1", 1},
+                          {"640x480", "4", 4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         record::Options options;

@@ -2,16 +2,20 @@
 // start give the same trace and the same GIF, and the trace tells the scenes.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <unistd.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,9 +94,9 @@ TEST_F(Recording, FaceOffTraceGivesTheSceneTheTurnAndTheFinish) {
     EXPECT_NE(scene.find("\"sceneKind\": 10, \"sceneRepeats\": 0, \"walkers\": [{\"species\": 0, \"x\": "),
               std::string::npos)
         << scene;
-    for (const char* field : {"\"y\": ", "\"dx\": ", "\"dy\": 0", "\"width\": 230", "\"height\": 116",
-                              "\"frameCount\": 5", "\"delayWeight\": 100", "{\"species\": 2, ", "\"width\": 399",
-                              "\"delayWeight\": 110"})
+    for (const char* field :
+         {"\"y\": ", "\"dx\": ", "\"dy\": 0", "\"width\": 230", "\"height\": 116", "\"frameCount\": 5",
+          "\"delayWeight\": 100", "{\"species\": 2, ", "\"width\": 399", "\"delayWeight\": 110"})
         EXPECT_NE(scene.find(field), std::string::npos) << field << " in " << scene;
     const int enteredDx = std::stoi(scene.substr(scene.find("\"dx\": ") + 6));
     const int enteredX = std::stoi(scene.substr(scene.find("\"x\": ") + 5));
@@ -180,8 +184,9 @@ TEST_F(Recording, DesktopSizeAtTheDisplaysScaleFromTheFirstAnimal) {
 }
 
 TEST_F(Recording, CountsInTheLastLineAreGrammatical) {
-    std::string command = "TARVO_HOME='" + m_dir + "' '" + Program + "' --virtual --clock 1700000024 --scenes 1 --fps 1 --out '" +
-                          m_dir + "/one.gif' 2>&1 >/dev/null | tail -n 1";
+    std::string command = "TARVO_HOME='" + m_dir + "' '" + Program +
+                          "' --virtual --clock 1700000024 --scenes 1 --fps 1 --out '" + m_dir +
+                          "/one.gif' 2>&1 >/dev/null | tail -n 1";
     FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
     char line[512] = {};
@@ -209,16 +214,68 @@ TEST_F(Recording, UnreadableSettingsFileIsToldOnceAndTheSaverRunsWithItsDefaults
     const std::string home = m_dir + "/home";
     ASSERT_EQ(std::system(("mkdir -p '" + home + "/control.ini'").c_str()), 0);
     const std::string err = m_dir + "/err.txt";
-    std::string command = "TARVO_HOME='" + home + "' '" + Program + "' --virtual --seconds 1 --out '" + m_dir +
-                          "/x.gif' 2>'" + err + "'";
+    std::string command =
+        "TARVO_HOME='" + home + "' '" + Program + "' --virtual --seconds 1 --out '" + m_dir + "/x.gif' 2>'" + err + "'";
     int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string told = ReadFile(err);
-    const std::string message = "tarvo-record: cannot read " + home + "/control.ini: Is a directory; it counts as missing\n";
+    const std::string message =
+        "tarvo-record: cannot read " + home + "/control.ini: Is a directory; it counts as missing\n";
     size_t at = told.find(message);
     EXPECT_NE(at, std::string::npos) << told;
     EXPECT_EQ(told.find(message, at + 1), std::string::npos) << "told once: " << told;
+}
+
+}  // namespace
+
+namespace {
+
+// A GIF already there stays whole until the new one is complete: a recording
+// that fills the disk leaves it byte for byte and leaves nothing beside it.
+TEST_F(Recording, FullDiskLeavesTheGifItWouldReplaceWhole) {
+    const std::string disk = m_dir + "/disk";
+    ASSERT_EQ(mkdir(disk.c_str(), 0700), 0);
+    if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here (needs root): " << std::strerror(errno);
+    const std::string gif = disk + "/tarvo.gif";
+    EXPECT_EQ(RunRecorder("--virtual --clock 1700000024 --seconds 2 --fps 2 --out " + gif, m_dir), 0);
+    const std::string before = ReadFile(gif);
+    EXPECT_GT(before.size(), 0u);
+    // The rest of the disk filled up.
+    std::system(("dd if=/dev/zero of='" + disk + "/filler' bs=1k count=64 2>/dev/null").c_str());
+    EXPECT_EQ(RunRecorder("--virtual --clock 1700000024 --seconds 30 --out " + gif, m_dir), 1);
+    EXPECT_EQ(ReadFile(gif), before);
+    std::system(("rm -f '" + disk + "/filler'").c_str());
+    EXPECT_EQ(std::system(("test \"$(ls -A '" + disk + "')\" = tarvo.gif").c_str()), 0) << "a temporary file is left";
+    umount2(disk.c_str(), MNT_DETACH);
+}
+
+TEST_F(Recording, TraceAndGifInOneFileAreRefused) {
+    const std::string gif = m_dir + "/x.gif";
+    for (const std::string& trace : {gif, m_dir + "/./x.gif", m_dir + "/../" + m_dir.substr(5) + "/x.gif"}) {
+        SCOPED_TRACE(trace);
+        std::string err = m_dir + "/err.txt";
+        std::string command = "TARVO_HOME='" + m_dir + "' '" + Program + "' --virtual --seconds 1 --out '" + gif +
+                              "' --trace '" + trace + "' 2>'" + err + "'";
+        int status = std::system(command.c_str());
+        EXPECT_EQ(WEXITSTATUS(status), 2);
+        EXPECT_NE(ReadFile(err).find("--trace and --out name the same file"), std::string::npos) << ReadFile(err);
+        EXPECT_NE(access(gif.c_str(), F_OK), 0);
+    }
+}
+
+// A pipe whose reader has gone ends the recording at once with a message and
+// exit code 1, instead of a recording of the whole run and a silent SIGPIPE.
+TEST_F(Recording, PipeWithoutItsReaderStopsTheRecordingWithAMessage) {
+    const std::string err = m_dir + "/err.txt";
+    const std::string code = m_dir + "/code.txt";
+    std::string command = "{ TARVO_HOME='" + m_dir + "' '" + Program +
+                          "' --virtual --seconds 600 --out /dev/stdout 2>'" + err + "'; echo $? >'" + code +
+                          "'; } | true";
+    std::system(command.c_str());
+    EXPECT_EQ(ReadFile(code), "1\n");
+    EXPECT_NE(ReadFile(err).find("(its reader has gone)"), std::string::npos) << ReadFile(err);
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 // the vocabulary of the config files that the daemon itself ships.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <cctype>
 #include <set>
 #include <sstream>
 #include <string>
@@ -121,8 +121,7 @@ TEST(DaemonConfig, UsesOnlyTheTagsAndAttributesOfTheDaemonsOwnFiles) {
     const std::set<std::string> knownTags(theirTags.begin(), theirTags.end());
     const std::set<std::string> knownAttributes(theirAttributes.begin(), theirAttributes.end());
     for (const std::string& name : TagNames(configText)) EXPECT_TRUE(knownTags.count(name)) << "<" << name << ">";
-    for (const std::string& name : AttributeNames(configText))
-        EXPECT_TRUE(knownAttributes.count(name)) << name << "=";
+    for (const std::string& name : AttributeNames(configText)) EXPECT_TRUE(knownAttributes.count(name)) << name << "=";
     // Every menu has exactly one entry without arg-set: its default.
     const std::vector<std::string> menus = Blocks(configText, "<select", "</select>");
     EXPECT_EQ(menus.size(), 3u);

@@ -14,7 +14,8 @@ TEST(DataFolder, TheBuildTreeOrElseTheInstallPrefix) {
         {"/usr/bin/tarvo", "/usr/share/tarvo"},
         {"/opt/tarvo/bin/tarvo", "/opt/tarvo/share/tarvo"},
         {"/home/me/src/tarvo/build/programs/tarvo/tarvo", "/home/me/src/tarvo/build/share/tarvo"},
-        {"/home/me/src/tarvo/build2/bin/tarvo", "/home/me/src/tarvo/build2/share/tarvo"},   // a name that only begins alike
+        {"/home/me/src/tarvo/build2/bin/tarvo",
+         "/home/me/src/tarvo/build2/share/tarvo"},  // a name that only begins alike
         {"", "/home/me/src/tarvo/build/share/tarvo"},
     };
     for (const Case& c : cases)

@@ -61,13 +61,15 @@ TEST(TarvoDisplay, OneSaverPerDisplay) {
     application.name = "tarvo";
     application.runtimeFolder = folder + "/run";
     ASSERT_TRUE(platform::SetApplication(application));
-    ASSERT_TRUE(platform::RegisterRunningInstance("TARVO", x).registered);
+    ASSERT_TRUE(platform::RegisterRunningInstance("TARVO", platform::XServerScope(x)).registered);
 
-    for (const std::string& same : {x, x + ".0"}) {
+    // The same server, however it is spelled.
+    for (const std::string& same : {x, x + ".0", "unix" + x, "unix" + x + ".0", "unix/" + x}) {
         SCOPED_TRACE(same);
         Outcome outcome = RunTarvo("DISPLAY=" + same, "/s", folder);
         EXPECT_EQ(outcome.code, 0);
-        EXPECT_EQ(outcome.errors, "tarvo: Tarvolin is already running on display \"" + x + "\"\n");
+        std::string named = same.substr(0, same.rfind('.') > same.rfind(':') ? same.rfind('.') : same.size());
+        EXPECT_EQ(outcome.errors, "tarvo: Tarvolin is already running on display \"" + named + "\"\n");
     }
     const std::string other = ":" + std::to_string(std::stoi(x.substr(1)) + 1000);
     Outcome outcome = RunTarvo("DISPLAY=" + other, "/s", folder);
@@ -79,6 +81,19 @@ TEST(TarvoDisplay, OneSaverPerDisplay) {
 
     platform::UnregisterRunningInstance();
     std::system(("rm -rf '" + folder + "'").c_str());
+}
+
+// Without a usable $XDG_RUNTIME_DIR the saver still counts its instances (in a
+// private folder under /tmp), so it goes on to open the display.
+TEST(TarvoDisplay, MissingRuntimeFolderStillLocks) {
+    const std::string x = UnusedXDisplay();
+    for (const char* runtime : {"XDG_RUNTIME_DIR=/nonexistent/run", "-u XDG_RUNTIME_DIR"}) {
+        SCOPED_TRACE(runtime);
+        Outcome outcome = RunTarvo(std::string("env -u TARVO_RUNTIME_DIR ") + runtime + " DISPLAY=" + x, "/s");
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_EQ(outcome.errors.find("cannot tell whether a saver already runs"), std::string::npos) << outcome.errors;
+        EXPECT_NE(outcome.errors.find("cannot open the X display \"" + x + "\""), std::string::npos) << outcome.errors;
+    }
 }
 
 TEST(TarvoDisplay, UnsafeInstanceFolderRefusesTheSaver) {

@@ -47,9 +47,9 @@ TEST(TarvoOptions, TheModulesCommandLineStaysAsItWas) {
         {{"-S"}, "-S"},
         {{"/c"}, "/c"},
         {{"/s", "extra"}, "/s extra"},
-        {{"--help", "x"}, "--help x"},   // not alone: the module's text
+        {{"--help", "x"}, "--help x"},  // not alone: the module's text
         {{"-h"}, "-h"},
-        {{"/s", "-root"}, "/s -root"},   // hack options count only in front
+        {{"/s", "-root"}, "/s -root"},  // hack options count only in front
         {{"-rooted"}, "-rooted"},
     };
     for (const Case& c : cases) {

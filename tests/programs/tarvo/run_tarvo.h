@@ -14,7 +14,7 @@ namespace tarvo_test {
 
 struct Outcome {
     int code{-1};
-    std::string errors;   // standard output and standard error
+    std::string errors;  // standard output and standard error
 };
 
 // The folders are made under `folder`, a fresh one (removed afterwards) when

@@ -68,7 +68,8 @@ IndexImage Fixture(const char* rows[], int h) {
     img.width = static_cast<int>(std::strlen(rows[0]));
     img.height = h;
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < img.width; ++x) img.pixels.push_back(rows[y][x] == '.' ? 5 : static_cast<uint8_t>(rows[y][x] - '0'));
+        for (int x = 0; x < img.width; ++x)
+            img.pixels.push_back(rows[y][x] == '.' ? 5 : static_cast<uint8_t>(rows[y][x] - '0'));
     }
     return img;
 }
@@ -76,6 +77,7 @@ IndexImage Fixture(const char* rows[], int h) {
 TEST(FrameGenerator, MarginsCountUnbrokenBackgroundAsThePictureAppears) {
     // Background index 5 ('.'); the top row of the picture is the first string.
     const char* rows[] = {
+        // clang-format off
         "........",
         "........",
         "...1....",
@@ -84,6 +86,7 @@ TEST(FrameGenerator, MarginsCountUnbrokenBackgroundAsThePictureAppears) {
         "........",
         "........",
         "........",
+        // clang-format on
     };
     const Margins m = MeasureMargins(Fixture(rows, 8), 5);
     EXPECT_EQ(m.left, 2);

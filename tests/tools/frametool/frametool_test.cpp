@@ -27,8 +27,7 @@ protected:
     void SetUp() override {
         std::random_device seed;
         const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_dir = fs::temp_directory_path() /
-                ("frametool-" + std::string(info->name()) + "-" + std::to_string(seed()));
+        m_dir = fs::temp_directory_path() / ("frametool-" + std::string(info->name()) + "-" + std::to_string(seed()));
         fs::create_directories(m_dir);
     }
     void TearDown() override { fs::remove_all(m_dir); }
@@ -72,7 +71,7 @@ fixture::FrameSpec SmallFrame(std::vector<fixture::Color> table, uint8_t backgro
     picture.pixels.assign(70, background);
     for (int y = 1; y <= 4; ++y)
         for (int x = 2; x <= 6; ++x) picture.pixels[static_cast<size_t>(y * 10 + x)] = ink;
-    picture.pixels[6 * 10 + 8] = 0;   // entry 0 is black in every table used here
+    picture.pixels[6 * 10 + 8] = 0;  // entry 0 is black in every table used here
     return picture;
 }
 
@@ -143,7 +142,7 @@ TEST_F(Frametool, InputsThatAreNoRegularFilesOfASaneSizeExitTwo) {
     std::string fifo = Path("fifo");
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string huge = Write("huge.bin", {1});
-    std::filesystem::resize_file(huge, (16u << 20) + 1);   // sparse: nothing to write
+    std::filesystem::resize_file(huge, (16u << 20) + 1);  // sparse: nothing to write
     struct Case {
         std::string path;
         const char* says;
@@ -184,8 +183,8 @@ TEST_F(Frametool, InfoReportsSizeTableBackgroundAndMarginsOfFileAndStream) {
          "colour table: shared (ranges 0-23 32-53 96-115; entry 255 black)", "background index: 96"},
         {"16 standard colours", SmallFrame(fixture::StandardTable(), 0, 8), "colours: 256 (biClrUsed 256)",
          "colour table: 16 standard colours", "background index: 0"},
-        {"16 entries only", SmallFrame(std::vector<fixture::Color>(fixture::StandardColors, fixture::StandardColors + 16),
-                                       0, 15, 16),
+        {"16 entries only",
+         SmallFrame(std::vector<fixture::Color>(fixture::StandardColors, fixture::StandardColors + 16), 0, 15, 16),
          "colours: 16 (biClrUsed 16)", "colour table: 16 standard colours", "background index: 0"},
         {"other", SmallFrame(std::vector<fixture::Color>(256, fixture::Color{0, 0, 0}), 0, 1),
          "colours: 256 (biClrUsed 256)", "colour table: other", "background index: 0"},
@@ -218,7 +217,7 @@ TEST(FrameInfo, MarginsFollowTheImageAsShownWhicheverWayRowsAreStored) {
         SCOPED_TRACE(topDown);
         fixture::FrameSpec picture = SmallFrame(fixture::SharedTable(true), 32, 40);
         picture.topDown = topDown;
-        picture.pixels[0 * 10 + 9] = 5;   // a coloured corner: top right
+        picture.pixels[0 * 10 + 9] = 5;  // a coloured corner: top right
         Bytes bmp = fixture::BuildBmp(picture);
         frametool::FrameReport report;
         std::string error;
@@ -240,7 +239,7 @@ TEST(FrameInfo, MarginsFollowTheImageAsShownWhicheverWayRowsAreStored) {
 TEST(FrameInfo, IndexesOutsideTheTableAreNotBlack) {
     fixture::FrameSpec picture = SmallFrame(std::vector<fixture::Color>(4, fixture::Color{0, 0, 0}), 0, 1, 4);
     picture.table[1] = {200, 10, 10};
-    picture.pixels[3 * 10 + 0] = 9;   // beyond the 4 entries, in the left margin
+    picture.pixels[3 * 10 + 0] = 9;  // beyond the 4 entries, in the left margin
     Bytes bmp = fixture::BuildBmp(picture);
     frametool::FrameReport report;
     std::string error;
@@ -310,15 +309,56 @@ TEST_F(Frametool, InfoOnTheModulesFramesGivesTheInventorysFigures) {
         int left, right, top[2], bottom[2];
     };
     const Row rows[] = {
-        {"STEGF", 5, "size: 230 x 116,", "file size: 27990 bytes", "colour table: uniform", 0, 24, 31, {18, 18}, {15, 17}},
-        {"TRICF", 4, "size: 288 x 128,", "file size: 37942 bytes",
-         "colour table: shared (ranges 0-23 32-53 96-115; entry 255 white)", 32, 6, 9, {17, 17}, {6, 11}},
-        {"TREXF", 4, "size: 399 x 179,", "file size: 72678 bytes",
-         "colour table: shared (ranges 0-23 32-53 96-115; entry 255 white)", 0, 11, 12, {16, 18}, {4, 11}},
-        {"PTERF", 2, "size: 184 x 170,", "file size: 32358 bytes",
-         "colour table: shared (ranges 0-23 32-53 96-115; entry 255 black)", 96, 25, 17, {22, 22}, {19, 19}},
-        {"P16F", 2, "size: 184 x 170,", "file size: 32358 bytes", "colour table: 16 standard colours", 0, 25, 17,
-         {22, 22}, {19, 19}},
+        {"STEGF",
+         5,
+         "size: 230 x 116,",
+         "file size: 27990 bytes",
+         "colour table: uniform",
+         0,
+         24,
+         31,
+         {18, 18},
+         {15, 17}},
+        {"TRICF",
+         4,
+         "size: 288 x 128,",
+         "file size: 37942 bytes",
+         "colour table: shared (ranges 0-23 32-53 96-115; entry 255 white)",
+         32,
+         6,
+         9,
+         {17, 17},
+         {6, 11}},
+        {"TREXF",
+         4,
+         "size: 399 x 179,",
+         "file size: 72678 bytes",
+         "colour table: shared (ranges 0-23 32-53 96-115; entry 255 white)",
+         0,
+         11,
+         12,
+         {16, 18},
+         {4, 11}},
+        {"PTERF",
+         2,
+         "size: 184 x 170,",
+         "file size: 32358 bytes",
+         "colour table: shared (ranges 0-23 32-53 96-115; entry 255 black)",
+         96,
+         25,
+         17,
+         {22, 22},
+         {19, 19}},
+        {"P16F",
+         2,
+         "size: 184 x 170,",
+         "file size: 32358 bytes",
+         "colour table: 16 standard colours",
+         0,
+         25,
+         17,
+         {22, 22},
+         {19, 19}},
     };
     for (const Row& row : rows) {
         for (int i = 1; i <= row.count; ++i) {
@@ -332,8 +372,7 @@ TEST_F(Frametool, InfoOnTheModulesFramesGivesTheInventorysFigures) {
             EXPECT_NE(out.find(std::string(row.fileSize) + " (bfSize "), std::string::npos) << out;
             EXPECT_NE(out.find("bfOffBits 1078)"), std::string::npos) << out;
             EXPECT_NE(out.find(std::string(row.table) + "\n"), std::string::npos) << out;
-            EXPECT_NE(out.find("background index: " + std::to_string(row.background) + "\n"), std::string::npos)
-                << out;
+            EXPECT_NE(out.find("background index: " + std::to_string(row.background) + "\n"), std::string::npos) << out;
             const size_t at = out.find("black margins: ");
             ASSERT_NE(at, std::string::npos) << out;
             int left = -1, right = -1, top = -1, bottom = -1;

@@ -36,9 +36,9 @@ TEST(ModuleDefinition, TarvoDefGivesTheModulesIdentityAndSevenExports) {
     EXPECT_NE((" " + def.data + " ").find(" MULTIPLE "), std::string::npos) << def.data;
     EXPECT_EQ(def.heapSize, 4000);
     EXPECT_EQ(def.stackSize, 5000);
-    const char* names[] = {"SCREENSAVERPROC",   "SCREENSAVERCONFIGUREDIALOG", "ARROWCONTROLPROC",
-                           "DLGCHANGEPASSWORD", "DLGGETPASSWORD",             "DLGINVALIDPASSWORD",
-                           "HELPMESSAGEFILTERHOOKFUNCTION"};
+    const char* names[] = {
+        "SCREENSAVERPROC",    "SCREENSAVERCONFIGUREDIALOG",   "ARROWCONTROLPROC", "DLGCHANGEPASSWORD", "DLGGETPASSWORD",
+        "DLGINVALIDPASSWORD", "HELPMESSAGEFILTERHOOKFUNCTION"};
     ASSERT_EQ(def.exports.size(), std::size(names));
     for (size_t i = 0; i < std::size(names); ++i) {
         SCOPED_TRACE(names[i]);

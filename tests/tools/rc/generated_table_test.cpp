@@ -97,9 +97,7 @@ TEST(GeneratedTable, MatchesTheSameScriptCompiledInProcess) {
             EXPECT_EQ(entry.nameId, want.name.id);
         }
         switch (want.kind) {
-        case rc::ResourceKind::Bytes:
-            EXPECT_EQ(Bytes(entry), std::string(want.bytes.begin(), want.bytes.end()));
-            break;
+        case rc::ResourceKind::Bytes: EXPECT_EQ(Bytes(entry), std::string(want.bytes.begin(), want.bytes.end())); break;
         case rc::ResourceKind::String:
             EXPECT_EQ(Bytes(entry), want.text);
             EXPECT_EQ(static_cast<const char*>(entry.data)[entry.size], '\0');

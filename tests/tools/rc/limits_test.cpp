@@ -3,8 +3,8 @@
 // are not regular files, and outputs that must not replace anything but a
 // regular file.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -79,7 +79,8 @@ TEST(Limits, MacrosExpandWithinBounds) {
     // Each macro twice the one before: 2^30 tokens from one use.
     std::string doubling = "#define D0 1\n";
     for (int i = 1; i <= 30; ++i)
-        doubling += "#define D" + std::to_string(i) + " D" + std::to_string(i - 1) + " D" + std::to_string(i - 1) + "\n";
+        doubling +=
+            "#define D" + std::to_string(i) + " D" + std::to_string(i - 1) + " D" + std::to_string(i - 1) + "\n";
     doubling += "#if D30\n#endif\n";
     EXPECT_EQ(CompileError(doubling), "main.rc:32: macro 'D30' expands to more than 1048576 tokens");
 }
@@ -154,7 +155,7 @@ TEST(Limits, OutputGoesOnlyToRegularFilesOrThroughALinkToOne) {
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(std::filesystem::is_symlink(link));
     EXPECT_NE(ReadFile(real).find("const platform::ResourceTable t"), std::string::npos);
-    struct stat info{};
+    struct stat info {};
     ASSERT_EQ(stat(real.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u) << "a rewritten file keeps its mode";
     // No temporary file is left beside either.

@@ -50,8 +50,9 @@ constexpr StringRow kStrings[] = {
     {1005, "Change Password"},
     {1006, "The value for Old Password is not correct.\n\nCheck your screen-saver password, and then try again."},
     {1007, "ScreenSaver.Tarvolin"},
-    {1008, "Not enough memory to start Help.\n\nQuit one or more applications to increase available memory, and "
-           "then try again."},
+    {1008,
+     "Not enough memory to start Help.\n\nQuit one or more applications to increase available memory, and "
+     "then try again."},
     {1009, "control.hlp"},
 };
 
@@ -88,8 +89,14 @@ struct DialogRow {
 constexpr uint32_t kPasswordDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
 
 const DialogRow kDialogs[] = {
-    {2003, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT, 84, 28, 189, 144,
-     "Tarvolin screensaver", "Helv",
+    {2003,
+     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
+     84,
+     28,
+     189,
+     144,
+     "Tarvolin screensaver",
+     "Helv",
      {
          {1, "BUTTON", "OK", 116, 8, 67, 16, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
          {110, "BUTTON", "Info", 116, 64, 67, 16, kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP},
@@ -105,7 +112,14 @@ const DialogRow kDialogs[] = {
          {2, "BUTTON", "Cancel", 116, 28, 67, 16, kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP},
          {2009, "STATIC", nullptr, 48, 124, 104, 20, kChild | SS_CENTER | WS_GROUP},  // the credit line
      }},
-    {2000, kPasswordDialogStyle, 8, 16, 174, 79, "Change Password", "MS Sans Serif",
+    {2000,
+     kPasswordDialogStyle,
+     8,
+     16,
+     174,
+     79,
+     "Change Password",
+     "MS Sans Serif",
      {
          {100, "STATIC", "&Old Password:", 4, 3, 80, 14, kChild | SS_LEFT | WS_GROUP},
          {104, "EDIT", "", 84, 3, 80, 14, kChild | ES_LEFT | WS_BORDER | WS_TABSTOP | ES_PASSWORD},
@@ -117,7 +131,14 @@ const DialogRow kDialogs[] = {
          {109, "BUTTON", "&Help", 64, 59, 40, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
          {2, "BUTTON", "Cancel", 124, 59, 40, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
      }},
-    {2001, kPasswordDialogStyle, 250, 175, 170, 96, "<name of screensaver>", "MS Sans Serif",
+    {2001,
+     kPasswordDialogStyle,
+     250,
+     175,
+     170,
+     96,
+     "<name of screensaver>",
+     "MS Sans Serif",
      {
          {-1, "STATIC",
           "The screen saver you are using is password protected.  You must type in the screen saver password to "
@@ -129,7 +150,14 @@ const DialogRow kDialogs[] = {
          {2, "BUTTON", "Cancel", 111, 66, 40, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
          {108, "STATIC", "", 3, 3, 32, 32, kChild | SS_ICON},
      }},
-    {2002, kPasswordDialogStyle, 8, 16, 174, 79, "<name of screen saver>", "MS Sans Serif",
+    {2002,
+     kPasswordDialogStyle,
+     8,
+     16,
+     174,
+     79,
+     "<name of screen saver>",
+     "MS Sans Serif",
      {
          {108, "STATIC", "", 3, 3, 0, 0, kChild | SS_ICON},
          {-1, "STATIC", "Incorrect password;\n\nCheck your screen saver password and try again.", 40, 3, 130, 40,

@@ -217,7 +217,8 @@ TEST(ScriptStrings, EscapesQuotesAndJoinedTexts) {
         uint16_t id;
         const char* text;
     };
-    const Want want[] = {{1, "a\nb\tc\\d\"e"}, {2, "say \"hi\""}, {3, "one two"}, {17, "AB~"}, {4, ""}, {65535, "last"}};
+    const Want want[] = {{1, "a\nb\tc\\d\"e"}, {2, "say \"hi\""}, {3, "one two"},
+                         {17, "AB~"},          {4, ""},           {65535, "last"}};
     ASSERT_EQ(script.resources.size(), std::size(want));
     for (size_t i = 0; i < std::size(want); ++i) {
         SCOPED_TRACE(want[i].id);
@@ -383,7 +384,8 @@ TEST(ScriptErrors, BadScriptsStopWithFileLineAndReason) {
         {"/* one\n   two\n*/\n\\\n\n1 DIALOG 0, 0, 1, 1 BEGIN LTEXT \"a\", 1, 0, 0, 1, 1, NOPE END\n", nullptr,
          "main.rc:6: unknown style name 'NOPE'"},
         {"/* never closed\n1 DIALOG 0, 0, 1, 1\n", nullptr, "main.rc:1: unterminated comment"},
-        {"1 DIALOG 0, 0, 1, 1 BEGIN LTEXT \"a\", 1, 0, 0, 1, 1 END $\n", nullptr, "main.rc:1: unexpected character '$'"},
+        {"1 DIALOG 0, 0, 1, 1 BEGIN LTEXT \"a\", 1, 0, 0, 1, 1 END $\n", nullptr,
+         "main.rc:1: unexpected character '$'"},
         {", 1\n", nullptr, "main.rc:1: unexpected ',' at the start of a statement"},
         {"#define BAD WS_NOPE\n\n\n1 DIALOG 0, 0, 1, 1 STYLE BAD BEGIN END\n", nullptr,
          "main.rc:4: unknown style name 'WS_NOPE'"},

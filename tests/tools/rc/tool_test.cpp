@@ -56,7 +56,8 @@ TEST(Tool, ListsAndRecordsTheFilesAScriptReads) {
                                        "F1 BIN \"art/F1.bin\"\n");
     rctest::ToolRun run = RunTool({"--deps", script}, scratch);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.out, scratch.Path("ids.h") + "\n" + scratch.Path("art/app.ico") + "\n" + scratch.Path("art/F1.bin") + "\n");
+    EXPECT_EQ(run.out,
+              scratch.Path("ids.h") + "\n" + scratch.Path("art/app.ico") + "\n" + scratch.Path("art/F1.bin") + "\n");
 
     std::string out = scratch.Path("gen/app.cpp");
     run = RunTool({script, "-o", out, "--symbol", "app", "--depfile", out + ".d"}, scratch);
@@ -69,16 +70,14 @@ TEST(Tool, DefinitionModeWritesTheModuleDefinition) {
     ScratchFolder scratch;
     std::string def = scratch.Write("m.def", "NAME M\nEXPORTS\n  ONE @1\n");
     std::string out = scratch.Path("m.cpp");
-    rctest::ToolRun run = RunTool({"--def", def, "-o", out, "--symbol", "mod", "--resources", "ns::res",
-                                   "--exports-header", "m_exports.h"},
-                                  scratch);
+    rctest::ToolRun run = RunTool(
+        {"--def", def, "-o", out, "--symbol", "mod", "--resources", "ns::res", "--exports-header", "m_exports.h"},
+        scratch);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     std::string text = ReadFile(out);
     EXPECT_NE(text.find("#include \"m_exports.h\""), std::string::npos) << text;
     EXPECT_NE(text.find("namespace ns {\nextern const platform::ResourceTable res;"), std::string::npos) << text;
-    EXPECT_NE(text.find("{\"ONE\", 1, ToFarProc(&ONE)}"),
-              std::string::npos)
-        << text;
+    EXPECT_NE(text.find("{\"ONE\", 1, ToFarProc(&ONE)}"), std::string::npos) << text;
     EXPECT_NE(text.find("&::ns::res"), std::string::npos) << text;
 
     std::string bad = scratch.Write("bad.def", "NAME M\nEXPORTS\n  ONE @1\n  TWO @1\n");

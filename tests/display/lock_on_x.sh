@@ -1,0 +1,226 @@
+#!/bin/sh
+# What keeps a locked screen locked on a real X server under openbox, checked
+# from outside.
+# Usage: lock_on_x.sh TARVO GRAB_HOLDER WORKDIR
+# Checks:
+# - a configuration dialog left open does not keep the saver from starting; the
+#   dialog has the keyboard again once the saver has ended, and Esc ends it;
+# - a saver started while another client holds the keyboard: a protected one
+#   shows nothing and, when the keyboard stays held, ends after a few seconds
+#   with a message and exit code 1; when the other client lets go in time it
+#   covers the screen and the keys reach it; an unprotected one runs without
+#   the keyboard and takes it when it is let go;
+# - another client moving or shrinking the saver's window: the window is back
+#   over the whole screen at once.
+set -u
+HERE=$(cd "$(dirname "$0")" && pwd)
+TARVO=$1
+HOLDER=$2
+WORK=$3
+rm -rf "$WORK"
+mkdir -p "$WORK/run"
+chmod 700 "$WORK/run"
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$WORK/stderr" ] && sed 's/^/  tarvo: /' "$WORK/stderr" >&2
+  exit 1
+}
+note() { echo "lock display test: $*"; }
+
+. "$HERE/x_helpers.sh"
+
+PIDS=""
+cleanup() {
+  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
+  kill $SERVER 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT INT TERM
+
+export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
+Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
+SERVER=$!
+wait_display "$DISPLAY" "$WORK/xvfb.log"
+openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+PIDS="$PIDS $!"
+i=0
+until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "openbox did not start: $(cat "$WORK/openbox.log")"
+  sleep 0.1
+done
+export XDG_RUNTIME_DIR="$WORK/run" TARVO_PRIORITY=normal
+
+lit_pixels() { convert "$1" -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:; }
+
+# Starts the saver with a fresh TARVO_HOME holding control.ini $1 (may be
+# empty), in the background; sets SAVER.
+start_saver() {
+  RUN=$((RUN + 1))
+  HOME_DIR="$WORK/home$RUN"
+  mkdir -p "$HOME_DIR"
+  [ -n "$1" ] && printf '%s\n' "$1" >"$HOME_DIR/control.ini"
+  TARVO_HOME="$HOME_DIR" "$TARVO" /s 2>"$WORK/stderr" &
+  SAVER=$!
+  PIDS="$PIDS $SAVER"
+}
+
+# Waits for the saver's window to be viewable; sets WID.
+saver_window() {
+  WID=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tarvolin$' | head -n 1)
+  [ -n "$WID" ] || fail "the saver's window did not appear ($1)"
+}
+
+# Waits until the calibration is over and animals show (at most 40 s).
+wait_for_animals() {
+  i=0
+  while :; do
+    shot "$WORK/animals.png"
+    [ "$(lit_pixels "$WORK/animals.png")" -gt 300 ] && return 0
+    i=$((i + 1))
+    [ $i -gt 40 ] && fail "no animal appeared within 40 seconds"
+    alive "$SAVER" || fail "the saver ended by itself"
+    sleep 1
+  done
+}
+
+geometry_of() {
+  xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF} /Width:/{w=$NF} /Height:/{h=$NF} END{print x, y, w, h}'
+}
+
+RUN=0
+
+# ---- A configuration dialog left open does not stop the saver ---------------------
+TARVO_HOME="$WORK/home-config" "$TARVO" /c >/dev/null 2>"$WORK/config.err" &
+CONFIG=$!
+PIDS="$PIDS $CONFIG"
+DIALOG=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tarvolin screensaver$' | head -n 1)
+[ -n "$DIALOG" ] || fail "the configuration dialog did not appear: $(cat "$WORK/config.err")"
+xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1
+start_saver ""
+saver_window "over an open configuration dialog"
+grep -q "already running" "$WORK/stderr" && fail "the saver took the configuration dialog for a saver"
+wait_for_animals
+xdotool key a
+wait_end "$SAVER" 20 || fail "a key did not end the saver started over the configuration dialog"
+[ "$CODE" = 0 ] || fail "the saver over the configuration dialog ended with exit code $CODE"
+alive "$CONFIG" || fail "the configuration dialog ended with the saver"
+# The dialog has the keyboard again without anyone giving it back.
+xdotool key Escape
+wait_end "$CONFIG" 30 || fail "Esc after the saver's end did not reach the configuration dialog"
+[ "$CODE" = 1 ] || fail "the configuration dialog ended with exit code $CODE after Esc, not 1"
+note "a saver starts over an open configuration dialog, and after it the dialog takes Esc"
+
+# ---- Another client holds the keyboard ---------------------------------------------
+# Starts grab_holder for $1 seconds (0: until ended); waits until it holds both
+# grabs. Its output (the keys that reached it) goes to $WORK/holder.out.
+start_holder() {
+  "$HOLDER" "$1" >"$WORK/holder.out" 2>&1 &
+  HOLDER_PID=$!
+  PIDS="$PIDS $HOLDER_PID"
+  i=0
+  until grep -q '^held$' "$WORK/holder.out"; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && fail "grab_holder did not take the grabs: $(cat "$WORK/holder.out")"
+    sleep 0.1
+  done
+}
+stop_holder() { kill "$HOLDER_PID" 2>/dev/null; wait "$HOLDER_PID" 2>/dev/null; }
+# Polls until someone (the saver) holds the keyboard, at most two seconds.
+wait_keyboard_taken() {
+  i=0
+  until [ "$("$HOLDER" --probe)" = grabbed ]; do
+    i=$((i + 1))
+    [ $i -gt 20 ] && fail "the saver did not take the keyboard after $1"
+    sleep 0.1
+  done
+}
+viewable_saver() { xdotool search --onlyvisible --name '^Tarvolin$' 2>/dev/null | head -n 1; }
+
+# A protected saver while the keyboard stays held: nothing shows, and after a
+# few seconds it ends with exit code 1 and says why.
+start_holder 0
+start_saver "[ScreenSaver.Tarvolin]
+PWProtected=1"
+i=0
+while alive "$SAVER" && [ "$(ps -o stat= -p "$SAVER" | cut -c1)" != Z ]; do
+  [ -n "$(viewable_saver)" ] && fail "a protected saver covered the screen while another client held the keyboard"
+  i=$((i + 1))
+  [ $i -gt 150 ] && fail "a protected saver without the keyboard did not end within 15 seconds"
+  sleep 0.1
+done
+waited=$((i / 10))
+wait_end "$SAVER" 10
+[ "$CODE" = 1 ] || fail "a protected saver without the keyboard ended with exit code $CODE, not 1"
+grep -q "cannot lock the screen.*held the keyboard" "$WORK/stderr" || fail "no message says why the screen was not locked"
+note "a protected saver that cannot have the keyboard shows nothing and ends after $waited s with exit code 1: $(cat "$WORK/stderr")"
+stop_holder
+
+# The other client lets go after two seconds: the protected saver covers the
+# screen only after that, and the keys are its own.
+start_holder 2
+start_saver "[ScreenSaver.Tarvolin]
+PWProtected=1"
+saver_window "once the other client let go of the keyboard"
+grep -q '^let go$' "$WORK/holder.out" || fail "a protected saver covered the screen before it had the keyboard"
+[ "$("$HOLDER" --probe)" = grabbed ] || fail "a protected saver covers the screen without holding the keyboard"
+wait_for_animals
+xdotool type "rm -rf"
+xdotool key Return
+# What reached the other client after it let go: nothing may.
+sed -n '/^let go$/,$p' "$WORK/holder.out" | grep -qv '^let go$' && fail "keys typed at the saver went to the other client"
+xdotool key Escape
+alive "$SAVER" || fail "the protected saver ended on a key"
+kill -TERM "$SAVER"
+wait_end "$SAVER" 20 || fail "SIGTERM did not end the protected saver"
+stop_holder
+note "a protected saver waits for the keyboard, covers the screen once it has it, and the keys are its own"
+
+# An unprotected saver shows at once without the keyboard, and takes it when it
+# is let go: a key then ends it.
+start_holder 3
+start_saver ""
+saver_window "an unprotected saver while another client holds the keyboard"
+grep -q '^let go$' "$WORK/holder.out" && fail "the other client let go before the unprotected saver showed (too slow a machine for this check)"
+wait_for_animals
+i=0
+until grep -q '^let go$' "$WORK/holder.out"; do
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "grab_holder did not let go"
+  sleep 0.1
+done
+# Once it has let go, the saver takes the keyboard.
+wait_keyboard_taken "the other client let go"
+xdotool key a
+wait_end "$SAVER" 20 || fail "a key did not end the unprotected saver after the other client let go"
+[ "$CODE" = 0 ] || fail "the unprotected saver ended with exit code $CODE"
+stop_holder
+note "an unprotected saver runs without the keyboard and takes it once it is free"
+
+# ---- Another client moves or shrinks the saver's window -----------------------------
+start_saver "[ScreenSaver.Tarvolin]
+PWProtected=1"
+saver_window "for the move"
+# (Events are handled between the module's ticks: once the calibration is over.)
+wait_for_animals
+# Polls until the window is back over the whole screen, at most a second.
+wait_full_screen() {
+  i=0
+  until [ "$(geometry_of "$WID")" = "0 0 1280 1024" ]; do
+    i=$((i + 1))
+    [ $i -gt 10 ] && fail "the saver's window stays at $(geometry_of "$WID") after $1"
+    sleep 0.1
+  done
+}
+for change in "windowmove $WID 600 500" "windowsize $WID 200 200" "windowmove $WID -- -300 -200"; do
+  # shellcheck disable=SC2086
+  xdotool $change
+  wait_full_screen "xdotool $change"
+done
+alive "$SAVER" || fail "the saver ended after its window was moved"
+note "the saver's window is back over the whole screen at once after a move, a resize and a move off screen"
+kill -TERM "$SAVER"
+wait_end "$SAVER" 20 || fail "SIGTERM did not end the saver"
+
+note "passed"
