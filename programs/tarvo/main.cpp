@@ -124,10 +124,11 @@ bool SaverIsProtected() { return GetPrivateProfileInt("ScreenSaver.Tarvolin", "P
 // Wayland backend, unless the user asked for another one (TARVO_BACKEND=x11 or
 // sdl, or a video driver chosen for SDL). nullptr when it is not to be used or
 // cannot start; `error` then says why, for the message when nothing else can.
-// A protected saver holds every client's input; when another one (a screen
-// locker) holds it already, `lockFailure` says so and nothing else is tried.
-std::unique_ptr<platform::Backend> OpenWayland(const platform::DisplaySettings& display, bool saverMode, bool holdInput,
-                                               std::string& error, std::string& lockFailure) {
+// The saver holds every other client's input; when another one (a screen
+// locker) holds it already, a protected saver does not start: `lockFailure`
+// says why and nothing else is tried.
+std::unique_ptr<platform::Backend> OpenWayland(const platform::DisplaySettings& display, bool saverMode,
+                                               bool inputRequired, std::string& error, std::string& lockFailure) {
 #ifdef TARVO_HAVE_WAYLAND
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -138,7 +139,7 @@ std::unique_ptr<platform::Backend> OpenWayland(const platform::DisplaySettings& 
     options.title = "Tarvolin";
     options.display = display;
     options.holdDesktop = saverMode;
-    options.holdInput = holdInput;
+    options.inputRequired = inputRequired;
     bool inputRefused = false;
     std::unique_ptr<platform::Backend> backend = platform::CreateWaylandBackend(options, error, nullptr, &inputRefused);
     if (inputRefused) lockFailure = error;
@@ -146,7 +147,7 @@ std::unique_ptr<platform::Backend> OpenWayland(const platform::DisplaySettings& 
 #else
     (void)display;
     (void)saverMode;
-    (void)holdInput;
+    (void)inputRequired;
     (void)error;
     (void)lockFailure;
     return nullptr;

@@ -257,6 +257,7 @@ note "animals appear ($(lit_pixels "$(shot_of animals)") lit pixels, $(colours "
 # A second protected saver (another user's, say: another instance folder)
 # cannot hold the input that this one holds: it says so and ends with 1.
 mkdir -p "$STAGE/run/second"
+chmod 700 "$STAGE/run/second"
 [ -n "$AS_USER" ] && chown nobody "$STAGE/run/second"
 as_user TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$STAGE/run/second" ASAN_OPTIONS=detect_leaks=0 \
   "$STAGE/tarvo" /s 2>"$STAGE/second.log" &
@@ -301,10 +302,12 @@ note "the right password ends the saver with exit code 0"
 # ---- 3. The unprotected saver -------------------------------------------------------
 rm -f "$HOME_DIR/control.ini"
 run_tarvo /s
+# The animals on the saver's black, not the chequer board of the windows.
 i=0
 while :; do
   shot unprotected
-  [ "$(lit_pixels "$(shot_of unprotected)")" -gt 300 ] && break
+  [ "$(lit_pixels "$(shot_of unprotected)")" -gt 300 ] && [ "$(colours "$(shot_of unprotected)")" -gt 4 ] &&
+    awk "BEGIN{exit !($(mean_of unprotected 1280x720+0+0) < 0.3)}" && break
   i=$((i + 1))
   [ $i -gt 40 ] && fail "no animal appeared within 40 seconds"
   alive "$TARVO_PID" || fail "the saver ended by itself"

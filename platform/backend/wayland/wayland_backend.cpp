@@ -23,7 +23,10 @@ class WaylandBackend final : public Backend {
 public:
     ~WaylandBackend() override { Close(); }
 
-    bool Open(const WaylandOptions& options, std::string& error);
+    struct Options : WaylandOptions {
+        bool heldElsewhere{false};  // another client holds the input: do not ask
+    };
+    bool Open(const Options& options, std::string& error);
     WaylandCover Cover() const { return m_cover; }
     bool InputRefused() const { return m_inputRefused; }
 
@@ -63,7 +66,7 @@ private:
     bool m_inputRefused{false};
 };
 
-bool WaylandBackend::Open(const WaylandOptions& options, std::string& error) {
+bool WaylandBackend::Open(const Options& options, std::string& error) {
     m_holdDesktop = options.holdDesktop;
     m_quitDelivered = false;
     desktop::CatchQuitSignals();
@@ -88,7 +91,7 @@ bool WaylandBackend::Open(const WaylandOptions& options, std::string& error) {
         const bool layers = g.layerShell != nullptr;
         // Every other client's keys and clicks held back: only one client can
         // hold them, so a screen locker that runs already refuses the saver.
-        if (options.holdInput && layers && g.inputInhibit) {
+        if (!options.heldElsewhere && layers && g.inputInhibit) {
             m_inhibitor = zwlr_input_inhibit_manager_v1_get_inhibitor(g.inputInhibit);
             if (!m_connection.Roundtrip()) {
                 error = "another program (a screen locker?) holds the input of the Wayland display \"" + name + "\"";
@@ -189,10 +192,22 @@ void WaylandBackend::Present(const ScreenPixels& screen, const RECT& dirty) {
 
 std::unique_ptr<Backend> CreateWaylandBackend(const WaylandOptions& options, std::string& error, WaylandCover* cover,
                                               bool* inputRefused) {
+    WaylandBackend::Options first;
+    static_cast<WaylandOptions&>(first) = options;
     auto backend = std::make_unique<WaylandBackend>();
-    if (!backend->Open(options, error)) {
-        if (inputRefused) *inputRefused = backend->InputRefused();
-        return nullptr;
+    if (!backend->Open(first, error)) {
+        if (!backend->InputRefused()) return nullptr;
+        if (options.inputRequired) {
+            if (inputRefused) *inputRefused = true;
+            return nullptr;
+        }
+        // The refusal ended the connection: a new one, without the input.
+        backend.reset();
+        WaylandBackend::Options again = first;
+        again.heldElsewhere = true;
+        error.clear();
+        backend = std::make_unique<WaylandBackend>();
+        if (!backend->Open(again, error)) return nullptr;
     }
     if (cover) *cover = backend->Cover();
     return backend;

@@ -22,9 +22,11 @@ struct WaylandOptions {
     // top-level window is a toplevel of the desktop (the configuration).
     bool holdDesktop{false};
     // In the saver's mode on a wlroots compositor, every other client's keys
-    // and clicks are held back for the whole run (a protected saver): only one
-    // client can hold them, so this fails while a screen locker runs.
-    bool holdInput{false};
+    // and clicks are held back for the whole run, as the X grabs hold them.
+    // Only one client can hold them: while a screen locker runs, a saver with
+    // `inputRequired` (a protected one) does not start, and one without runs
+    // without holding them.
+    bool inputRequired{false};
 };
 
 // What the compositor gave a saver's surfaces, for the program to tell.
