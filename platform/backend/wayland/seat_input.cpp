@@ -11,11 +11,8 @@
 
 #include <wayland-client.h>
 #include <wayland-cursor.h>
-#include <xkbcommon/xkbcommon-compose.h>
-#include <xkbcommon/xkbcommon.h>
 
 #include "backend/wayland/connection.h"
-#include "backend/x11/x11_keys.h"
 
 namespace platform::wayland {
 namespace {
@@ -48,11 +45,7 @@ void SeatInput::Open(Connection& connection, ClockSource& clock, ScreenPointOf s
     m_clock = &clock;
     m_screenPoint = std::move(screenPoint);
     m_pressHook = std::move(pressHook);
-    m_xkb = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-    if (m_xkb) {
-        m_composeTable = xkb_compose_table_new_from_locale(m_xkb, ComposeLocale(), XKB_COMPOSE_COMPILE_NO_FLAGS);
-        if (m_composeTable) m_compose = xkb_compose_state_new(m_composeTable, XKB_COMPOSE_STATE_NO_FLAGS);
-    }
+    m_keys = std::make_unique<XkbKeys>(ComposeLocale());
     if (!m_seat) return;
     m_connection = &connection;
     connection.OnSeatCapabilities([this](uint32_t capabilities) { SetCapabilities(capabilities); });
@@ -70,16 +63,7 @@ void SeatInput::Close() {
     if (m_cursorTheme) wl_cursor_theme_destroy(m_cursorTheme);
     m_cursorSurface = nullptr;
     m_cursorTheme = nullptr;
-    if (m_compose) xkb_compose_state_unref(m_compose);
-    if (m_composeTable) xkb_compose_table_unref(m_composeTable);
-    if (m_state) xkb_state_unref(m_state);
-    if (m_keymap) xkb_keymap_unref(m_keymap);
-    if (m_xkb) xkb_context_unref(m_xkb);
-    m_compose = nullptr;
-    m_composeTable = nullptr;
-    m_state = nullptr;
-    m_keymap = nullptr;
-    m_xkb = nullptr;
+    m_keys.reset();
     m_seat = nullptr;
     m_events.clear();
     m_repeatKey = 0;
@@ -103,7 +87,7 @@ void SeatInput::SetCapabilities(uint32_t capabilities) {
         },
         [](void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched, uint32_t locked, uint32_t group) {
             auto* self = static_cast<SeatInput*>(data);
-            if (self->m_state) xkb_state_update_mask(self->m_state, depressed, latched, locked, 0, 0, group);
+            if (self->m_keys) self->m_keys->SetModifiers(depressed, latched, locked, group);
         },
         [](void* data, wl_keyboard*, int32_t rate, int32_t delay) {
             auto* self = static_cast<SeatInput*>(data);
@@ -163,75 +147,45 @@ void SeatInput::SetCapabilities(uint32_t capabilities) {
 }
 
 void SeatInput::Keymap(int fd, uint32_t size, uint32_t format) {
-    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || !m_xkb || size == 0) {
+    if (format != WL_KEYBOARD_KEYMAP_FORMAT_XKB_V1 || !m_keys || size == 0) {
         close(fd);
         return;
     }
     void* map = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
     close(fd);
     if (map == MAP_FAILED) return;
-    // The keymap text ends with a zero byte inside `size`.
-    xkb_keymap* keymap = xkb_keymap_new_from_buffer(m_xkb, static_cast<const char*>(map), size - 1,
-                                                    XKB_KEYMAP_FORMAT_TEXT_V1, XKB_KEYMAP_COMPILE_NO_FLAGS);
+    m_keys->SetKeymap(static_cast<const char*>(map), size);
     munmap(map, size);
-    if (!keymap) return;
-    xkb_state* state = xkb_state_new(keymap);
-    if (!state) {
-        xkb_keymap_unref(keymap);
-        return;
-    }
-    if (m_state) xkb_state_unref(m_state);
-    if (m_keymap) xkb_keymap_unref(m_keymap);
-    m_keymap = keymap;
-    m_state = state;
-    if (m_compose) xkb_compose_state_reset(m_compose);
 }
 
 void SeatInput::Key(uint32_t key, bool pressed) {
-    if (!m_state) return;
-    const uint32_t keycode = key + XkbKeycodeOffset;
+    if (!m_keys || !m_keys->HasKeymap()) return;
     const bool known = key < 256;
     const bool wasDown = known && m_keysDown[key];
     if (known) m_keysDown[key] = pressed;
     // A key released that was pressed before our surface had the keyboard:
     // not ours.
     if (!pressed && !wasDown) return;
-    // The key's virtual key: its keysym without modifiers.
-    const xkb_layout_index_t layout = xkb_state_key_get_layout(m_state, keycode);
-    const xkb_keysym_t* syms = nullptr;
-    const int count =
-        xkb_keymap_key_get_syms_by_level(m_keymap, keycode, layout == XKB_LAYOUT_INVALID ? 0 : layout, 0, &syms);
-    InputEvent event;
-    event.kind = pressed ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
-    event.vk = count > 0 ? x11::VirtualKeyOfKeysym(syms[0]) : 0;
-    if (event.vk != 0) m_events.push_back(event);
+    const uint32_t keycode = key + XkbKeycodeOffset;
+    PushKey(keycode, pressed, false);
     if (!pressed) {
         if (m_repeatKey == key + 1) m_repeatKey = 0;
         return;
     }
-    Typed(keycode);
-    if (m_repeatRate > 0 && xkb_keymap_key_repeats(m_keymap, keycode)) {
+    if (m_repeatRate > 0 && m_keys->Repeats(keycode)) {
         m_repeatKey = key + 1;
         m_repeatAt = m_clock->Milliseconds() + static_cast<uint64_t>(std::max(0, m_repeatDelay));
     }
 }
 
-void SeatInput::Typed(uint32_t keycode) {
-    // With Ctrl held a key types nothing, as on X.
-    if (xkb_state_mod_name_is_active(m_state, XKB_MOD_NAME_CTRL, XKB_STATE_MODS_EFFECTIVE) > 0) return;
-    xkb_keysym_t sym = xkb_state_key_get_one_sym(m_state, keycode);
-    if (m_compose && xkb_compose_state_feed(m_compose, sym) == XKB_COMPOSE_FEED_ACCEPTED) {
-        switch (xkb_compose_state_get_status(m_compose)) {
-        case XKB_COMPOSE_COMPOSING: return;  // a dead key or the compose key: more to come
-        case XKB_COMPOSE_CANCELLED: xkb_compose_state_reset(m_compose); return;
-        case XKB_COMPOSE_COMPOSED:
-            sym = xkb_compose_state_get_one_sym(m_compose);
-            xkb_compose_state_reset(m_compose);
-            break;
-        case XKB_COMPOSE_NOTHING: break;
-        }
-    }
-    if (char ch = x11::AnsiOfKeysym(sym); ch != 0) {
+void SeatInput::PushKey(uint32_t keycode, bool pressed, bool repeat) {
+    InputEvent event;
+    event.kind = pressed ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
+    event.vk = m_keys->VirtualKey(keycode);
+    event.repeat = repeat;
+    if (event.vk != 0) m_events.push_back(event);
+    if (!pressed) return;
+    if (char ch = m_keys->Press(keycode); ch != 0) {
         InputEvent text;
         text.kind = InputEvent::Kind::Text;
         text.ch = ch;
@@ -253,20 +207,10 @@ std::optional<uint64_t> SeatInput::NextRepeat() const {
 }
 
 void SeatInput::Repeat() {
-    if (m_repeatKey == 0 || !m_state || m_repeatRate <= 0) return;
+    if (m_repeatKey == 0 || !m_keys || !m_keys->HasKeymap() || m_repeatRate <= 0) return;
     const uint64_t now = m_clock->Milliseconds();
     if (now < m_repeatAt) return;
-    const uint32_t keycode = m_repeatKey - 1 + XkbKeycodeOffset;
-    const xkb_keysym_t* syms = nullptr;
-    const xkb_layout_index_t layout = xkb_state_key_get_layout(m_state, keycode);
-    const int count =
-        xkb_keymap_key_get_syms_by_level(m_keymap, keycode, layout == XKB_LAYOUT_INVALID ? 0 : layout, 0, &syms);
-    InputEvent event;
-    event.kind = InputEvent::Kind::KeyDown;
-    event.repeat = true;
-    event.vk = count > 0 ? x11::VirtualKeyOfKeysym(syms[0]) : 0;
-    if (event.vk != 0) m_events.push_back(event);
-    Typed(keycode);
+    PushKey(m_repeatKey - 1 + XkbKeycodeOffset, true, true);
     m_repeatAt = now + static_cast<uint64_t>(std::max(1, 1000 / m_repeatRate));
 }
 

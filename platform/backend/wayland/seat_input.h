@@ -8,8 +8,10 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "backend/wayland/xkb_keys.h"
 #include "platform/backend.h"
 
 struct wl_cursor_theme;
@@ -19,11 +21,6 @@ struct wl_seat;
 struct wl_shm;
 struct wl_surface;
 struct wl_compositor;
-struct xkb_compose_state;
-struct xkb_compose_table;
-struct xkb_context;
-struct xkb_keymap;
-struct xkb_state;
 
 namespace platform::wayland {
 
@@ -67,7 +64,7 @@ private:
     void SetCapabilities(uint32_t capabilities);
     void Keymap(int fd, uint32_t size, uint32_t format);
     void Key(uint32_t key, bool pressed);
-    void Typed(uint32_t keycode);
+    void PushKey(uint32_t keycode, bool pressed, bool repeat);
     void PointerAt(wl_surface* surface, double x, double y);
     void Button(uint32_t serial, uint32_t button, bool pressed);
     void WheelFrame();
@@ -85,11 +82,7 @@ private:
     PressHook m_pressHook;
     std::deque<InputEvent> m_events;
 
-    xkb_context* m_xkb{nullptr};
-    xkb_keymap* m_keymap{nullptr};
-    xkb_state* m_state{nullptr};
-    xkb_compose_table* m_composeTable{nullptr};
-    xkb_compose_state* m_compose{nullptr};
+    std::unique_ptr<XkbKeys> m_keys;
     wl_surface* m_keyboardFocus{nullptr};
     bool m_keysDown[256]{};  // by Linux key code: a release of a key pressed elsewhere is not ours
 

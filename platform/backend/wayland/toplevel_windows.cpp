@@ -17,7 +17,44 @@ RECT Intersect(const RECT& a, const RECT& b) {
     return r;
 }
 
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
 }  // namespace
+
+std::vector<InputEvent> MovesKeepingApart(const std::vector<TopLevelWindow>& windows, int screenWidth,
+                                          int screenHeight) {
+    constexpr int Step = 8;
+    std::vector<InputEvent> moves;
+    std::vector<RECT> placed;
+    auto free = [&](const RECT& r) {
+        return std::none_of(placed.begin(), placed.end(), [&](const RECT& other) { return Overlap(r, other); });
+    };
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        RECT r = it->rect;
+        const int width = r.right - r.left, height = r.bottom - r.top;
+        for (int y = 0; !free(r) && y + height <= screenHeight; y += Step) {
+            for (int x = 0; x + width <= screenWidth; x += Step) {
+                const RECT spot{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
+                                static_cast<int16_t>(y + height)};
+                if (!free(spot)) continue;
+                InputEvent move;
+                move.kind = InputEvent::Kind::WindowMoved;
+                move.hwnd = it->hwnd;
+                move.x = spot.left;
+                move.y = spot.top;
+                moves.push_back(move);
+                r = spot;
+                break;
+            }
+        }
+        // No free place: the windows overlap, and the one behind shows the
+        // other's pixels where they do.
+        placed.push_back(r);
+    }
+    return moves;
+}
 
 struct ToplevelWindows::Shown {
     ToplevelWindows* owner{nullptr};
@@ -165,45 +202,9 @@ void ToplevelWindows::Update(const std::vector<TopLevelWindow>& windows) {
         }
     }
     m_front = windows.empty() ? 0 : windows.front().hwnd;
-    KeepApart(windows);
+    for (const InputEvent& move : MovesKeepingApart(windows, m_screen.width, m_screen.height))
+        m_requests.push_back(move);
     m_connection->Flush();
-}
-
-void ToplevelWindows::KeepApart(const std::vector<TopLevelWindow>& windows) {
-    // From the back: each window that overlaps one behind it moves to the
-    // first free place, scanning the screen in steps of a few pixels.
-    constexpr int Step = 8;
-    std::vector<RECT> placed;
-    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
-        RECT r = it->rect;
-        auto overlaps = [&](const RECT& a) {
-            return std::any_of(placed.begin(), placed.end(), [&](const RECT& b) {
-                return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
-            });
-        };
-        if (overlaps(r)) {
-            const int width = r.right - r.left, height = r.bottom - r.top;
-            bool found = false;
-            for (int y = 0; !found && y + height <= m_screen.height; y += Step) {
-                for (int x = 0; !found && x + width <= m_screen.width; x += Step) {
-                    const RECT spot{static_cast<int16_t>(x), static_cast<int16_t>(y), static_cast<int16_t>(x + width),
-                                    static_cast<int16_t>(y + height)};
-                    if (overlaps(spot)) continue;
-                    InputEvent move;
-                    move.kind = InputEvent::Kind::WindowMoved;
-                    move.hwnd = it->hwnd;
-                    move.x = spot.left;
-                    move.y = spot.top;
-                    m_requests.push_back(move);
-                    r = spot;
-                    found = true;
-                }
-            }
-            // No free place on the screen: the windows overlap, and the one
-            // behind shows the other's pixels where they do.
-        }
-        placed.push_back(r);
-    }
 }
 
 void ToplevelWindows::Configure(Shown& shown) {

@@ -24,6 +24,13 @@ struct wl_surface;
 
 namespace platform::wayland {
 
+// The moves (WindowMoved requests) that keep the windows (front first) apart
+// on a screen of that size: from the back, each window that overlaps one
+// behind it goes to the first free place, row by row in steps of a few
+// pixels; one that fits nowhere stays.
+std::vector<InputEvent> MovesKeepingApart(const std::vector<TopLevelWindow>& windows, int screenWidth,
+                                          int screenHeight);
+
 class ToplevelWindows {
 public:
     ToplevelWindows();
@@ -54,7 +61,6 @@ public:
 private:
     struct Shown;
     void Configure(Shown& shown);
-    void KeepApart(const std::vector<TopLevelWindow>& windows);
     void Draw(Shown& shown);
 
     Connection* m_connection{nullptr};
