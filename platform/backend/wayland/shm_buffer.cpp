@@ -52,7 +52,8 @@ bool ShmBuffer::Make(wl_shm* shm, int width, int height) {
     m_busy = false;
     static const wl_buffer_listener listener = {Released};
     wl_buffer_add_listener(m_buffer, &listener, this);
-    FillBlack();
+    // A new memory file reads as zeros: black in XRGB, and no page of it is
+    // held until it is drawn in.
     return true;
 }
 
@@ -106,11 +107,14 @@ bool IsEmpty(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
 
 bool SurfaceBuffers::Resize(wl_shm* shm, int width, int height) {
     if (IsMade() && m_buffers[0].Width() == width && m_buffers[0].Height() == height) return true;
-    for (int i = 0; i < 2; ++i) {
-        if (!m_buffers[i].Make(shm, width, height)) {
-            Destroy();
-            return false;
-        }
+    // The second buffer only when the compositor keeps the first one while
+    // another is drawn (a compositor that copies what it is given releases
+    // it at once, and one buffer is all it takes).
+    m_buffers[1].Destroy();
+    m_shm = shm;
+    if (!m_buffers[0].Make(shm, width, height)) {
+        Destroy();
+        return false;
     }
     Invalidate();
     return true;
@@ -122,6 +126,7 @@ void SurfaceBuffers::Destroy() {
 }
 
 void SurfaceBuffers::OnRelease(const std::function<void()>& released) {
+    m_released = released;
     for (ShmBuffer& buffer : m_buffers) buffer.OnRelease(released);
 }
 
@@ -157,6 +162,12 @@ bool SurfaceBuffers::HasWork() const {
 bool SurfaceBuffers::Show(wl_surface* surface, const ScreenPixels& screen, const RECT& area, int enlarge, int originX,
                           int originY, const desktop::PaletteMap& palette) {
     int i = !m_buffers[0].Busy() ? 0 : !m_buffers[1].Busy() ? 1 : -1;
+    if (i == 1 && !m_buffers[1].IsMade()) {
+        if (!m_buffers[1].Make(m_shm, m_buffers[0].Width(), m_buffers[0].Height())) return false;
+        m_buffers[1].OnRelease(m_released);
+        m_whole[1] = true;
+        m_pending[1].clear();
+    }
     if (i < 0 || !m_buffers[i].IsMade()) return false;
     ShmBuffer& buffer = m_buffers[i];
     if (!screen.bits) {

@@ -65,8 +65,9 @@ private:
 
 namespace platform::wayland {
 
-// What one surface shows: two buffers that take turns, since the compositor
-// may keep the buffer it shows until another replaces it. Each remembers the
+// What one surface shows: two buffers that take turns where the compositor
+// keeps the buffer it shows until another replaces it (wlroots' software
+// renderer reads the client's memory at every repaint), one where it copies it. Each remembers the
 // parts of the screen that changed since it was last drawn, so that only
 // those are enlarged into it.
 class SurfaceBuffers {
@@ -97,6 +98,8 @@ public:
 
 private:
     ShmBuffer m_buffers[2];
+    wl_shm* m_shm{nullptr};
+    std::function<void()> m_released;
     std::vector<RECT> m_pending[2];
     bool m_whole[2]{true, true};
 };
