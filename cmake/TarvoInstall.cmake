@@ -86,10 +86,14 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${TARVO_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# tarvo loads SDL2 only when it opens an SDL window (the configuration, Wayland),
-# so dpkg-shlibdeps cannot see it among the libraries it links.
+# The dialogs' text is the X fonts' 75 dpi Helvetica, read from its files; the
+# hack and an unprotected saver start without it, the dialogs and a protected
+# saver do not. tarvo loads SDL2 only when it opens an SDL window (the
+# configuration, Wayland), so dpkg-shlibdeps cannot see it among the libraries
+# it links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xfonts-75dpi")
 if(TARVO_SDL)
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0 (>= 2.0.16)")
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0 (>= 2.0.16)")
 endif()
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
 # The synopsis comes from the summary above; this is the extended description.

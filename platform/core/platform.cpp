@@ -13,6 +13,7 @@
 #include "help/help_state.h"
 #include "kernel/kernel_internal.h"
 #include "platform/clock.h"
+#include "platform/screen_pixels.h"
 #include "platform/start_trace.h"
 #include "user/window_internal.h"
 #include "win16/kernel.h"
@@ -28,26 +29,6 @@ struct CoreState {
     std::string runError;
 };
 CoreState coreState;
-
-// Whether a pixel inside `area` of the screen is not black.
-bool AnyLitPixel(const ScreenPixels& screen, const RECT& area) {
-    const int left = std::max<int>(area.left, 0), right = std::min<int>(area.right, screen.width);
-    const int top = std::max<int>(area.top, 0), bottom = std::min<int>(area.bottom, screen.height);
-    for (int y = top; y < bottom; ++y) {
-        const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(y) * screen.stride;
-        for (int x = left; x < right; ++x) {
-            if (screen.mode == ColorMode::TrueColor) {
-                uint32_t pixel;
-                std::memcpy(&pixel, row + x * 4, 4);
-                if ((pixel & 0xFFFFFF) != 0) return true;
-            } else if (screen.palette) {
-                const PaletteColor& c = screen.palette[row[x]];
-                if (c.r != 0 || c.g != 0 || c.b != 0) return true;
-            }
-        }
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -66,7 +47,7 @@ void PresentScreen() {
     if (!gdi::TakeDirtyRect(dirty)) return;
     const ScreenPixels screen = gdi::Screen();
     backend->Present(screen, dirty);
-    if (StartTraceOn() && AnyLitPixel(screen, dirty)) EndStartTrace("the first lit pixel presented");
+    if (StartTraceOn() && AnyPixelLit(screen, dirty)) EndStartTrace("the first lit pixel presented");
 }
 
 void PresentDrawing() {
@@ -76,11 +57,11 @@ void PresentDrawing() {
 
 }  // namespace core
 
-bool Start(std::unique_ptr<Backend> backend) {
+bool Start(std::unique_ptr<Backend> backend, TextNeed text) {
     if (coreState.running || !backend) return false;
     coreState.runError.clear();
     // Text must be readable: without its font the platform does not start.
-    if (std::string error; !gdi::FontsAvailable(error)) {
+    if (std::string error; text == TextNeed::Required && !gdi::FontsAvailable(error)) {
         coreState.runError = error;
         return false;
     }
@@ -94,6 +75,8 @@ bool Start(std::unique_ptr<Backend> backend) {
     coreState.running = true;
     return true;
 }
+
+bool FontAvailable(std::string& error) { return gdi::FontsAvailable(error); }
 
 void Stop() {
     if (!coreState.running) return;

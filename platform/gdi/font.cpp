@@ -131,6 +131,23 @@ bool WantsFixedPitch(const LOGFONT& font) {
     return false;
 }
 
+// What stands for every face when none can be read (a run that shows no text
+// may go without the font): blanks of the dialog font's cell and average width.
+const FontFace& BlankFace() {
+    static const FontFace blank = [] {
+        FontFace face;
+        face.file = "(no font)";
+        face.ascent = static_cast<int16_t>(DialogCell - 3 + LeadingAbove);
+        face.descent = 3;
+        face.internalLeading = LeadingAbove;
+        face.aveCharWidth = 6;
+        face.maxCharWidth = 6;
+        for (Glyph& g : face.glyphs) g.advance = 6;
+        return face;
+    }();
+    return blank;
+}
+
 }  // namespace
 
 const FontFace* FaceForFont(const LOGFONT& font) {
@@ -153,9 +170,9 @@ const FontFace* FaceForFont(const LOGFONT& font) {
         };
         if (score(c) < score(*best)) best = &c;
     }
-    if (!best) return nullptr;
+    if (!best) return &BlankFace();
     if (!best->face) best->face = RenderFace(best->index, best->bold, best->fixed);
-    return best->face.get();
+    return best->face ? best->face.get() : &BlankFace();
 }
 
 const FontFace* FaceOfHandle(HFONT handle) {

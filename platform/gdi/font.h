@@ -31,7 +31,8 @@ struct FontFace {
     const Glyph& Of(unsigned char c) const { return glyphs[c]; }
 };
 
-// The face that draws a logical font (never nullptr once FontsAvailable is true).
+// The face that draws a logical font; never nullptr: without any face to read,
+// a face of blanks.
 const FontFace* FaceForFont(const LOGFONT& font);
 // The face of the font selected into a context's state (the system font for a
 // handle that is not a font).

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gdi/gdi_internal.h"
+#include "platform/screen_pixels.h"
 #include "platform/screenshot.h"
 
 namespace platform {
@@ -33,20 +34,13 @@ bool SavePixelsPng(const ScreenPixels& pixels, const char* path) {
                  PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < pixels.height; ++y) {
-        const uint8_t* src = pixels.bits + static_cast<size_t>(y) * pixels.stride;
+        const uint8_t* src = ScreenRow(pixels, y);
         for (int x = 0; x < pixels.width; ++x) {
             png_byte* out = &row[static_cast<size_t>(x) * 3];
-            if (pixels.mode == ColorMode::TrueColor) {
-                uint32_t v = reinterpret_cast<const uint32_t*>(src)[x];
-                out[0] = static_cast<png_byte>(v >> 16);
-                out[1] = static_cast<png_byte>(v >> 8);
-                out[2] = static_cast<png_byte>(v);
-            } else {
-                const PaletteColor& c = pixels.palette[src[x]];
-                out[0] = c.r;
-                out[1] = c.g;
-                out[2] = c.b;
-            }
+            const uint32_t rgb = PixelRgb(pixels, src, x);
+            out[0] = static_cast<png_byte>(rgb >> 16);
+            out[1] = static_cast<png_byte>(rgb >> 8);
+            out[2] = static_cast<png_byte>(rgb);
         }
         png_write_row(png, row.data());
     }

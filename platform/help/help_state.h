@@ -16,9 +16,14 @@ struct HelpState {
     HWND window{0};  // the help window, 0 while none is open
     HelpFile file;   // the file whose topic it shows
     std::string path;
-    uint32_t context{0};     // the topic shown
-    std::string text;        // the topic's paragraphs as one text, "\n" between lines
-    int16_t scrollLines{0};  // text lines scrolled off the top
+    uint32_t context{0};            // the topic shown
+    std::string text;               // the topic's paragraphs as one text, "\n" between lines
+    int16_t scrollLines{0};         // text lines scrolled off the top
+    std::vector<uint32_t> history;  // the topics shown before, for Back (the last one last)
+    HWND contentsButton{0};         // the button bar's buttons and the text's scroll bar
+    HWND backButton{0};
+    HWND scrollBar{0};
+    HFONT buttonFont{0};
 };
 inline HelpState helpState;
 
@@ -32,8 +37,9 @@ inline std::vector<std::string> helpFolders;
 // The path of the help file of that name, "" when no folder holds it or the
 // name is not a plain file name.
 std::string LocateHelpFile(const char* name);
-// Opens the help window on the topic, or shows the topic in the open one, and
-// brings it to the front; false when the window cannot be made.
+// Opens the help window on the topic, or shows the topic in the open one (the
+// one it showed goes to the history that Back returns to), and brings it to the
+// front; false when the window cannot be made.
 bool ShowTopic(HelpFile file, const std::string& path, const HelpTopic& topic);
 // Closes the help window, when one is open.
 void CloseHelpWindow();

@@ -1,7 +1,9 @@
-// The help window: a top-level window with the help file's title as caption,
-// the topic's title in bold and its text word-wrapped below. The text scrolls
-// by lines with the arrow keys, Page Up and Page Down, Home and End, and the
-// mouse wheel; Esc, Close in the system menu and HELP_QUIT close the window.
+// The help window: a top-level window with the help file's title as caption, a
+// button bar with Contents (the file's first topic) and Back (the topic shown
+// before), the topic's title in bold and its text word-wrapped below, with a
+// scroll bar at the right. The text scrolls by lines with the scroll bar, the
+// arrow keys, Page Up and Page Down, Home and End, and the mouse wheel; Esc,
+// Close in the system menu and HELP_QUIT close the window.
 #include "help/help_state.h"
 #include "win16/gdi.h"
 #include "win16/user.h"
@@ -14,7 +16,15 @@ constexpr DWORD HelpStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFR
 constexpr int16_t Margin = 8;        // pixels around the title and the text
 constexpr int16_t WheelLines = 3;    // lines scrolled per notch of the wheel
 constexpr int16_t WheelNotch = 120;  // WM_MOUSEWHEEL's delta of one notch
-constexpr int16_t ThumbWidth = 4;    // the bar that shows the part in view
+// The button bar: buttons of this size, this far apart and from the edges, and
+// a black line under them.
+constexpr int16_t ButtonWidth = 64;
+constexpr int16_t ButtonHeight = 20;
+constexpr int16_t ButtonGap = 4;
+constexpr int16_t ButtonBarHeight = ButtonHeight + 2 * ButtonGap + 1;
+constexpr WORD ContentsId = 1;
+constexpr WORD BackId = 2;
+constexpr WORD ScrollBarId = 3;
 
 // The fonts of the title and the text, made for one paint or layout.
 struct HelpFonts {
@@ -50,9 +60,12 @@ HelpLayout Measure(HWND hwnd, HDC hdc, const HelpFonts& fonts, const HelpTopic& 
     HelpLayout layout;
     RECT client{};
     GetClientRect(hwnd, &client);
+    client.top = ButtonBarHeight;
+    client.right = static_cast<int16_t>(client.right - GetSystemMetrics(SM_CXVSCROLL));
     const int16_t width = static_cast<int16_t>(client.right - 2 * Margin);
     HGDIOBJ old = SelectObject(hdc, fonts.title);
-    RECT title{Margin, Margin, static_cast<int16_t>(Margin + (width > 0 ? width : 1)), Margin};
+    const auto titleTop = static_cast<int16_t>(client.top + Margin);
+    RECT title{Margin, titleTop, static_cast<int16_t>(Margin + (width > 0 ? width : 1)), titleTop};
     DrawText(hdc, topic.title.c_str(), -1, &title, DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
     layout.titleRect = title;
     layout.ruleY = static_cast<int16_t>(title.bottom + Margin / 2);
@@ -88,31 +101,63 @@ int16_t MaxScroll(const HelpLayout& layout) {
     return extra > 0 ? extra : 0;
 }
 
+// The scroll bar's range is the lines that can scroll off the top; its thumb
+// shows how many have.
+void UpdateScrollBar(const HelpLayout& layout) {
+    if (!helpState.scrollBar) return;
+    SetScrollRange(helpState.scrollBar, SB_CTL, 0, MaxScroll(layout), FALSE);
+    SetScrollPos(helpState.scrollBar, SB_CTL, helpState.scrollLines, FALSE);
+    InvalidateRect(helpState.scrollBar, nullptr, FALSE);
+}
+
 void ScrollTo(HWND hwnd, int32_t line) {
     const HelpLayout layout = MeasureWindow(hwnd);
     const int16_t last = MaxScroll(layout);
     const int16_t target = static_cast<int16_t>(line < 0 ? 0 : line > last ? last : line);
-    if (target == helpState.scrollLines) return;
+    const bool moved = target != helpState.scrollLines;
     helpState.scrollLines = target;
-    InvalidateRect(hwnd, nullptr, TRUE);
+    UpdateScrollBar(layout);
+    if (moved) InvalidateRect(hwnd, nullptr, TRUE);
 }
 
-// A thin bar at the right of the text shows which part of it is in view, when
-// it does not fit.
-void DrawScrollThumb(HDC hdc, const HelpLayout& layout) {
-    if (layout.textLines <= layout.visibleLines) return;
-    const int32_t track = layout.bodyRect.bottom - layout.bodyRect.top - Margin;
-    const int32_t top = layout.bodyRect.top + track * helpState.scrollLines / layout.textLines;
-    const int32_t length = track * layout.visibleLines / layout.textLines;
-    RECT thumb{static_cast<int16_t>(layout.bodyRect.right + Margin / 2 - ThumbWidth / 2), static_cast<int16_t>(top),
-               static_cast<int16_t>(layout.bodyRect.right + Margin / 2 + ThumbWidth / 2 - 1),
-               static_cast<int16_t>(top + (length > 4 ? length : 4))};
-    FillRect(hdc, &thumb, static_cast<HBRUSH>(COLOR_BTNSHADOW + 1));
+// The buttons along the top and the scroll bar down the right of the text.
+void PlaceChildren(HWND hwnd) {
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    if (helpState.contentsButton)
+        MoveWindow(helpState.contentsButton, ButtonGap, ButtonGap, ButtonWidth, ButtonHeight, TRUE);
+    if (helpState.backButton)
+        MoveWindow(helpState.backButton, 2 * ButtonGap + ButtonWidth, ButtonGap, ButtonWidth, ButtonHeight, TRUE);
+    const int16_t barWidth = GetSystemMetrics(SM_CXVSCROLL);
+    const auto height = static_cast<int16_t>(client.bottom - ButtonBarHeight);
+    if (helpState.scrollBar)
+        MoveWindow(helpState.scrollBar, static_cast<int16_t>(client.right - barWidth), ButtonBarHeight, barWidth,
+                   height > 0 ? height : 0, TRUE);
+}
+
+void MakeChildren(HWND hwnd) {
+    helpState.buttonFont =
+        CreateFont(-11, 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+    helpState.contentsButton = CreateWindow("BUTTON", "&Contents", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 0, 0,
+                                            hwnd, ContentsId, 0, nullptr);
+    helpState.backButton =
+        CreateWindow("BUTTON", "&Back", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 0, 0, hwnd, BackId, 0, nullptr);
+    helpState.scrollBar =
+        CreateWindow("SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, 0, 0, 0, 0, hwnd, ScrollBarId, 0, nullptr);
+    for (HWND button : {helpState.contentsButton, helpState.backButton})
+        if (button && helpState.buttonFont) SendMessage(button, WM_SETFONT, helpState.buttonFont, FALSE);
+    PlaceChildren(hwnd);
 }
 
 void Paint(HWND hwnd) {
     PAINTSTRUCT paint{};
     HDC hdc = BeginPaint(hwnd, &paint);
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    RECT bar{0, 0, client.right, static_cast<int16_t>(ButtonBarHeight - 1)};
+    FillRect(hdc, &bar, static_cast<HBRUSH>(COLOR_BTNFACE + 1));
+    RECT line{0, static_cast<int16_t>(ButtonBarHeight - 1), client.right, ButtonBarHeight};
+    FillRect(hdc, &line, static_cast<HBRUSH>(COLOR_WINDOWFRAME + 1));
     const HelpTopic* topic = FindTopic(helpState.file, helpState.context);
     if (topic) {
         const HelpFonts fonts = MakeFonts();
@@ -133,7 +178,6 @@ void Paint(HWND hwnd) {
         body.bottom = 0x3FFF;
         DrawText(hdc, helpState.text.c_str(), -1, &body, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
         RestoreDC(hdc, -1);
-        DrawScrollThumb(hdc, layout);
         SelectObject(hdc, old);
         DeleteFonts(fonts);
     }
@@ -155,13 +199,59 @@ void ScrollByKey(HWND hwnd, WPARAM key) {
     }
 }
 
+// A scroll bar's request, in lines.
+void ScrollByBar(HWND hwnd, WPARAM code, LPARAM lParam) {
+    const HelpLayout layout = MeasureWindow(hwnd);
+    const int32_t at = helpState.scrollLines;
+    const int32_t page = layout.visibleLines > 1 ? layout.visibleLines - 1 : 1;
+    switch (code) {
+    case SB_LINEUP: ScrollTo(hwnd, at - 1); break;
+    case SB_LINEDOWN: ScrollTo(hwnd, at + 1); break;
+    case SB_PAGEUP: ScrollTo(hwnd, at - page); break;
+    case SB_PAGEDOWN: ScrollTo(hwnd, at + page); break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: ScrollTo(hwnd, static_cast<int16_t>(LOWORD(lParam))); break;
+    case SB_TOP: ScrollTo(hwnd, 0); break;
+    case SB_BOTTOM: ScrollTo(hwnd, MaxScroll(layout)); break;
+    default: break;
+    }
+}
+
+void ShowContext(uint32_t context, bool remember);
+
+// Contents shows the file's first topic, Back the one shown before; the keys
+// stay with the window.
+void Command(HWND hwnd, WORD id) {
+    if (id == ContentsId && !helpState.file.topics.empty()) ShowContext(helpState.file.topics.front().context, true);
+    if (id == BackId && !helpState.history.empty()) {
+        const uint32_t previous = helpState.history.back();
+        helpState.history.pop_back();
+        ShowContext(previous, false);
+    }
+    if (IsWindow(hwnd) && GetActiveWindow() == hwnd) SetFocus(hwnd);
+}
+
 LRESULT HELPWINDOWPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+    case WM_CREATE: MakeChildren(hwnd); return 0;
     case WM_PAINT: Paint(hwnd); return 0;
     case WM_SIZE:
+        PlaceChildren(hwnd);
         ScrollTo(hwnd, helpState.scrollLines);
         InvalidateRect(hwnd, nullptr, TRUE);
         break;
+    case WM_VSCROLL: ScrollByBar(hwnd, wParam, lParam); return 0;
+    case WM_COMMAND: Command(hwnd, static_cast<WORD>(wParam)); return 0;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        // The buttons' letters, with Alt or without.
+        if (wParam == 'c' || wParam == 'C')
+            Command(hwnd, ContentsId);
+        else if (wParam == 'b' || wParam == 'B')
+            Command(hwnd, BackId);
+        else if (message == WM_SYSCHAR)
+            break;
+        return 0;
     case WM_KEYDOWN:
         if (wParam == VK_ESCAPE) {
             PostMessage(hwnd, WM_CLOSE, 0, 0);
@@ -177,7 +267,10 @@ LRESULT HELPWINDOWPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     case WM_DESTROY:
-        if (helpState.window == hwnd) helpState = HelpState{};
+        if (helpState.window == hwnd) {
+            if (helpState.buttonFont) DeleteObject(helpState.buttonFont);
+            helpState = HelpState{};
+        }
         break;
     default: break;
     }
@@ -207,6 +300,24 @@ std::string TopicText(const HelpTopic& topic) {
     return text;
 }
 
+// Shows a topic of the open file in the window; with remember, the topic it
+// showed goes to the history (unless it is the same).
+void ShowContext(uint32_t context, bool remember) {
+    const HelpTopic* topic = FindTopic(helpState.file, context);
+    if (!topic || !helpState.window) return;
+    if (remember && context != helpState.context) {
+        helpState.history.push_back(helpState.context);
+        // A long session keeps the last hundred.
+        if (helpState.history.size() > 100) helpState.history.erase(helpState.history.begin());
+    }
+    helpState.context = topic->context;
+    helpState.text = TopicText(*topic);
+    helpState.scrollLines = 0;
+    if (helpState.backButton) EnableWindow(helpState.backButton, !helpState.history.empty());
+    ScrollTo(helpState.window, 0);
+    InvalidateRect(helpState.window, nullptr, TRUE);
+}
+
 }  // namespace
 
 bool ShowTopic(HelpFile file, const std::string& path, const HelpTopic& topic) {
@@ -227,12 +338,12 @@ bool ShowTopic(HelpFile file, const std::string& path, const HelpTopic& topic) {
     } else {
         SetWindowText(helpState.window, file.title.c_str());
     }
+    const bool sameFile = !opened && helpState.path == path;
+    if (!sameFile) helpState.history.clear();
     helpState.file = std::move(file);
     helpState.path = path;
-    helpState.context = topic.context;
-    helpState.text = TopicText(topic);
-    helpState.scrollLines = 0;
-    InvalidateRect(helpState.window, nullptr, TRUE);
+    if (opened) helpState.context = topic.context;
+    ShowContext(topic.context, !opened && sameFile);
     ShowWindow(helpState.window, SW_SHOWNORMAL);
     BringWindowToTop(helpState.window);
     return true;

@@ -9,6 +9,7 @@ void RegisterControlClasses() {
     RegisterButtonClass();
     RegisterStaticClass();
     RegisterEditClass();
+    RegisterScrollBarClass();
 }
 
 HBRUSH ControlColors(HWND control, HDC hdc, WORD type) {

@@ -14,6 +14,7 @@ void RegisterControlClasses();
 void RegisterButtonClass();
 void RegisterStaticClass();
 void RegisterEditClass();
+void RegisterScrollBarClass();
 
 // Forgets the caret (the window system starts or stops).
 void ResetCaret();

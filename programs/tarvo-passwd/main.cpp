@@ -70,8 +70,12 @@ void PrintUsage(FILE* out) {
                  settingsTexts.iniFileName[0] ? SettingsFile().c_str() : "control.ini in the settings folder");
 }
 
-int Refuse(const char* why) {
-    std::fprintf(stderr, "%s: %s; nothing was changed.\n", programName, why);
+// What a refused password leaves undone: set changes nothing, check checks nothing.
+enum class Purpose { Store, Check };
+
+int Refuse(const char* why, Purpose purpose = Purpose::Store) {
+    std::fprintf(stderr, "%s: %s; %s.\n", programName, why,
+                 purpose == Purpose::Store ? "nothing was changed" : "it was not checked");
     return ExitRefused;
 }
 
@@ -119,7 +123,7 @@ int StorePassword(const char* scrambled) {
 }
 
 // Reads one password into ansi (PasswordCapacity); ExitDone when it is acceptable.
-int ReadPassword(const char* prompt, char* ansi) {
+int ReadPassword(const char* prompt, char* ansi, Purpose purpose = Purpose::Store) {
     char line[passwd::LineCapacity] = {};
     size_t length = 0;
     const passwd::ReadResult read = passwd::ReadSecretLine(prompt, line, length);
@@ -127,12 +131,14 @@ int ReadPassword(const char* prompt, char* ansi) {
     switch (read) {
     case passwd::ReadResult::Line: {
         const passwd::AnsiResult converted = passwd::ToAnsi(line, length, ansi, static_cast<size_t>(MaxPasswordLength));
-        if (converted != passwd::AnsiResult::Ok) code = Refuse(passwd::DescribeAnsiResult(converted));
+        if (converted != passwd::AnsiResult::Ok) code = Refuse(passwd::DescribeAnsiResult(converted), purpose);
         break;
     }
-    case passwd::ReadResult::NoInput: code = Refuse("no password on standard input"); break;
-    case passwd::ReadResult::TooLong: code = Refuse(passwd::DescribeAnsiResult(passwd::AnsiResult::TooLong)); break;
-    case passwd::ReadResult::Failed: code = Refuse("standard input could not be read"); break;
+    case passwd::ReadResult::NoInput: code = Refuse("no password on standard input", purpose); break;
+    case passwd::ReadResult::TooLong:
+        code = Refuse(passwd::DescribeAnsiResult(passwd::AnsiResult::TooLong), purpose);
+        break;
+    case passwd::ReadResult::Failed: code = Refuse("standard input could not be read", purpose); break;
     }
     passwd::Wipe(line, sizeof line);
     return code;
@@ -181,7 +187,7 @@ int CheckPassword() {
         return ExitUnwritable;
     }
     char typed[PasswordCapacity] = {};
-    int code = ReadPassword("Password: ", typed);
+    int code = ReadPassword("Password: ", typed, Purpose::Check);
     if (code == ExitDone) {
         // As the password prompt does: the stored text, cut to 20 characters,
         // against the scrambled typed text, without regard to case.

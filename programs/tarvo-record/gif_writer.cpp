@@ -14,6 +14,7 @@
 #include <cstring>
 
 #include "gif_lzw.h"
+#include "platform/screen_pixels.h"
 
 namespace record {
 namespace {
@@ -27,10 +28,6 @@ constexpr off_t ColorTableOffset = 13;
 void PutWord(std::vector<uint8_t>& out, int value) {
     out.push_back(static_cast<uint8_t>(value & 0xFF));
     out.push_back(static_cast<uint8_t>((value >> 8) & 0xFF));
-}
-
-uint32_t Rgb(const platform::PaletteColor& c) {
-    return (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
 }
 
 bool IndexMode(platform::ColorMode mode) { return mode != platform::ColorMode::TrueColor; }
@@ -181,7 +178,7 @@ void GifWriter::Remember(const platform::ScreenPixels& screen, int top, int bott
         std::memcpy(m_shown.data() + static_cast<size_t>(y) * rowBytes,
                     screen.bits + static_cast<ptrdiff_t>(y) * screen.stride, rowBytes);
     if (IndexMode(m_mode))
-        for (int i = 0; i < 256; ++i) m_shownColors[i] = Rgb(screen.palette[i]);
+        for (int i = 0; i < 256; ++i) m_shownColors[i] = platform::RgbOf(screen.palette[i]);
 }
 
 // The frame that takes the GIF from what it shows to what the screen shows, or
@@ -192,20 +189,12 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
     const size_t rowBytes = static_cast<size_t>(m_width) * bytes;
     uint32_t colors[256] = {};
     if (indexed)
-        for (int i = 0; i < 256; ++i) colors[i] = Rgb(screen.palette[i]);
-    auto rowOf = [&](int y) { return screen.bits + static_cast<ptrdiff_t>(y) * screen.stride; };
-    auto rgbAt = [&](const uint8_t* row, int x) {
-        if (indexed) return colors[row[x]];
-        uint32_t v;
-        std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
-        return v & 0x00FFFFFFu;
-    };
+        for (int i = 0; i < 256; ++i) colors[i] = platform::RgbOf(screen.palette[i]);
+    auto rowOf = [&](int y) { return platform::ScreenRow(screen, y); };
+    auto rgbAt = [&](const uint8_t* row, int x) { return indexed ? colors[row[x]] : platform::TrueColorRgb(row, x); };
     auto shownAt = [&](int x, int y) {
         const uint8_t* row = m_shown.data() + static_cast<size_t>(y) * rowBytes;
-        if (indexed) return m_shownColors[row[x]];
-        uint32_t v;
-        std::memcpy(&v, row + static_cast<size_t>(x) * 4, 4);
-        return v & 0x00FFFFFFu;
+        return indexed ? m_shownColors[row[x]] : platform::TrueColorRgb(row, x);
     };
 
     auto frame = std::make_unique<Frame>();

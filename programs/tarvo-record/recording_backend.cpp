@@ -10,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/screen_pixels.h"
+
 namespace record {
 
 ShiftedClock::ShiftedClock(uint32_t startSeconds) : m_offset(startSeconds - m_system.CalendarSeconds()) {}
@@ -42,20 +44,7 @@ RecordingBackend::RecordingBackend(std::unique_ptr<platform::Backend> inner, con
 bool RecordingBackend::Begins(const platform::ScreenPixels& shown, uint64_t now) {
     constexpr uint64_t MaxBlackStartMillis = 60000;
     if (now - m_startMillis >= MaxBlackStartMillis) return true;
-    for (int y = 0; y < shown.height; ++y) {
-        const uint8_t* row = shown.bits + static_cast<ptrdiff_t>(y) * shown.stride;
-        for (int x = 0; x < shown.width; ++x) {
-            if (shown.mode == platform::ColorMode::TrueColor) {
-                uint32_t v;
-                std::memcpy(&v, row + static_cast<ptrdiff_t>(x) * 4, 4);
-                if ((v & 0x00FFFFFFu) != 0) return true;
-            } else {
-                const platform::PaletteColor& c = shown.palette[row[x]];
-                if (c.r || c.g || c.b) return true;
-            }
-        }
-    }
-    return false;
+    return platform::AnyPixelLit(shown, RECT{0, 0, shown.width, shown.height});
 }
 
 void RecordingBackend::Present(const platform::ScreenPixels& screen, const RECT& dirty) {

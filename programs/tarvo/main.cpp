@@ -14,7 +14,7 @@
 #include "environment.h"
 #include "host/module_entry.h"
 #include "module/module_identity.h"
-#include "platform/headless.h"
+#include "platform/backends.h"
 #include "platform/help.h"
 #include "platform/instances.h"
 #include "platform/platform.h"
@@ -23,15 +23,6 @@
 #include "program_options.h"
 #include "settings/settings_store.h"
 #include "win16/kernel.h"
-#ifdef TARVO_HAVE_X11_WINDOW
-#include "platform/x11_backend.h"
-#endif
-#ifdef TARVO_HAVE_SDL
-#include "platform/sdl_backend.h"
-#endif
-#ifdef TARVO_HAVE_WAYLAND
-#include "platform/wayland_backend.h"
-#endif
 
 namespace {
 
@@ -41,39 +32,11 @@ void TellProfileProblem(const platform::ProfileProblem& problem) {
     std::fprintf(stderr, "tarvo: %s\n", platform::DescribeProfileProblem(problem).c_str());
 }
 
-#ifdef TARVO_HAVE_SDL
 // What stands for another running instance of the module.
 constexpr HINSTANCE OtherInstance = 1;
 // How long a protected saver waits for another client to let go of the
 // keyboard before it gives up.
 constexpr int KeyboardFirstSeconds = 5;
-
-// The display the program would show on, as the user named it: the X display
-// without its screen number (":0.1" is the server of ":0"), else the Wayland
-// display, else the SDL video driver that the user chose. "" when the
-// environment names none.
-std::string DisplayName() {
-    auto variable = [](const char* name) {
-        const char* value = std::getenv(name);
-        return std::string(value ? value : "");
-    };
-    if (std::string x = variable("DISPLAY"); !x.empty()) {
-        size_t colon = x.rfind(':');
-        size_t dot = x.find('.', colon == std::string::npos ? 0 : colon);
-        if (colon != std::string::npos && dot != std::string::npos) x.erase(dot);
-        return x;
-    }
-    if (std::string wayland = variable("WAYLAND_DISPLAY"); !wayland.empty()) return "wayland:" + wayland;
-    if (std::string driver = variable("SDL_VIDEODRIVER"); !driver.empty()) return "sdl:" + driver;
-    return "";
-}
-
-// One scope per display server for the instance check: every spelling of one
-// X server (":47", ":47.0", "unix:47") is the same one.
-std::string DisplayScope(const std::string& name) {
-    const char* x = std::getenv("DISPLAY");
-    return x && *x ? platform::XServerScope(x) : name;
-}
 
 // The saver's busy delays are its pacing; at the idle class they take only the
 // time that nobody else wants. Only this thread: the backend's watchdog keeps
@@ -83,76 +46,20 @@ void LowerPriority() {
     if (sched_setscheduler(0, SCHED_IDLE, &idle) != 0) setpriority(PRIO_PROCESS, 0, 19);
 }
 
-// The saver on an X display draws through Xlib alone: SDL and the fifty
-// libraries that Debian's SDL2 pulls in (sound, D-Bus, Wayland) stay unloaded,
-// a third of what the saver would hold in memory with them. The configuration mode, a
-// Wayland desktop, a video driver the user chose for SDL, and an X display
-// without 32-bit true-colour pixels go through SDL.
-// A protected saver shows itself only once it holds the keyboard; when it
-// cannot have it, `lockFailure` says why and nothing else is tried.
-std::unique_ptr<platform::Backend> OpenX11Desktop(const platform::DisplaySettings& display, bool keyboardFirst,
-                                                  std::string& lockFailure) {
-#ifdef TARVO_HAVE_X11_WINDOW
-    const char* x = std::getenv("DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const char* chosen = std::getenv("TARVO_BACKEND");
-    if (!x || !*x || (driver && *driver)) return nullptr;
-    if (chosen && *chosen && std::string(chosen) != "x11") return nullptr;
-    platform::X11DesktopOptions options;
-    options.title = "Tarvolin";
-    options.display = display;
-    options.keyboardFirstSeconds = keyboardFirst ? KeyboardFirstSeconds : 0;
-    std::string error;
-    bool keyboardRefused = false;
-    std::unique_ptr<platform::Backend> backend = platform::CreateX11DesktopBackend(options, error, &keyboardRefused);
-    if (keyboardRefused) lockFailure = error;
-    return backend;
-#else
-    (void)display;
-    (void)keyboardFirst;
-    (void)lockFailure;
-    return nullptr;
-#endif
+// What the program asks of the platform's backends: the title the desktop
+// lists, the display settings, and the backend a user named in TARVO_BACKEND.
+platform::BackendRequest Request(platform::BackendUse use, const platform::DisplaySettings& display) {
+    platform::BackendRequest request;
+    request.use = use;
+    request.title = "Tarvolin";
+    request.display = display;
+    if (const char* chosen = std::getenv("TARVO_BACKEND")) request.chosen = chosen;
+    return request;
 }
 
 // Whether the saver will ask for the password when it wakes, as the module
 // reads it ("PWProtected" in [ScreenSaver.Tarvolin] of control.ini).
 bool SaverIsProtected() { return GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, "control.ini") != 0; }
-#endif
-
-// On a Wayland session the saver and the configuration go through the native
-// Wayland backend, unless the user asked for another one (TARVO_BACKEND=x11 or
-// sdl, or a video driver chosen for SDL). nullptr when it is not to be used or
-// cannot start; `error` then says why, for the message when nothing else can.
-// The saver holds every other client's input; when another one (a screen
-// locker) holds it already, a protected saver does not start: `lockFailure`
-// says why and nothing else is tried.
-std::unique_ptr<platform::Backend> OpenWayland(const platform::DisplaySettings& display, bool saverMode,
-                                               bool inputRequired, std::string& error, std::string& lockFailure) {
-#ifdef TARVO_HAVE_WAYLAND
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const char* chosen = std::getenv("TARVO_BACKEND");
-    if (!wayland || !*wayland || (driver && *driver)) return nullptr;
-    if (chosen && *chosen && std::string(chosen) != "wayland") return nullptr;
-    platform::WaylandOptions options;
-    options.title = "Tarvolin";
-    options.display = display;
-    options.holdDesktop = saverMode;
-    options.inputRequired = inputRequired;
-    bool inputRefused = false;
-    std::unique_ptr<platform::Backend> backend = platform::CreateWaylandBackend(options, error, nullptr, &inputRefused);
-    if (inputRefused) lockFailure = error;
-    return backend;
-#else
-    (void)display;
-    (void)saverMode;
-    (void)inputRequired;
-    (void)error;
-    (void)lockFailure;
-    return nullptr;
-#endif
-}
 
 // Help files (control.hlp) are found beside the settings first, then in the
 // data folder of the program.
@@ -168,20 +75,25 @@ int NoDisplay(const std::string& why) {
 
 // The saver in a window of the daemon's: saver mode as ever, on a backend that
 // only draws. No instance check: one hack runs per screen of the daemon.
-int RunHack(const tarvo::HackRequest& hack) {
-#ifdef TARVO_HAVE_X11_WINDOW
-    platform::X11WindowOptions options;
-    options.window = hack.window;
-    options.root = hack.root;
-    options.display.scale = hack.scale;
-    options.display.mode = hack.mode;
+int RunHack(const tarvo::HackRequest& hack, bool idlePriority) {
+    platform::DisplaySettings display;
+    display.scale = hack.scale;
+    display.mode = hack.mode;
+    platform::BackendRequest request = Request(platform::BackendUse::Hack, display);
+    request.window = hack.window;
+    request.root = hack.root;
     std::string error;
-    std::unique_ptr<platform::Backend> backend = platform::CreateX11WindowBackend(options, error);
+    bool refused = false;
+    std::unique_ptr<platform::Backend> backend = platform::OpenBackend(request, error, refused);
     if (!backend) {
         std::fprintf(stderr, "tarvo: cannot draw in the window: %s\n", error.c_str());
         return 1;
     }
-    if (!platform::Start(std::move(backend))) {
+    // The daemon's niceness is not the saver's: the hack paces itself with busy
+    // delays as the saver does.
+    if (idlePriority) LowerPriority();
+    // The hack shows no text, so it runs without the font.
+    if (!platform::Start(std::move(backend), platform::TextNeed::Optional)) {
         std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
         return 1;
     }
@@ -194,10 +106,6 @@ int RunHack(const tarvo::HackRequest& hack) {
     const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, "/s", 0);
     platform::Stop();
     return exitCode;
-#else
-    (void)hack;
-    return NoDisplay("this build has no X11 window backend");
-#endif
 }
 
 }  // namespace
@@ -230,15 +138,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvo: %s\n", error.c_str());
         return 2;
     }
-    if (request.kind == tarvo::RunKind::Hack) return RunHack(request.hack);
+    if (request.kind == tarvo::RunKind::Hack) return RunHack(request.hack, idlePriority);
     const std::string& commandLine = request.commandLine;
     const bool saverMode = ChooseRunMode(commandLine.c_str()) == RunSaver;
-#ifndef TARVO_HAVE_SDL
-    return NoDisplay("this build has no display backend (SDL2)");
-#else
-    const std::string display = DisplayName();
-    if (display.empty()) return NoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
-    const std::string scope = DisplayScope(display);
+    std::string why;
+    const std::string display = platform::DisplayName(why);
+    if (display.empty()) return NoDisplay(why);
+    const std::string scope = platform::DisplayScope(display);
     // Another saver of this user on this display's server is another instance
     // of the module; saver mode then shows nothing at all, so it runs without
     // opening the display. Only savers count: a configuration dialog left open
@@ -254,38 +160,38 @@ int main(int argc, char** argv) {
         }
     }
     const HINSTANCE previous = instance.otherRunning ? OtherInstance : 0;
-    std::unique_ptr<platform::Backend> backend;
-    std::string lockFailure;
-    std::string waylandError;
+    platform::BackendUse use = saverMode ? platform::BackendUse::Saver : platform::BackendUse::Dialogs;
     if (previous != 0 && saverMode) {
         std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", display.c_str());
-        backend = std::make_unique<platform::HeadlessBackend>();
-    } else if ((backend = OpenWayland(environment.display, saverMode, saverMode && SaverIsProtected(), waylandError,
-                                      lockFailure))) {
-        if (saverMode && idlePriority) LowerPriority();
-    } else if (saverMode && lockFailure.empty() &&
-               (backend = OpenX11Desktop(environment.display, SaverIsProtected(), lockFailure))) {
-        if (idlePriority) LowerPriority();
-    } else if (!lockFailure.empty()) {
-        // A launcher must know that the screen is not locked.
-        std::fprintf(stderr, "tarvo: %s\n", lockFailure.c_str());
+        use = platform::BackendUse::Unseen;
+    }
+    platform::BackendRequest backendRequest = Request(use, environment.display);
+    // A protected saver shows itself only once it holds the keyboard, and
+    // needs the font to ask for the password; an unprotected one shows no text.
+    const bool protectedSaver = use == platform::BackendUse::Saver && SaverIsProtected();
+    if (protectedSaver) backendRequest.keyboardFirstSeconds = KeyboardFirstSeconds;
+    const platform::TextNeed text = use == platform::BackendUse::Dialogs || protectedSaver
+                                        ? platform::TextNeed::Required
+                                        : platform::TextNeed::Optional;
+    // Refused before anything shows: a saver that could not ask for the password.
+    if (text == platform::TextNeed::Required && !platform::FontAvailable(error)) {
+        std::fprintf(stderr, "tarvo: %s\n", error.c_str());
         platform::UnregisterRunningInstance();
         return 1;
-    } else {
-        platform::SdlOptions options;
-        options.title = "Tarvolin";
-        options.display = environment.display;
-        // The saver holds the desktop for its whole run; the configuration does not.
-        options.holdDesktop = saverMode;
-        // The configuration shows its dialogs as windows of the desktop.
-        options.separateWindows = !saverMode;
-        backend = platform::CreateSdlBackend(options, error);
-        if (!backend) return NoDisplay(waylandError.empty() ? error : waylandError + "; " + error);
-        if (saverMode && idlePriority) LowerPriority();
     }
+    bool refused = false;
+    std::unique_ptr<platform::Backend> backend = platform::OpenBackend(backendRequest, error, refused);
+    if (refused) {
+        // A launcher must know that the screen is not locked.
+        std::fprintf(stderr, "tarvo: %s\n", error.c_str());
+        platform::UnregisterRunningInstance();
+        return 1;
+    }
+    if (!backend) return NoDisplay(error);
+    if (use == platform::BackendUse::Saver && idlePriority) LowerPriority();
     platform::TraceStart("the display and its window are open");
     SetHelpFolders();
-    if (!platform::Start(std::move(backend))) {
+    if (!platform::Start(std::move(backend), text)) {
         std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
         return 1;
     }
@@ -293,5 +199,4 @@ int main(int argc, char** argv) {
     platform::Stop();
     platform::UnregisterRunningInstance();
     return exitCode;
-#endif
 }

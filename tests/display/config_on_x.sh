@@ -10,34 +10,11 @@
 set -u
 TARVO=$1
 WORK=$2
-rm -rf "$WORK"
-mkdir -p "$WORK/run"
-chmod 700 "$WORK/run"
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$WORK/stderr" ] && sed 's/^/  tarvo: /' "$WORK/stderr" >&2
-  exit 1
-}
-note() { echo "configuration display test: $*"; }
-
 . "$(dirname "$0")/x_helpers.sh"
-
-PIDS=""
-cleanup() {
-  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
-  kill $SERVER 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT INT TERM
-
-export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
-Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
-SERVER=$!
-wait_display "$DISPLAY" "$WORK/xvfb.log"
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-PIDS="$PIDS $!"
-sleep 0.5
+note() { echo "configuration display test: $*"; }
+begin_test
+start_xvfb
+start_openbox
 export TARVO_HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run"
 
 # Starts `tarvo /c` and waits for its dialog; sets TARVO_PID and DIALOG.

@@ -11,6 +11,8 @@ TARVO=$1
 WORK=$2
 rm -rf "$WORK"
 mkdir -p "$WORK"
+. "$(dirname "$0")/x_helpers.sh"
+# Its failures show more than tarvo's standard error.
 fail() {
   echo "FAIL: $*" >&2
   [ -f "$STAGE/daemon.log" ] && tail -n 25 "$STAGE/daemon.log" | sed 's/^/  daemon: /' >&2
@@ -45,7 +47,6 @@ else
 fi
 chmod 700 "$STAGE/run"
 
-. "$(dirname "$0")/x_helpers.sh"
 DAEMON=""
 cleanup() {
   [ -n "$DAEMON" ] && kill "$DAEMON" 2>/dev/null

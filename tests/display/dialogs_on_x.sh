@@ -21,6 +21,8 @@ rm -rf "$WORK"
 mkdir -p "$WORK/run" "$WORK/home"
 chmod 700 "$WORK/run"
 
+. "$(dirname "$0")/x_helpers.sh"
+# Its failures show more than tarvo's standard error.
 fail() {
   echo "FAIL: $*" >&2
   [ -f "$WORK/stderr" ] && sed 's/^/  tarvo: /' "$WORK/stderr" >&2
@@ -29,7 +31,6 @@ fail() {
 }
 note() { echo "dialogs display test: $*"; }
 
-. "$(dirname "$0")/x_helpers.sh"
 
 PIDS=""
 SERVER=""

@@ -4,7 +4,7 @@
 # Two windows made by hack_window stand for a screen-saver daemon's: an 800x600
 # one that selects keys and buttons as the daemon does, given by -window-id, and
 # a 320x240 one given by XSCREENSAVER_WINDOW. Both hacks run at once.
-# Checks: animals appear in both windows and nothing is drawn outside them
+# Checks: the hack runs in the idle scheduling class; animals appear in both windows and nothing is drawn outside them
 # (the root is white); the small window shows the whole screen scaled down; the
 # mouse and keys change nothing; a resized window is drawn again; SIGTERM ends
 # a hack at once with exit code 0, and so does destroying its window; a window
@@ -19,6 +19,8 @@ chmod 700 "$WORK/run"
 export TARVO_HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=0"
 unset XSCREENSAVER_WINDOW TARVO_SCALE TARVO_COLORS
 
+. "$(dirname "$0")/x_helpers.sh"
+# Its failures show more than tarvo's standard error.
 fail() {
   echo "FAIL: $*" >&2
   for f in "$WORK"/stderr*; do [ -s "$f" ] && sed "s|^|  $(basename "$f"): |" "$f" >&2; done
@@ -26,7 +28,6 @@ fail() {
 }
 note() { echo "hack test: $*"; }
 
-. "$(dirname "$0")/x_helpers.sh"
 
 PIDS=""
 cleanup() {
@@ -75,6 +76,15 @@ SMALL_AREA=320x240+950+100
 
 "$TARVO" -window-id "$BIG" 2>"$WORK/stderr.big" &
 HACK1=$!
+# Its busy pacing delays take only the time nobody else wants, under a daemon
+# as in saver mode: the idle scheduling class (polled: set once it has opened).
+i=0
+until class=$(ps -o cls= -p "$HACK1" | tr -d ' '); [ "$class" = IDL ]; do
+  i=$((i + 1))
+  [ $i -gt 50 ] && fail "the hack runs in scheduling class $class, not the idle class"
+  sleep 0.1
+done
+note "the hack runs in the idle scheduling class"
 # The small one in 16 colours (through TARVO_COLORS): whatever shows more
 # colours than 16 there comes from the smooth reduction.
 XSCREENSAVER_WINDOW=$SMALL TARVO_COLORS=16 "$TARVO" 2>"$WORK/stderr.small" &

@@ -11,45 +11,20 @@
 #   covers the screen and the keys reach it; an unprotected one runs without
 #   the keyboard and takes it when it is let go;
 # - another client moving or shrinking the saver's window: the window is back
-#   over the whole screen at once.
+#   over the whole screen at once;
+# - without the font package (hidden from the program by a mount namespace): an
+#   unprotected saver and the hack run, a protected saver shows nothing and ends
+#   with exit code 1 naming the package.
 set -u
 HERE=$(cd "$(dirname "$0")" && pwd)
 TARVO=$1
 HOLDER=$2
 WORK=$3
-rm -rf "$WORK"
-mkdir -p "$WORK/run"
-chmod 700 "$WORK/run"
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$WORK/stderr" ] && sed 's/^/  tarvo: /' "$WORK/stderr" >&2
-  exit 1
-}
-note() { echo "lock display test: $*"; }
-
 . "$HERE/x_helpers.sh"
-
-PIDS=""
-cleanup() {
-  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
-  kill $SERVER 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT INT TERM
-
-export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
-Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
-SERVER=$!
-wait_display "$DISPLAY" "$WORK/xvfb.log"
-openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-PIDS="$PIDS $!"
-i=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-  i=$((i + 1))
-  [ $i -gt 100 ] && fail "openbox did not start: $(cat "$WORK/openbox.log")"
-  sleep 0.1
-done
+note() { echo "lock display test: $*"; }
+begin_test
+start_xvfb
+start_openbox
 export XDG_RUNTIME_DIR="$WORK/run" TARVO_PRIORITY=normal
 
 lit_pixels() { convert "$1" -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:; }
@@ -141,6 +116,7 @@ viewable_saver() { xdotool search --onlyvisible --name '^Tarvolin$' 2>/dev/null 
 # A protected saver while the keyboard stays held: nothing shows, and after a
 # few seconds it ends with exit code 1 and says why.
 start_holder 0
+started=$(date +%s)
 start_saver "[ScreenSaver.Tarvolin]
 PWProtected=1"
 i=0
@@ -150,7 +126,7 @@ while alive "$SAVER" && [ "$(ps -o stat= -p "$SAVER" | cut -c1)" != Z ]; do
   [ $i -gt 150 ] && fail "a protected saver without the keyboard did not end within 15 seconds"
   sleep 0.1
 done
-waited=$((i / 10))
+waited=$(($(date +%s) - started))
 wait_end "$SAVER" 10
 [ "$CODE" = 1 ] || fail "a protected saver without the keyboard ended with exit code $CODE, not 1"
 grep -q "cannot lock the screen.*held the keyboard" "$WORK/stderr" || fail "no message says why the screen was not locked"
@@ -222,5 +198,52 @@ alive "$SAVER" || fail "the saver ended after its window was moved"
 note "the saver's window is back over the whole screen at once after a move, a resize and a move off screen"
 kill -TERM "$SAVER"
 wait_end "$SAVER" 20 || fail "SIGTERM did not end the saver"
+
+# ---- Without the font package ----------------------------------------------------------
+# The program alone sees an empty font folder (a mount namespace of its own).
+FONTS=/usr/share/fonts/X11/75dpi
+without_fonts() { unshare -rm sh -c 'mount -t tmpfs none "$0" && exec "$@"' "$FONTS" "$@"; }
+if ! without_fonts true 2>/dev/null; then
+  note "skipped the runs without the font package: no mount namespace for this user"
+else
+  # An unprotected saver shows no text: it runs, and a key ends it.
+  RUN=$((RUN + 1))
+  mkdir -p "$WORK/home$RUN"
+  TARVO_HOME="$WORK/home$RUN" without_fonts "$TARVO" /s 2>"$WORK/stderr" &
+  SAVER=$!
+  PIDS="$PIDS $SAVER"
+  saver_window "an unprotected saver without the font package"
+  wait_for_animals
+  xdotool key a
+  wait_end "$SAVER" 20 || fail "a key did not end the unprotected saver without the font package"
+  [ "$CODE" = 0 ] || fail "the unprotected saver without the font package ended with exit code $CODE"
+  # A protected one could not ask for the password: it shows nothing and says why.
+  RUN=$((RUN + 1))
+  mkdir -p "$WORK/home$RUN"
+  printf '[ScreenSaver.Tarvolin]\nPWProtected=1\n' >"$WORK/home$RUN/control.ini"
+  TARVO_HOME="$WORK/home$RUN" without_fonts "$TARVO" /s 2>"$WORK/stderr" &
+  SAVER=$!
+  i=0
+  while alive "$SAVER" && [ "$(ps -o stat= -p "$SAVER" | cut -c1)" != Z ]; do
+    [ -n "$(viewable_saver)" ] && fail "a protected saver without the font package showed its window"
+    i=$((i + 1))
+    [ $i -gt 50 ] && fail "a protected saver without the font package did not end within 5 seconds"
+    sleep 0.1
+  done
+  wait_end "$SAVER" 50 || fail "a protected saver without the font package did not end"
+  [ "$CODE" = 1 ] || fail "a protected saver without the font package ended with exit code $CODE, not 1"
+  grep -q "install the Debian package xfonts-75dpi" "$WORK/stderr" || fail "the protected saver does not name the font package"
+  refusal=$(head -n 1 "$WORK/stderr")
+  # The hack draws on the root window without the font.
+  RUN=$((RUN + 1))
+  mkdir -p "$WORK/home$RUN"
+  TARVO_HOME="$WORK/home$RUN" without_fonts "$TARVO" -root 2>"$WORK/stderr" &
+  SAVER=$!
+  PIDS="$PIDS $SAVER"
+  wait_for_animals
+  kill -TERM "$SAVER"
+  wait_end "$SAVER" 20 || fail "SIGTERM did not end the hack"
+  note "without the font package the unprotected saver and the hack run; a protected saver refuses: $refusal"
+fi
 
 note "passed"

@@ -19,34 +19,17 @@ TARVO=$1
 PROBE=$2
 LAYOUT=$3
 WORK=$4
-rm -rf "$WORK"
-mkdir -p "$WORK/run"
-chmod 700 "$WORK/run"
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$WORK/stderr" ] && sed 's/^/  tarvo: /' "$WORK/stderr" >&2
-  exit 1
-}
-note() { echo "display test ($LAYOUT): $*"; }
-
 . "$(dirname "$0")/x_helpers.sh"
-
-PIDS=""
-cleanup() {
-  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
-  kill $SERVERS 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT INT TERM
+note() { echo "display test ($LAYOUT): $*"; }
+begin_test
 
 # Xvfb lays its own screens on top of each other, so two screens side by side
 # joined by Xinerama come from Xephyr, itself shown on an Xvfb.
-HOST=$(free_display "${DISPLAY_TEST_FIRST:-91}")
 if [ "$LAYOUT" = dual ]; then
+  HOST=$(free_display "${DISPLAY_TEST_FIRST:-91}")
   WIDTH=2560
   Xvfb "$HOST" -nolisten tcp -noreset -screen 0 2560x1024x24 >"$WORK/xvfb.log" 2>&1 &
-  SERVERS=$!
+  SERVERS="$SERVERS $!"
   wait_display "$HOST" "$WORK/xvfb.log"
   export DISPLAY=$(free_display $((${HOST#:} + 1)))
   DISPLAY=$HOST Xephyr "$DISPLAY" -nolisten tcp -noreset +xinerama \
@@ -58,21 +41,11 @@ if [ "$LAYOUT" = dual ]; then
   WM=openbox
 else
   WIDTH=1280
-  export DISPLAY=$HOST
-  Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
-  SERVERS=$!
-  wait_display "$DISPLAY" "$WORK/xvfb.log"
+  start_xvfb
   [ "$LAYOUT" = openbox ] && WM=openbox
 fi
 if [ -n "${WM:-}" ]; then
-  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
-  PIDS="$PIDS $!"
-  i=0
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-    i=$((i + 1))
-    [ $i -gt 100 ] && fail "openbox did not start: $(cat "$WORK/openbox.log")"
-    sleep 0.1
-  done
+  start_openbox
 fi
 
 # A normal window, opened before the saver.

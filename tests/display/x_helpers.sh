@@ -1,5 +1,31 @@
-# What the display tests share, sourced by each of them after it has defined
-# fail (print the reason and exit 1). POSIX sh.
+# What the display tests share, sourced by each of them. POSIX sh. A test
+# whose failures show more than tarvo's standard error defines a fail() of its
+# own after sourcing this file.
+
+# Fails the test: the reason, then what tarvo wrote to $WORK/stderr.
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$WORK/stderr" ] && sed 's/^/  tarvo: /' "$WORK/stderr" >&2
+  exit 1
+}
+
+# What the test started: processes (ended with -9 when it ends) and X servers.
+PIDS=""
+SERVERS=""
+stop_started() {
+  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
+  [ -n "$SERVERS" ] && kill $SERVERS 2>/dev/null
+  wait 2>/dev/null
+}
+
+# Makes the test's folder $WORK anew with a private runtime folder, and stops
+# what the test started when it ends, however it ends.
+begin_test() {
+  rm -rf "$WORK"
+  mkdir -p "$WORK/run"
+  chmod 700 "$WORK/run"
+  trap stop_started EXIT INT TERM
+}
 
 # The first display number from $1 on that no X server holds: ":N".
 free_display() {
@@ -38,3 +64,24 @@ wait_end() {
 
 # A screenshot of the whole root window into file $1.
 shot() { import -window root "$1" 2>/dev/null || fail "cannot take a screenshot"; }
+
+# Starts openbox on $DISPLAY and polls until it manages the screen.
+start_openbox() {
+  openbox --sm-disable >"$WORK/openbox.log" 2>&1 &
+  PIDS="$PIDS $!"
+  i=0
+  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && fail "openbox did not start: $(cat "$WORK/openbox.log")"
+    sleep 0.1
+  done
+}
+
+# Starts an Xvfb of one 1280x1024 screen on the first free display from
+# DISPLAY_TEST_FIRST, exports DISPLAY and waits until it answers.
+start_xvfb() {
+  export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
+  Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
+  SERVERS="$SERVERS $!"
+  wait_display "$DISPLAY" "$WORK/xvfb.log"
+}

@@ -49,6 +49,7 @@ DEB=$(ls "$WORK"/tarvo_*.deb 2>/dev/null | head -n 1)
 [ -n "$DEB" ] || fail "cpack made no .deb"
 depends=$(dpkg-deb --field "$DEB" Depends)
 echo "$depends" | grep -q "libc6" || fail "the package's dependencies were not computed: \"$depends\""
+echo "$depends" | grep -q "xfonts-75dpi" || fail "the package does not depend on the dialogs' font: \"$depends\""
 note "built $(basename "$DEB"), depends on: $depends"
 
 dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' >"$WORK/contents"
@@ -93,7 +94,17 @@ if command -v Xvfb >/dev/null 2>&1 && command -v import >/dev/null 2>&1; then
   until xdpyinfo >/dev/null 2>&1; do
     i=$((i + 1)); [ $i -gt 100 ] && fail "the X server $DISPLAY did not start"; sleep 0.1
   done
-  /usr/libexec/xscreensaver/tarvo --root 2>"$WORK/hack.err" &
+  # The hack shows no text: it runs without the font package too (hidden from
+  # it alone by a mount namespace of its own, where the system allows one).
+  fonts=/usr/share/fonts/X11/75dpi
+  if unshare -rm sh -c 'mount -t tmpfs none "$0"' "$fonts" 2>/dev/null; then
+    unshare -rm sh -c 'mount -t tmpfs none "$0" && exec "$@"' "$fonts" /usr/libexec/xscreensaver/tarvo --root \
+      2>"$WORK/hack.err" &
+    without="without the font package "
+  else
+    /usr/libexec/xscreensaver/tarvo --root 2>"$WORK/hack.err" &
+    without=""
+  fi
   HACK=$!
   i=0
   while :; do
@@ -110,7 +121,7 @@ if command -v Xvfb >/dev/null 2>&1 && command -v import >/dev/null 2>&1; then
   code=$?
   HACK=""
   [ "$code" = 0 ] || fail "the installed hack ended with exit code $code after SIGTERM"
-  note "the installed hack draws on the root window ($lit lit pixels) and ends on SIGTERM"
+  note "the installed hack draws on the root window ${without}($lit lit pixels) and ends on SIGTERM"
 else
   note "no Xvfb or ImageMagick here: the installed hack was not run"
 fi

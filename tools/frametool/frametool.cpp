@@ -2,10 +2,6 @@
 // again with the module's own decoder, and describes frame files.
 #include "tools/frametool/frametool.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +11,7 @@
 #include <vector>
 
 #include "assets/frame_codec.h"
+#include "platform/regular_file.h"
 #include "tools/frametool/frame_info.h"
 #include "tools/frametool/frame_packer.h"
 
@@ -38,49 +35,23 @@ constexpr const char* Usage =
 constexpr uint32_t ProbeBytes = 16u << 20;
 
 // No frame file or stream comes near this; anything larger is refused unread.
-constexpr uint64_t MaxInputBytes = 16u << 20;
+constexpr size_t MaxInputBytes = 16u << 20;
 
 // Reads a regular file of at most MaxInputBytes. ExitOk, ExitDataError when it
 // cannot be opened or read, ExitUsage when it is not a regular file (a folder, a
 // FIFO, a device such as /dev/zero, which would never end) or is too large.
 int ReadFile(const char* path, std::vector<uint8_t>& data, std::ostream& err) {
     data.clear();
-    int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        err << "frametool: " << path << ": cannot open: " << std::strerror(errno) << "\n";
-        return ExitDataError;
+    std::string bytes;
+    std::string reason;
+    const platform::FileRead status = platform::ReadRegularFile(path, MaxInputBytes, bytes, reason);
+    if (status != platform::FileRead::Ok) {
+        err << "frametool: " << path << ": cannot read: " << reason << "\n";
+        const bool notAFrameFile = status == platform::FileRead::NotRegular || status == platform::FileRead::TooBig;
+        return notAFrameFile ? ExitUsage : ExitDataError;
     }
-    struct stat info {};
-    int code = ExitOk;
-    if (::fstat(fd, &info) != 0) {
-        err << "frametool: " << path << ": cannot open: " << std::strerror(errno) << "\n";
-        code = ExitDataError;
-    } else if (!S_ISREG(info.st_mode)) {
-        err << "frametool: " << path << ": " << (S_ISDIR(info.st_mode) ? "a folder" : "not a regular file")
-            << ", not a frame file\n";
-        code = ExitUsage;
-    } else if (static_cast<uint64_t>(info.st_size) > MaxInputBytes) {
-        err << "frametool: " << path << ": " << info.st_size << " bytes, larger than the " << MaxInputBytes
-            << " a frame file may have\n";
-        code = ExitUsage;
-    }
-    uint8_t chunk[65536];
-    while (code == ExitOk) {
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got == 0) break;
-        if (got < 0) {
-            err << "frametool: " << path << ": read error: " << std::strerror(errno) << "\n";
-            code = ExitDataError;
-        } else if (data.size() + static_cast<size_t>(got) > MaxInputBytes) {
-            err << "frametool: " << path << ": grew past " << MaxInputBytes << " bytes while it was read\n";
-            code = ExitUsage;
-        } else {
-            data.insert(data.end(), chunk, chunk + got);
-        }
-    }
-    ::close(fd);
-    return code;
+    data.assign(bytes.begin(), bytes.end());
+    return ExitOk;
 }
 
 bool WriteFile(const char* path, const uint8_t* data, size_t length, std::ostream& err) {

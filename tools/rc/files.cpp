@@ -12,56 +12,25 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/regular_file.h"
+
 namespace rc {
 
 namespace {
 
 std::string Describe(int error) { return std::strerror(error); }
 
-std::string TooBig() { return "larger than " + std::to_string(MaxInputBytes / (1024 * 1024)) + " MiB"; }
-
 }  // namespace
 
 ReadStatus ReadRegularFile(const std::string& path, std::string& contents, std::string& reason) {
-    contents.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno == ENOENT) return ReadStatus::Missing;
-        reason = Describe(errno);
-        return ReadStatus::Refused;
+    switch (platform::ReadRegularFile(path, MaxInputBytes, contents, reason)) {
+    case platform::FileRead::Ok: return ReadStatus::Ok;
+    case platform::FileRead::Missing: return ReadStatus::Missing;
+    case platform::FileRead::NotRegular:
+    case platform::FileRead::TooBig:
+    case platform::FileRead::Failed: break;
     }
-    struct stat info {};
-    ReadStatus status = ReadStatus::Ok;
-    if (::fstat(fd, &info) != 0) {
-        reason = Describe(errno);
-        status = ReadStatus::Refused;
-    } else if (!S_ISREG(info.st_mode)) {
-        reason = S_ISDIR(info.st_mode) ? "a folder, not a file" : "not a regular file";
-        status = ReadStatus::Refused;
-    } else if (static_cast<uint64_t>(info.st_size) > MaxInputBytes) {
-        reason = TooBig();
-        status = ReadStatus::Refused;
-    }
-    if (status == ReadStatus::Ok) contents.reserve(static_cast<size_t>(info.st_size));
-    char chunk[65536];
-    while (status == ReadStatus::Ok) {
-        ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            reason = Describe(errno);
-            status = ReadStatus::Refused;
-        } else if (got == 0) {
-            break;
-        } else if (contents.size() + static_cast<size_t>(got) > MaxInputBytes) {
-            reason = TooBig();  // it grew while it was read
-            status = ReadStatus::Refused;
-        } else {
-            contents.append(chunk, static_cast<size_t>(got));
-        }
-    }
-    ::close(fd);
-    if (status != ReadStatus::Ok) contents.clear();
-    return status;
+    return ReadStatus::Refused;
 }
 
 bool ReadWholeFile(const std::string& path, std::string& contents) {

@@ -12,10 +12,10 @@ inline constexpr size_t MaxInputBytes = 16u * 1024u * 1024u;
 
 enum class ReadStatus { Ok, Missing, Refused };
 
-// Reads a regular file of at most MaxInputBytes whole. Missing when there is
-// nothing of that name; Refused, with reason ("not a regular file", "larger
-// than 16 MiB", or the system's reason), for anything else that cannot be read.
-// A FIFO or device is never opened for a blocking read.
+// Reads a regular file of at most MaxInputBytes whole (platform::ReadRegularFile).
+// Missing when there is nothing of that name; Refused, with reason ("not a
+// regular file", "a folder, not a file", "larger than 16 MiB", or the system's
+// reason), for anything else that cannot be read.
 ReadStatus ReadRegularFile(const std::string& path, std::string& contents, std::string& reason);
 // The same, true only for Ok.
 bool ReadWholeFile(const std::string& path, std::string& contents);

@@ -2,7 +2,7 @@
 // the desktop's input. The window and its presentation are in desktop_window,
 // the translation of events and keys in sdl_events, of typed text in sdl_text.
 // This folder is the only code of the project that includes SDL.
-#include "platform/sdl_backend.h"
+#include "backend/sdl/sdl_backend.h"
 
 #include <SDL.h>
 
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "backend/desktop/quit_events.h"
 #include "backend/desktop/watchdog.h"
 #include "backend/sdl/desktop_window.h"
 #include "backend/sdl/sdl_events.h"
@@ -87,7 +88,7 @@ private:
     desktop::Watchdog m_watchdog;
     std::string m_displayName;
     bool m_sdlStarted{false};
-    bool m_quitDelivered{false};
+    desktop::QuitEvents m_quit;
 };
 
 bool SdlBackend::StartVideo(std::string& error) {
@@ -117,8 +118,7 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");
     // Signals are caught from here on, so that one that comes while the display
     // is opened still ends the program.
-    m_quitDelivered = false;
-    desktop::CatchQuitSignals();
+    m_quit.Start();
     if (!StartVideo(error)) return false;
     m_sdlStarted = true;
     // On X the window's own surface, never a GL texture: on a desktop without a
@@ -182,18 +182,11 @@ void SdlBackend::Close() {
         SDL_Quit();
         m_sdlStarted = false;
     }
-    desktop::ReleaseQuitSignals();
+    m_quit.Stop();
 }
 
 bool SdlBackend::PollInput(InputEvent& event) {
-    // The signal stays recorded, so that the watchdog still ends the process
-    // if the module does not end soon after the Quit.
-    if (desktop::QuitSignal() && !m_quitDelivered) {
-        m_quitDelivered = true;
-        event = InputEvent{};
-        event.kind = InputEvent::Kind::Quit;
-        return true;
-    }
+    if (m_quit.Take(event)) return true;
     m_window.KeepHold();
     SDL_Event sdl;
     while (SDL_PollEvent(&sdl)) {
@@ -220,8 +213,7 @@ bool SdlBackend::WaitForInput(std::optional<uint64_t> deadline) {
     // Waits in short slices so that a signal is seen promptly.
     constexpr uint64_t sliceMillis = 20;
     for (;;) {
-        if ((desktop::QuitSignal() && !m_quitDelivered) ||
-            SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
+        if (m_quit.Pending() || SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
             return true;
         uint64_t now = m_clock.Milliseconds();
         if (deadline && now >= *deadline) return true;

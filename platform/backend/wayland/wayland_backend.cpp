@@ -1,7 +1,7 @@
 // The Wayland backend: the connection, the saver's surfaces over the outputs
 // or the configuration's toplevels, and the seat's input. The presentation is
 // in output_surfaces and toplevel_windows, the input in seat_input.
-#include "platform/wayland_backend.h"
+#include "backend/wayland/wayland_backend.h"
 
 #include <algorithm>
 #include <deque>

@@ -11,13 +11,14 @@
 #include <deque>
 #include <vector>
 
+#include "backend/desktop/quit_events.h"
 #include "backend/desktop/screen_update.h"
 #include "backend/desktop/watchdog.h"
 #include "backend/x11/desktop_hold.h"
 #include "backend/x11/row_presenter.h"
+#include "backend/x11/x11_backend.h"
 #include "backend/x11/x11_keys.h"
 #include "platform/application.h"
-#include "platform/x11_backend.h"
 
 // After the platform's headers: X makes TrueColor, None and Bool macros.
 #include <X11/XKBlib.h>
@@ -71,7 +72,7 @@ private:
     desktop::Watchdog m_watchdog;
     std::deque<InputEvent> m_pending;
     bool m_keysDown[256]{};  // by key code, to tell auto-repeat from a new press
-    bool m_quitDelivered{false};
+    desktop::QuitEvents m_quit;
     bool m_keyboardRefused{false};
     desktop::ScreenUpdate m_update;  // what the window shows, to send only what changed
     ScreenPixels m_lastScreen;       // the platform's screen, valid while it runs
@@ -151,8 +152,7 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(m_display, True, &detectable);
 
-    m_quitDelivered = false;
-    desktop::CatchQuitSignals();
+    m_quit.Start();
     const std::string program = CurrentApplication().name.empty() ? "display" : CurrentApplication().name;
     const std::string lost = program + ": lost the connection to the display \"" + name +
                              "\" (its window was closed by another program, or the server ended)\n";
@@ -190,7 +190,7 @@ void X11DesktopBackend::Close() {
     m_display = nullptr;
     m_window = 0;
     m_emptyCursor = 0;
-    desktop::ReleaseQuitSignals();
+    m_quit.Stop();
 }
 
 POINT X11DesktopBackend::ScreenPoint(int windowX, int windowY) const {
@@ -276,14 +276,7 @@ void X11DesktopBackend::Translate(XEvent& x) {
 }
 
 bool X11DesktopBackend::PollInput(InputEvent& event) {
-    // The signal stays recorded, so that the watchdog still ends the process
-    // if the module does not end soon after the Quit.
-    if (desktop::QuitSignal() && !m_quitDelivered) {
-        m_quitDelivered = true;
-        event = InputEvent{};
-        event.kind = InputEvent::Kind::Quit;
-        return true;
-    }
+    if (m_quit.Take(event)) return true;
     m_hold.Keep();
     while (m_pending.empty() && XPending(m_display) > 0) {
         XEvent x{};
@@ -301,7 +294,7 @@ bool X11DesktopBackend::WaitForInput(std::optional<uint64_t> deadline) {
     // Waits in short slices so that a signal is seen promptly.
     constexpr uint64_t sliceMillis = 20;
     for (;;) {
-        if ((desktop::QuitSignal() && !m_quitDelivered) || !m_pending.empty() || XPending(m_display) > 0) return true;
+        if (m_quit.Pending() || !m_pending.empty() || XPending(m_display) > 0) return true;
         const uint64_t now = m_clock.Milliseconds();
         if (deadline && now >= *deadline) return true;
         uint64_t wait = sliceMillis;

@@ -38,9 +38,9 @@ std::string DesktopHold::TakeKeyboardFirst(Display* display, Window root, int se
         if (std::chrono::steady_clock::now() >= deadline) return GrabRefusal(status, seconds);
         poll(nullptr, 0, GrabRetryMillis);
     }
-    // The pointer too when it is free; Keep goes on trying when it is not.
-    XGrabPointer(display, root, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                 GrabModeAsync, None, None, CurrentTime);
+    // The pointer follows in Start, once the window is shown: a grab taken
+    // before would keep from it the crossing that tells where the pointer
+    // first was.
     return "";
 }
 

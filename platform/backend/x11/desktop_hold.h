@@ -28,8 +28,8 @@ public:
     ~DesktopHold() { Stop(); }
 
     // Before the window is shown: grabs the keyboard to the root window, trying
-    // again every 50 ms for up to `seconds` while another client holds it, and
-    // the pointer with it when that is free. "" once the keyboard is held (Start
+    // again every 50 ms for up to `seconds` while another client holds it.
+    // "" once the keyboard is held (Start
     // then moves the grabs to the window without letting go), else why it is
     // not: a screen that looks locked must have the keyboard.
     static std::string TakeKeyboardFirst(_XDisplay* display, unsigned long root, int seconds);

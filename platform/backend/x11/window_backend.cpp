@@ -3,7 +3,7 @@
 // on this machine). It selects only structure and exposure events on that
 // window, so the owner keeps every key and mouse event; the platform gets no
 // input at all and ends only when the window goes away or a signal arrives.
-#include "platform/x11_backend.h"
+#include "backend/x11/x11_backend.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "platform/display.h"
+#include "platform/screen_pixels.h"
 
 namespace platform::x11 {
 namespace {
@@ -228,18 +229,12 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty) {
     const ChannelPlace red = PlaceOf(m_format.redMask), green = PlaceOf(m_format.greenMask),
                        blue = PlaceOf(m_format.blueMask);
     for (int y = area.top; y < area.bottom; ++y) {
-        const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(y) * screen.stride;
+        const uint8_t* row = ScreenRow(screen, y);
         uint32_t* out = m_rgb.data() + static_cast<size_t>(y) * m_screen.width;
         uint32_t* encoded = m_encoded.data() + static_cast<size_t>(y) * m_screen.width;
         for (int x = area.left; x < area.right; ++x) {
-            uint32_t rgb;
-            if (screen.mode == ColorMode::TrueColor) {
-                std::memcpy(&rgb, row + x * 4, 4);
-            } else {
-                const PaletteColor& c = screen.palette[row[x]];
-                rgb = (static_cast<uint32_t>(c.r) << 16) | (static_cast<uint32_t>(c.g) << 8) | c.b;
-            }
-            out[x] = rgb & 0x00FFFFFFu;
+            const uint32_t rgb = PixelRgb(screen, row, x);
+            out[x] = rgb;
             encoded[x] = PlaceChannel((rgb >> 16) & 0xFF, red) | PlaceChannel((rgb >> 8) & 0xFF, green) |
                          PlaceChannel(rgb & 0xFF, blue) | m_format.opaqueBits;
         }

@@ -1,6 +1,9 @@
-// The backend interface: what a display supplies to the platform. Two backends
-// exist: headless (virtual time, scripted input, screenshots; every test uses it)
-// and SDL2 (the real display). The platform core is single-threaded and calls the
+// The backend interface: what a display supplies to the platform. The headless
+// backend (virtual time, scripted input, screenshots; every test uses it) is
+// always built; the backends of a real desktop (the X11 desktop and window
+// backends on Xlib, the SDL2 backend) are built where their libraries exist and
+// are listed in one table (backend/backend_table.h); programs ask for one by
+// use (platform/backends.h). The platform core is single-threaded and calls the
 // backend only from its own thread.
 #pragma once
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -26,6 +27,10 @@ public:
     void ShowCursor(bool visible) override { m_inner->ShowCursor(visible); }
     POINT WarpCursor(POINT to) override { return m_inner->WarpCursor(to); }
     void AfterDispatch() override { m_inner->AfterDispatch(); }
+    bool ShowsTopLevelWindows() const override { return m_inner->ShowsTopLevelWindows(); }
+    void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows) override {
+        m_inner->TopLevelWindowsChanged(windows);
+    }
 
 private:
     std::unique_ptr<Backend> m_inner;

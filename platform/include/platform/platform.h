@@ -2,16 +2,27 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/module.h"
 
 namespace platform {
 
+// Whether the platform may start without its font. A run that shows text needs
+// it: Start then fails, naming the font's package. A run that shows none (an
+// animation only) may go without: text is then drawn as blanks of the dialog
+// font's size, so that windows and dialogs keep their layout.
+enum class TextNeed { Required, Optional };
+
 // Starts the platform over a backend, which it then owns. One platform runs at a
 // time; Start fails (false) while one runs. The KERNEL services that need no
 // screen (memory, strings, profile files, clocks) also work without Start.
-bool Start(std::unique_ptr<Backend> backend);
+bool Start(std::unique_ptr<Backend> backend, TextNeed text = TextNeed::Required);
+// Whether the font can be read, as Start checks it; false with the message
+// (naming the package to install) when it cannot. Works without Start, so that
+// a program can refuse before it shows anything.
+bool FontAvailable(std::string& error);
 // Destroys every window, timer, hook, GDI object and module, and forgets all
 // state, so that the next Start begins afresh (tests start one per case).
 void Stop();

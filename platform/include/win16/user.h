@@ -673,7 +673,7 @@ void GetCaretPos(POINT* point);
 void SetCaretBlinkTime(UINT millis);
 UINT GetCaretBlinkTime();  // 530 ms unless set
 
-// ---- The standard controls: BUTTON, STATIC and EDIT ---------------------------------------------
+// ---- The standard controls: BUTTON, STATIC, EDIT and SCROLLBAR ---------------------------------------------
 // Each control sends WM_CTLCOLOR to its parent before it paints (wParam: the
 // context, lParam: MAKELONG(control, CTLCOLOR_x)) and paints with the brush and
 // colours it gets back; it draws with the font of WM_SETFONT (0: the system font).
@@ -752,6 +752,20 @@ inline constexpr WORD EN_ERRSPACE = 0x0500;
 inline constexpr WORD EN_MAXTEXT = 0x0501;
 inline constexpr WORD EN_HSCROLL = 0x0601;
 inline constexpr WORD EN_VSCROLL = 0x0602;
+
+// Scroll bars (the SCROLLBAR class). The bar tells its parent what the user asks
+// for with WM_VSCROLL (SBS_VERT) or WM_HSCROLL (SBS_HORZ): wParam an SB_ code,
+// lParam MAKELONG(position, bar), the position meaningful for SB_THUMBTRACK and
+// SB_THUMBPOSITION; every press, key or drag ends with SB_ENDSCROLL. The bar never
+// moves its thumb by itself: the parent answers with SetScrollPos. Only SB_CTL
+// (the bar is the window given) is supported; the others return 0.
+inline constexpr int16_t SB_HORZ = 0;
+inline constexpr int16_t SB_VERT = 1;
+inline constexpr int16_t SB_CTL = 2;
+int16_t SetScrollPos(HWND hwnd, int16_t bar, int16_t pos, BOOL redraw);  // the position before
+int16_t GetScrollPos(HWND hwnd, int16_t bar);
+void SetScrollRange(HWND hwnd, int16_t bar, int16_t minPos, int16_t maxPos, BOOL redraw);
+void GetScrollRange(HWND hwnd, int16_t bar, int16_t* minPos, int16_t* maxPos);
 
 // ---- The system menu --------------------------------------------------------------------------------
 // Only the state of its commands is kept (there is no menu to show): GetSystemMenu(w,

@@ -210,4 +210,96 @@ TEST_F(WinHelpTest, KeysAndTheWheelScrollALongTopicWithinItsLines) {
     EXPECT_EQ(scroll, 0);
 }
 
+// The scroll bar at the right of the text: its range is the lines that can
+// scroll off the top, its thumb follows the keys, and its arrows, trough and
+// thumb scroll the text.
+TEST_F(WinHelpTest, TheScrollBarShowsAndMovesThePartInView) {
+    std::string text = ".title Long\n.topic 5 Many lines\n";
+    for (int i = 1; i <= 80; ++i) text += "- Line " + std::to_string(i) + "\n";
+    Write("first/long.hlp", text);
+    ASSERT_TRUE(WinHelp(m_owner, "long.hlp", HELP_CONTEXT, 5));
+    const HWND help = HelpWindow();
+    const HWND bar = GetDlgItem(help, 3);
+    ASSERT_NE(bar, 0);
+    char name[16]{};
+    GetClassName(bar, name, sizeof name);
+    EXPECT_STREQ(name, "SCROLLBAR");
+    auto& scroll = platform::help::helpState.scrollLines;
+    SendMessage(help, WM_KEYDOWN, VK_END, 0);
+    const int16_t last = scroll;
+    int16_t low = -1, high = -1;
+    GetScrollRange(bar, SB_CTL, &low, &high);
+    EXPECT_EQ(low, 0);
+    EXPECT_EQ(high, last);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), last);
+    SendMessage(help, WM_KEYDOWN, VK_HOME, 0);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 0);
+
+    // Clicks on the bar, as the user makes them.
+    RECT r{};
+    GetWindowRect(bar, &r);
+    const int16_t x = static_cast<int16_t>((r.left + r.right) / 2);
+    auto click = [&](int16_t y) {
+        std::string script;
+        const std::string at = "at " + std::to_string(GetTickCount()) + " ";
+        script += at + "move " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        script += at + "click left " + std::to_string(x) + " " + std::to_string(y) + "\n";
+        std::string error;
+        ASSERT_TRUE(platform::CurrentHeadless()->AddScript(script, error)) << error;
+        MSG msg{};
+        while (platform::CurrentHeadless()->PendingEvents() > 0 || PeekMessage(&msg, 0, 0, 0, PM_NOREMOVE)) {
+            if (!GetMessage(&msg, 0, 0, 0)) break;
+            TranslateMessage(&msg);
+            DispatchMessage(&msg);
+        }
+    };
+    click(static_cast<int16_t>(r.bottom - 3));  // the down arrow
+    EXPECT_EQ(scroll, 1);
+    EXPECT_EQ(GetScrollPos(bar, SB_CTL), 1);
+    click(static_cast<int16_t>(r.bottom - 30));  // the trough below the thumb: a page
+    EXPECT_GT(scroll, 6);
+    const int16_t paged = scroll;
+    click(static_cast<int16_t>(r.top + 3));  // the up arrow
+    EXPECT_EQ(scroll, paged - 1);
+    // The thumb dragged to the end of the trough shows the last page.
+    SendMessage(help, WM_VSCROLL, SB_THUMBTRACK, MAKELONG(static_cast<WORD>(last), bar));
+    EXPECT_EQ(scroll, last);
+    SendMessage(help, WM_VSCROLL, SB_THUMBPOSITION, MAKELONG(static_cast<WORD>(500), bar));
+    EXPECT_EQ(scroll, last) << "held at the end";
+    EXPECT_EQ(GetFocus(), help) << "the keys stay with the window";
+}
+
+// The button bar: Contents shows the first topic, Back the topics shown before,
+// in turn; Back is greyed while there is nothing to go back to.
+TEST_F(WinHelpTest, ContentsAndBack) {
+    Write("first/control.hlp", SampleHelp);
+    ASSERT_TRUE(WinHelp(m_owner, "control.hlp", HELP_CONTEXT, 9001));
+    const HWND help = HelpWindow();
+    const HWND contents = GetDlgItem(help, 1);
+    const HWND back = GetDlgItem(help, 2);
+    ASSERT_NE(contents, 0);
+    ASSERT_NE(back, 0);
+    EXPECT_EQ(Caption(contents), "&Contents");
+    EXPECT_EQ(Caption(back), "&Back");
+    EXPECT_FALSE(IsWindowEnabled(back));
+    SendMessage(help, WM_COMMAND, 1, MAKELONG(contents, BN_CLICKED));
+    EXPECT_EQ(platform::help::helpState.context, 9000u);
+    EXPECT_TRUE(IsWindowEnabled(back));
+    // Contents again changes nothing to go back to.
+    SendMessage(help, WM_COMMAND, 1, MAKELONG(contents, BN_CLICKED));
+    ASSERT_TRUE(WinHelp(m_owner, "control.hlp", HELP_CONTEXT, 9001));
+    EXPECT_EQ(platform::help::helpState.context, 9001u);
+    SendMessage(help, WM_SYSCHAR, 'b', 0);  // Alt+B
+    EXPECT_EQ(platform::help::helpState.context, 9000u);
+    SendMessage(help, WM_COMMAND, 2, MAKELONG(back, BN_CLICKED));
+    EXPECT_EQ(platform::help::helpState.context, 9001u);
+    EXPECT_EQ(platform::help::helpState.text, "The second topic.");
+    EXPECT_FALSE(IsWindowEnabled(back));
+    SendMessage(help, WM_COMMAND, 2, MAKELONG(back, BN_CLICKED));
+    EXPECT_EQ(platform::help::helpState.context, 9001u);
+    // The letter alone presses Contents too.
+    SendMessage(help, WM_CHAR, 'c', 0);
+    EXPECT_EQ(platform::help::helpState.context, 9000u);
+}
+
 }  // namespace

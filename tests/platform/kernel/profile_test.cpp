@@ -438,10 +438,10 @@ TEST_F(ProfileProblemTest, FileAtTheLimitIsReadWholeAndOneOverItIsRefusedAndTold
     ASSERT_EQ(toldProblems.size(), 2u) << "one read problem (told once for two reads) and one write problem";
     EXPECT_EQ(toldProblems[0].path, PathOf(Ini));
     EXPECT_FALSE(toldProblems[0].writing);
-    EXPECT_EQ(toldProblems[0].reason, "the file is larger than 4 MiB");
+    EXPECT_EQ(toldProblems[0].reason, "larger than 4 MiB");
     EXPECT_TRUE(toldProblems[1].writing);
     EXPECT_EQ(platform::DescribeProfileProblem(toldProblems[0]),
-              "cannot read " + PathOf(Ini) + ": the file is larger than 4 MiB; it counts as missing");
+              "cannot read " + PathOf(Ini) + ": larger than 4 MiB; it counts as missing");
 }
 
 TEST_F(ProfileProblemTest, UnreadableFileCountsAsMissingAndIsTold) {
@@ -451,7 +451,7 @@ TEST_F(ProfileProblemTest, UnreadableFileCountsAsMissingAndIsTold) {
         const char* reason;
     };
     const Case cases[] = {
-        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, "Is a directory"},
+        {"folder", [](const std::string& path) { std::filesystem::create_directory(path); }, "a folder, not a file"},
         {"FIFO", [](const std::string& path) { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); }, "not a regular file"},
         {"link to /dev/null", [](const std::string& path) { std::filesystem::create_symlink("/dev/null", path); },
          "not a regular file"},

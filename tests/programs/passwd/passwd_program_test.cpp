@@ -355,6 +355,15 @@ TEST_F(PasswdProgram, ClearStoresTheEmptyPassword) {
     EXPECT_EQ(Run({"check"}, "abc\n").exitCode, 1);
 }
 
+// A check changes nothing anyway: a refused password is reported as not checked.
+TEST_F(PasswdProgram, CheckOfARefusedPasswordSaysItWasNotChecked) {
+    ASSERT_EQ(Run({"set"}, "abc\n").exitCode, 0);
+    const RunResult check = Run({"check"}, "abcdefghijklmnopqrstu\n");
+    EXPECT_EQ(check.exitCode, 2);
+    EXPECT_NE(check.err.find("longer than 20 characters; it was not checked."), std::string::npos) << check.err;
+    EXPECT_EQ(check.err.find("changed"), std::string::npos) << check.err;
+}
+
 TEST_F(PasswdProgram, CheckWithoutASettingsFileMatchesOnlyTheEmptyPassword) {
     EXPECT_EQ(Run({"check"}, "abc\n").exitCode, 1);
     EXPECT_EQ(Run({"check"}, "\n").exitCode, 0);

@@ -221,7 +221,7 @@ TEST_F(Recording, UnreadableSettingsFileIsToldOnceAndTheSaverRunsWithItsDefaults
     EXPECT_EQ(WEXITSTATUS(status), 0);
     const std::string told = ReadFile(err);
     const std::string message =
-        "tarvo-record: cannot read " + home + "/control.ini: Is a directory; it counts as missing\n";
+        "tarvo-record: cannot read " + home + "/control.ini: a folder, not a file; it counts as missing\n";
     size_t at = told.find(message);
     EXPECT_NE(at, std::string::npos) << told;
     EXPECT_EQ(told.find(message, at + 1), std::string::npos) << "told once: " << told;

@@ -50,6 +50,29 @@ TEST(TarvoDisplay, UnreachableDisplaysEndAtOnceNamingTheDisplay) {
     }
 }
 
+// A backend named in TARVO_BACKEND is used alone: one that the build lacks, or
+// that cannot serve the mode, ends the run with a message naming those that can.
+TEST(TarvoDisplay, ChosenBackendThatCannotServeIsRefusedByName) {
+    const std::string x = UnusedXDisplay();
+    struct Case {
+        std::string environment;
+        const char* commandLine;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"TARVO_BACKEND=no-such", "/s", "tarvo: no display: this build has no backend \"no-such\""},
+        {"TARVO_BACKEND=headless", "/s", "tarvo: no display: the backend \"headless\" cannot show the saver"},
+        {"TARVO_BACKEND=x11-window", "/c", "tarvo: no display: the backend \"x11-window\" cannot show dialogs"},
+        {"TARVO_BACKEND=x11-window", "-window-id 0x123", "cannot draw in the window: cannot open the X display"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.environment + " " + row.commandLine);
+        Outcome outcome = RunTarvo("DISPLAY=" + x + " " + row.environment, row.commandLine);
+        EXPECT_EQ(outcome.code, 1);
+        EXPECT_NE(outcome.errors.find(row.message), std::string::npos) << outcome.errors;
+    }
+}
+
 // A saver of this user runs on one display (this test process holds its
 // instance lock); tarvo /s on that display says so and ends with exit code 0,
 // while on another display it goes on to open that display.

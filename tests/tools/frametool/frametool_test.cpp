@@ -124,7 +124,7 @@ TEST_F(Frametool, UnreadableOrEmptyInputExitsOneNamingTheFile) {
     for (const char* command : {"encode", "decode"}) {
         SCOPED_TRACE(command);
         EXPECT_EQ(Run({command, missing, Path("out")}), frametool::ExitDataError);
-        EXPECT_NE(Err().find(missing + ": cannot open"), std::string::npos) << Err();
+        EXPECT_NE(Err().find(missing + ": cannot read: No such file or directory"), std::string::npos) << Err();
     }
     EXPECT_EQ(Run({"info", missing}), frametool::ExitDataError);
     EXPECT_NE(Err().find(missing), std::string::npos);
@@ -148,10 +148,10 @@ TEST_F(Frametool, InputsThatAreNoRegularFilesOfASaneSizeExitTwo) {
         const char* says;
     };
     const Case cases[] = {
-        {Path("folder"), ": a folder, not a frame file"},
-        {"/dev/zero", ": not a regular file, not a frame file"},
-        {fifo, ": not a regular file, not a frame file"},
-        {huge, ": 16777217 bytes, larger than the 16777216 a frame file may have"},
+        {Path("folder"), ": cannot read: a folder, not a file"},
+        {"/dev/zero", ": cannot read: not a regular file"},
+        {fifo, ": cannot read: not a regular file"},
+        {huge, ": cannot read: larger than 16 MiB"},
     };
     for (const Case& c : cases) {
         for (const char* command : {"encode", "decode", "info"}) {
