@@ -32,6 +32,10 @@ file(CREATE_LINK ${HACK_TARGET} ${PACKAGING_BINARY}/tarvo-hack SYMBOLIC)
 install(FILES ${PACKAGING_BINARY}/tarvo-hack DESTINATION ${TARVO_HACK_DIR} RENAME tarvo)
 install(FILES ${PACKAGING_SOURCE}/tarvo.xml DESTINATION ${TARVO_HACK_CONFIG_DIR})
 install(FILES ${PACKAGING_SOURCE}/tarvo.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The MATE and XFCE screen-saver daemons find their hacks here; they run them
+# with XSCREENSAVER_WINDOW set, which tarvo --root draws in.
+install(FILES ${PACKAGING_SOURCE}/tarvo-screensaver.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers
+  RENAME tarvo.desktop)
 
 # Manual pages, with this build's paths in them, compressed as Debian keeps them.
 find_program(GZIP gzip REQUIRED)

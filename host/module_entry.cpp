@@ -3,6 +3,7 @@
 #include "host/module_entry.h"
 
 #include "assets/frames.h"
+#include "controls/arrow_control.h"
 #include "engine/engine_state.h"
 #include "host/default_saver.h"
 #include "host/exports.h"
@@ -74,6 +75,7 @@ void StartInstanceData() {
     ResetSettingsState();
     ResetEngineState();
     ResetFrameAssets();
+    arrowTracking = ArrowTracking{};
 }
 
 void LoadAppSection() { LoadString(hostState.hInstance, StringAppSection, hostState.appSection, AppSectionCapacity); }

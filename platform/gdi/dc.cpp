@@ -1,11 +1,11 @@
-// Device contexts: the screen's, windows' and memory contexts, their selected
-// objects and attributes, SaveDC/RestoreDC, and the clip of every drawing.
+// Device contexts: contexts on the screen (the whole screen's, and those whose
+// area the window manager gives) and memory contexts, their selected objects and
+// attributes, SaveDC/RestoreDC, and the clip of every drawing.
 #include <algorithm>
 #include <utility>
 
-#include "core/core_internal.h"
+#include "gdi/display.h"
 #include "gdi/gdi_objects.h"
-#include "user/window_internal.h"
 
 namespace platform::gdi {
 
@@ -44,19 +44,27 @@ namespace {
 
 raster::Rect ToRect(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
 
-HDC MakeWindowContext(HWND hwnd, bool wholeWindow) {
+}  // namespace
+
+HDC CreateDisplayContext(DisplayRelease release, HWND window, DisplayAreaSource area, const RECT* clip) {
     if (!State().started) return 0;
-    RECT rect;
-    bool ok = wholeWindow ? user::WindowRectOnScreen(hwnd, rect) : user::ClientRectOnScreen(hwnd, rect);
-    if (!ok) return 0;
-    auto dc = NewDefaultContext(DcKind::Window);
-    dc->hwnd = hwnd;
-    dc->wholeWindow = wholeWindow;
-    dc->fromGetDC = true;
+    auto dc = NewDefaultContext(area ? DcKind::Window : DcKind::Screen);
+    dc->hwnd = window;
+    dc->area = std::move(area);
+    dc->release = release;
+    if (clip) {
+        dc->state.hasClip = true;
+        dc->state.clip = ToRect(*clip);
+    }
     return NewContext(std::move(dc));
 }
 
-}  // namespace
+bool FreeDisplayContext(HDC hdc, DisplayRelease release) {
+    DeviceContext* dc = FindContext(hdc);
+    if (!dc || dc->release != release) return false;
+    FreeContext(hdc);
+    return true;
+}
 
 bool PrepareTarget(DeviceContext& dc, DrawTarget& target) {
     target.surface = TargetSurface(dc);
@@ -65,16 +73,13 @@ bool PrepareTarget(DeviceContext& dc, DrawTarget& target) {
     target.clip.touched = {};
     target.originX = 0;
     target.originY = 0;
-    if (dc.kind == DcKind::Window) {
-        // Evaluated at every drawing: the window may have moved or been covered.
-        RECT rect;
-        bool ok = dc.wholeWindow ? user::WindowRectOnScreen(dc.hwnd, rect) : user::ClientRectOnScreen(dc.hwnd, rect);
-        if (!ok) return false;
-        target.originX = rect.left;
-        target.originY = rect.top;
-        std::vector<RECT> visible;
-        user::VisibleRects(dc.hwnd, !dc.wholeWindow, visible);
-        for (const RECT& r : visible) target.clip.rects.push_back(ToRect(r));
+    if (dc.area) {
+        // Asked at every drawing: the window may have moved or been covered.
+        DisplayArea area;
+        if (!dc.area(area)) return false;
+        target.originX = area.origin.x;
+        target.originY = area.origin.y;
+        for (const RECT& r : area.visible) target.clip.rects.push_back(ToRect(r));
     } else {
         target.clip.rects.push_back(target.surface->Bounds());
     }
@@ -94,34 +99,9 @@ void FinishTarget(DrawTarget& target) {
     if (target.surface == &State().screen) MarkScreenDirty(target.clip.touched);
 }
 
-HDC GetWindowContext(HWND hwnd, bool wholeWindow) { return MakeWindowContext(hwnd, wholeWindow); }
-
 }  // namespace platform::gdi
 
 using namespace platform::gdi;
-
-HDC GetDC(HWND hwnd) {
-    if (!State().started) return 0;
-    if (hwnd == 0) {
-        auto dc = NewDefaultContext(DcKind::Screen);
-        dc->fromGetDC = true;
-        return NewContext(std::move(dc));
-    }
-    return GetWindowContext(hwnd, false);
-}
-
-HDC GetWindowDC(HWND hwnd) {
-    if (hwnd == 0) return GetDC(0);
-    return GetWindowContext(hwnd, true);
-}
-
-int16_t ReleaseDC(HWND hwnd, HDC hdc) {
-    DeviceContext* dc = FindContext(hdc);
-    if (!dc || !dc->fromGetDC) return 0;
-    FreeContext(hdc);
-    platform::core::PresentDrawing();
-    return 1;
-}
 
 HDC CreateCompatibleDC(HDC hdc) {
     if (!State().started) return 0;
@@ -132,7 +112,7 @@ HDC CreateCompatibleDC(HDC hdc) {
 BOOL DeleteDC(HDC hdc) {
     DeviceContext* dc = FindContext(hdc);
     // Contexts from GetDC and BeginPaint go back through ReleaseDC and EndPaint.
-    if (!dc || dc->fromGetDC || dc->fromBeginPaint) return FALSE;
+    if (!dc || dc->release) return FALSE;
     FreeContext(hdc);
     return TRUE;
 }

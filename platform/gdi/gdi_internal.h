@@ -21,15 +21,6 @@ bool IsStarted();
 // Debian package to install when they cannot be read.
 bool FontsAvailable(std::string& error);
 
-// What an icon's pixel does to the screen under it.
-enum class IconInk : uint8_t { Transparent, Color, Invert };
-struct IconPixel {
-    IconInk ink{IconInk::Transparent};
-    COLORREF color{0};
-};
-// Draws width x height pixels (rows top first) with the top-left at logical
-// (x, y) of the context, clipped like every drawing; false for a bad context.
-bool DrawIconPixels(HDC hdc, int x, int y, int width, int height, const IconPixel* pixels);
 // The screen area changed since the last call (whole screen after a system
 // palette change); false when nothing changed.
 bool TakeDirtyRect(RECT& out);

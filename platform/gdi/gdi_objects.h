@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "gdi/display.h"
 #include "gdi/raster/surface.h"
 #include "platform/backend.h"
 #include "win16/gdi.h"
@@ -86,10 +88,9 @@ struct DcState {
 
 struct DeviceContext {
     DcKind kind{DcKind::Screen};
-    HWND hwnd{0};
-    bool wholeWindow{false};  // GetWindowDC: origin at the window's top-left
-    bool fromGetDC{false};    // released by ReleaseDC (GetDC, GetWindowDC)
-    bool fromBeginPaint{false};
+    HWND hwnd{0};                           // the window it realises palettes for
+    DisplayAreaSource area;                 // where a window's context draws
+    std::optional<DisplayRelease> release;  // how a context on the screen is given back
     DcState state;
     std::vector<DcState> saved;
 };

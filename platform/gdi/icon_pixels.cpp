@@ -1,6 +1,6 @@
 // Icons on a context: colour, transparent and inverting pixels, set one by one
 // inside the clip (an icon is 32 x 32, small enough for that).
-#include "gdi/gdi_internal.h"
+#include "gdi/display.h"
 #include "gdi/gdi_objects.h"
 
 namespace platform::gdi {

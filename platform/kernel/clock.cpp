@@ -1,6 +1,7 @@
 // The calendar clock and the millisecond count, read from the installed source.
 #include "platform/clock.h"
 
+#include <errno.h>
 #include <time.h>
 
 #include "win16/kernel.h"
@@ -44,6 +45,24 @@ uint64_t SystemClock::Milliseconds() {
     return static_cast<uint64_t>(ts.tv_sec) * 1000u + static_cast<uint64_t>(ts.tv_nsec) / 1'000'000u;
 }
 
+uint64_t SystemClock::Nanoseconds() {
+    timespec ts = ReadSystemClock(CLOCK_MONOTONIC);
+    return static_cast<uint64_t>(ts.tv_sec) * 1'000'000'000u + static_cast<uint64_t>(ts.tv_nsec);
+}
+
+void SystemClock::SleepUntil(uint64_t deadline) {
+    timespec until{};
+    until.tv_sec = static_cast<time_t>(deadline / 1'000'000'000u);
+    until.tv_nsec = static_cast<long>(deadline % 1'000'000'000u);
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+    }
+}
+
+void VirtualClock::SleepUntil(uint64_t deadline) {
+    const uint64_t micros = (deadline + 999) / 1000;
+    if (micros > m_micros) m_micros = micros;
+}
+
 uint32_t VirtualClock::CalendarSeconds() {
     m_micros += m_readQuantumMicros;
     return m_startSeconds + static_cast<uint32_t>(m_micros / 1'000'000u);
@@ -70,4 +89,21 @@ DWORD GetTickCount() {
         state.startMillis = now;
     }
     return static_cast<DWORD>(now - state.startMillis);
+}
+
+BOOL QueryPerformanceCounter(int64_t* count) {
+    if (!count) return FALSE;
+    *count = static_cast<int64_t>(platform::CurrentClock().Nanoseconds());
+    return TRUE;
+}
+
+BOOL QueryPerformanceFrequency(int64_t* frequency) {
+    if (!frequency) return FALSE;
+    *frequency = PerformanceFrequency;
+    return TRUE;
+}
+
+void WaitForPerformanceCount(int64_t deadline) {
+    if (deadline <= 0) return;
+    platform::CurrentClock().SleepUntil(static_cast<uint64_t>(deadline));
 }

@@ -1,9 +1,13 @@
 // The EDIT class, single line: typing, deleting, moving and selecting with the
-// keyboard and the mouse, password fields, the text limit, and the notifications
-// (EN_CHANGE after every change of the text, WM_SETTEXT included).
+// keyboard and the mouse, pasting the desktop's selections, password fields, the
+// text limit, and the notifications (EN_CHANGE after every change of the text,
+// WM_SETTEXT included).
 #include <algorithm>
+#include <optional>
 #include <string>
 
+#include "platform/platform.h"
+#include "platform/windows1252.h"
 #include "user/control_state.h"
 #include "user/controls.h"
 #include "win16/kernel.h"
@@ -205,11 +209,72 @@ void MoveTo(HWND hwnd, int pos, bool extend) {
     SetSelection(hwnd, extend ? e.anchor : pos, pos);
 }
 
+// The field's characters for a selection's UTF-8 text: its first line, in
+// Windows-1252. nullopt for text the field cannot hold as it stands: a character
+// the code page lacks, a control character, or bytes that are not UTF-8.
+std::optional<std::string> PasteText(const std::string& utf8) {
+    std::string out;
+    size_t position = 0;
+    while (position < utf8.size()) {
+        uint32_t c = 0;
+        if (!DecodeUtf8Character(utf8.data(), utf8.size(), position, c)) return std::nullopt;
+        if (c == '\r' || c == '\n') break;  // a single line takes the first line only
+        int byte = Windows1252ByteOf(c);
+        if (byte < 0 || c < 0x20 || c == 0x7F) return std::nullopt;
+        out.push_back(static_cast<char>(byte));
+    }
+    return out;
+}
+
+// Pastes a desktop selection in place of the selection. Text that the field
+// cannot hold, or that does not fit its limit, is refused whole with the beep:
+// a password is never pasted cut short or with a character dropped.
+void Paste(HWND hwnd, Selection which) {
+    if (StyleOf(hwnd) & ES_READONLY) return;
+    Backend* backend = CurrentBackend();
+    if (!backend) return;
+    std::optional<std::string> utf8 = backend->ReadSelection(which);
+    if (!utf8 || !IsWindow(hwnd)) return;
+    std::optional<std::string> text = PasteText(*utf8);
+    if (!text) {
+        MessageBeep(0);
+        return;
+    }
+    Edit& e = Of(hwnd);
+    int kept = static_cast<int>(e.text.size()) - (SelEnd(e) - SelStart(e));
+    if (kept + static_cast<int>(text->size()) > e.limit) {
+        MessageBeep(0);
+        NotifyParent(hwnd, EN_MAXTEXT);
+        return;
+    }
+    for (char& c : *text) {
+        if (StyleOf(hwnd) & ES_UPPERCASE) c = AnsiUpperChar(c);
+        if (StyleOf(hwnd) & ES_LOWERCASE) c = AnsiLowerChar(c);
+    }
+    Replace(hwnd, *text, false);
+}
+
 void KeyDown(HWND hwnd, WPARAM key) {
     Edit& e = Of(hwnd);
     bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool control = GetKeyState(VK_CONTROL) < 0;
     int length = static_cast<int>(e.text.size());
     switch (key) {
+    case VK_INSERT:
+        if (shift && !control)
+            Paste(hwnd, Selection::Clipboard);
+        else if (control && !shift)
+            SendMessage(hwnd, WM_COPY, 0, 0);
+        break;
+    case 'V':
+        if (control) Paste(hwnd, Selection::Clipboard);
+        break;
+    case 'C':
+        if (control) SendMessage(hwnd, WM_COPY, 0, 0);
+        break;
+    case 'X':
+        if (control) SendMessage(hwnd, WM_CUT, 0, 0);
+        break;
     case VK_LEFT: MoveTo(hwnd, std::max(0, e.caret - 1), shift); break;
     case VK_RIGHT: MoveTo(hwnd, std::min(length, e.caret + 1), shift); break;
     case VK_HOME: MoveTo(hwnd, 0, shift); break;
@@ -269,6 +334,16 @@ void MouseDown(HWND hwnd, LPARAM lParam) {
     MoveTo(hwnd, pos, GetKeyState(VK_SHIFT) < 0);
     Of(hwnd).selecting = true;
     SetCapture(hwnd);
+}
+
+// The middle button pastes the primary selection where it is pressed, as on
+// the rest of a Linux desktop.
+void MiddleDown(HWND hwnd, LPARAM lParam) {
+    if (GetFocus() != hwnd) SetFocus(hwnd);
+    if (!IsWindow(hwnd) || GetFocus() != hwnd) return;
+    int pos = PositionAt(hwnd, static_cast<int16_t>(LOWORD(lParam)));
+    MoveTo(hwnd, pos, false);
+    Paste(hwnd, Selection::Primary);
 }
 
 void MouseMove(HWND hwnd, LPARAM lParam) {
@@ -366,13 +441,15 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: MouseDown(hwnd, lParam); return 0;
     case WM_MOUSEMOVE: MouseMove(hwnd, lParam); return 0;
     case WM_LBUTTONUP: MouseUp(hwnd); return 0;
+    case WM_MBUTTONDOWN: MiddleDown(hwnd, lParam); return 0;
+    case WM_PASTE: Paste(hwnd, Selection::Clipboard); return 0;
     case WM_SETTEXT: return SetText(hwnd, lParam);
     case WM_GETTEXT: return GetText(hwnd, wParam, lParam);
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(Of(hwnd).text.size());
     case WM_COPY:
     case WM_CUT:
-        // A password field never gives its text away; there is no clipboard to
-        // give other text to.
+        // A password field never gives its text away; nor does any field, as
+        // the platform writes nothing to the desktop's clipboard.
         return 0;
     case WM_SETFONT:
         Of(hwnd).font = static_cast<HFONT>(wParam);

@@ -9,7 +9,7 @@
 #include <map>
 #include <vector>
 
-#include "gdi/gdi_internal.h"
+#include "gdi/display.h"
 #include "platform/module.h"
 #include "user/window_internal.h"
 

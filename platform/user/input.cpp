@@ -243,6 +243,10 @@ void ReleaseCapture() { inputState.capture = 0; }
 
 HWND GetCapture() { return inputState.capture; }
 
+void MessageBeep(UINT) {
+    if (platform::Backend* backend = platform::CurrentBackend()) backend->Beep();
+}
+
 void GetCursorPos(POINT* point) {
     if (point) *point = inputState.cursor;
 }

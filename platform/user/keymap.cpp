@@ -3,9 +3,9 @@
 #include <cctype>
 #include <cstring>
 
-#include "user/keymap.h"
+#include "platform/keymap.h"
 
-namespace platform::user {
+namespace platform {
 namespace {
 
 struct SymbolKey {
@@ -116,4 +116,4 @@ UINT KeyFromName(const std::string& name) {
     return 0;
 }
 
-}  // namespace platform::user
+}  // namespace platform

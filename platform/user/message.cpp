@@ -6,10 +6,10 @@
 
 #include "core/core_internal.h"
 #include "platform/clock.h"
+#include "platform/keymap.h"
 #include "platform/platform.h"
 #include "platform/start_trace.h"
 #include "user/input_state.h"
-#include "user/keymap.h"
 #include "user/queue_state.h"
 #include "user/timer_state.h"
 #include "user/window_internal.h"
@@ -168,7 +168,7 @@ BOOL TranslateMessage(const MSG* msg) {
     bool shift = (inputState.keys[VK_SHIFT] & 0x80) != 0;
     bool control = (inputState.keys[VK_CONTROL] & 0x80) != 0;
     bool caps = (inputState.keys[VK_CAPITAL] & 0x01) != 0;
-    char c = CharFromKey(msg->wParam, shift, caps, control);
+    char c = platform::CharFromKey(msg->wParam, shift, caps, control);
     if (c == '\0') return FALSE;
     UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     ++inputState.translatedSinceKeyUp;

@@ -61,6 +61,7 @@ void Startup(const ScreenSpec& screen) {
 
     inputState.cursor = POINT{static_cast<int16_t>(screen.width / 2), static_cast<int16_t>(screen.height / 2)};
     inputState.cursorShape = LoadCursor(0, IDC_ARROW());
+    LinkToGdi(true);
     ResetCaret();
     RegisterControlClasses();
     RegisterDialogClass();
@@ -81,6 +82,7 @@ void Shutdown() {
     ResetCaret();
     ResetStates();
     testSwitches = TestSwitches{};
+    LinkToGdi(false);
 }
 
 }  // namespace platform::user

@@ -1,6 +1,6 @@
-// The window manager's internal interface for the rest of the platform: the GDI
-// builds device contexts on window geometry and visibility, and takes update
-// areas for BeginPaint; the platform core starts and stops the window manager.
+// The window manager's internal interface for the rest of the platform: window
+// geometry and visibility, update areas and icon sources for the window system's
+// own files and tests; the platform core starts and stops the window manager.
 #pragma once
 
 #include <string>

@@ -117,6 +117,10 @@ void DrawFrame(HWND hwnd, bool active);
 // The system-menu box in window coordinates; empty without caption and WS_SYSMENU.
 RECT SystemMenuBoxRect(const Window& w);
 
+// ---- The GDI's calls into the window manager (gdi_link.cpp) ----------------------------------
+// Sets (or, with false, clears) the answers to the GDI's calls.
+void LinkToGdi(bool linked);
+
 // ---- Top-level windows as the desktop's (desktop_windows.cpp) --------------------------------
 // Hands the visible top-level windows to a backend that shows them one by one,
 // when they changed since the last time.

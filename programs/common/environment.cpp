@@ -67,4 +67,17 @@ bool IdlePriorityFromEnvironment(bool& idle, std::string& error) {
     return true;
 }
 
+bool BusyPacingFromEnvironment(bool& busy, std::string& error) {
+    const std::string pacing = Variable("TARVO_PACING");
+    if (pacing.empty() || pacing == "gentle") {
+        busy = false;
+    } else if (pacing == "busy") {
+        busy = true;
+    } else {
+        error = "TARVO_PACING must be gentle or busy, not \"" + pacing + "\"";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace tarvo

@@ -26,6 +26,12 @@ bool DisplaySettingsFromEnvironment(platform::DisplaySettings& settings, std::st
 // saver's answer to input. Anything else is an error naming the variable.
 bool IdlePriorityFromEnvironment(bool& idle, std::string& error);
 
+// $TARVO_PACING: "gentle" (the default, also when unset or empty) sleeps the
+// saver's delays away; "busy" spends them in the busy loop of the original,
+// one core held for as long as the saver runs. Anything else is an error
+// naming the variable.
+bool BusyPacingFromEnvironment(bool& busy, std::string& error);
+
 // Parses one colour mode as the programs take it: "16", "256" or "true".
 bool ParseColorMode(const std::string& text, platform::ColorMode& mode);
 

@@ -23,6 +23,8 @@ public:
     explicit ShiftedClock(uint32_t startSeconds);
     uint32_t CalendarSeconds() override;
     uint64_t Milliseconds() override { return m_system.Milliseconds(); }
+    uint64_t Nanoseconds() override { return m_system.Nanoseconds(); }
+    void SleepUntil(uint64_t deadline) override { m_system.SleepUntil(deadline); }
 
 private:
     platform::SystemClock m_system;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "data_folder.h"
+#include "engine/pacing.h"
 #include "environment.h"
 #include "host/module_entry.h"
 #include "module/module_identity.h"
@@ -38,9 +39,9 @@ constexpr HINSTANCE OtherInstance = 1;
 // keyboard before it gives up.
 constexpr int KeyboardFirstSeconds = 5;
 
-// The saver's busy delays are its pacing; at the idle class they take only the
-// time that nobody else wants. Only this thread: the backend's watchdog keeps
-// its ordinary priority, so that it still ends the program at once.
+// The saver's delays are its pacing; at the idle class a busy one takes only
+// the time that nobody else wants, and a gentle one wakes after everyone
+// else's work. The quit timer's signal reaches the process all the same.
 void LowerPriority() {
     sched_param idle{};
     if (sched_setscheduler(0, SCHED_IDLE, &idle) != 0) setpriority(PRIO_PROCESS, 0, 19);
@@ -97,6 +98,7 @@ int RunHack(const tarvo::HackRequest& hack, bool idlePriority) {
         std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
         return 1;
     }
+    SetPacing(hack.busyPacing ? Pacing::Busy : Pacing::Gentle);
     // The species of this run only, in place of the stored "Tarvtype"; the
     // module reads it from its settings file as always, and nothing is written.
     if (hack.tarvtype != tarvo::NoSpeciesOption) {
@@ -122,7 +124,8 @@ int main(int argc, char** argv) {
     std::string error;
     bool idlePriority = true;
     const bool displayOk = tarvo::DisplaySettingsFromEnvironment(environment.display, error) &&
-                           tarvo::IdlePriorityFromEnvironment(idlePriority, error);
+                           tarvo::IdlePriorityFromEnvironment(idlePriority, error) &&
+                           tarvo::BusyPacingFromEnvironment(environment.busyPacing, error);
     const tarvo::ProgramRequest request = tarvo::ReadProgramRequest(argc, argv, environment);
     switch (request.kind) {
     case tarvo::RunKind::Help:
@@ -160,6 +163,8 @@ int main(int argc, char** argv) {
         }
     }
     const HINSTANCE previous = instance.otherRunning ? OtherInstance : 0;
+    // The gentle pacing sleeps what the original spent in its busy loop.
+    SetPacing(environment.busyPacing ? Pacing::Busy : Pacing::Gentle);
     platform::BackendUse use = saverMode ? platform::BackendUse::Saver : platform::BackendUse::Dialogs;
     if (previous != 0 && saverMode) {
         std::fprintf(stderr, "tarvo: Tarvolin is already running on display \"%s\"\n", display.c_str());

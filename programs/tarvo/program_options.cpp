@@ -17,6 +17,7 @@ namespace tarvo {
 const char* const helpText =
     "Usage: tarvo [/s | /c]\n"
     "       tarvo -root | -window-id ID [-species NAME] [-colors 16|256|true] [-scale N]\n"
+    "                   [-pacing gentle|busy]\n"
     "       tarvo --help | --version\n"
     "Tarvolin sends dinosaurs across a black screen.\n"
     "\n"
@@ -36,11 +37,16 @@ const char* const helpText =
     "                   $TARVO_SCALE, else chosen from the window's height); the\n"
     "                   saver's screen stays at least 640 x 480, and a smaller window\n"
     "                   shows it scaled down\n"
+    "  -pacing PACING   gentle (the default: $TARVO_PACING, else gentle) sleeps the\n"
+    "                   animation's delays away; busy spends them in a busy loop,\n"
+    "                   as the Windows 3.1 saver did, one core held all along\n"
     "Each option may also be written with two dashes, as the daemon writes them.\n"
     "With XSCREENSAVER_WINDOW set, tarvo without arguments draws in that window.\n"
     "\n"
     "  --help           show this text and exit\n"
     "  --version        show the version and exit\n"
+    "\n"
+    "$TARVO_PACING chooses the pacing of /s in the same way.\n"
     "\n"
     "Settings are in control.ini in $TARVO_HOME, else $XDG_CONFIG_HOME/tarvo, else\n"
     "~/.config/tarvo. Exit status: 0 when the saver ends normally, 1 when there is\n"
@@ -58,7 +64,7 @@ struct Option {
     bool takesValue;
 };
 constexpr Option hackOptions[] = {
-    {"root", false}, {"window-id", true}, {"species", true}, {"colors", true}, {"scale", true},
+    {"root", false}, {"window-id", true}, {"species", true}, {"colors", true}, {"scale", true}, {"pacing", true},
 };
 
 // The option's name without its one or two dashes and without "=value";
@@ -149,6 +155,7 @@ ProgramRequest ReadProgramRequest(int argc, const char* const* argv, const Progr
     HackRequest& hack = request.hack;
     hack.scale = environment.display.scale;
     hack.mode = environment.display.mode;
+    hack.busyPacing = environment.busyPacing;
     bool windowGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -175,6 +182,10 @@ ProgramRequest ReadProgramRequest(int argc, const char* const* argv, const Progr
         } else if (name == "colors") {
             if (!ParseColorMode(value, hack.mode))
                 return Failure("-colors must be 16, 256 or true, not \"" + value + "\"");
+        } else if (name == "pacing") {
+            if (value != "gentle" && value != "busy")
+                return Failure("-pacing must be gentle or busy, not \"" + value + "\"");
+            hack.busyPacing = value == "busy";
         } else if (name == "scale") {
             if (!ParseScale(value, hack.scale))
                 return Failure("-scale must be a whole number from 1 to 16, not \"" + value + "\"");

@@ -1,7 +1,7 @@
 // What tarvo's command line asks for. Three kinds of run:
 // - --help and --version, alone, answer and end without starting the module;
 // - hack mode, for a screen-saver daemon: -root, -window-id ID, the variable
-//   XSCREENSAVER_WINDOW, and -species, -colors and -scale (each also with two
+//   XSCREENSAVER_WINDOW, and -species, -colors, -scale and -pacing (each also with two
 //   dashes, as the daemon writes them, and as -opt=value);
 // - anything else is the module's own command line, the arguments joined with
 //   single blanks ("/s" runs the saver, "/c" or nothing configures it).
@@ -26,6 +26,7 @@ struct HackRequest {
     int scale{0};  // 0: chosen from the window's size
     platform::ColorMode mode{platform::ColorMode::Colors256};
     int tarvtype{NoSpeciesOption};
+    bool busyPacing{false};  // -pacing busy; $TARVO_PACING otherwise
 };
 
 struct ProgramRequest {
@@ -36,11 +37,13 @@ struct ProgramRequest {
 };
 
 // What the options read from the environment: the daemon's window (null when
-// XSCREENSAVER_WINDOW is unset), and the display settings of TARVO_SCALE and
-// TARVO_COLORS, which -scale and -colors replace.
+// XSCREENSAVER_WINDOW is unset), the display settings of TARVO_SCALE and
+// TARVO_COLORS, which -scale and -colors replace, and the pacing of
+// TARVO_PACING, which -pacing replaces.
 struct ProgramEnvironment {
     const char* screensaverWindow{nullptr};
     platform::DisplaySettings display;
+    bool busyPacing{false};
 };
 
 ProgramRequest ReadProgramRequest(int argc, const char* const* argv, const ProgramEnvironment& environment);

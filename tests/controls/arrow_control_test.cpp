@@ -8,6 +8,7 @@
 
 #include "controls/arrow_control.h"
 #include "host/exports.h"
+#include "host/module_entry.h"
 #include "platform/headless.h"
 #include "platform/testing.h"
 #include "win16/gdi.h"
@@ -47,7 +48,7 @@ protected:
 
     void SetUp() override {
         parentLog = ParentLog{};
-        arrowTracking = ArrowTracking{};
+        StartInstanceData();
         platform::HeadlessOptions options;
         options.screen = platform::ScreenSpec{200, 120, platform::ColorMode::Colors256};
         options.calendarReadQuantumMicros = 0;
@@ -67,7 +68,7 @@ protected:
 
     void TearDown() override {
         platform::Stop();
-        arrowTracking = ArrowTracking{};
+        StartInstanceData();
     }
 
     HWND MakeControl(int16_t width, int16_t height, const char* cls = ArrowClassName) {

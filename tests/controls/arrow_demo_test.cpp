@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "controls/arrow_control.h"
+#include "host/module_entry.h"
 #include "module/module_values.h"
 #include "platform/headless.h"
 #include "platform/module.h"
@@ -69,7 +70,7 @@ class ArrowDemo : public ::testing::Test {
 protected:
     void Start(platform::ColorMode mode) {
         demo = Demo{};
-        arrowTracking = ArrowTracking{};
+        StartInstanceData();
         platform::HeadlessOptions options;
         options.screen = platform::ScreenSpec{320, 200, mode};
         options.calendarReadQuantumMicros = 0;
@@ -87,7 +88,7 @@ protected:
     void TearDown() override {
         if (platform::IsRunning()) platform::Stop();
         hostState = HostState{};
-        arrowTracking = ArrowTracking{};
+        StartInstanceData();
         demo = Demo{};
     }
 

@@ -1,7 +1,7 @@
 #!/bin/sh
 # The real `tarvo /c` and a protected `tarvo /s` on a real X server (Xvfb),
 # driven with xdotool as a user would, and checked from outside.
-# Usage: dialogs_on_x.sh TARVO TARVO_PASSWD CLOSE_REQUEST WORKDIR
+# Usage: dialogs_on_x.sh TARVO TARVO_PASSWD CLOSE_REQUEST WORKDIR SELECTION_OWNER
 # 1. `tarvo /c`: "T-Rex only", "Password Protected", a password set in Change
 #    Password (whose F1 opens the help window, which the wheel scrolls and Esc
 #    closes), OK. control.ini then holds PWProtected=1, Tarvtype=3 and the
@@ -9,14 +9,15 @@
 # 2. `tarvo /s` with those settings: a mouse move shows the prompt over the
 #    running animation; Alt+F4, Alt+Tab, Ctrl+Esc and the desktop's close
 #    request leave it up; a wrong password shows the notice, and after it the
-#    saver goes on; a key asks again and the right password ends the saver with
-#    exit code 0.
+#    saver goes on; a key asks again and the right password, pasted from the X
+#    clipboard with Shift+Insert, ends the saver with exit code 0.
 # No window manager runs. Pictures of each state are left in WORKDIR.
 set -u
 TARVO=$1
 PASSWD=$2
 CLOSE=$3
 WORK=$4
+OWNER=$5
 rm -rf "$WORK"
 mkdir -p "$WORK/run" "$WORK/home"
 chmod 700 "$WORK/run"
@@ -204,9 +205,19 @@ keys space
 sleep 1
 shot "$WORK/prompt-again.png"
 [ "$(white_middle "$WORK/prompt-again.png")" -gt 8000 ] || fail "a key did not show the prompt again"
-type_text DiNo
+# The right password from the clipboard, as a password manager leaves it.
+"$OWNER" CLIPBOARD DiNo >"$WORK/owner.out" 2>&1 &
+OWNER_PID=$!
+PIDS="$PIDS $OWNER_PID"
+i=0
+until grep -q ready "$WORK/owner.out" 2>/dev/null; do
+  i=$((i + 1))
+  [ $i -gt 50 ] && fail "the clipboard's owner did not start"
+  sleep 0.1
+done
+keys shift+Insert
 xdotool key Return
 wait_end "$TARVO_PID" 30 || fail "the right password did not end the saver within 3 seconds"
 [ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after the right password"
-note "the right password ends the saver with exit code 0"
+note "the right password, pasted with Shift+Insert from the clipboard, ends the saver with exit code 0"
 note "passed"

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "controls/arrow_control.h"
 #include "host/exports.h"
 
 namespace tarvo_test {
@@ -81,6 +82,21 @@ TEST(RunModes, SaverEndsWithZeroAfterAKeyAndLeavesNothingBehind) {
                            }),
                   0);
     }
+}
+
+// Each run starts from the module's initial values: a press of an arrow
+// control that a run left held (its capture gone with the run) does not keep
+// the next run's controls from being pressed.
+TEST(RunModes, EachRunStartsWithNoArrowControlPressed) {
+    arrowTracking.pressedButton = WM_LBUTTONDOWN;
+    arrowTracking.pressedControl = 0x55;
+    arrowTracking.arrowParent = 0x44;
+    arrowTracking.highlightedHalf = &arrowTracking.upperHalf;
+    StartInstanceData();
+    EXPECT_EQ(arrowTracking.pressedButton, 0u);
+    EXPECT_EQ(arrowTracking.pressedControl, 0);
+    EXPECT_EQ(arrowTracking.arrowParent, 0);
+    EXPECT_EQ(arrowTracking.highlightedHalf, nullptr);
 }
 
 TEST(RunModes, AnotherInstanceRunningMeansNoSaverAndExitZero) {

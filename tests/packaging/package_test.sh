@@ -72,6 +72,7 @@ expected="tarvo (Tarvolin) $(dpkg-deb --field "$DEB" Version)"
 [ -L /usr/libexec/xscreensaver/tarvo ] || fail "no hack in /usr/libexec/xscreensaver"
 [ -f /usr/share/xscreensaver/config/tarvo.xml ] || fail "no tarvo.xml in the daemon's config folder"
 [ -f /usr/share/applications/tarvo.desktop ] || fail "no menu entry"
+[ -f /usr/share/applications/screensavers/tarvo.desktop ] || fail "no entry for the MATE and XFCE screen savers"
 [ -f /usr/share/tarvo/control.hlp ] || fail "no help file in /usr/share/tarvo"
 if command -v man >/dev/null 2>&1; then
   page=$(man -w 6 tarvo 2>/dev/null)

@@ -14,6 +14,7 @@
 #include "platform/headless.h"
 #include "platform/module.h"
 #include "platform/screenshot.h"
+#include "support/module_dialogs.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
 #include "win16/user.h"
@@ -22,97 +23,9 @@ extern const platform::ResourceTable tarvoResources;
 
 namespace {
 
-struct Control {
-    int16_t id;
-    const char* className;
-    uint32_t kind;  // the BS_/SS_/ES_ kind bits
-    const char* text;
-    int16_t x, y, cx, cy;
-    uint32_t also;  // WS_GROUP, WS_TABSTOP, WS_BORDER, ES_PASSWORD
-};
-
-struct Dialog {
-    int16_t id;
-    uint32_t style;
-    int16_t x, y, cx, cy;
-    const char* caption;
-    const char* font;
-    std::vector<Control> controls;
-};
-
-constexpr uint32_t Base = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-constexpr uint32_t GroupTab = WS_GROUP | WS_TABSTOP;
-constexpr uint32_t Field = WS_BORDER | WS_TABSTOP | ES_PASSWORD;
-
-const Dialog kDialogs[] = {
-    {2003,
-     Base | WS_VISIBLE,
-     84,
-     28,
-     189,
-     144,
-     "Tarvolin screensaver",
-     "Helv",
-     {{1, "BUTTON", BS_DEFPUSHBUTTON, "OK", 116, 8, 67, 16, GroupTab},
-      {110, "BUTTON", BS_PUSHBUTTON, "Info", 116, 64, 67, 16, GroupTab},
-      {2004, "BUTTON", BS_GROUPBOX, "Scene control", 8, 4, 104, 76, WS_GROUP},
-      {2100, "BUTTON", BS_AUTORADIOBUTTON, "Random scenes", 12, 16, 96, 10, WS_TABSTOP},
-      {2101, "BUTTON", BS_AUTORADIOBUTTON, "Stegosaurus only", 12, 28, 90, 10, 0},
-      {2102, "BUTTON", BS_AUTORADIOBUTTON, "Triceratops only", 12, 40, 90, 10, 0},
-      {2103, "BUTTON", BS_AUTORADIOBUTTON, "T-Rex only", 12, 52, 90, 10, 0},
-      {2104, "BUTTON", BS_AUTORADIOBUTTON, "Pterosaur only", 12, 64, 90, 10, 0},
-      {-1, "BUTTON", BS_GROUPBOX, "Password Options", 8, 84, 179, 36, WS_GROUP},
-      {108, "BUTTON", BS_AUTOCHECKBOX, "&Password Protected", 12, 100, 78, 10, WS_TABSTOP},
-      {109, "BUTTON", BS_PUSHBUTTON, "&Set Password...", 116, 96, 66, 16, WS_TABSTOP},
-      {2, "BUTTON", BS_PUSHBUTTON, "Cancel", 116, 28, 67, 16, GroupTab},
-      {2009, "STATIC", SS_CENTER, nullptr, 48, 124, 104, 20, WS_GROUP}}},
-    {2000,
-     Base,
-     8,
-     16,
-     174,
-     79,
-     "Change Password",
-     "MS Sans Serif",
-     {{100, "STATIC", SS_LEFT, "&Old Password:", 4, 3, 80, 14, WS_GROUP},
-      {104, "EDIT", 0, "", 84, 3, 80, 14, Field},
-      {101, "STATIC", SS_LEFT, "&New Password:", 4, 21, 80, 14, WS_GROUP},
-      {105, "EDIT", 0, "", 84, 21, 80, 14, Field},
-      {102, "STATIC", SS_LEFT, "&Retype New Password:", 4, 39, 80, 14, WS_GROUP},
-      {106, "EDIT", 0, "", 84, 39, 80, 14, Field},
-      {1, "BUTTON", BS_DEFPUSHBUTTON, "OK", 4, 59, 40, 14, WS_TABSTOP},
-      {109, "BUTTON", BS_PUSHBUTTON, "&Help", 64, 59, 40, 14, WS_TABSTOP},
-      {2, "BUTTON", BS_PUSHBUTTON, "Cancel", 124, 59, 40, 14, WS_TABSTOP}}},
-    {2001,
-     Base,
-     250,
-     175,
-     170,
-     96,
-     "<name of screensaver>",
-     "MS Sans Serif",
-     {{-1, "STATIC", SS_LEFT,
-       "The screen saver you are using is password protected.  You must type in the screen saver password to "
-       "turn off the screen saver.",
-       31, 3, 140, 40, WS_GROUP},
-      {103, "STATIC", SS_LEFT, "Password:", 31, 45, 40, 14, WS_GROUP},
-      {107, "EDIT", 0, "", 71, 45, 80, 14, Field},
-      {1, "BUTTON", BS_DEFPUSHBUTTON, "OK", 31, 66, 40, 14, WS_TABSTOP},
-      {2, "BUTTON", BS_PUSHBUTTON, "Cancel", 111, 66, 40, 14, WS_TABSTOP},
-      {108, "STATIC", SS_ICON, nullptr, 3, 3, 32, 32, 0}}},
-    {2002,
-     Base,
-     8,
-     16,
-     174,
-     79,
-     "<name of screen saver>",
-     "MS Sans Serif",
-     {{108, "STATIC", SS_ICON, nullptr, 3, 3, 0, 0, 0},
-      {-1, "STATIC", SS_LEFT, "Incorrect password;\n\nCheck your screen saver password and try again.", 40, 3, 130, 40,
-       WS_GROUP},
-      {1, "BUTTON", BS_DEFPUSHBUTTON, "OK", 70, 50, 40, 14, WS_TABSTOP}}},
-};
+using tarvo_test::DialogControl;
+using tarvo_test::ModuleDialog;
+using tarvo_test::moduleDialogs;
 
 constexpr uint32_t KindMask = 0x000F;
 constexpr uint32_t Checked = WS_GROUP | WS_TABSTOP | WS_BORDER | WS_VISIBLE | WS_CHILD;
@@ -127,9 +40,9 @@ const platform::DialogTemplate* TemplateOf(int16_t id) {
 }
 
 TEST(ModuleDialogs, TemplatesHoldTheControlsOfTheTablesInTheirOrder) {
-    for (const Dialog& d : kDialogs) {
+    for (const ModuleDialog& d : moduleDialogs) {
         SCOPED_TRACE(d.id);
-        const platform::DialogTemplate* t = TemplateOf(d.id);
+        const platform::DialogTemplate* t = TemplateOf(static_cast<int16_t>(d.id));
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(t->style, d.style);
         EXPECT_EQ(std::vector<int16_t>({t->x, t->y, t->cx, t->cy}), std::vector<int16_t>({d.x, d.y, d.cx, d.cy}));
@@ -138,7 +51,8 @@ TEST(ModuleDialogs, TemplatesHoldTheControlsOfTheTablesInTheirOrder) {
         EXPECT_EQ(t->pointSize, 8);
         ASSERT_EQ(t->itemCount, d.controls.size());
         for (size_t i = 0; i < d.controls.size(); ++i) {
-            const Control& c = d.controls[i];
+            const DialogControl& c = d.controls[i];
+            const uint32_t kind = c.style & KindMask;
             const platform::DialogItemTemplate& item = t->items[i];
             SCOPED_TRACE(c.id);
             EXPECT_EQ(item.id, c.id);
@@ -146,9 +60,9 @@ TEST(ModuleDialogs, TemplatesHoldTheControlsOfTheTablesInTheirOrder) {
             if (c.text) {
                 EXPECT_STREQ(item.text, c.text);
             }
-            EXPECT_EQ(item.style & KindMask, c.kind);
-            EXPECT_EQ(item.style & Checked, (c.also & Checked) | WS_VISIBLE | WS_CHILD);
-            if (c.kind == 0 && !std::strcmp(c.className, "EDIT")) {
+            EXPECT_EQ(item.style & KindMask, kind);
+            EXPECT_EQ(item.style & Checked, c.style & Checked);
+            if (kind == 0 && !std::strcmp(c.className, "EDIT")) {
                 EXPECT_TRUE(item.style & ES_PASSWORD);
             }
             EXPECT_EQ(std::vector<int16_t>({item.x, item.y, item.cx, item.cy}),
@@ -194,7 +108,7 @@ protected:
 };
 
 TEST_P(ModuleDialogWindows, ControlsSitAtTheirDialogUnitsAndThePicturesAreTaken) {
-    for (const Dialog& d : kDialogs) {
+    for (const ModuleDialog& d : moduleDialogs) {
         SCOPED_TRACE(d.id);
         HWND dialog = CreateDialog(instance, static_cast<UINT>(d.id), 0, ToFarProc(DONOTHINGPROC));
         ASSERT_NE(dialog, 0);
@@ -217,7 +131,7 @@ TEST_P(ModuleDialogWindows, ControlsSitAtTheirDialogUnitsAndThePicturesAreTaken)
         EXPECT_EQ(origin.x, Pixels(d.x, tm.tmAveCharWidth, 4));
         EXPECT_EQ(origin.y, Pixels(d.y, tm.tmHeight, 8));
         HWND c = GetWindow(dialog, GW_CHILD);
-        for (const Control& control : d.controls) {
+        for (const DialogControl& control : d.controls) {
             SCOPED_TRACE(control.id);
             ASSERT_NE(c, 0);
             EXPECT_EQ(static_cast<int16_t>(GetWindowWord(c, GWW_ID)), control.id);
@@ -226,8 +140,9 @@ TEST_P(ModuleDialogWindows, ControlsSitAtTheirDialogUnitsAndThePicturesAreTaken)
             EXPECT_EQ(r.left - origin.x, Pixels(control.x, tm.tmAveCharWidth, 4));
             EXPECT_EQ(r.top - origin.y, Pixels(control.y, tm.tmHeight, 8));
             // An icon control takes the icon's size.
-            int16_t cx = control.kind == SS_ICON ? 0 : Pixels(control.cx, tm.tmAveCharWidth, 4);
-            int16_t cy = control.kind == SS_ICON ? 0 : Pixels(control.cy, tm.tmHeight, 8);
+            const bool icon = (control.style & KindMask) == SS_ICON;
+            int16_t cx = icon ? 0 : Pixels(control.cx, tm.tmAveCharWidth, 4);
+            int16_t cy = icon ? 0 : Pixels(control.cy, tm.tmHeight, 8);
             if (cx) {
                 EXPECT_EQ(r.right - r.left, cx);
             }

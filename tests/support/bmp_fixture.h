@@ -2,6 +2,7 @@
 // written as a BMP file the way the frame generator writes them.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -67,16 +68,13 @@ inline std::vector<uint8_t> BuildBmp(const FrameSpec& picture) {
 }
 
 // The 16 colours of a 16-colour display, in their usual order.
+// clang-format off
 inline const Color StandardColors[16] = {
-    // clang-format off
     {0, 0, 0},       {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
     {0, 0, 128},     {128, 0, 128}, {0, 128, 128}, {192, 192, 192},
     {128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-    // clang-format on
-    {0, 0, 255},
-    {255, 0, 255},
-    {0, 255, 255},
-    {255, 255, 255}};
+    {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+// clang-format on
 
 inline std::vector<Color> UniformTable() {
     const uint8_t redGreen[8] = {0, 37, 72, 109, 146, 182, 219, 255};

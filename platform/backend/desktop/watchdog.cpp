@@ -1,98 +1,128 @@
-// The watchdog thread.
+// The quit timer and the connection watch.
 #include "backend/desktop/watchdog.h"
 
+#include <errno.h>
 #include <poll.h>
 #include <signal.h>
+#include <time.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <csignal>
+#include <sys/time.h>
 
 namespace platform::desktop {
 namespace {
 
 volatile std::sig_atomic_t quitSignal = 0;
 
-void OnQuitSignal(int signal) { quitSignal = signal; }
+// The first quit signal arms the timer; the run has QuitGraceMillis to end.
+void OnQuitSignal(int signal) {
+    if (quitSignal == 0) {
+        itimerval once{};
+        once.it_value.tv_usec = QuitGraceMillis * 1000;
+        setitimer(ITIMER_REAL, &once, nullptr);
+    }
+    quitSignal = signal;
+}
+
+// The message loop did not get to the signal in time: end as the signal itself
+// would have.
+void OnQuitTimer(int) {
+    const int signal = static_cast<int>(quitSignal);
+    if (signal == 0) return;
+    struct sigaction fallback {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal, &fallback, nullptr);
+    raise(signal);
+}
+
+void Handle(int signal, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    // Calls that a signal interrupts go on (reads and writes of the display's
+    // socket among them); the waits here check their deadline again.
+    action.sa_flags = SA_RESTART;
+    sigaction(signal, &action, nullptr);
+}
 
 // The watchdog that EndForLostConnection reaches.
-std::atomic<const Watchdog*> currentWatchdog{nullptr};
+const Watchdog* currentWatchdog{nullptr};
 
-constexpr int PollMillis = 100;
+constexpr short HangUp = POLLHUP | POLLERR | POLLRDHUP | POLLNVAL;
 
 }  // namespace
 
 void CatchQuitSignals() {
     quitSignal = 0;
-    std::signal(SIGTERM, OnQuitSignal);
-    std::signal(SIGINT, OnQuitSignal);
+    Handle(SIGALRM, OnQuitTimer);
+    Handle(SIGTERM, OnQuitSignal);
+    Handle(SIGINT, OnQuitSignal);
 }
 
 void ReleaseQuitSignals() {
-    std::signal(SIGTERM, SIG_DFL);
-    std::signal(SIGINT, SIG_DFL);
+    Handle(SIGTERM, SIG_DFL);
+    Handle(SIGINT, SIG_DFL);
+    itimerval none{};
+    setitimer(ITIMER_REAL, &none, nullptr);
+    Handle(SIGALRM, SIG_DFL);
 }
 
 int QuitSignal() { return static_cast<int>(quitSignal); }
 
 void Watchdog::Start(int connection, const std::string& lostMessage) {
-    Stop();
     m_connection = connection;
     m_lostMessage = lostMessage;
-    m_stop = false;
     currentWatchdog = this;
-    m_thread = std::thread([this] { Watch(); });
 }
 
 void Watchdog::Stop() {
-    m_stop = true;
-    if (m_thread.joinable()) m_thread.join();
-    const Watchdog* self = this;
-    currentWatchdog.compare_exchange_strong(self, nullptr);
+    m_connection = -1;
+    if (currentWatchdog == this) currentWatchdog = nullptr;
+}
+
+void Watchdog::Check() const {
+    if (m_connection < 0) return;
+    // Only a hang-up counts: events waiting to be read do not.
+    pollfd watch{m_connection, POLLRDHUP, 0};
+    if (poll(&watch, 1, 0) > 0 && (watch.revents & HangUp) != 0) ConnectionLost();
+}
+
+void Watchdog::SleepUntil(ClockSource& clock, uint64_t deadline) const {
+    if (m_connection < 0) {
+        clock.SleepUntil(deadline);
+        return;
+    }
+    for (;;) {
+        const uint64_t now = clock.Nanoseconds();
+        if (now >= deadline) return;
+        const uint64_t left = deadline - now;
+        timespec wait{};
+        wait.tv_sec = static_cast<time_t>(left / 1'000'000'000u);
+        wait.tv_nsec = static_cast<long>(left % 1'000'000'000u);
+        pollfd watch{m_connection, POLLRDHUP, 0};
+        // A signal cuts the wait short: the loop measures what is left.
+        if (ppoll(&watch, 1, &wait, nullptr) > 0 && (watch.revents & HangUp) != 0) ConnectionLost();
+    }
 }
 
 void Watchdog::EndForLostConnection() {
-    if (const Watchdog* watchdog = currentWatchdog.load()) watchdog->ConnectionLost();
+    if (const Watchdog* watchdog = currentWatchdog) watchdog->ConnectionLost();
     _exit(1);
 }
 
 void Watchdog::ConnectionLost() const {
-    // write and _exit only: the other thread may be anywhere, and the dead
-    // connection must not be touched again by any clean-up. The instance lock
-    // goes with the process.
+    // write and _exit only: this may run inside Xlib's I/O error handler, and
+    // the dead connection must not be touched again by any clean-up. The
+    // instance lock goes with the process.
     ssize_t ignored = write(STDERR_FILENO, m_lostMessage.data(), m_lostMessage.size());
     (void)ignored;
     _exit(1);
 }
 
-void Watchdog::Watch() {
-    using Clock = std::chrono::steady_clock;
-    bool quitSeen = false;
-    Clock::time_point quitDeadline;
-    while (!m_stop) {
-        if (m_connection >= 0) {
-            // Only a hang-up wakes the poll: events waiting to be read do not.
-            pollfd watch{m_connection, POLLRDHUP, 0};
-            int ready = poll(&watch, 1, PollMillis);
-            if (ready > 0 && (watch.revents & (POLLHUP | POLLERR | POLLRDHUP | POLLNVAL)) != 0 && !m_stop)
-                ConnectionLost();
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(PollMillis));
-        }
-        const int signal = QuitSignal();
-        if (signal == 0) {
-            quitSeen = false;
-            continue;
-        }
-        if (!quitSeen) {
-            quitSeen = true;
-            quitDeadline = Clock::now() + std::chrono::milliseconds(QuitGraceMillis);
-        } else if (Clock::now() >= quitDeadline && !m_stop) {
-            // The message loop did not get to the signal in time: end as the
-            // signal itself would have.
-            std::signal(signal, SIG_DFL);
-            kill(getpid(), signal);
-        }
-    }
+uint32_t WatchedClock::CalendarSeconds() {
+    if (++m_reads % CheckEveryReads == 0) m_watchdog.Check();
+    return m_system.CalendarSeconds();
 }
 
 }  // namespace platform::desktop

@@ -1,29 +1,30 @@
 // What must end the program even while the module holds the only thread for
 // seconds (the delay calibration, a long tick): a quit signal that the message
-// loop does not reach in time, and a display connection that is gone. A small
-// thread of its own watches both; it touches no platform state and only ever
-// ends the process.
+// loop does not reach in time, and a display connection that is gone. There is
+// no thread for it: a quit signal arms a one-shot timer that ends the process
+// by the signal itself unless the run ended first, and the connection is
+// looked at wherever the thread waits or polls the clock (WatchedClock).
 #pragma once
 
-#include <atomic>
-#include <csignal>
+#include <cstdint>
 #include <string>
-#include <thread>
+
+#include "platform/clock.h"
 
 namespace platform::desktop {
 
 // SIGTERM and SIGINT end a program on a real desktop cleanly: the handler only
 // records the signal, which the backend turns into a Quit event between two
 // messages. When the module holds the thread for longer than QuitGraceMillis
-// (the delay calibration, a long tick), the watchdog ends the process by the
-// signal itself.
+// (the delay calibration, a long tick), the timer that the signal armed ends
+// the process by the signal itself.
 constexpr int QuitGraceMillis = 900;
-// Forgets any signal caught before and installs the handler.
+// Forgets any signal caught before and installs the handlers.
 void CatchQuitSignals();
-// The default handlers again.
+// The default handlers again, and no timer.
 void ReleaseQuitSignals();
 // The quit signal caught, 0 for none. It stays recorded after the Quit, so that
-// the watchdog still ends the process if the module does not end soon.
+// the timer still ends the process if the module does not end soon.
 int QuitSignal();
 
 class Watchdog {
@@ -35,10 +36,16 @@ public:
 
     // Starts watching. `connection` is the display's socket (-1: none to watch);
     // `lostMessage` is written to standard error, whole, when it is gone, and the
-    // process then ends with exit code 1 at once. A quit signal (QuitSignal)
-    // that stays caught for QuitGraceMillis ends the process by that signal.
+    // process then ends with exit code 1 at once.
     void Start(int connection, const std::string& lostMessage);
     void Stop();
+
+    // Ends the process as a lost connection does when the socket has hung up.
+    // One poll without waiting: events waiting to be read do not count.
+    void Check() const;
+    // Sleeps until the monotonic count `deadline` (nanoseconds), ending the
+    // process at once when the connection goes meanwhile.
+    void SleepUntil(ClockSource& clock, uint64_t deadline) const;
 
     // What Xlib's I/O error handler calls: the watchdog started last and not
     // yet stopped ends the process as a lost connection does (without one, the
@@ -50,12 +57,26 @@ public:
     [[noreturn]] void ConnectionLost() const;
 
 private:
-    void Watch();
-
     int m_connection{-1};
     std::string m_lostMessage;
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
+};
+
+// The system clock, watched: every CheckEveryReads calendar reads (a few
+// milliseconds of the calibration's polling, a poll costing about 1/10,000 of
+// them) and during every sleep, the watchdog looks at the connection.
+class WatchedClock final : public ClockSource {
+public:
+    static constexpr uint32_t CheckEveryReads = 16384;
+    explicit WatchedClock(const Watchdog& watchdog) : m_watchdog(watchdog) {}
+    uint32_t CalendarSeconds() override;
+    uint64_t Milliseconds() override { return m_system.Milliseconds(); }
+    uint64_t Nanoseconds() override { return m_system.Nanoseconds(); }
+    void SleepUntil(uint64_t deadline) override { m_watchdog.SleepUntil(m_system, deadline); }
+
+private:
+    const Watchdog& m_watchdog;
+    SystemClock m_system;
+    uint32_t m_reads{0};
 };
 
 }  // namespace platform::desktop

@@ -47,7 +47,31 @@ void HeadlessBackend::AddInput(uint64_t atMillis, const InputEvent& input) {
     AddEvent(event);
 }
 
+void HeadlessBackend::SetSelection(Selection which, std::optional<std::string> text) {
+    (which == Selection::Clipboard ? m_clipboard : m_primary) = std::move(text);
+}
+
+std::optional<std::string> HeadlessBackend::ReadSelection(Selection which) {
+    ApplyDueSelections();
+    return which == Selection::Clipboard ? m_clipboard : m_primary;
+}
+
+// A script's selection changes take effect at their time, like input.
+void HeadlessBackend::ApplyDueSelections() {
+    while (m_next < m_events.size() && m_events[m_next].kind == ScriptEvent::Kind::Selection &&
+           m_events[m_next].atMillis <= m_clock.Milliseconds()) {
+        const ScriptEvent& e = m_events[m_next];
+        SetSelection(e.selection, e.clearSelection ? std::nullopt : std::optional<std::string>(e.path));
+        ++m_next;
+    }
+    if (m_next == m_events.size()) {
+        m_events.clear();
+        m_next = 0;
+    }
+}
+
 bool HeadlessBackend::PollInput(InputEvent& event) {
+    ApplyDueSelections();
     if (m_next >= m_events.size()) return false;
     const ScriptEvent& e = m_events[m_next];
     // A screenshot waits until the platform is idle (WaitForInput); what comes

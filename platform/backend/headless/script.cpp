@@ -4,7 +4,7 @@
 #include <sstream>
 
 #include "platform/headless.h"
-#include "user/keymap.h"
+#include "platform/keymap.h"
 
 namespace platform {
 namespace {
@@ -34,7 +34,7 @@ struct Parser {
         for (;;) {
             size_t plus = text.find('+', start);
             std::string part = text.substr(start, plus == std::string::npos ? std::string::npos : plus - start);
-            UINT vk = user::KeyFromName(part);
+            UINT vk = KeyFromName(part);
             if (!vk) {
                 error = "unknown key '" + part + "'";
                 return false;
@@ -63,7 +63,7 @@ struct Parser {
         for (char c : text) {
             UINT vk;
             bool shift;
-            if (user::KeyFromChar(c, vk, shift)) {
+            if (KeyFromChar(c, vk, shift)) {
                 if (shift) Key(VK_SHIFT, true);
                 Key(vk, true);
                 Key(vk, false);
@@ -175,6 +175,18 @@ struct Parser {
             Input(e);
             return true;
         }
+        if (command == "clipboard" || command == "primary") {
+            // The rest of the line is the selection's text; "-" alone, or
+            // nothing, leaves it without text.
+            ScriptEvent e;
+            e.atMillis = time;
+            e.kind = ScriptEvent::Kind::Selection;
+            e.selection = command == "clipboard" ? Selection::Clipboard : Selection::Primary;
+            e.clearSelection = rest.empty() || rest == "-";
+            if (!e.clearSelection) e.path = rest;
+            events.push_back(e);
+            return true;
+        }
         if (command == "close" || command == "quit") {
             InputEvent e;
             e.kind = command == "close" ? InputEvent::Kind::CloseRequest : InputEvent::Kind::Quit;
@@ -220,7 +232,8 @@ struct Parser {
         std::istringstream args(rest);
         if (!Command(command, args, rest)) return false;
         std::string extra;
-        if (command != "type" && args >> extra && extra[0] != '#') {
+        const bool takesRest = command == "type" || command == "clipboard" || command == "primary";
+        if (!takesRest && args >> extra && extra[0] != '#') {
             error = "unexpected '" + extra + "'";
             return false;
         }

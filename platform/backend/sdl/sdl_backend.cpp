@@ -71,13 +71,17 @@ public:
     }
     void ShowCursor(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
     POINT WarpCursor(POINT to) override;
+    std::optional<std::string> ReadSelection(Selection which) override;
+    void Beep() override { sdl::X11Bell(m_anchor ? m_anchor : m_window.Handle()); }
 
 private:
     void Close();
 
     bool StartVideo(std::string& error);
 
-    SystemClock m_clock;
+    desktop::Watchdog m_watchdog;
+    // Watched: a lost connection ends the process during the calibration too.
+    desktop::WatchedClock m_clock{m_watchdog};
     ScreenSpec m_screen;
     sdl::DesktopWindow m_window;
     // The configuration mode: the top-level windows one by one, and a hidden
@@ -85,7 +89,6 @@ private:
     bool m_separate{false};
     sdl::TopLevelWindows m_topLevels;
     SDL_Window* m_anchor{nullptr};
-    desktop::Watchdog m_watchdog;
     std::string m_displayName;
     bool m_sdlStarted{false};
     desktop::QuitEvents m_quit;
@@ -222,6 +225,15 @@ bool SdlBackend::WaitForInput(std::optional<uint64_t> deadline) {
         SDL_PumpEvents();
         if (SDL_WaitEventTimeout(nullptr, static_cast<int>(wait)) != 0) return true;
     }
+}
+
+// SDL reads the desktop's clipboard on X11 and on Wayland alike.
+std::optional<std::string> SdlBackend::ReadSelection(Selection which) {
+    char* text = which == Selection::Clipboard ? SDL_GetClipboardText() : sdl::PrimarySelectionText();
+    if (!text) return std::nullopt;
+    std::string out = text;
+    SDL_free(text);
+    return out;
 }
 
 POINT SdlBackend::WarpCursor(POINT to) {

@@ -25,6 +25,8 @@ constexpr const char* LibraryName = "libSDL2-2.0.so.0";
     F(Uint8, SDL_EventState, (Uint32 type, int state), (type, state)) \
     F(int, SDL_FillRect, (SDL_Surface* dst, const SDL_Rect* rect, Uint32 color), (dst, rect, color)) \
     F(void, SDL_FlushEvent, (Uint32 type), (type)) \
+    F(void, SDL_free, (void* memory), (memory)) \
+    F(char*, SDL_GetClipboardText, (void), ()) \
     F(const char*, SDL_GetCurrentVideoDriver, (void), ()) \
     F(int, SDL_GetDisplayBounds, (int displayIndex, SDL_Rect* rect), (displayIndex, rect)) \
     F(const char*, SDL_GetError, (void), ()) \
@@ -62,6 +64,7 @@ constexpr const char* LibraryName = "libSDL2-2.0.so.0";
 // clang-format on
 
 struct Library {
+    void* handle{nullptr};
     bool tried{false};
     bool loaded{false};
     std::string error;
@@ -78,6 +81,7 @@ bool Load() {
     library.tried = true;
     // Never unloaded: SDL keeps threads and handlers of its own until the end.
     void* handle = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
+    library.handle = handle;
     if (!handle) {
         const char* why = dlerror();
         library.error = std::string("cannot load SDL2 (") + LibraryName + "): " + (why ? why : "not found");
@@ -108,6 +112,13 @@ const Library& Sdl() {
 }
 
 }  // namespace
+
+char* PrimarySelectionText() {
+    using Reader = char*(SDLCALL*)();
+    static Reader reader =
+        Load() ? reinterpret_cast<Reader>(dlsym(library.handle, "SDL_GetPrimarySelectionText")) : nullptr;
+    return reader ? reader() : nullptr;
+}
 
 bool LoadSdlLibrary(std::string& error) {
     if (Load()) return true;

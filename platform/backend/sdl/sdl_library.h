@@ -14,4 +14,9 @@ namespace platform::sdl {
 // too, ending the program with that reason when it cannot.
 bool LoadSdlLibrary(std::string& error);
 
+// The primary selection's text (SDL_GetPrimarySelectionText, SDL 2.26 and
+// later), to be freed with SDL_free; nullptr when there is none or this SDL
+// cannot read it.
+char* PrimarySelectionText();
+
 }  // namespace platform::sdl

@@ -81,6 +81,17 @@ bool X11FocusWindow(SDL_Window* window) {
 #endif
 }
 
+void X11Bell(SDL_Window* window) {
+#ifdef PLATFORM_HAVE_X11
+    SDL_SysWMinfo info;
+    if (!window || !InfoOf(window, info)) return;
+    XBell(info.info.x11.display, 0);
+    XFlush(info.info.x11.display);
+#else
+    (void)window;
+#endif
+}
+
 std::string X11DisplayName(SDL_Window* window) {
 #ifdef PLATFORM_HAVE_X11
     SDL_SysWMinfo info;

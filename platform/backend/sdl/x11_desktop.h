@@ -27,6 +27,9 @@ int X11ConnectionNumber(SDL_Window* window);
 // Gives the window the keyboard (XSetInputFocus), as no window manager may do;
 // false where SDL's display is not X11.
 bool X11FocusWindow(SDL_Window* window);
+// Rings the bell of the X display that shows `window` (XBell); nothing where
+// SDL's display is not X11.
+void X11Bell(SDL_Window* window);
 // The name of the X display that shows `window` (":0"), "" when it is not on X11.
 std::string X11DisplayName(SDL_Window* window);
 // Makes a fatal I/O error on any X connection (the server gone, or the

@@ -16,6 +16,7 @@
 #include "backend/desktop/watchdog.h"
 #include "backend/x11/desktop_hold.h"
 #include "backend/x11/row_presenter.h"
+#include "backend/x11/selection.h"
 #include "backend/x11/x11_backend.h"
 #include "backend/x11/x11_keys.h"
 #include "platform/application.h"
@@ -52,6 +53,15 @@ public:
     void Present(const ScreenPixels& screen, const RECT& dirty) override;
     void ShowCursor(bool visible) override;
     POINT WarpCursor(POINT to) override;
+    // The owner of a selection has half a second to answer.
+    std::optional<std::string> ReadSelection(Selection which) override {
+        return x11::ReadSelectionText(m_display, m_window, which == Selection::Clipboard ? "CLIPBOARD" : "PRIMARY",
+                                      500);
+    }
+    void Beep() override {
+        XBell(m_display, 0);
+        XFlush(m_display);
+    }
 
 private:
     void Close();
@@ -59,7 +69,9 @@ private:
     POINT ScreenPoint(int windowX, int windowY) const;
     void Name(const std::string& title);
 
-    SystemClock m_clock;
+    desktop::Watchdog m_watchdog;
+    // Watched: a lost connection ends the process during the calibration too.
+    desktop::WatchedClock m_clock{m_watchdog};
     ScreenSpec m_screen;
     int m_scale{1};
     Display* m_display{nullptr};
@@ -69,7 +81,6 @@ private:
     Atom m_deleteWindow{0};
     x11::DesktopHold m_hold;
     x11::RowPresenter m_rows;
-    desktop::Watchdog m_watchdog;
     std::deque<InputEvent> m_pending;
     bool m_keysDown[256]{};  // by key code, to tell auto-repeat from a new press
     desktop::QuitEvents m_quit;

@@ -63,6 +63,11 @@ struct InputEvent {
     HWND hwnd{0};
 };
 
+// The desktop's two selections of text: the clipboard (Ctrl+C in other
+// programs) and the primary selection (the text last selected, pasted with the
+// middle button).
+enum class Selection : uint8_t { Clipboard, Primary };
+
 // A visible top-level window of the platform, for a backend that shows each one
 // as a window of the desktop.
 struct TopLevelWindow {
@@ -115,6 +120,16 @@ public:
     // Its mouse events are in screen pixels all the same.
     virtual bool ShowsTopLevelWindows() const { return false; }
     virtual void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows) { (void)windows; }
+
+    // The text of a desktop selection as UTF-8, nullopt when it holds no text or
+    // the backend cannot read it. May wait a moment for the program that owns
+    // the selection to answer, never long. Reads nothing by default.
+    virtual std::optional<std::string> ReadSelection(Selection which) {
+        (void)which;
+        return std::nullopt;
+    }
+    // The platform's beep (MessageBeep): input refused. Silent by default.
+    virtual void Beep() {}
 };
 
 }  // namespace platform

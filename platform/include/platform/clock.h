@@ -13,6 +13,11 @@ public:
     virtual uint32_t CalendarSeconds() = 0;
     // Milliseconds on a monotonic count; the platform subtracts its start.
     virtual uint64_t Milliseconds() = 0;
+    // Nanoseconds on the same monotonic count: the performance counter.
+    virtual uint64_t Nanoseconds() = 0;
+    // Blocks until Nanoseconds() reaches `deadline`; returns at once when it
+    // has. A virtual clock moves there instead.
+    virtual void SleepUntil(uint64_t deadline) = 0;
 };
 
 // Real time. A read of the calendar clock is a poll of a fixed, CPU-bound cost
@@ -22,6 +27,10 @@ class SystemClock final : public ClockSource {
 public:
     uint32_t CalendarSeconds() override;
     uint64_t Milliseconds() override;
+    uint64_t Nanoseconds() override;
+    // Sleeps against the absolute deadline, so that a wait cut short by a
+    // signal and resumed ends when it would have.
+    void SleepUntil(uint64_t deadline) override;
 };
 
 // Virtual time: starts at `startSeconds` on the calendar, moves only when told to,
@@ -33,6 +42,8 @@ public:
         : m_startSeconds(startSeconds), m_readQuantumMicros(readQuantumMicros) {}
     uint32_t CalendarSeconds() override;
     uint64_t Milliseconds() override { return m_micros / 1000; }
+    uint64_t Nanoseconds() override { return m_micros * 1000; }
+    void SleepUntil(uint64_t deadline) override;
     void Advance(uint64_t millis) { m_micros += millis * 1000; }
     void AdvanceMicros(uint64_t micros) { m_micros += micros; }
     void SetReadQuantumMicros(uint32_t micros) { m_readQuantumMicros = micros; }

@@ -31,6 +31,8 @@ public:
     void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows) override {
         m_inner->TopLevelWindowsChanged(windows);
     }
+    std::optional<std::string> ReadSelection(Selection which) override { return m_inner->ReadSelection(which); }
+    void Beep() override { m_inner->Beep(); }
 
 private:
     std::unique_ptr<Backend> m_inner;

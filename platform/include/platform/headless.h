@@ -33,12 +33,14 @@ struct HeadlessOptions {
 
 // One scripted event: what happens, at a virtual millisecond count.
 struct ScriptEvent {
-    enum class Kind : uint8_t { Input, Screenshot };
+    enum class Kind : uint8_t { Input, Screenshot, Selection };
     uint64_t atMillis{0};
     Kind kind{Kind::Input};
     InputEvent input{};
-    bool atCursor{false};  // a button event where the cursor is when it happens
-    std::string path;      // Screenshot
+    bool atCursor{false};                       // a button event where the cursor is when it happens
+    std::string path;                           // Screenshot; Selection: its new text (UTF-8)
+    Selection selection{Selection::Clipboard};  // Selection: which one
+    bool clearSelection{false};                 // Selection: it holds no text from then on
 };
 
 // The longest line of an input script, without its line ending.
@@ -67,6 +69,10 @@ public:
     int PresentCount() const { return m_presentCount; }
     const std::vector<std::string>& ScreenshotsTaken() const { return m_screenshots; }
     const std::vector<TopLevelWindow>& TopLevels() const { return m_topLevels; }
+    // The desktop's selections as a test sets them (nullopt: no text), and the
+    // beeps heard.
+    void SetSelection(Selection which, std::optional<std::string> text);
+    int Beeps() const { return m_beeps; }
     int TopLevelReports() const { return m_topLevelReports; }
 
     // Backend
@@ -86,6 +92,8 @@ public:
         m_topLevels = windows;
         ++m_topLevelReports;
     }
+    std::optional<std::string> ReadSelection(Selection which) override;
+    void Beep() override { ++m_beeps; }
 
 private:
     HeadlessOptions m_options;
@@ -98,6 +106,10 @@ private:
     std::vector<std::string> m_screenshots;
     std::vector<TopLevelWindow> m_topLevels;
     int m_topLevelReports{0};
+    std::optional<std::string> m_clipboard;
+    std::optional<std::string> m_primary;
+    int m_beeps{0};
+    void ApplyDueSelections();
 };
 
 // Starts the platform over a headless backend holding the script's events; false

@@ -121,3 +121,14 @@ DWORD GetCalendarSeconds();
 // Milliseconds since the platform started.
 DWORD GetTickCount();
 inline DWORD GetCurrentTime() { return GetTickCount(); }
+// The performance counter: a monotonic count of PerformanceFrequency ticks a
+// second (nanoseconds) from an arbitrary start, on the same clock as
+// GetTickCount. FALSE, leaving nothing written, for a null pointer.
+inline constexpr int64_t PerformanceFrequency = 1'000'000'000;
+BOOL QueryPerformanceCounter(int64_t* count);
+BOOL QueryPerformanceFrequency(int64_t* frequency);
+// Blocks the thread, handling no message, until the performance counter reaches
+// `deadline`; returns at once when it already has. The wait is against the
+// absolute count: one that a signal interrupts still ends on time. In virtual
+// time the clock moves to the deadline instead.
+void WaitForPerformanceCount(int64_t deadline);

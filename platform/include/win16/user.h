@@ -501,6 +501,8 @@ HWND SetCapture(HWND hwnd);  // returns the previous capture window
 void ReleaseCapture();
 HWND GetCapture();
 void GetCursorPos(POINT* point);
+// The platform's beep, whatever the type (0, -1 or an MB_ICON code): input refused.
+void MessageBeep(UINT type);
 // Moves the cursor, clipped to the screen and to the ClipCursor rectangle; the
 // move is seen as mouse input (WM_MOUSEMOVE).
 void SetCursorPos(int16_t x, int16_t y);

@@ -16,8 +16,9 @@ protected:
     void TearDown() override {
         platform::SetClockSource(previous);
         pacingState = PacingState{};
+        pacingChoice = PacingChoice{};
     }
-    void Install(platform::VirtualClock& clock) { previous = platform::SetClockSource(&clock); }
+    void Install(platform::ClockSource& clock) { previous = platform::SetClockSource(&clock); }
 
     platform::ClockSource* previous{nullptr};
 };
@@ -113,6 +114,85 @@ TEST_F(PacingTest, DelayTakesLongerWithMoreUnits) {
     Delay(8);
     EXPECT_EQ(one, 4 * 1024 * 1024);
     EXPECT_EQ(pacingState.loopsSpent, 8 * one);
+}
+
+// A clock for the gentle pacing: the calendar as a virtual clock's (a quantum
+// per read), a performance counter that moves by `nanosPerRead` at every read,
+// as a busy loop between two reads would, and sleeps that end `lateNanos` past
+// their deadline, as a real system's do.
+class SleepyClock final : public platform::ClockSource {
+public:
+    SleepyClock(uint32_t quantumMicros, uint64_t nanosPerRead, uint64_t lateNanos)
+        : m_quantumNanos(uint64_t{quantumMicros} * 1000), m_nanosPerRead(nanosPerRead), m_lateNanos(lateNanos) {}
+    uint32_t CalendarSeconds() override {
+        m_nanos += m_quantumNanos;
+        return ClockStart + static_cast<uint32_t>(m_nanos / 1'000'000'000u);
+    }
+    uint64_t Milliseconds() override { return m_nanos / 1'000'000; }
+    uint64_t Nanoseconds() override { return m_nanos += m_nanosPerRead; }
+    void SleepUntil(uint64_t deadline) override {
+        ++sleeps;
+        if (deadline > m_nanos) m_nanos = deadline + m_lateNanos;
+    }
+    uint64_t Now() const { return m_nanos; }
+    int sleeps{0};
+
+private:
+    uint64_t m_quantumNanos;
+    uint64_t m_nanosPerRead;
+    uint64_t m_lateNanos;
+    uint64_t m_nanos{0};
+};
+
+TEST_F(PacingTest, GentleCalibrationKeepsTheLoopCountAndTimesOneUnit) {
+    // The same calendar polls give the same loopsPerUnit in both pacings; the
+    // gentle one then times rounds of the busy loop on the performance counter
+    // (here 2 reads a round, 1.6 ms apart: 100 us a unit of 16 per round).
+    for (Pacing pacing : {Pacing::Busy, Pacing::Gentle}) {
+        SCOPED_TRACE(static_cast<int>(pacing));
+        SleepyClock clock(1000, 1'600'000, 0);
+        Install(clock);
+        SetPacing(pacing);
+        CalibrateDelay();
+        platform::SetClockSource(previous);
+        EXPECT_EQ(pacingState.loopsPerUnit, 71);
+        EXPECT_EQ(pacingState.unitCounts, pacing == Pacing::Gentle ? 100'000 : 0);
+        EXPECT_EQ(pacingState.loopsSpent, 0) << "timing the loop is no delay of the animation";
+    }
+}
+
+TEST_F(PacingTest, GentleDelaySleepsTheUnitsAwayWithoutTheLoop) {
+    SleepyClock clock(0, 0, 0);
+    Install(clock);
+    SetPacing(Pacing::Gentle);
+    pacingState.loopsPerUnit = 1'000'000'000;  // would hold the thread for seconds
+    pacingState.unitCounts = 400'000;          // 0.4 ms
+    Delay(200);
+    EXPECT_EQ(clock.Now(), 80'000'000u) << "200 units of 0.4 ms";
+    EXPECT_EQ(pacingState.loopsSpent, 0);
+    for (int16_t units : {0, -1, -32768}) {
+        Delay(units);
+        EXPECT_EQ(clock.Now(), 80'000'000u) << units;
+    }
+    EXPECT_EQ(clock.sleeps, 1) << "no units, no sleep";
+}
+
+TEST_F(PacingTest, GentleDelayTakesWhatASleepOversleptOffTheNextOne) {
+    // Sleeps that end 30 us late: ten delays of 1 unit (100 us) end 1 ms after
+    // the first began, and 30 us more for the last one alone, not 10 x 30 us.
+    SleepyClock clock(0, 0, 30'000);
+    Install(clock);
+    SetPacing(Pacing::Gentle);
+    pacingState.unitCounts = 100'000;
+    for (int i = 0; i < 10; ++i) Delay(1);
+    EXPECT_EQ(clock.Now(), 1'030'000u);
+    // Lateness beyond a whole wait is not carried on: the next wait is not skipped
+    // for longer than it lasts.
+    pacingState.lateCounts = 5'000'000;
+    const uint64_t before = clock.Now();
+    Delay(1);
+    EXPECT_EQ(clock.Now(), before) << "the debt took the whole wait";
+    EXPECT_EQ(pacingState.lateCounts, 0);
 }
 
 }  // namespace

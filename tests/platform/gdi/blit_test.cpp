@@ -13,7 +13,7 @@ struct MemoryBitmap {
     HBITMAP bitmap{0};
     HGDIOBJ previous{0};
     MemoryBitmap(int16_t width, int16_t height) {
-        screen = GetDC(0);
+        screen = ScreenDC();
         dc = CreateCompatibleDC(screen);
         bitmap = CreateCompatibleBitmap(screen, width, height);
         previous = SelectObject(dc, bitmap);
@@ -22,7 +22,7 @@ struct MemoryBitmap {
         SelectObject(dc, previous);
         DeleteObject(bitmap);
         DeleteDC(dc);
-        ReleaseDC(0, screen);
+        ReleaseScreenDC(screen);
     }
     // Paints one row of the picture: one ink per pixel.
     void Paint(int y, const char* row) {
@@ -35,7 +35,7 @@ TEST_F(GdiTest, BitBltCopiesFromAMemoryBitmapAndClipsToTheScreen) {
         MemoryBitmap source(3, 2);
         source.Paint(0, "rgb");
         source.Paint(1, "ymc");
-        HDC hdc = GetDC(0);
+        HDC hdc = ScreenDC();
         EXPECT_TRUE(BitBlt(hdc, 1, 1, 3, 2, source.dc, 0, 0, SRCCOPY));
         EXPECT_TRUE(BitBlt(hdc, 6, 7, 3, 2, source.dc, 0, 0, SRCCOPY));   // bottom-right corner
         EXPECT_TRUE(BitBlt(hdc, -2, 4, 3, 2, source.dc, 0, 0, SRCCOPY));  // left edge
@@ -53,7 +53,7 @@ TEST_F(GdiTest, BitBltCopiesFromAMemoryBitmapAndClipsToTheScreen) {
                                       "......rg",
                       // clang-format on
                   }));
-        ReleaseDC(0, hdc);
+        ReleaseScreenDC(hdc);
     }
     ExpectNothingLive();
 }
@@ -90,7 +90,7 @@ TEST_F(GdiTest, MonochromeBitmapsTakeTextAndBackgroundColours) {
     // Mono rows of whole words: 1 bits are white.
     const uint8_t bits[] = {0xA0, 0, 0x50, 0};
     HBITMAP mono = CreateBitmap(4, 2, 1, 1, bits);
-    HDC screen = GetDC(0);
+    HDC screen = ScreenDC();
     HDC memory = CreateCompatibleDC(screen);
     HGDIOBJ old = SelectObject(memory, mono);
     EXPECT_EQ(Picture(memory, 4, 2), Rows({"#.#.", ".#.#"}));
@@ -105,7 +105,7 @@ TEST_F(GdiTest, MonochromeBitmapsTakeTextAndBackgroundColours) {
     SelectObject(memory, old);
     DeleteObject(mono);
     DeleteDC(memory);
-    ReleaseDC(0, screen);
+    ReleaseScreenDC(screen);
     ExpectNothingLive();
 }
 
@@ -140,7 +140,7 @@ TEST_F(GdiTest, StretchBltNegativeExtentsFlipEachWay) {
     MemoryBitmap source(3, 2);
     source.Paint(0, "rgb");
     source.Paint(1, "ymc");
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     struct Row {
         int16_t x, y, w, h, xs, ys, ws, hs;
         const char* top;
@@ -161,14 +161,14 @@ TEST_F(GdiTest, StretchBltNegativeExtentsFlipEachWay) {
         EXPECT_EQ(GetPixel(hdc, 3, 0), RGB(0, 0, 0));
         EXPECT_EQ(GetPixel(hdc, 0, 2), RGB(0, 0, 0));
     }
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_F(GdiTest, StretchBltScalesUpAndDown) {
     MemoryBitmap source(2, 2);
     source.Paint(0, "rg");
     source.Paint(1, "by");
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     StretchBlt(hdc, 0, 0, 4, 4, source.dc, 0, 0, 2, 2, SRCCOPY);
     StretchBlt(hdc, 8, 0, -4, 2, source.dc, 0, 0, 2, 2, SRCCOPY);  // shorter, mirrored
     EXPECT_EQ(Picture(hdc, 8, 4), Rows({
@@ -177,7 +177,7 @@ TEST_F(GdiTest, StretchBltScalesUpAndDown) {
                                       "bbyy....",
                                       "bbyy....",
                                   }));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_F(GdiTest, BitBltWithinOneBitmapOverlappingCopiesTheOriginal) {
@@ -190,11 +190,11 @@ TEST_F(GdiTest, BitBltWithinOneBitmapOverlappingCopiesTheOriginal) {
 }
 
 TEST_F(GdiTest, BlitsWithABadContextFail) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     EXPECT_FALSE(BitBlt(hdc, 0, 0, 2, 2, 0x7777, 0, 0, SRCCOPY));
     EXPECT_FALSE(BitBlt(0x7777, 0, 0, 2, 2, hdc, 0, 0, SRCCOPY));
     EXPECT_FALSE(StretchBlt(hdc, 0, 0, 2, 2, 0, 0, 0, 2, 2, SRCCOPY));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ TEST_F(GdiTest, DeviceCapsDescribeEachMode) {
     for (const Row& row : rows) {
         SCOPED_TRACE(ModeName(row.mode));
         Start(row.mode, 640, 480);
-        HDC hdc = GetDC(0);
+        HDC hdc = ScreenDC();
         ASSERT_NE(hdc, 0);
         EXPECT_EQ(GetDeviceCaps(hdc, HORZRES), 640);
         EXPECT_EQ(GetDeviceCaps(hdc, VERTRES), 480);
@@ -36,7 +36,7 @@ TEST_F(GdiTest, DeviceCapsDescribeEachMode) {
         HDC memory = CreateCompatibleDC(hdc);
         EXPECT_EQ(GetDeviceCaps(memory, NUMCOLORS), row.numColors);
         DeleteDC(memory);
-        EXPECT_EQ(ReleaseDC(0, hdc), 1);
+        EXPECT_EQ(ReleaseScreenDC(hdc), 1);
         ExpectNothingLive();
     }
 }
@@ -59,7 +59,7 @@ TEST_F(GdiTest, StockObjectsAreNotCountedAndNeverDeleted) {
 }
 
 TEST_F(GdiTest, SelectObjectReturnsThePreviousAndSelectedObjectsResistDeletion) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3));
     HPEN pen = CreatePen(PS_SOLID, 2, RGB(4, 5, 6));
     EXPECT_EQ(platform::testing::LiveGdiObjects(), 2);
@@ -77,27 +77,27 @@ TEST_F(GdiTest, SelectObjectReturnsThePreviousAndSelectedObjectsResistDeletion) 
     EXPECT_TRUE(DeleteObject(pen));
     EXPECT_FALSE(DeleteObject(pen));  // gone
     EXPECT_EQ(SelectObject(hdc, pen), 0);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
     ExpectNothingLive();
 }
 
 TEST_F(GdiTest, ContextsAreCountedUntilReleasedAndEachGoesBackItsOwnWay) {
-    HDC screen = GetDC(0);
+    HDC screen = ScreenDC();
     HDC memory = CreateCompatibleDC(screen);
     HDC memory2 = CreateCompatibleDC(0);
     EXPECT_EQ(platform::testing::LiveDeviceContexts(), 3);
-    EXPECT_FALSE(DeleteDC(screen));      // GetDC contexts go back through ReleaseDC
-    EXPECT_EQ(ReleaseDC(0, memory), 0);  // and memory contexts through DeleteDC
+    EXPECT_FALSE(DeleteDC(screen));         // GetDC contexts go back through ReleaseDC
+    EXPECT_EQ(ReleaseScreenDC(memory), 0);  // and memory contexts through DeleteDC
     EXPECT_TRUE(DeleteDC(memory));
     EXPECT_TRUE(DeleteDC(memory2));
-    EXPECT_EQ(ReleaseDC(0, screen), 1);
-    EXPECT_EQ(ReleaseDC(0, screen), 0);
+    EXPECT_EQ(ReleaseScreenDC(screen), 1);
+    EXPECT_EQ(ReleaseScreenDC(screen), 0);
     EXPECT_EQ(GetDeviceCaps(screen, HORZRES), 0);
     ExpectNothingLive();
 }
 
 TEST_F(GdiTest, DeleteDCLeavesTheSelectedBitmapAliveAndFreeToSelectElsewhere) {
-    HDC screen = GetDC(0);
+    HDC screen = ScreenDC();
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 4, 4);
     HDC a = CreateCompatibleDC(screen);
     HDC b = CreateCompatibleDC(screen);
@@ -111,21 +111,21 @@ TEST_F(GdiTest, DeleteDCLeavesTheSelectedBitmapAliveAndFreeToSelectElsewhere) {
     SelectObject(b, stock);
     EXPECT_TRUE(DeleteObject(bitmap));
     DeleteDC(b);
-    ReleaseDC(0, screen);
+    ReleaseScreenDC(screen);
     ExpectNothingLive();
 }
 
 TEST_F(GdiTest, ShutdownFreesEverythingAndStartsAfresh) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     CreateSolidBrush(RGB(1, 1, 1));
     CreateCompatibleDC(hdc);
     EXPECT_EQ(platform::testing::LiveGdiObjects(), 1);
     EXPECT_EQ(platform::testing::LiveDeviceContexts(), 2);
     platform::gdi::Shutdown();
     ExpectNothingLive();
-    EXPECT_EQ(GetDC(0), 0);  // not running
+    EXPECT_EQ(ScreenDC(), 0);  // not running
     Start(ColorMode::Colors256);
-    EXPECT_NE(GetDC(0), 0);
+    EXPECT_NE(ScreenDC(), 0);
 }
 
 TEST_F(GdiTest, NewMemoryContextHoldsOneMonochromePixelAndMakesMonochromeBitmaps) {
@@ -144,13 +144,13 @@ TEST_F(GdiTest, NewMemoryContextHoldsOneMonochromePixelAndMakesMonochromeBitmaps
     EXPECT_EQ(bm.bmBitsPixel, 1);
     SelectObject(memory, stock);
     DeleteObject(mono);
-    HDC screen = GetDC(0);
+    HDC screen = ScreenDC();
     HBITMAP colour = CreateCompatibleBitmap(screen, 3, 2);
     ASSERT_EQ(GetObject(colour, sizeof bm, &bm), static_cast<int16_t>(sizeof bm));
     EXPECT_EQ(bm.bmBitsPixel, 8);
     EXPECT_EQ(bm.bmWidthBytes, 4);
     DeleteObject(colour);
-    ReleaseDC(0, screen);
+    ReleaseScreenDC(screen);
     DeleteDC(memory);
     ExpectNothingLive();
 }
@@ -159,7 +159,7 @@ TEST_F(GdiTest, CreateBitmapMakesMonochromeOrTheDevicesOwnFormat) {
     for (ColorMode mode : kAllModes) {
         SCOPED_TRACE(ModeName(mode));
         Start(mode);
-        HDC hdc = GetDC(0);
+        HDC hdc = ScreenDC();
         HBITMAP device = CreateBitmap(4, 4, static_cast<UINT>(GetDeviceCaps(hdc, PLANES)),
                                       static_cast<UINT>(GetDeviceCaps(hdc, BITSPIXEL)), nullptr);
         ASSERT_NE(device, 0);
@@ -176,7 +176,7 @@ TEST_F(GdiTest, CreateBitmapMakesMonochromeOrTheDevicesOwnFormat) {
         EXPECT_EQ(CreateBitmap(-3, 4, 1, 1, nullptr), 0);
         EXPECT_EQ(CreateBitmap(30000, 30000, 1, 1, nullptr), 0);  // out of memory
         DeleteDC(memory);
-        ReleaseDC(0, hdc);
+        ReleaseScreenDC(hdc);
         ExpectNothingLive();
     }
 }
@@ -186,7 +186,7 @@ TEST_F(GdiTest, DirtyRectCoversWhatWasDrawnSinceLastTaken) {
     RECT dirty;
     ASSERT_TRUE(platform::gdi::TakeDirtyRect(dirty));  // the new screen
     EXPECT_FALSE(platform::gdi::TakeDirtyRect(dirty));
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     RECT a{2, 3, 5, 6}, b{30, 20, 50, 40};
     FillRect(hdc, &a, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     FillRect(hdc, &b, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
@@ -204,7 +204,7 @@ TEST_F(GdiTest, DirtyRectCoversWhatWasDrawnSinceLastTaken) {
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_F(GdiTest, SysColorsFollowTheDefaultScheme) {
@@ -214,15 +214,15 @@ TEST_F(GdiTest, SysColorsFollowTheDefaultScheme) {
     EXPECT_EQ(GetSysColor(COLOR_BTNTEXT), RGB(0, 0, 0));
     EXPECT_EQ(GetSysColor(COLOR_ACTIVECAPTION), RGB(0, 0, 128));
     // A class-background brush given as a colour number + 1 paints that colour.
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     RECT all{0, 0, 8, 8};
     FillRect(hdc, &all, static_cast<HBRUSH>(COLOR_BTNFACE + 1));
     EXPECT_EQ(GetPixel(hdc, 3, 3), RGB(192, 192, 192));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_F(GdiTest, SaveDCAndRestoreDCBringBackObjectsAndAttributes) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     SelectObject(hdc, red);
     SetTextColor(hdc, RGB(1, 2, 3));
@@ -238,7 +238,7 @@ TEST_F(GdiTest, SaveDCAndRestoreDCBringBackObjectsAndAttributes) {
     EXPECT_EQ(SelectObject(hdc, GetStockObject(WHITE_BRUSH)), red);
     EXPECT_FALSE(RestoreDC(hdc, -1));
     EXPECT_TRUE(DeleteObject(red));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
     ExpectNothingLive();
 }
 

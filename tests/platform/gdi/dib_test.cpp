@@ -85,7 +85,7 @@ TEST_F(GdiTest, DibRowsAreBottomUpAndPaddedInEveryDepth) {
         for (const Row& row : rows) {
             SCOPED_TRACE(std::string(ModeName(mode)) + " " + std::to_string(row.bitCount) + " bits");
             Dib dib(row.bitCount, row.bitCount == 1 ? std::vector<RGBQUAD>{colors[0], colors[1]} : colors, *row.rows);
-            HDC screen = GetDC(0);
+            HDC screen = ScreenDC();
             HBITMAP bitmap =
                 CreateDIBitmap(screen, &dib.info()->bmiHeader, CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS);
             ASSERT_NE(bitmap, 0);
@@ -100,7 +100,7 @@ TEST_F(GdiTest, DibRowsAreBottomUpAndPaddedInEveryDepth) {
             SelectObject(memory, old);
             DeleteDC(memory);
             DeleteObject(bitmap);
-            ReleaseDC(0, screen);
+            ReleaseScreenDC(screen);
             ExpectNothingLive();
         }
     }
@@ -123,12 +123,12 @@ TEST_F(GdiTest, DibColoursAreExactInTrueColourAndNearestOfTheSixteenOnSixteenCol
         SCOPED_TRACE(ModeName(row.mode));
         Start(row.mode);
         Dib dib(8, colors, rows);
-        HDC screen = GetDC(0);
+        HDC screen = ScreenDC();
         HBITMAP bitmap =
             CreateDIBitmap(screen, &dib.info()->bmiHeader, CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS);
         EXPECT_EQ(Pixels(bitmap, 5, 1), row.expected);
         DeleteObject(bitmap);
-        ReleaseDC(0, screen);
+        ReleaseScreenDC(screen);
     }
 }
 
@@ -137,7 +137,7 @@ TEST_F(GdiTest, DibColoursTakeTheRealisedPaletteOnThePaletteScreen) {
     const std::vector<RGBQUAD> colors{Quad(10, 20, 30), Quad(250, 5, 5), Quad(100, 50, 25), Quad(160, 200, 240)};
     const std::vector<std::vector<uint8_t>> rows{{0, 1, 2, 3}};
     Dib dib(8, colors, rows);
-    HDC screen = GetDC(0);
+    HDC screen = ScreenDC();
     HBITMAP plain = CreateDIBitmap(screen, &dib.info()->bmiHeader, CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS);
     EXPECT_EQ(Pixels(plain, 4, 1),
               (std::vector<COLORREF>{RGB(0, 0, 0), RGB(255, 0, 0), RGB(128, 0, 0), RGB(166, 202, 240)}));
@@ -170,14 +170,14 @@ TEST_F(GdiTest, DibColoursTakeTheRealisedPaletteOnThePaletteScreen) {
     DeleteObject(matched);
     DeleteObject(plain);
     DeleteObject(palette);
-    ReleaseDC(0, screen);
+    ReleaseScreenDC(screen);
     ExpectNothingLive();
 }
 
 TEST_F(GdiTest, CreateDIBitmapRefusesBadHeaders) {
     const std::vector<RGBQUAD> colors{Quad(0, 0, 0), Quad(255, 255, 255)};
     Dib dib(8, colors, {{0, 1}});
-    HDC screen = GetDC(0);
+    HDC screen = ScreenDC();
     struct Row {
         const char* name;
         void (*damage)(BITMAPINFOHEADER&);
@@ -208,7 +208,7 @@ TEST_F(GdiTest, CreateDIBitmapRefusesBadHeaders) {
     EXPECT_EQ(CreateDIBitmap(screen, nullptr, CBM_INIT, dib.bits(), dib.info(), DIB_RGB_COLORS), 0);
     EXPECT_EQ(CreateDIBitmap(screen, &dib.info()->bmiHeader, CBM_INIT, nullptr, dib.info(), DIB_RGB_COLORS), 0);
     EXPECT_EQ(CreateDIBitmap(screen, &dib.info()->bmiHeader, CBM_INIT, dib.bits(), dib.info(), 7), 0);
-    ReleaseDC(0, screen);
+    ReleaseScreenDC(screen);
     ExpectNothingLive();
 }
 
@@ -216,7 +216,7 @@ TEST_F(GdiTest, GetDIBitsReadsBackWhatSetDIBitsWrote) {
     Start(ColorMode::TrueColor);
     const std::vector<RGBQUAD> colors{Quad(1, 2, 3), Quad(40, 50, 60), Quad(200, 100, 0)};
     Dib dib(4, colors, {{0, 1, 2}, {2, 1, 0}});
-    HDC screen = GetDC(0);
+    HDC screen = ScreenDC();
     HBITMAP bitmap = CreateCompatibleBitmap(screen, 3, 2);
     EXPECT_EQ(SetDIBits(screen, bitmap, 0, 2, dib.bits(), dib.info(), DIB_RGB_COLORS), 2);
     BITMAPINFO info{};
@@ -228,7 +228,7 @@ TEST_F(GdiTest, GetDIBitsReadsBackWhatSetDIBitsWrote) {
     const uint8_t expected[] = {0, 100, 200, 60, 50, 40, 3, 2, 1, 0, 0, 0, 3, 2, 1, 60, 50, 40, 0, 100, 200, 0, 0, 0};
     EXPECT_EQ(std::memcmp(bits, expected, sizeof expected), 0);
     DeleteObject(bitmap);
-    ReleaseDC(0, screen);
+    ReleaseScreenDC(screen);
 }
 
 }  // namespace

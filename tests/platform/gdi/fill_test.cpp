@@ -11,7 +11,7 @@ protected:
 };
 
 TEST_P(FillTest, FillRectCoversLeftTopUpToRightBottom) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     RECT r{1, 2, 4, 5};
     EXPECT_NE(FillRect(hdc, &r, red), 0);
@@ -31,12 +31,12 @@ TEST_P(FillTest, FillRectCoversLeftTopUpToRightBottom) {
     EXPECT_EQ(GetPixel(hdc, 5, 5), RGB(0, 0, 0));
     EXPECT_EQ(GetPixel(hdc, 4, 4), RGB(0, 0, 0));
     DeleteObject(red);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
     ExpectNothingLive();
 }
 
 TEST_P(FillTest, EveryOperationClipsAtEdgesAndCorners) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     RECT topLeft{-3, -3, 2, 2}, bottomRight{6, 6, 30, 30}, right{7, 3, 100, 4};
     FillRect(hdc, &topLeft, white);
@@ -57,11 +57,11 @@ TEST_P(FillTest, EveryOperationClipsAtEdgesAndCorners) {
     EXPECT_EQ(GetPixel(hdc, 8, 0), CLR_INVALID);
     EXPECT_EQ(GetPixel(hdc, -1, 0), CLR_INVALID);
     EXPECT_EQ(SetPixel(hdc, 0, 8, RGB(255, 255, 255)), CLR_INVALID);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_P(FillTest, FrameRectDrawsOnePixelInsideTheRectangle) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
     RECT r{1, 1, 7, 5}, thin{3, 6, 4, 8}, offEdge{5, 5, 12, 12};
     FrameRect(hdc, &r, green);
@@ -78,11 +78,11 @@ TEST_P(FillTest, FrameRectDrawsOnePixelInsideTheRectangle) {
                                       "...g.g..",
                                   }));
     DeleteObject(green);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_P(FillTest, InvertRectTwiceRestoresThePicture) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     RECT left{0, 0, 4, 8}, right{4, 0, 8, 4};
@@ -100,11 +100,11 @@ TEST_P(FillTest, InvertRectTwiceRestoresThePicture) {
     EXPECT_EQ(Picture(hdc, 8, 8), before);
     DeleteObject(red);
     DeleteObject(blue);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_P(FillTest, PatBltRopsCombinePatternAndDestination) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     HBRUSH white = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     RECT half{0, 0, 4, 8};
     FillRect(hdc, &half, white);
@@ -130,11 +130,11 @@ TEST_P(FillTest, PatBltRopsCombinePatternAndDestination) {
                                       "....####",
                                   }));
     SelectObject(hdc, GetStockObject(WHITE_BRUSH));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_P(FillTest, RectangleFillsWithTheBrushAndOutlinesWithThePen) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
     HGDIOBJ oldBrush = SelectObject(hdc, blue);
@@ -156,12 +156,12 @@ TEST_P(FillTest, RectangleFillsWithTheBrushAndOutlinesWithThePen) {
                                   }));
     DeleteObject(blue);
     DeleteObject(red);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
     ExpectNothingLive();
 }
 
 TEST_P(FillTest, SetPixelReturnsTheColourThatLanded) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     EXPECT_EQ(SetPixel(hdc, 3, 4, RGB(255, 255, 0)), RGB(255, 255, 0));
     EXPECT_EQ(GetPixel(hdc, 3, 4), RGB(255, 255, 0));
     COLORREF odd = SetPixel(hdc, 0, 0, RGB(250, 10, 5));
@@ -169,7 +169,7 @@ TEST_P(FillTest, SetPixelReturnsTheColourThatLanded) {
         EXPECT_EQ(odd, RGB(250, 10, 5));
     } else
         EXPECT_EQ(odd, RGB(255, 0, 0));  // the nearest colour the device has
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FillTest, ::testing::ValuesIn(kAllModes), [](const auto& info) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "gdi/display.h"
 #include "gdi/gdi_internal.h"
 #include "platform/testing.h"
 #include "win16/gdi.h"
@@ -67,6 +68,15 @@ inline std::string Rows(std::initializer_list<const char*> rows) {
         out += '\n';
     }
     return out;
+}
+
+// The whole screen's context as GetDC(0) gives it, made by the GDI alone: these
+// tests link no window manager. ReleaseScreenDC gives it back as ReleaseDC does.
+inline HDC ScreenDC() {
+    return platform::gdi::CreateDisplayContext(platform::gdi::DisplayRelease::ReleaseDC, 0, {}, nullptr);
+}
+inline int16_t ReleaseScreenDC(HDC hdc) {
+    return platform::gdi::FreeDisplayContext(hdc, platform::gdi::DisplayRelease::ReleaseDC) ? 1 : 0;
 }
 
 // One GDI over a small screen per test, and the check that nothing leaks.

@@ -5,7 +5,7 @@ namespace gdi_test {
 namespace {
 
 TEST_F(GdiTest, LineToDrawsBresenhamWithoutTheLastPixel) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     HPEN white = static_cast<HPEN>(GetStockObject(WHITE_PEN));
     SelectObject(hdc, white);
     MoveTo(hdc, 0, 0);
@@ -30,11 +30,11 @@ TEST_F(GdiTest, LineToDrawsBresenhamWithoutTheLastPixel) {
     // MoveTo returns where the pen was.
     EXPECT_EQ(MoveTo(hdc, 5, 6), static_cast<DWORD>(MAKELONG(0, 4)));
     SelectObject(hdc, GetStockObject(BLACK_PEN));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_F(GdiTest, LinesClipAtTheScreenEdgesAndNullPenDrawsNothing) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     SelectObject(hdc, GetStockObject(WHITE_PEN));
     MoveTo(hdc, -3, -3);
     LineTo(hdc, 3, 3);  // enters at the corner
@@ -55,11 +55,11 @@ TEST_F(GdiTest, LinesClipAtTheScreenEdgesAndNullPenDrawsNothing) {
                                       ".....###",
                                   }));
     SelectObject(hdc, GetStockObject(BLACK_PEN));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_F(GdiTest, PolygonFillsWithTheBrushAndOutlinesWithThePen) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     HPEN red = CreatePen(PS_SOLID, 1, RGB(255, 0, 0));
     HGDIOBJ oldBrush = SelectObject(hdc, blue);
@@ -94,7 +94,7 @@ TEST_F(GdiTest, PolygonFillsWithTheBrushAndOutlinesWithThePen) {
     SelectObject(hdc, oldPen);
     DeleteObject(blue);
     DeleteObject(red);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
     ExpectNothingLive();
 }
 
@@ -102,7 +102,7 @@ TEST_F(GdiTest, PolygonFillModeDecidesTheCentreOfAStar) {
     // A five-pointed star drawn in one stroke: the even-odd rule leaves the centre
     // empty, winding fills it.
     Start(ColorMode::Colors256, 21, 21);
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     SelectObject(hdc, GetStockObject(WHITE_BRUSH));
     SelectObject(hdc, GetStockObject(NULL_PEN));
     const POINT star[] = {{10, 0}, {16, 20}, {0, 7}, {20, 7}, {4, 20}};
@@ -114,11 +114,11 @@ TEST_F(GdiTest, PolygonFillModeDecidesTheCentreOfAStar) {
     Polygon(hdc, star, 5);
     EXPECT_EQ(GetPixel(hdc, 10, 11), RGB(255, 255, 255));
     SelectObject(hdc, GetStockObject(BLACK_PEN));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_F(GdiTest, EllipseStaysInsideItsRectangle) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     SelectObject(hdc, GetStockObject(WHITE_BRUSH));
     SelectObject(hdc, GetStockObject(NULL_PEN));
     Ellipse(hdc, 0, 0, 8, 8);
@@ -133,11 +133,11 @@ TEST_F(GdiTest, EllipseStaysInsideItsRectangle) {
                                       "..####..",
                                   }));
     SelectObject(hdc, GetStockObject(BLACK_PEN));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_F(GdiTest, Rop2XorPenDrawnTwiceRestores) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     RECT r{0, 0, 4, 8};
     FillRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     std::string before = Picture(hdc, 8, 8);
@@ -150,7 +150,7 @@ TEST_F(GdiTest, Rop2XorPenDrawnTwiceRestores) {
     LineTo(hdc, 8, 3);
     EXPECT_EQ(Picture(hdc, 8, 8), before);
     SelectObject(hdc, GetStockObject(BLACK_PEN));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace gdi_test {
 namespace {
 
 TEST_F(GdiTest, SetCallsReturnTheOldValueAsADword) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     EXPECT_EQ(SetMapMode(hdc, MM_ANISOTROPIC), MM_TEXT);
     EXPECT_EQ(SetWindowOrg(hdc, 3, -4), static_cast<DWORD>(MAKELONG(0, 0)));
     EXPECT_EQ(SetWindowOrg(hdc, 5, 6), static_cast<DWORD>(MAKELONG(3, static_cast<WORD>(-4))));
@@ -21,7 +21,7 @@ TEST_F(GdiTest, SetCallsReturnTheOldValueAsADword) {
     SetWindowExt(hdc, 10, 10);
     EXPECT_EQ(GetWindowExt(hdc), static_cast<DWORD>(MAKELONG(1, 1)));
     EXPECT_EQ(SetMapMode(hdc, 99), 0);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_F(GdiTest, FifteenByFifteenGridMapsOntoAClientRectangle) {
@@ -33,7 +33,7 @@ TEST_F(GdiTest, FifteenByFifteenGridMapsOntoAClientRectangle) {
     const Client clients[] = {{0, 0, 15, 15}, {3, 5, 17, 31}, {10, 2, 9, 40}, {0, 0, 640, 480}};
     for (const Client& c : clients) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        HDC hdc = GetDC(0);
+        HDC hdc = ScreenDC();
         SetMapMode(hdc, MM_ANISOTROPIC);
         SetViewportOrg(hdc, c.left, c.top);
         SetViewportExt(hdc, c.width, c.height);
@@ -51,13 +51,13 @@ TEST_F(GdiTest, FifteenByFifteenGridMapsOntoAClientRectangle) {
         DPtoLP(hdc, &back, 1);
         EXPECT_EQ(back.x, 15);
         EXPECT_EQ(back.y, 15);
-        ReleaseDC(0, hdc);
+        ReleaseScreenDC(hdc);
     }
 }
 
 TEST_F(GdiTest, DrawingGoesThroughTheMapping) {
     Start(ColorMode::Colors256, 30, 30);
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     SetMapMode(hdc, MM_ANISOTROPIC);
     SetViewportOrg(hdc, 0, 0);
     SetViewportExt(hdc, 30, 30);
@@ -76,18 +76,18 @@ TEST_F(GdiTest, DrawingGoesThroughTheMapping) {
     EXPECT_EQ(GetPixel(hdc, 0, 15), RGB(0, 0, 0));
     EXPECT_EQ(Picture(hdc, 5, 5), Rows({".....", ".....", "..##.", "..##.", "....."}));
     SelectObject(hdc, GetStockObject(BLACK_PEN));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_F(GdiTest, WindowOriginShiftsDrawingInTextMode) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     SetWindowOrg(hdc, -2, -1);  // logical (0, 0) is device (2, 1)
     RECT r{0, 0, 2, 1};
     FillRect(hdc, &r, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     EXPECT_EQ(GetPixel(hdc, 0, 0), RGB(255, 255, 255));  // logical coordinates again
     SetWindowOrg(hdc, 0, 0);
     EXPECT_EQ(Picture(hdc, 5, 2), Rows({".....", "..##."}));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 }  // namespace

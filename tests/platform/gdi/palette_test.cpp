@@ -28,7 +28,7 @@ std::vector<PALETTEENTRY> SystemPalette(HDC hdc) {
 }
 
 TEST_F(GdiTest, SystemPaletteStartsWithTheTwentyStaticColours) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     std::vector<PALETTEENTRY> system = SystemPalette(hdc);
     auto rgb = [](const PALETTEENTRY& e) { return RGB(e.peRed, e.peGreen, e.peBlue); };
     EXPECT_EQ(rgb(system[0]), RGB(0, 0, 0));
@@ -40,11 +40,11 @@ TEST_F(GdiTest, SystemPaletteStartsWithTheTwentyStaticColours) {
     EXPECT_EQ(rgb(system[248]), RGB(128, 128, 128));
     EXPECT_EQ(rgb(system[249]), RGB(255, 0, 0));
     EXPECT_EQ(rgb(system[255]), RGB(255, 255, 255));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_F(GdiTest, ForegroundRealisationClaimsFreeEntriesOnce) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     // Two colours are statics already (black and white), three are new.
     HPALETTE palette =
         MakePalette({{0, 0, 0, 0}, {10, 20, 30, 0}, {255, 255, 255, 0}, {40, 50, 60, 0}, {70, 80, 90, 0}});
@@ -66,12 +66,12 @@ TEST_F(GdiTest, ForegroundRealisationClaimsFreeEntriesOnce) {
     EXPECT_FALSE(DeleteObject(palette));  // selected
     SelectPalette(hdc, old, FALSE);
     EXPECT_TRUE(DeleteObject(palette));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
     ExpectNothingLive();
 }
 
 TEST_F(GdiTest, BackgroundRealisationClaimsNothing) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     HPALETTE palette = MakePalette({{10, 20, 30, 0}, {250, 0, 0, 0}});
     HPALETTE old = SelectPalette(hdc, palette, TRUE);
     std::vector<PALETTEENTRY> before = SystemPalette(hdc);
@@ -82,11 +82,11 @@ TEST_F(GdiTest, BackgroundRealisationClaimsNothing) {
     EXPECT_EQ(GetPixel(hdc, 0, 0), RGB(255, 0, 0));  // mapped to the nearest existing entry
     SelectPalette(hdc, old, FALSE);
     DeleteObject(palette);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_F(GdiTest, AtMost236EntriesAreClaimedAndTheRestMapToTheNearest) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     std::vector<PALETTEENTRY> entries;
     for (int i = 0; i < 256; ++i) entries.push_back({static_cast<BYTE>(i), 1, 2, 0});
     HPALETTE palette = MakePalette(entries);
@@ -97,29 +97,29 @@ TEST_F(GdiTest, AtMost236EntriesAreClaimedAndTheRestMapToTheNearest) {
     EXPECT_EQ(system[255].peGreen, 255);
     EXPECT_EQ(system[9].peBlue, 240);
     // Another palette's new colours find no room now.
-    HDC second = GetDC(0);
+    HDC second = ScreenDC();
     HPALETTE other = MakePalette({{7, 200, 100, 0}});
     HPALETTE oldOther = SelectPalette(second, other, FALSE);
     EXPECT_EQ(RealizePalette(second), 0u);
     SelectPalette(second, oldOther, FALSE);
-    ReleaseDC(0, second);
+    ReleaseScreenDC(second);
     // Deleting the big palette frees its entries for the next one.
     SelectPalette(hdc, old, FALSE);
     EXPECT_TRUE(DeleteObject(palette));
-    second = GetDC(0);
+    second = ScreenDC();
     SelectPalette(second, other, FALSE);
     EXPECT_EQ(RealizePalette(second), 1u);
     SelectPalette(second, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
-    ReleaseDC(0, second);
+    ReleaseScreenDC(second);
     DeleteObject(other);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
     ExpectNothingLive();
 }
 
 TEST_F(GdiTest, ANewPaletteOfTheSameColoursGetsTheSameEntriesBack) {
     // The saver rebuilds its palette from the same colours: the system palette
     // must not change (and so not announce a change) the second time.
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     HPALETTE first = MakePalette(Ramp(50, 3));
     SelectPalette(hdc, first, FALSE);
     EXPECT_EQ(RealizePalette(hdc), 50u);
@@ -133,11 +133,11 @@ TEST_F(GdiTest, ANewPaletteOfTheSameColoursGetsTheSameEntriesBack) {
     EXPECT_EQ(std::memcmp(before.data(), after.data(), 256 * sizeof(PALETTEENTRY)), 0);
     SelectPalette(hdc, static_cast<HPALETTE>(GetStockObject(DEFAULT_PALETTE)), FALSE);
     DeleteObject(second);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_F(GdiTest, RealisingChangesWhatTheScreenShowsAndMarksItChanged) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     RECT dirty;
     platform::gdi::TakeDirtyRect(dirty);
     HPALETTE palette = MakePalette({{1, 2, 3, 0}});
@@ -151,7 +151,7 @@ TEST_F(GdiTest, RealisingChangesWhatTheScreenShowsAndMarksItChanged) {
     EXPECT_EQ(screen.palette[10].b, 3);
     SelectPalette(hdc, old, FALSE);
     DeleteObject(palette);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_F(GdiTest, PaletteQueries) {
@@ -181,7 +181,7 @@ TEST_F(GdiTest, PalettesDoNothingToTheSystemOnOtherModes) {
     for (ColorMode mode : {ColorMode::Colors16, ColorMode::TrueColor}) {
         SCOPED_TRACE(ModeName(mode));
         Start(mode);
-        HDC hdc = GetDC(0);
+        HDC hdc = ScreenDC();
         HPALETTE palette = MakePalette({{10, 20, 30, 0}, {250, 5, 5, 0}});
         HPALETTE old = SelectPalette(hdc, palette, FALSE);
         EXPECT_EQ(RealizePalette(hdc), 0u);
@@ -190,7 +190,7 @@ TEST_F(GdiTest, PalettesDoNothingToTheSystemOnOtherModes) {
         EXPECT_EQ(GetPixel(hdc, 0, 0), mode == ColorMode::TrueColor ? RGB(250, 5, 5) : RGB(255, 0, 0));
         SelectPalette(hdc, old, FALSE);
         DeleteObject(palette);
-        ReleaseDC(0, hdc);
+        ReleaseScreenDC(hdc);
         ExpectNothingLive();
     }
 }

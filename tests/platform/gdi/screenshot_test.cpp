@@ -101,9 +101,9 @@ TEST_F(GdiTest, ScreenshotShowsTheTestPictureInEachMode) {
     for (ColorMode mode : kAllModes) {
         SCOPED_TRACE(ModeName(mode));
         Start(mode, 160, 120);
-        HDC hdc = GetDC(0);
+        HDC hdc = ScreenDC();
         DrawTestPicture(hdc);
-        ReleaseDC(0, hdc);
+        ReleaseScreenDC(hdc);
         ExpectNothingLive();
         std::string name = std::string("gdi_") +
                            (mode == ColorMode::Colors16    ? "16"

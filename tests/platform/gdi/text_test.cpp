@@ -2,8 +2,6 @@
 // transparent backgrounds, clipping, extents, and the system colours.
 #include "gdi_fixture.h"
 
-#include "platform/headless.h"
-#include "platform/platform.h"
 #include "win16/user.h"
 
 namespace gdi_test {
@@ -35,7 +33,7 @@ protected:
 };
 
 TEST_P(TextTest, DialogFontHasWindowsDialogMetrics) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     for (const char* face : {"MS Sans Serif", "Helv"}) {
         SCOPED_TRACE(face);
         // "MS Sans Serif" 8 at 96 dpi, as a dialog template asks for it.
@@ -64,12 +62,12 @@ TEST_P(TextTest, DialogFontHasWindowsDialogMetrics) {
     EXPECT_EQ(tm.tmWeight, FW_BOLD);
     SelectObject(hdc, old);
     DeleteObject(boldFont);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
     ExpectNothingLive();
 }
 
 TEST_P(TextTest, FixedPitchFontsGiveEveryCharacterOneWidth) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     auto widths = [&](HGDIOBJ font) {
         HGDIOBJ old = SelectObject(hdc, font);
         std::pair<int, int> w{LOWORD(GetTextExtent(hdc, "iiii", 4)), LOWORD(GetTextExtent(hdc, "WWWW", 4))};
@@ -89,11 +87,11 @@ TEST_P(TextTest, FixedPitchFontsGiveEveryCharacterOneWidth) {
     DeleteObject(courier);
     DeleteObject(modern);
     DeleteObject(sans);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_P(TextTest, TextOutDrawsInkInsideItsCellsInTheTextColour) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     Clear(hdc, RGB(255, 255, 255), 64, 32);
     SelectObject(hdc, GetStockObject(ANSI_VAR_FONT));
     SetTextColor(hdc, RGB(0, 0, 0));
@@ -111,11 +109,11 @@ TEST_P(TextTest, TextOutDrawsInkInsideItsCellsInTheTextColour) {
     // Capitals stand at least 8 pixels tall.
     EXPECT_GE(box.bottom - box.top, 8);
     EXPECT_EQ(CountColor(hdc, RGB(0, 0, 0)) + CountColor(hdc, RGB(255, 255, 255)), 64 * 32) << "only two colours";
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_P(TextTest, OpaqueModeFillsEachCellWithTheBackgroundColour) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     Clear(hdc, RGB(0, 0, 0), 64, 32);
     SetTextColor(hdc, RGB(255, 255, 255));
     SetBkColor(hdc, RGB(0, 0, 255));
@@ -127,11 +125,11 @@ TEST_P(TextTest, OpaqueModeFillsEachCellWithTheBackgroundColour) {
     EXPECT_GT(CountColor(hdc, RGB(255, 255, 255)), 10);
     EXPECT_EQ(GetPixel(hdc, 2, 3), RGB(0, 0, 255));
     EXPECT_EQ(GetPixel(hdc, 1, 3), RGB(0, 0, 0));
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_P(TextTest, ExtTextOutOpaqueFillsTheRectangleAndClippedKeepsInkInside) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     Clear(hdc, RGB(0, 0, 0), 64, 32);
     SetTextColor(hdc, RGB(255, 255, 255));
     SetBkColor(hdc, RGB(255, 0, 0));
@@ -144,11 +142,11 @@ TEST_P(TextTest, ExtTextOutOpaqueFillsTheRectangleAndClippedKeepsInkInside) {
     EXPECT_EQ(box.right, 20);
     EXPECT_EQ(box.bottom, 25);
     EXPECT_GT(CountColor(hdc, RGB(255, 255, 255)), 5);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_P(TextTest, WindowsCodePageLettersHaveTheirGlyphsAndMissingOnesABox) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     SelectObject(hdc, GetStockObject(ANSI_VAR_FONT));
     SetBkMode(hdc, TRANSPARENT);
     SetTextColor(hdc, RGB(0, 0, 0));
@@ -165,7 +163,7 @@ TEST_P(TextTest, WindowsCodePageLettersHaveTheirGlyphsAndMissingOnesABox) {
     EXPECT_GT(euro.right - euro.left, 2);
     EXPECT_GT(euro.bottom - euro.top, 4);
     EXPECT_GT(LOWORD(GetTextExtent(hdc, "\x80", 1)), 0);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_P(TextTest, SystemColoursFollowTheSchemeAndSetSysColors) {
@@ -179,15 +177,15 @@ TEST_P(TextTest, SystemColoursFollowTheSchemeAndSetSysColors) {
     SetSysColors(1, &index, &teal);
     EXPECT_EQ(GetSysColor(COLOR_BTNFACE), teal);
     // The system colour brush paints the new colour.
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     RECT r{0, 0, 4, 4};
     FillRect(hdc, &r, static_cast<HBRUSH>(COLOR_BTNFACE + 1));
     EXPECT_EQ(GetPixel(hdc, 1, 1), teal);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 TEST_P(TextTest, FocusRectDotsTheBorderAndTwiceRestoresIt) {
-    HDC hdc = GetDC(0);
+    HDC hdc = ScreenDC();
     Clear(hdc, RGB(255, 255, 255), 64, 32);
     RECT r{2, 2, 9, 7};
     DrawFocusRect(hdc, &r);
@@ -205,7 +203,7 @@ TEST_P(TextTest, FocusRectDotsTheBorderAndTwiceRestoresIt) {
                                    }));
     DrawFocusRect(hdc, &r);
     EXPECT_EQ(CountColor(hdc, RGB(255, 255, 255)), 64 * 32);
-    ReleaseDC(0, hdc);
+    ReleaseScreenDC(hdc);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, TextTest, ::testing::ValuesIn(kAllModes), [](const auto& info) {
@@ -215,69 +213,6 @@ INSTANTIATE_TEST_SUITE_P(Modes, TextTest, ::testing::ValuesIn(kAllModes), [](con
     default: return std::string("TrueColor");
     }
 });
-
-}  // namespace
-}  // namespace gdi_test
-
-namespace gdi_test {
-namespace {
-
-TEST(FontFiles, WithoutTheFontPackageThePlatformDoesNotStartAndNamesThePackage) {
-#if PLATFORM_BUILTIN_FONTS
-    GTEST_SKIP() << "this build reads no font files";
-#else
-    platform::testing::UseFontDirectory("/nonexistent/fonts");
-    platform::HeadlessOptions options;
-    std::string error;
-    EXPECT_FALSE(platform::StartHeadless(options, "", error));
-    std::string why = platform::LastRunError();
-    EXPECT_EQ(error, why);
-    EXPECT_NE(why.find("xfonts-75dpi"), std::string::npos) << why;
-    EXPECT_NE(why.find("/nonexistent/fonts/"), std::string::npos) << why;
-    EXPECT_FALSE(platform::IsRunning());
-    platform::testing::UseFontDirectory(nullptr);
-    ASSERT_TRUE(platform::StartHeadless(options, "", error)) << error;
-    platform::Stop();
-#endif
-}
-
-// A run that shows no text (an animation) starts without the font; text then
-// draws nothing, and its metrics are the dialog font's, so that a window laid
-// out in dialog units keeps its size.
-TEST(FontFiles, WithoutTheFontPackageARunWithoutTextStartsAndTextDrawsAsBlanks) {
-#if PLATFORM_BUILTIN_FONTS
-    GTEST_SKIP() << "this build reads no font files";
-#else
-    platform::testing::UseFontDirectory("/nonexistent/fonts");
-    platform::HeadlessOptions options;
-    options.screen.width = 64;
-    options.screen.height = 32;
-    ASSERT_TRUE(platform::Start(std::make_unique<platform::HeadlessBackend>(options), platform::TextNeed::Optional))
-        << platform::LastRunError();
-    HDC hdc = GetDC(0);
-    PatBlt(hdc, 0, 0, 64, 32, WHITENESS);
-    SetTextColor(hdc, RGB(0, 0, 0));
-    SetBkMode(hdc, TRANSPARENT);
-    for (int stock : {SYSTEM_FONT, ANSI_VAR_FONT, ANSI_FIXED_FONT}) {
-        SCOPED_TRACE(stock);
-        HGDIOBJ old = SelectObject(hdc, GetStockObject(static_cast<int16_t>(stock)));
-        TEXTMETRIC metrics{};
-        ASSERT_TRUE(GetTextMetrics(hdc, &metrics));
-        EXPECT_EQ(metrics.tmHeight, 13);
-        EXPECT_EQ(metrics.tmAveCharWidth, 6);
-        EXPECT_EQ(LOWORD(GetTextExtent(hdc, "Password:", 9)), 9 * 6);
-        TextOut(hdc, 2, 2, "Password:", 9);
-        SelectObject(hdc, old);
-    }
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 64; ++x)
-            ASSERT_EQ(GetPixel(hdc, static_cast<int16_t>(x), static_cast<int16_t>(y)), RGB(255, 255, 255))
-                << "ink at " << x << ", " << y;
-    ReleaseDC(0, hdc);
-    platform::Stop();
-    platform::testing::UseFontDirectory(nullptr);
-#endif
-}
 
 }  // namespace
 }  // namespace gdi_test

@@ -25,6 +25,9 @@ using Kind = InputEvent::Kind;
 std::string Describe(const ScriptEvent& e) {
     std::string s = std::to_string(e.atMillis) + " ";
     if (e.kind == ScriptEvent::Kind::Screenshot) return s + "screenshot " + e.path;
+    if (e.kind == ScriptEvent::Kind::Selection)
+        return s + (e.selection == platform::Selection::Clipboard ? "clipboard" : "primary") +
+               (e.clearSelection ? " none" : " [" + e.path + "]");
     const InputEvent& i = e.input;
     switch (i.kind) {
     case Kind::MouseMove: return s + "move " + std::to_string(i.x) + "," + std::to_string(i.y);
@@ -40,6 +43,7 @@ std::string Describe(const ScriptEvent& e) {
     case Kind::CloseRequest: return s + "close";
     case Kind::Quit: return s + "quit";
     case Kind::Wheel: return s + "wheel " + std::to_string(i.wheel);
+    case Kind::WindowMoved: return s + "moved";
     }
     return s;
 }
@@ -61,24 +65,34 @@ TEST(InputScript, ParsesEveryCommandWithAbsoluteAndRelativeTimes) {
         "+1 keyup SHIFT\n"
         "+1 close\n"
         "+1 quit\n"
-        "+1 wheel -2\n";
+        "+1 wheel -2\n"
+        "+1 clipboard  two blanks # kept\n"
+        "+0 primary\n"
+        "+0 clipboard -\n";
     std::vector<ScriptEvent> events;
     std::string error;
     ASSERT_TRUE(platform::ParseInputScript(script, events, error)) << error;
     std::vector<std::string> got;
     for (const ScriptEvent& e : events) got.push_back(Describe(e));
     std::vector<std::string> expected{
-        "5000 move 320,240", "5100 keydown 112",  "5100 keyup 112",
-        "5200 keydown 18",   "5200 keydown 115",  "5200 keyup 115",
-        "5200 keyup 18",     "5250 keydown 72",   "5250 keyup 72",
-        "5250 keydown 16",   "5250 keydown 73",   "5250 keyup 73",
-        "5250 keyup 16",     "5250 keydown 16",   "5250 keydown 49",
-        "5250 keyup 49",     "5250 keyup 16",     "5250 screenshot out/a.png",
-        "5270 move 10,10",   "5270 down 0 10,10", "5270 up 0 10,10",
-        "100 down 1",        "105 up 1",          "110 move 1,2",
-        "110 down 2 1,2",    "110 up 2 1,2",      "110 down 2 1,2",
-        "110 up 2 1,2",      "111 keydown 16",    "112 keyup 16",
-        "113 close",         "114 quit",          "115 wheel -240",
+        "5000 move 320,240", "5100 keydown 112",
+        "5100 keyup 112",    "5200 keydown 18",
+        "5200 keydown 115",  "5200 keyup 115",
+        "5200 keyup 18",     "5250 keydown 72",
+        "5250 keyup 72",     "5250 keydown 16",
+        "5250 keydown 73",   "5250 keyup 73",
+        "5250 keyup 16",     "5250 keydown 16",
+        "5250 keydown 49",   "5250 keyup 49",
+        "5250 keyup 16",     "5250 screenshot out/a.png",
+        "5270 move 10,10",   "5270 down 0 10,10",
+        "5270 up 0 10,10",   "100 down 1",
+        "105 up 1",          "110 move 1,2",
+        "110 down 2 1,2",    "110 up 2 1,2",
+        "110 down 2 1,2",    "110 up 2 1,2",
+        "111 keydown 16",    "112 keyup 16",
+        "113 close",         "114 quit",
+        "115 wheel -240",    "116 clipboard [ two blanks # kept]",
+        "116 primary none",  "116 clipboard none",
     };
     EXPECT_EQ(got, expected);
 }

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/keymap.h"
 #include "platform/platform.h"
-#include "user/keymap.h"
 #include "user_fixture.h"
 #include "win16/gdi.h"
 #include "win16/kernel.h"
@@ -113,7 +113,7 @@ protected:
         for (char c : text) {
             UINT vk = 0;
             bool shift = false;
-            ASSERT_TRUE(platform::user::KeyFromChar(c, vk, shift)) << c;
+            ASSERT_TRUE(platform::KeyFromChar(c, vk, shift)) << c;
             if (shift) Key(VK_SHIFT, true);
             Tap(vk);
             if (shift) Key(VK_SHIFT, false);

@@ -254,5 +254,77 @@ TEST_F(EditTest, WithoutAutoScrollTypingStopsAtTheFieldsWidth) {
     EXPECT_LT(p.x, c.right);
 }
 
+// Pasting the desktop's selections: Shift+Insert and Ctrl+V the clipboard, the
+// middle button the primary selection where it is pressed. What Windows-1252
+// cannot hold, or what does not fit, is refused whole with the beep.
+TEST_F(EditTest, PasteTakesTheDesktopsSelectionsAndRefusesWhatTheFieldCannotHold) {
+    struct Case {
+        const char* name;
+        std::optional<std::string> clipboard;
+        const char* text;  // after "ab" then Shift+Insert
+        int beeps;
+    };
+    const Case cases[] = {
+        {"plain text", std::string("Dino 42"), "abDino 42", 0},
+        {"Windows-1252's letters and marks", std::string("\xC3\xA9t\xC3\xA9 \xE2\x82\xAC \xC5\x92"),
+         "ab\xE9t\xE9 \x80 \x8C", 0},
+        {"the first line only", std::string("secret\nnext line"), "absecret", 0},
+        {"a trailing line break", std::string("secret\r\n"), "absecret", 0},
+        {"a character the code page lacks", std::string("\xE2\x9C\x93 ok"), "ab", 1},
+        {"a tab", std::string("a\tb"), "ab", 1},
+        {"bytes that are not UTF-8", std::string("\xFF\xFE"), "ab", 1},
+        {"an empty clipboard", std::string(""), "ab", 0},
+        {"no text at all", std::nullopt, "ab", 0},
+        {"more than the limit", std::string("0123456789"), "ab", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HWND h = Field();
+        SendMessage(h, EM_LIMITTEXT, 10, 0);
+        Type("ab");
+        Backend().SetSelection(platform::Selection::Clipboard, c.clipboard);
+        const int beepsBefore = Backend().Beeps();
+        Key(VK_SHIFT, true);
+        Tap(VK_INSERT);
+        Key(VK_SHIFT, false);
+        EXPECT_EQ(TextOf(h), c.text);
+        EXPECT_EQ(Backend().Beeps() - beepsBefore, c.beeps);
+        DestroyWindow(h);
+    }
+}
+
+TEST_F(EditTest, CtrlVAndTheMiddleButtonPasteInPlace) {
+    HWND h = Field(ES_PASSWORD);
+    Backend().SetSelection(platform::Selection::Clipboard, std::string("clip"));
+    Backend().SetSelection(platform::Selection::Primary, std::string("XY"));
+    Type("ab");
+    Key(VK_CONTROL, true);
+    Tap('V');
+    Key(VK_CONTROL, false);
+    EXPECT_EQ(TextOf(h), "abclip") << "Ctrl+V, and no control character typed";
+    // Over the selection, as typing would.
+    SendMessage(h, EM_SETSEL, 0, MAKELONG(0, 2));
+    SendMessage(h, WM_PASTE, 0, 0);
+    EXPECT_EQ(TextOf(h), "clipclip");
+    // The middle button at the field's start puts the primary selection there,
+    // and the field takes the focus.
+    SetFocus(0);
+    POINT p{1, 8};
+    ClientToScreen(h, &p);
+    Press(p.x, p.y, 2);
+    Release(p.x, p.y, 2);
+    EXPECT_EQ(GetFocus(), h);
+    EXPECT_EQ(TextOf(h), "XYclipclip");
+    EXPECT_EQ(LOWORD(SendMessage(h, EM_GETSEL, 0, 0)), 2);
+    // Copy and cut give nothing away from a password field.
+    Key(VK_CONTROL, true);
+    Tap('C');
+    Tap('X');
+    Tap(VK_INSERT);
+    Key(VK_CONTROL, false);
+    EXPECT_EQ(TextOf(h), "XYclipclip");
+    EXPECT_EQ(Backend().Beeps(), 0);
+}
+
 }  // namespace
 }  // namespace controls_test

@@ -95,19 +95,23 @@ TEST(DaemonConfig, EveryChoiceIsACommandLineThatTarvoTakes) {
     ASSERT_EQ(fixed.size(), 1u);
     EXPECT_EQ(fixed[0], "--root");
     const std::vector<std::string> choices = AttributeValues(configText, "arg-set");
-    ASSERT_EQ(choices.size(), 11u) << "5 species, 2 colour modes, 4 scales";
+    ASSERT_EQ(choices.size(), 12u) << "5 species, 2 colour modes, 4 scales, the busy pacing";
     std::set<int> species;
+    int busy = 0;
     for (const std::string& choice : choices) {
         const tarvo::ProgramRequest request = ReadWords(fixed[0] + " " + choice);
         ASSERT_EQ(request.kind, tarvo::RunKind::Hack) << choice << ": " << request.error;
         EXPECT_EQ(request.hack.window, 0x400001u) << "the daemon's window, not the root";
         if (request.hack.tarvtype != tarvo::NoSpeciesOption) species.insert(request.hack.tarvtype);
+        busy += request.hack.busyPacing ? 1 : 0;
     }
+    EXPECT_EQ(busy, 1) << "one choice of the busy pacing";
     EXPECT_EQ(species, (std::set<int>{0, 1, 2, 3, 4})) << "random and each of the four species";
     // The default of each menu adds nothing: the stored setting counts.
     const tarvo::ProgramRequest plain = ReadWords(fixed[0]);
     ASSERT_EQ(plain.kind, tarvo::RunKind::Hack);
     EXPECT_EQ(plain.hack.tarvtype, tarvo::NoSpeciesOption);
+    EXPECT_FALSE(plain.hack.busyPacing) << "the gentle pacing by default";
 }
 
 TEST(DaemonConfig, UsesOnlyTheTagsAndAttributesOfTheDaemonsOwnFiles) {
@@ -124,7 +128,7 @@ TEST(DaemonConfig, UsesOnlyTheTagsAndAttributesOfTheDaemonsOwnFiles) {
     for (const std::string& name : AttributeNames(configText)) EXPECT_TRUE(knownAttributes.count(name)) << name << "=";
     // Every menu has exactly one entry without arg-set: its default.
     const std::vector<std::string> menus = Blocks(configText, "<select", "</select>");
-    EXPECT_EQ(menus.size(), 3u);
+    EXPECT_EQ(menus.size(), 4u);
     for (const std::string& menu : menus) {
         const size_t options = Count(menu, "<option");
         const size_t withArgs = Count(menu, "arg-set=");

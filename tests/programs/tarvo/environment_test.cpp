@@ -25,6 +25,7 @@ TEST(TarvoEnvironment, BadDisplaySettingsAreRefusedByName) {
         {"TARVO_SCALE=2x", "TARVO_SCALE must be a whole number from 1 to 16, not \"2x\""},
         {"TARVO_COLORS=8", "TARVO_COLORS must be 16, 256 or true, not \"8\""},
         {"TARVO_PRIORITY=low", "TARVO_PRIORITY must be idle or normal, not \"low\""},
+        {"TARVO_PACING=fast", "TARVO_PACING must be gentle or busy, not \"fast\""},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.environment);
@@ -36,7 +37,7 @@ TEST(TarvoEnvironment, BadDisplaySettingsAreRefusedByName) {
 }
 
 TEST(TarvoEnvironment, SoundSettingsGoOnToTheDisplay) {
-    Outcome outcome = RunTarvo("TARVO_SCALE=3 TARVO_COLORS=true TARVO_PRIORITY=normal", "/s");
+    Outcome outcome = RunTarvo("TARVO_SCALE=3 TARVO_COLORS=true TARVO_PRIORITY=normal TARVO_PACING=busy", "/s");
     EXPECT_EQ(outcome.code, 1);
     EXPECT_NE(outcome.errors.find("tarvo: no display"), std::string::npos) << outcome.errors;
 }

@@ -100,6 +100,13 @@ TEST(TarvoOptions, HackModeFindsItsWindowAndSettings) {
     EXPECT_EQ(Read({"-window-id", "77", "-scale", "1"}, daemon).hack.window, 77u);
     EXPECT_EQ(Read({"-window-id", "77", "-scale", "1"}, daemon).hack.scale, 1);
     EXPECT_EQ(Read({"-species", "pterosaur"}, daemon).hack.tarvtype, 4);
+
+    // The pacing: gentle unless -pacing or TARVO_PACING asks for the busy loop.
+    EXPECT_FALSE(Read({"-root"}).hack.busyPacing);
+    EXPECT_TRUE(Read({"-root", "-pacing", "busy"}).hack.busyPacing);
+    const ProgramEnvironment busy{nullptr, {}, true};
+    EXPECT_TRUE(Read({"-root"}, busy).hack.busyPacing) << "TARVO_PACING counts when no -pacing is given";
+    EXPECT_FALSE(Read({"-root", "--pacing=gentle"}, busy).hack.busyPacing);
 }
 
 TEST(TarvoOptions, BadHackOptionsAreRefusedWithTheReason) {
@@ -121,6 +128,7 @@ TEST(TarvoOptions, BadHackOptionsAreRefusedWithTheReason) {
         {{"-root", "-scale", "0"}, {}, "-scale must be"},
         {{"-root", "-scale", "17"}, {}, "-scale must be"},
         {{"-root", "-root=1"}, {}, "takes no value"},
+        {{"-root", "-pacing", "slow"}, {}, "-pacing must be gentle or busy"},
         {{"-root", "/s"}, {}, "unknown option \"/s\""},
         {{"-root"}, {"nonsense", {}}, "XSCREENSAVER_WINDOW"},
     };

@@ -10,13 +10,13 @@
 
 #include "module/module_identity.h"
 #include "platform/module.h"
+#include "support/module_dialogs.h"
 #include "win16/styles.h"
 
 namespace {
 
 constexpr uint16_t kString = 6;
 constexpr uint16_t kDialog = 5;
-constexpr uint32_t kChild = WS_CHILD | WS_VISIBLE;
 
 const platform::ResourceEntry* Find(uint16_t type, uint16_t id) {
     const platform::ResourceEntry* found = nullptr;
@@ -69,106 +69,13 @@ TEST(ModuleResources, StringTableHoldsTheTenTextsExactly) {
     EXPECT_EQ(std::strlen(static_cast<const char*>(Find(kString, 1008)->data)), 113u);
 }
 
-struct ItemRow {
-    int16_t id;
-    const char* className;
-    const char* text;
-    int16_t x, y, cx, cy;
-    uint32_t style;
-};
-
-struct DialogRow {
-    uint16_t id;
-    uint32_t style;
-    int16_t x, y, cx, cy;
-    const char* caption;
-    const char* font;
-    std::vector<ItemRow> items;
-};
-
-constexpr uint32_t kPasswordDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-
-const DialogRow kDialogs[] = {
-    {2003,
-     WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT,
-     84,
-     28,
-     189,
-     144,
-     "Tarvolin screensaver",
-     "Helv",
-     {
-         {1, "BUTTON", "OK", 116, 8, 67, 16, kChild | BS_DEFPUSHBUTTON | WS_GROUP | WS_TABSTOP},
-         {110, "BUTTON", "Info", 116, 64, 67, 16, kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP},
-         {2004, "BUTTON", "Scene control", 8, 4, 104, 76, kChild | BS_GROUPBOX | WS_GROUP},
-         {2100, "BUTTON", "Random scenes", 12, 16, 96, 10, kChild | BS_AUTORADIOBUTTON | WS_TABSTOP},
-         {2101, "BUTTON", "Stegosaurus only", 12, 28, 90, 10, kChild | BS_AUTORADIOBUTTON},
-         {2102, "BUTTON", "Triceratops only", 12, 40, 90, 10, kChild | BS_AUTORADIOBUTTON},
-         {2103, "BUTTON", "T-Rex only", 12, 52, 90, 10, kChild | BS_AUTORADIOBUTTON},
-         {2104, "BUTTON", "Pterosaur only", 12, 64, 90, 10, kChild | BS_AUTORADIOBUTTON},
-         {-1, "BUTTON", "Password Options", 8, 84, 179, 36, kChild | BS_GROUPBOX | WS_GROUP},
-         {108, "BUTTON", "&Password Protected", 12, 100, 78, 10, kChild | BS_AUTOCHECKBOX | WS_TABSTOP},
-         {109, "BUTTON", "&Set Password...", 116, 96, 66, 16, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-         {2, "BUTTON", "Cancel", 116, 28, 67, 16, kChild | BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP},
-         {2009, "STATIC", nullptr, 48, 124, 104, 20, kChild | SS_CENTER | WS_GROUP},  // the credit line
-     }},
-    {2000,
-     kPasswordDialogStyle,
-     8,
-     16,
-     174,
-     79,
-     "Change Password",
-     "MS Sans Serif",
-     {
-         {100, "STATIC", "&Old Password:", 4, 3, 80, 14, kChild | SS_LEFT | WS_GROUP},
-         {104, "EDIT", "", 84, 3, 80, 14, kChild | ES_LEFT | WS_BORDER | WS_TABSTOP | ES_PASSWORD},
-         {101, "STATIC", "&New Password:", 4, 21, 80, 14, kChild | SS_LEFT | WS_GROUP},
-         {105, "EDIT", "", 84, 21, 80, 14, kChild | ES_LEFT | WS_BORDER | WS_TABSTOP | ES_PASSWORD},
-         {102, "STATIC", "&Retype New Password:", 4, 39, 80, 14, kChild | SS_LEFT | WS_GROUP},
-         {106, "EDIT", "", 84, 39, 80, 14, kChild | ES_LEFT | WS_BORDER | WS_TABSTOP | ES_PASSWORD},
-         {1, "BUTTON", "OK", 4, 59, 40, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
-         {109, "BUTTON", "&Help", 64, 59, 40, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-         {2, "BUTTON", "Cancel", 124, 59, 40, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-     }},
-    {2001,
-     kPasswordDialogStyle,
-     250,
-     175,
-     170,
-     96,
-     "<name of screensaver>",
-     "MS Sans Serif",
-     {
-         {-1, "STATIC",
-          "The screen saver you are using is password protected.  You must type in the screen saver password to "
-          "turn off the screen saver.",
-          31, 3, 140, 40, kChild | SS_LEFT | WS_GROUP},
-         {103, "STATIC", "Password:", 31, 45, 40, 14, kChild | SS_LEFT | WS_GROUP},
-         {107, "EDIT", "", 71, 45, 80, 14, kChild | ES_LEFT | WS_BORDER | WS_TABSTOP | ES_PASSWORD},
-         {1, "BUTTON", "OK", 31, 66, 40, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
-         {2, "BUTTON", "Cancel", 111, 66, 40, 14, kChild | BS_PUSHBUTTON | WS_TABSTOP},
-         {108, "STATIC", "", 3, 3, 32, 32, kChild | SS_ICON},
-     }},
-    {2002,
-     kPasswordDialogStyle,
-     8,
-     16,
-     174,
-     79,
-     "<name of screen saver>",
-     "MS Sans Serif",
-     {
-         {108, "STATIC", "", 3, 3, 0, 0, kChild | SS_ICON},
-         {-1, "STATIC", "Incorrect password;\n\nCheck your screen saver password and try again.", 40, 3, 130, 40,
-          kChild | SS_LEFT | WS_GROUP},
-         {1, "BUTTON", "OK", 70, 50, 40, 14, kChild | BS_DEFPUSHBUTTON | WS_TABSTOP},
-     }},
-};
+using tarvo_test::DialogControl;
+using tarvo_test::ModuleDialog;
+using tarvo_test::moduleDialogs;
 
 TEST(ModuleResources, DialogsMatchTheirTemplatesControlByControl) {
-    EXPECT_EQ(CountOfType(kDialog), std::size(kDialogs));
-    for (const DialogRow& row : kDialogs) {
+    EXPECT_EQ(CountOfType(kDialog), std::size(moduleDialogs));
+    for (const ModuleDialog& row : moduleDialogs) {
         SCOPED_TRACE("dialog " + std::to_string(row.id));
         const platform::ResourceEntry* entry = Find(kDialog, row.id);
         ASSERT_NE(entry, nullptr);
@@ -183,9 +90,9 @@ TEST(ModuleResources, DialogsMatchTheirTemplatesControlByControl) {
         EXPECT_STREQ(dialog.fontName, row.font);
         EXPECT_EQ(dialog.pointSize, 8);
         EXPECT_EQ(dialog.className, nullptr);
-        ASSERT_EQ(dialog.itemCount, row.items.size());
-        for (size_t i = 0; i < row.items.size(); ++i) {
-            const ItemRow& want = row.items[i];
+        ASSERT_EQ(dialog.itemCount, row.controls.size());
+        for (size_t i = 0; i < row.controls.size(); ++i) {
+            const DialogControl& want = row.controls[i];
             const platform::DialogItemTemplate& item = dialog.items[i];
             SCOPED_TRACE("control " + std::to_string(i + 1) + ", id " + std::to_string(want.id));
             EXPECT_EQ(item.id, want.id);

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "gdi_fixture.h"
+#include "platform/gdi/gdi_fixture.h"
 #include "platform/headless.h"
 #include "platform/screenshot.h"
 #include "win16/styles.h"
