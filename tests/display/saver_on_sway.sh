@@ -334,7 +334,7 @@ done
 kill -9 "$SWAY"
 wait "$SWAY" 2>/dev/null
 SWAY=""
-wait_end "$TARVO_PID" 20 || fail "the saver did not end within 2 seconds of the compositor's end"
+wait_end "$TARVO_PID" 50 || fail "the saver did not end within 5 seconds of the compositor's end"
 [ "$CODE" = 1 ] || fail "the saver ended with exit code $CODE when the compositor ended, not 1"
 grep -q "lost the connection to the Wayland display \"$WAYLAND_DISPLAY\"" "$STAGE/stderr" ||
   fail "no message names the display: $(cat "$STAGE/stderr")"

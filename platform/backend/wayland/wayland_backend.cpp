@@ -8,6 +8,7 @@
 
 #include <wayland-client.h>
 
+#include "backend/desktop/quit_events.h"
 #include "backend/desktop/watchdog.h"
 #include "backend/wayland/connection.h"
 #include "backend/wayland/output_surfaces.h"
@@ -62,14 +63,13 @@ private:
     wayland::SeatInput m_input;
     zwlr_input_inhibitor_v1* m_inhibitor{nullptr};
     desktop::Watchdog m_watchdog;
-    bool m_quitDelivered{false};
+    desktop::QuitEvents m_quit;
     bool m_inputRefused{false};
 };
 
 bool WaylandBackend::Open(const Options& options, std::string& error) {
     m_holdDesktop = options.holdDesktop;
-    m_quitDelivered = false;
-    desktop::CatchQuitSignals();
+    m_quit.Start();
     if (!m_connection.Open(error)) return false;
     const std::string& name = m_connection.Name();
     const wayland::DesktopRect desktop = m_connection.Desktop();
@@ -138,7 +138,7 @@ void WaylandBackend::Close() {
     if (m_inhibitor) zwlr_input_inhibitor_v1_destroy(m_inhibitor);
     m_inhibitor = nullptr;
     m_connection.Close();
-    desktop::ReleaseQuitSignals();
+    m_quit.Stop();
 }
 
 void WaylandBackend::Lost() { m_watchdog.ConnectionLost(); }
@@ -151,14 +151,7 @@ bool WaylandBackend::Pump(int timeoutMillis) {
 }
 
 bool WaylandBackend::PollInput(InputEvent& event) {
-    // The signal stays recorded, so that the watchdog still ends the process
-    // if the module does not end soon after the Quit.
-    if (desktop::QuitSignal() && !m_quitDelivered) {
-        m_quitDelivered = true;
-        event = InputEvent{};
-        event.kind = InputEvent::Kind::Quit;
-        return true;
-    }
+    if (m_quit.Take(event)) return true;
     if (!m_input.HasPending()) Pump(0);
     if (m_windows.NextRequest(event)) return true;
     return m_input.Next(event);
@@ -169,7 +162,7 @@ bool WaylandBackend::WaitForInput(std::optional<uint64_t> deadline) {
     // seen promptly; a held key's next repeat is a deadline of its own.
     constexpr uint64_t sliceMillis = 20;
     for (;;) {
-        if ((desktop::QuitSignal() && !m_quitDelivered) || m_input.HasPending() || m_windows.HasRequests()) return true;
+        if (m_quit.Pending() || m_input.HasPending() || m_windows.HasRequests()) return true;
         const uint64_t now = m_clock.Milliseconds();
         std::optional<uint64_t> until = deadline;
         if (std::optional<uint64_t> repeat = m_input.NextRepeat(); repeat && (!until || *repeat < *until))
