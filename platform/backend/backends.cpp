@@ -16,6 +16,9 @@
 #ifdef PLATFORM_BACKEND_SDL
 #include "backend/sdl/sdl_entry.h"
 #endif
+#ifdef PLATFORM_BACKEND_WIN32
+#include "backend/win32/win32_entry.h"
+#endif
 
 namespace platform {
 namespace {
@@ -25,6 +28,9 @@ namespace {
 // on X the saver's own Xlib window before SDL.
 // clang-format off
 const BackendEntry* const backendTable[] = {
+#ifdef PLATFORM_BACKEND_WIN32
+    &win32Entry,
+#endif
 #ifdef PLATFORM_BACKEND_WAYLAND
     &waylandEntry,
 #endif

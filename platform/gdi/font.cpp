@@ -106,6 +106,19 @@ std::unique_ptr<FontFace> RenderFace(size_t index, bool bold, bool fixed) {
     for (char c = 'a'; c <= 'z'; ++c) letters += face->glyphs[static_cast<unsigned char>(c)].advance;
     for (char c = 'A'; c <= 'Z'; ++c) letters += face->glyphs[static_cast<unsigned char>(c)].advance;
     face->aveCharWidth = static_cast<int16_t>((letters + 26) / 52);
+    // A glyph whose ink runs into its last column would touch the next one: in
+    // the bold face "r" and "n" read as "m" ("turn" as "tum"), "a" joins what
+    // follows at the baseline. Such a glyph gets the blank column it lacks. The
+    // average width above is the design's, so the dialog units stay as they are.
+    // A fixed-pitch face keeps its one width.
+    for (size_t c = 0x21; c < 256 && !fixed; ++c) {
+        Glyph& g = face->glyphs[c];
+        int lastInk = -1;
+        for (int y = 0; y < g.height; ++y)
+            for (int x = 0; x < g.width; ++x)
+                if (g.mask[static_cast<size_t>(y) * g.width + x]) lastInk = std::max(lastInk, g.left + x);
+        if (lastInk >= 0 && g.advance < lastInk + 2) g.advance = static_cast<int16_t>(lastInk + 2);
+    }
     Glyph missing = MissingGlyph(*face);
     for (int c = 0; c < 256; ++c)
         if (!present[static_cast<size_t>(c)]) face->glyphs[static_cast<size_t>(c)] = missing;

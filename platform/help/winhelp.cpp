@@ -1,19 +1,13 @@
 // WinHelp: the help program's entry point. HELP_CONTEXT opens the help window
 // on a topic of a help file found in the help folders; HELP_QUIT closes it.
-#include <sys/stat.h>
-
 #include "help/help_state.h"
 #include "kernel/kernel_internal.h"
 #include "platform/help.h"
+#include "platform/regular_file.h"
 #include "win16/user.h"
 
 namespace platform::help {
 namespace {
-
-bool IsFile(const std::string& path) {
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 // The help file and its topic for a request; false when either is missing or
 // the file cannot be read whole.
@@ -38,7 +32,7 @@ std::string LocateHelpFile(const char* name) {
         if (folder.empty()) continue;
         for (const std::string& candidate : {std::string(name), lower}) {
             const std::string path = folder + "/" + candidate;
-            if (IsFile(path)) return path;
+            if (IsRegularFile(path)) return path;
         }
     }
     return "";

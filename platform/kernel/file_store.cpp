@@ -5,6 +5,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <unistd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -59,6 +60,26 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
+std::string DefaultSettingsFolder(const std::string& name) {
+    const char* config = std::getenv("XDG_CONFIG_HOME");
+    if (config && config[0] == '/') return std::string(config) + "/" + name;
+    std::string user;
+    const char* userHome = std::getenv("HOME");
+    if (userHome && userHome[0]) {
+        user = userHome;
+    } else {
+        passwd entry{};
+        passwd* found = nullptr;
+        char scratch[4096];
+        if (::getpwuid_r(::getuid(), &entry, scratch, sizeof scratch, &found) == 0 && found && found->pw_dir)
+            user = found->pw_dir;
+    }
+    if (user.empty()) return "";
+    return user + "/.config/" + name;
+}
+
+std::string LastFileStoreError() { return std::strerror(errno); }
+
 // mkdir -p, each level it creates with mode 0700.
 bool MakeFolders(const std::string& folder) {
     if (folder.empty()) return false;
@@ -83,19 +104,22 @@ std::string BaseOf(const std::string& path) {
 }
 
 FileLock::FileLock(const std::string& lockPath) {
-    m_fd = RetryOpen(lockPath.c_str(), O_RDWR | O_CREAT | O_NOCTTY, NewFileMode);
-    if (m_fd < 0) return;
+    const int fd = RetryOpen(lockPath.c_str(), O_RDWR | O_CREAT | O_NOCTTY, NewFileMode);
+    if (fd < 0) return;
     int result;
-    do result = ::flock(m_fd, LOCK_EX);
+    do result = ::flock(fd, LOCK_EX);
     while (result != 0 && errno == EINTR);
     if (result != 0) {
-        ::close(m_fd);
-        m_fd = -1;
+        const int error = errno;
+        ::close(fd);
+        errno = error;
+        return;
     }
+    m_handle = fd;
 }
 
 FileLock::~FileLock() {
-    if (m_fd >= 0) ::close(m_fd);
+    if (m_handle != -1) ::close(static_cast<int>(m_handle));
 }
 
 // Temporary files are made only under the lock, so one found while holding the
@@ -185,22 +209,6 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, std::strin
     }
     SyncFolder(folder);
     return true;
-}
-
-ReadStatus ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
-    switch (ReadRegularFile(path, MaxProfileBytes, bytes, reason)) {
-    case FileRead::Ok: return ReadStatus::Ok;
-    case FileRead::Missing: return ReadStatus::Missing;
-    case FileRead::TooBig: return ReadStatus::TooBig;
-    case FileRead::NotRegular:
-    case FileRead::Failed: break;
-    }
-    return ReadStatus::Failed;
-}
-
-ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
-    std::string reason;
-    return ReadWholeFile(path, bytes, reason);
 }
 
 void ResetFileStore() { fileStoreState = FileStoreState{}; }

@@ -2,12 +2,22 @@
 // exclusive lock per file shared by every process of the platform, and a file
 // replaced whole through a synced temporary file renamed over it, so that a
 // reader never sees half of a write and a write that dies leaves the old file.
-// (Reading a file whole is kernel_internal.h's ReadWholeFile.)
+// (Reading a file whole is kernel_internal.h's ReadWholeFile.) One
+// implementation per system: file_store.cpp (POSIX), file_store_win32.cpp.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace platform::kernel {
+
+// The folder of an application's settings when the program names none: on
+// POSIX $XDG_CONFIG_HOME/NAME, else ~/.config/NAME; on Windows %APPDATA%/NAME.
+// "" when the system tells no home.
+std::string DefaultSettingsFolder(const std::string& name);
+
+// The system's reason why the last MakeFolders or FileLock failed.
+std::string LastFileStoreError();
 
 // mkdir -p, each level it creates with mode 0700; true when `folder` is a folder.
 bool MakeFolders(const std::string& folder);
@@ -25,10 +35,10 @@ public:
     ~FileLock();
     FileLock(const FileLock&) = delete;
     FileLock& operator=(const FileLock&) = delete;
-    bool Held() const { return m_fd >= 0; }
+    bool Held() const { return m_handle != -1; }
 
 private:
-    int m_fd{-1};
+    intptr_t m_handle{-1};  // a descriptor, or a Windows file handle
 };
 
 // Removes the temporary files of `base` in `folder` that a write left when it

@@ -3,11 +3,6 @@
 // read and replaced atomically under its lock is in file_store.
 #include "platform/profile.h"
 
-#include <pwd.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -16,6 +11,7 @@
 #include "kernel/kernel_internal.h"
 #include "kernel/profile_text.h"
 #include "platform/application.h"
+#include "platform/regular_file.h"
 #include "win16/kernel.h"
 
 namespace platform::kernel {
@@ -47,6 +43,23 @@ void TellProblem(const std::string& path, const std::string& reason, bool writin
 }
 
 }  // namespace
+
+// The profile files and the help files, read whole up to the profile limit.
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes, std::string& reason) {
+    switch (ReadRegularFile(path, MaxProfileBytes, bytes, reason)) {
+    case FileRead::Ok: return ReadStatus::Ok;
+    case FileRead::Missing: return ReadStatus::Missing;
+    case FileRead::TooBig: return ReadStatus::TooBig;
+    case FileRead::NotRegular:
+    case FileRead::Failed: break;
+    }
+    return ReadStatus::Failed;
+}
+
+ReadStatus ReadWholeFile(const std::string& path, std::string& bytes) {
+    std::string reason;
+    return ReadWholeFile(path, bytes, reason);
+}
 
 std::string LowerFileName(const char* file) {
     std::string name(file);
@@ -143,21 +156,7 @@ std::string SettingsFolder() {
     const Application& application = CurrentApplication();
     if (!application.settingsFolder.empty()) return application.settingsFolder;
     if (application.name.empty()) return "";
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && config[0] == '/') return std::string(config) + "/" + application.name;
-    std::string user;
-    const char* userHome = std::getenv("HOME");
-    if (userHome && userHome[0]) {
-        user = userHome;
-    } else {
-        passwd entry{};
-        passwd* found = nullptr;
-        char scratch[4096];
-        if (::getpwuid_r(::getuid(), &entry, scratch, sizeof scratch, &found) == 0 && found && found->pw_dir)
-            user = found->pw_dir;
-    }
-    if (user.empty()) return "";
-    return user + "/.config/" + application.name;
+    return kernel::DefaultSettingsFolder(application.name);
 }
 
 bool OverrideProfileEntry(const char* file, const char* section, const char* key, const char* value) {
@@ -238,9 +237,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
         TellProblem(path, why, true);
         return FALSE;
     };
-    if (!MakeFolders(folder)) return fail("cannot make the folder " + folder + ": " + std::strerror(errno));
+    if (!MakeFolders(folder)) return fail("cannot make the folder " + folder + ": " + LastFileStoreError());
     FileLock lock(path + ".lock");
-    if (!lock.Held()) return fail("cannot lock " + path + ".lock: " + std::strerror(errno));
+    if (!lock.Held()) return fail("cannot lock " + path + ".lock: " + LastFileStoreError());
     std::string target;
     if (!WriteTarget(path, target, reason)) return fail(reason);
     RemoveStaleTemporaries(FolderOf(target), BaseOf(target));

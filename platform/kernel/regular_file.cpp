@@ -27,6 +27,11 @@ std::string TooBigReason(size_t limit) {
 
 }  // namespace
 
+bool IsRegularFile(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 FileRead ReadRegularFile(const std::string& path, size_t limit, std::string& bytes, std::string& reason) {
     bytes.clear();
     reason.clear();

@@ -162,11 +162,14 @@ void VisibleRects(HWND hwnd, bool clientOnly, std::vector<RECT>& out) {
     }
     if (Empty(base)) return;
     out.push_back(base);
-    // Its own children lie above it, except transparent ones (a dialog's group box).
+    // Its own children lie above it, except transparent ones (a dialog's group box),
+    // and only inside its client area: a child reaching past it is cut there and
+    // leaves the frame to the window.
+    const RECT client = ClientRectOnScreenOf(*w);
     for (HWND c : w->children) {
         Window* child = FindWindowPtr(c);
         if (child && (child->style & WS_VISIBLE) && !(child->exStyle & WS_EX_TRANSPARENT))
-            Subtract(out, WindowRectOnScreenOf(*child));
+            Subtract(out, Intersect(WindowRectOnScreenOf(*child), client));
     }
     // So do the siblings in front of it, and those in front of each of its parents.
     for (Window* cur = w; cur && cur->handle != windowState.desktop;) {
@@ -179,7 +182,8 @@ void VisibleRects(HWND hwnd, bool clientOnly, std::vector<RECT>& out) {
         for (HWND s : parent->children) {
             if (s == cur->handle || !clipSiblings) break;
             Window* sibling = FindWindowPtr(s);
-            if (sibling && (sibling->style & WS_VISIBLE)) Subtract(out, WindowRectOnScreenOf(*sibling));
+            if (sibling && (sibling->style & WS_VISIBLE))
+                Subtract(out, Intersect(WindowRectOnScreenOf(*sibling), ClientRectOnScreenOf(*parent)));
         }
         cur = parent;
     }

@@ -3,19 +3,41 @@
 
 #include <cstdlib>
 
+#ifdef _WIN32
+#include "platform/wide_text.h"
+#endif
+
 namespace tarvo {
 namespace {
 
+#ifdef _WIN32
+// Through the wide-character environment, so that a folder outside the ANSI
+// code page arrives whole, as UTF-8.
+std::string Variable(const char* name) {
+    const std::u16string wideName = platform::Utf16FromUtf8(name);
+    const wchar_t* value = _wgetenv(std::wstring(wideName.begin(), wideName.end()).c_str());
+    if (!value) return "";
+    std::u16string wide;
+    for (const wchar_t* p = value; *p; ++p) wide += static_cast<char16_t>(*p);
+    return platform::Utf8FromUtf16(wide);
+}
+#else
 std::string Variable(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
 }
+#endif
 
 }  // namespace
 
 platform::Application ApplicationFromEnvironment() {
     platform::Application application;
+#ifdef _WIN32
+    // %APPDATA%\Tarvolin, as Windows programs name their folders.
+    application.name = "Tarvolin";
+#else
     application.name = "tarvo";
+#endif
     application.settingsFolder = Variable("TARVO_HOME");
     application.runtimeFolder = Variable("TARVO_RUNTIME_DIR");
     return application;

@@ -1,27 +1,82 @@
-// Finding the changed tiles of a dirty rectangle.
+// Finding the changed parts of a dirty rectangle.
 #include "backend/desktop/changed_tiles.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace platform::desktop {
+namespace {
 
-std::vector<RECT> ShownScreen::Changed(const ScreenPixels& screen, const RECT& area) {
+int BytesOf(const ScreenPixels& screen) { return screen.mode == ColorMode::TrueColor ? 4 : 1; }
+
+RECT MakeRect(int left, int top, int right, int bottom) {
+    return RECT{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
+                static_cast<int16_t>(bottom)};
+}
+
+// One row of the shown copy against the same row of the screen.
+struct RowPair {
+    const uint8_t* shown;
+    const uint8_t* now;
+    int bytes;
+    const uint32_t* shownColours;  // both null: bytes are compared
+    const uint32_t* colours;
+
+    bool PixelDiffers(int x) const {
+        if (shownColours) return shownColours[shown[x]] != colours[now[x]];
+        return std::memcmp(shown + static_cast<ptrdiff_t>(x) * bytes, now + static_cast<ptrdiff_t>(x) * bytes,
+                           static_cast<size_t>(bytes)) != 0;
+    }
+    bool Differs(int left, int right) const {
+        if (shownColours) {
+            for (int x = left; x < right; ++x)
+                if (PixelDiffers(x)) return true;
+            return false;
+        }
+        const ptrdiff_t at = static_cast<ptrdiff_t>(left) * bytes;
+        return std::memcmp(shown + at, now + at, static_cast<size_t>(right - left) * bytes) != 0;
+    }
+    // The first and one past the last pixel of [left, right) that differ; left
+    // stays at right when none does.
+    void Bounds(int& left, int& right) const {
+        while (left < right && !PixelDiffers(left)) ++left;
+        while (right > left && !PixelDiffers(right - 1)) --right;
+    }
+};
+
+}  // namespace
+
+bool ShownScreen::Fits(const ScreenPixels& screen) const {
+    return screen.width == m_width && screen.height == m_height && BytesOf(screen) == m_bytes && !m_bits.empty();
+}
+
+void ShownScreen::ShowBlack(const ScreenPixels& screen) {
+    m_width = screen.width;
+    m_height = screen.height;
+    m_bytes = BytesOf(screen);
+    m_bits.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * static_cast<size_t>(m_bytes), 0);
+    m_valid = true;
+}
+
+std::vector<RECT> ShownScreen::Changed(const ScreenPixels& screen, const RECT& area, const uint32_t* shownColours,
+                                       const uint32_t* colours) {
     std::vector<RECT> changed;
-    const int bytes = screen.mode == ColorMode::TrueColor ? 4 : 1;
+    const int bytes = BytesOf(screen);
     const int left = std::max<int>(area.left, 0), top = std::max<int>(area.top, 0);
     const int right = std::min<int>(area.right, screen.width), bottom = std::min<int>(area.bottom, screen.height);
     if (!screen.bits || left >= right || top >= bottom) return changed;
     const size_t stride = static_cast<size_t>(screen.width) * bytes;
-    const bool whole = !m_valid || screen.width != m_width || screen.height != m_height || bytes != m_bytes;
-    if (whole && (screen.width != m_width || screen.height != m_height || bytes != m_bytes || m_bits.empty())) {
+    const bool whole = !m_valid || !Fits(screen);
+    if (!Fits(screen)) {
         m_width = screen.width;
         m_height = screen.height;
         m_bytes = bytes;
         m_bits.assign(stride * static_cast<size_t>(m_height), 0);
     }
+    if (bytes != 1 || !shownColours || !colours) shownColours = colours = nullptr;
     auto shownRow = [&](int y) { return m_bits.data() + static_cast<size_t>(y) * stride; };
     auto screenRow = [&](int y) { return screen.bits + static_cast<ptrdiff_t>(y) * screen.stride; };
+    auto row = [&](int y) { return RowPair{shownRow(y), screenRow(y), bytes, shownColours, colours}; };
     auto remember = [&](const RECT& r) {
         for (int y = r.top; y < r.bottom; ++y)
             std::memcpy(shownRow(y) + static_cast<size_t>(r.left) * bytes,
@@ -29,8 +84,7 @@ std::vector<RECT> ShownScreen::Changed(const ScreenPixels& screen, const RECT& a
                         static_cast<size_t>(r.right - r.left) * bytes);
     };
     if (whole) {
-        RECT all{static_cast<int16_t>(left), static_cast<int16_t>(top), static_cast<int16_t>(right),
-                 static_cast<int16_t>(bottom)};
+        const RECT all = MakeRect(left, top, right, bottom);
         remember(all);
         m_valid = true;
         changed.push_back(all);
@@ -40,21 +94,30 @@ std::vector<RECT> ShownScreen::Changed(const ScreenPixels& screen, const RECT& a
         const int rowsTop = std::max(tileTop, top), rowsBottom = std::min(tileTop + TileSize, bottom);
         int runLeft = -1;
         int runRight = -1;
+        // The run of differing tiles, cut to the pixels that differ in it.
         auto flush = [&] {
             if (runLeft < 0) return;
-            RECT r{static_cast<int16_t>(runLeft), static_cast<int16_t>(rowsTop), static_cast<int16_t>(runRight),
-                   static_cast<int16_t>(rowsBottom)};
-            remember(r);
-            changed.push_back(r);
+            int boundsLeft = runRight, boundsRight = runLeft, boundsTop = -1, boundsBottom = -1;
+            for (int y = rowsTop; y < rowsBottom; ++y) {
+                int first = runLeft, last = runRight;
+                row(y).Bounds(first, last);
+                if (first >= last) continue;
+                if (boundsTop < 0) boundsTop = y;
+                boundsBottom = y + 1;
+                boundsLeft = std::min(boundsLeft, first);
+                boundsRight = std::max(boundsRight, last);
+            }
+            if (boundsTop >= 0) {
+                const RECT r = MakeRect(boundsLeft, boundsTop, boundsRight, boundsBottom);
+                if (!shownColours) remember(r);
+                changed.push_back(r);
+            }
             runLeft = -1;
         };
         for (int tileLeft = left / TileSize * TileSize; tileLeft < right; tileLeft += TileSize) {
             const int colsLeft = std::max(tileLeft, left), colsRight = std::min(tileLeft + TileSize, right);
-            const size_t offset = static_cast<size_t>(colsLeft) * bytes;
-            const size_t length = static_cast<size_t>(colsRight - colsLeft) * bytes;
             bool differs = false;
-            for (int y = rowsTop; y < rowsBottom && !differs; ++y)
-                differs = std::memcmp(shownRow(y) + offset, screenRow(y) + offset, length) != 0;
+            for (int y = rowsTop; y < rowsBottom && !differs; ++y) differs = row(y).Differs(colsLeft, colsRight);
             if (differs) {
                 if (runLeft < 0) runLeft = colsLeft;
                 runRight = colsRight;
@@ -64,6 +127,9 @@ std::vector<RECT> ShownScreen::Changed(const ScreenPixels& screen, const RECT& a
         }
         flush();
     }
+    // After a recolouring the whole area is taken as shown: a pixel of another
+    // index in the colour it was shown in is shown in its new index's colour.
+    if (shownColours) remember(MakeRect(left, top, right, bottom));
     return changed;
 }
 

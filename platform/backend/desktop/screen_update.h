@@ -1,7 +1,9 @@
 // What a desktop window that shows the platform's screen enlarged must send at
-// a present: the whole screen the first time, after the window lost what it
-// showed and after a change of the palette (which recolours every pixel of an
-// index screen); otherwise only the tiles of the dirty rectangle that changed.
+// a present: the whole screen the first time and after the window lost what it
+// showed, the pixels whose colour changed after a change of the palette (which
+// recolours an index screen), otherwise only what changed in the dirty
+// rectangle. A window that is black wherever nothing was drawn (its background
+// is) is sent nothing for black: a black screen costs nothing at the start.
 #pragma once
 
 #include <vector>
@@ -14,8 +16,12 @@ namespace platform::desktop {
 
 class ScreenUpdate {
 public:
+    // The window shows black where nothing was drawn: cleared black at its
+    // start, exposed parts painted black by its background.
+    void AssumeBlackWindow(bool black) { m_blackWindow = black; }
     // The window no longer shows what was sent (a new surface, an exposure):
-    // the next present sends the whole screen.
+    // the next present sends the whole screen (what is not black, on a black
+    // window).
     void Forget() { m_sentOnce = false; }
     // A new pixel format as well: the palette is mapped again.
     void ForgetFormat() {
@@ -27,8 +33,8 @@ public:
     // of `dirty`, in device pixels of `format`; maps the palette anew when it
     // changed. Empty when nothing is to be sent.
     std::vector<RECT> Parts(const ScreenPixels& screen, const RECT& dirty, const DeviceFormat& format);
-    // Whether the parts are the first sent since Forget: the window around the
-    // screen is then to be painted black.
+    // Whether the parts are the first sent since Forget to a window that is not
+    // black of itself: the window around the screen is then to be painted black.
     bool First() const { return !m_sentOnce; }
     // The parts went to the window.
     void Sent() { m_sentOnce = true; }
@@ -36,10 +42,12 @@ public:
 
 private:
     PaletteMap m_palette;
+    PaletteMap m_shownPalette;  // the colours in which the window shows each index
     PaletteColor m_lastPalette[256]{};
     bool m_paletteMapped{false};
     ShownScreen m_shown;  // what the window shows
     bool m_sentOnce{false};
+    bool m_blackWindow{false};
 };
 
 }  // namespace platform::desktop

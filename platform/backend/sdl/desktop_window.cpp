@@ -40,7 +40,6 @@ bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int sca
     } else if (holdDesktop || SDL_RectEquals(&first, &area)) {
         // Elsewhere (Wayland) the saver's only way over the desktop is full
         // screen; so is one output that is the whole area.
-        // One output that is the whole area: full screen on it.
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     m_window = SDL_CreateWindow(title.c_str(), area.x, area.y, area.w, area.h, flags);
@@ -50,9 +49,12 @@ bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int sca
         return false;
     }
     // Something to draw in before anything is held: a window that cannot be
-    // drawn in is destroyed as it is, never grabbed or shown.
+    // drawn in is destroyed as it is, never grabbed or shown. The X presenter
+    // clears the window black and gives it a black background.
+    m_update.AssumeBlackWindow(false);
     if (m_x11.Open(m_window)) {
         m_format = m_x11.Format();
+        m_update.AssumeBlackWindow(true);
     } else if (SDL_Surface* surface = Surface()) {
         // Black from the start: the module draws only once its calibration is done.
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));

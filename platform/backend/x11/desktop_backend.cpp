@@ -1,6 +1,6 @@
 // The X11 desktop backend: the saver's window over the whole desktop, on Xlib
 // alone. What it takes from the server is one window, one graphics context,
-// an empty cursor and a 64 KB row buffer; the grabs and the re-raising are
+// an empty cursor and a 256 KB row buffer (shared memory where it can); the grabs and the re-raising are
 // x11::DesktopHold's, the drawing x11::RowPresenter's.
 #include <poll.h>
 #include <unistd.h>
@@ -146,6 +146,8 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
         error = "the display \"" + name + "\" has no visual of 32-bit true-colour pixels";
         return false;
     }
+    // Cleared black, with a black background: a black screen needs no pixels.
+    m_update.AssumeBlackWindow(true);
     if (options.keyboardFirstSeconds > 0) {
         const std::string why = x11::DesktopHold::TakeKeyboardFirst(m_display, root, options.keyboardFirstSeconds);
         if (!why.empty()) {

@@ -1,6 +1,8 @@
 // Drawing rows into a window.
 #include "backend/x11/row_presenter.h"
 
+#include "backend/x11/image_sender.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -10,9 +12,10 @@
 namespace platform::x11 {
 namespace {
 
-// The row buffer: 64 KB, 8 rows of a 1920-pixel window (a full present of a
-// 1080-line desktop is 135 requests, a few milliseconds).
-constexpr size_t RowBufferBytes = 64 * 1024;
+// The row buffer: 256 KB, 34 rows of a 1920-pixel window. A step of the
+// animation at scale 2 fills it about once; a full present of a 1080-line
+// desktop is 32 of them.
+constexpr size_t RowBufferBytes = 256 * 1024;
 
 int ShiftOf(unsigned long mask) {
     int shift = 0;
@@ -27,7 +30,7 @@ int ShiftOf(unsigned long mask) {
 
 struct RowPresenter::Connection {
     desktop::DeviceFormat format;
-    std::vector<uint8_t> rows;
+    ImageSender sender;
     Display* display{nullptr};
     Window window{0};
     Visual* visual{nullptr};
@@ -76,6 +79,7 @@ bool RowPresenter::Open(Display* display, Window window) {
     f.greenShift = static_cast<uint8_t>(ShiftOf(visual->green_mask));
     f.blueShift = static_cast<uint8_t>(ShiftOf(visual->blue_mask));
     f.opaque = attributes.depth == 32 ? 0xFFFFFFFFu & ~(visual->red_mask | visual->green_mask | visual->blue_mask) : 0;
+    connection->sender.Open(display, window, visual, attributes.depth, bitsPerPixel, RowBufferBytes);
     m_connection = std::move(connection);
     // Black from the start (the module draws only once its calibration is
     // done), and black wherever the server uncovers the window.
@@ -86,7 +90,9 @@ bool RowPresenter::Open(Display* display, Window window) {
 }
 
 void RowPresenter::Close() {
-    // The display is the caller's; only the graphics context is ours.
+    // The display is the caller's; only the graphics context and the buffer
+    // are ours.
+    if (m_connection) m_connection->sender.Close();
     if (m_connection && m_connection->gc) XFreeGC(m_connection->display, m_connection->gc);
     m_connection.reset();
 }
@@ -96,34 +102,15 @@ bool RowPresenter::IsOpen() const { return m_connection != nullptr; }
 const desktop::DeviceFormat& RowPresenter::Format() const { return m_connection->format; }
 
 desktop::DevicePixels RowPresenter::Rows(int left, int top, int width, int rows) {
-    desktop::DevicePixels pixels;
-    if (!m_connection || width < 1 || rows < 1) return pixels;
-    const size_t rowBytes = static_cast<size_t>(width) * 4;
-    const int fit = static_cast<int>(std::max<size_t>(1, RowBufferBytes / rowBytes));
-    rows = std::min(rows, fit);
-    std::vector<uint8_t>& buffer = m_connection->rows;
-    if (buffer.size() < rowBytes * static_cast<size_t>(rows)) buffer.resize(rowBytes * static_cast<size_t>(rows));
-    pixels.pixels = buffer.data();
-    pixels.pitch = static_cast<int>(rowBytes);
-    pixels.width = width;
-    pixels.height = rows;
-    pixels.left = left;
-    pixels.top = top;
-    return pixels;
+    if (!m_connection) return desktop::DevicePixels{};
+    return m_connection->sender.Rows(left, top, width, rows);
 }
 
 void RowPresenter::Put(const desktop::DevicePixels& pixels) {
-    if (!m_connection || !pixels.pixels) return;
-    Connection& c = *m_connection;
-    XImage* image = XCreateImage(c.display, c.visual, static_cast<unsigned>(c.depth), ZPixmap, 0,
-                                 reinterpret_cast<char*>(pixels.pixels), static_cast<unsigned>(pixels.width),
-                                 static_cast<unsigned>(pixels.height), 32, pixels.pitch);
-    if (!image) return;
-    XPutImage(c.display, c.window, c.gc, image, 0, 0, pixels.left, pixels.top, static_cast<unsigned>(pixels.width),
-              static_cast<unsigned>(pixels.height));
-    image->data = nullptr;  // the buffer is ours, not the image's
-    XDestroyImage(image);
+    if (m_connection) m_connection->sender.Put(m_connection->gc, pixels);
 }
+
+bool RowPresenter::Shared() const { return m_connection && m_connection->sender.Shared(); }
 
 void RowPresenter::Send(const ScreenPixels& screen, const std::vector<RECT>& parts, int scale,
                         const desktop::PaletteMap& palette, bool clearFirst) {

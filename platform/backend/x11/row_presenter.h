@@ -11,8 +11,9 @@ struct _XDisplay;
 
 namespace platform::x11 {
 
-// Draws device pixels into a window through a small buffer of whole rows sent
-// with XPutImage: no shared image of the whole window stays in memory.
+// Draws device pixels into a window through a small buffer of whole rows
+// (ImageSender: shared memory where the server takes it, else XPutImage): no
+// image of the whole window stays in memory.
 class RowPresenter {
 public:
     RowPresenter();
@@ -33,6 +34,8 @@ public:
     desktop::DevicePixels Rows(int left, int top, int width, int rows);
     // Sends what Rows handed out and was drawn.
     void Put(const desktop::DevicePixels& pixels);
+    // Whether the pixels go through shared memory.
+    bool Shared() const;
     // Enlarges the parts of the screen (screen pixels) `scale` times into the
     // window, row buffer after row buffer, and flushes; with `clearFirst` the
     // window is painted black first (what lies beyond the enlarged screen).

@@ -1,6 +1,6 @@
 // The X11 window backend: shows the platform's screen in a window that another
-// program owns, through XPutImage (or a shared-memory image when the server is
-// on this machine). It selects only structure and exposure events on that
+// program owns, through XPutImage (or a small shared-memory buffer when the
+// server is on this machine: x11::ImageSender). It selects only structure and exposure events on that
 // window, so the owner keeps every key and mouse event; the platform gets no
 // input at all and ends only when the window goes away or a signal arrives.
 #include "backend/x11/x11_backend.h"
@@ -9,9 +9,6 @@
 #include <unistd.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <algorithm>
 #include <bit>
@@ -20,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backend/x11/image_sender.h"
 #include "backend/x11/window_picture.h"
 
 namespace platform {
@@ -34,15 +32,14 @@ void EndAtOnce(int) { _exit(0); }
 // Errors that the server reports about our requests. A window that has gone
 // makes every later request fail; the run then ends.
 volatile bool windowGone = false;
-bool shmFailed = false;
 
 int OnXError(Display*, XErrorEvent* error) {
-    if (error->error_code == BadWindow || error->error_code == BadDrawable)
-        windowGone = true;
-    else
-        shmFailed = true;  // the only other request that may fail is the shared-memory attach
+    if (error->error_code == BadWindow || error->error_code == BadDrawable) windowGone = true;
     return 0;
 }
+
+// The shared buffer: 256 KB, 34 rows of a 1920-pixel window.
+constexpr size_t SharedBytes = 256 * 1024;
 
 int OnConnectionLost(Display*) {
     std::fprintf(stderr, "%s: the connection to the X server was lost\n", program_invocation_short_name);
@@ -81,8 +78,7 @@ private:
     x11::PixelFormat m_format;
     std::unique_ptr<x11::WindowPicture> m_picture;
     XImage* m_image{nullptr};
-    XShmSegmentInfo m_shm{};
-    bool m_useShm{false};
+    x11::ImageSender m_shared;  // the pixels' way to a server on this machine
     bool m_quit{false};
     bool m_quitSent{false};
 };
@@ -140,7 +136,7 @@ bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error)
     // Only the window's shape and exposure; its owner keeps the input.
     XSelectInput(m_display, m_window, StructureNotifyMask | ExposureMask);
     m_gc = XCreateGC(m_display, m_window, 0, nullptr);
-    m_useShm = XShmQueryExtension(m_display);
+    m_shared.Open(m_display, m_window, m_visual, m_depth, m_format.bytesPerPixel * 8, SharedBytes);
     if (!MakeImage(window)) {
         error = "cannot make an image of the window's size";
         return false;
@@ -154,42 +150,8 @@ bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error)
 
 bool X11WindowBackend::MakeImage(x11::Size size) {
     DropImage();
-    if (m_useShm) {
-        m_image = XShmCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, nullptr, &m_shm,
-                                  static_cast<unsigned>(size.width), static_cast<unsigned>(size.height));
-        bool attached = false;
-        if (m_image) {
-            m_shm.shmid =
-                shmget(IPC_PRIVATE, static_cast<size_t>(m_image->bytes_per_line) * m_image->height, IPC_CREAT | 0600);
-            if (m_shm.shmid >= 0) {
-                m_shm.shmaddr = static_cast<char*>(shmat(m_shm.shmid, nullptr, 0));
-                if (m_shm.shmaddr != reinterpret_cast<char*>(-1)) {
-                    m_image->data = m_shm.shmaddr;
-                    m_shm.readOnly = False;
-                    shmFailed = false;
-                    XShmAttach(m_display, &m_shm);
-                    XSync(m_display, False);
-                    attached = !shmFailed;
-                }
-                // Removed once both sides have detached, which the end of the
-                // process does for us.
-                shmctl(m_shm.shmid, IPC_RMID, nullptr);
-            }
-        }
-        if (attached && m_image->bytes_per_line == m_picture->Stride()) return true;
-        // A server elsewhere, or one that refuses: plain images from here on.
-        if (attached) XShmDetach(m_display, &m_shm);
-        if (m_shm.shmaddr && m_shm.shmaddr != reinterpret_cast<char*>(-1)) shmdt(m_shm.shmaddr);
-        if (m_image) {
-            m_image->data = nullptr;
-            XDestroyImage(m_image);
-        }
-        m_image = nullptr;
-        m_shm = XShmSegmentInfo{};
-        m_useShm = false;
-    }
     // The picture's own pixels, in this machine's byte order (Xlib swaps them
-    // for a server of the other order).
+    // for a server of the other order): what plain requests send.
     m_image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0,
                            reinterpret_cast<char*>(m_picture->Pixels()), static_cast<unsigned>(size.width),
                            static_cast<unsigned>(size.height), m_format.bytesPerPixel * 8, m_picture->Stride());
@@ -200,13 +162,7 @@ bool X11WindowBackend::MakeImage(x11::Size size) {
 
 void X11WindowBackend::DropImage() {
     if (!m_image) return;
-    if (m_useShm) {
-        XShmDetach(m_display, &m_shm);
-        XSync(m_display, False);
-        shmdt(m_shm.shmaddr);
-        m_shm = XShmSegmentInfo{};
-    }
-    m_image->data = nullptr;  // the pixels belong to the picture or to the segment
+    m_image->data = nullptr;  // the pixels belong to the picture
     XDestroyImage(m_image);
     m_image = nullptr;
 }
@@ -214,6 +170,7 @@ void X11WindowBackend::DropImage() {
 void X11WindowBackend::Close() {
     if (m_display) {
         DropImage();
+        m_shared.Close();
         if (m_gc) XFreeGC(m_display, m_gc);
         XCloseDisplay(m_display);
     }
@@ -227,22 +184,26 @@ void X11WindowBackend::Show(const RECT& area) {
     if (!m_image || area.right <= area.left || area.bottom <= area.top || windowGone) return;
     const int w = area.right - area.left;
     const int h = area.bottom - area.top;
-    if (m_useShm) {
-        // The segment is the image: copy the changed rows in, then let the
-        // server read them before the next change.
-        const int bytes = w * m_format.bytesPerPixel;
-        for (int y = area.top; y < area.bottom; ++y) {
-            const ptrdiff_t at = static_cast<ptrdiff_t>(y) * m_picture->Stride() + area.left * m_format.bytesPerPixel;
-            std::memcpy(m_image->data + at, m_picture->Pixels() + at, static_cast<size_t>(bytes));
+    if (m_shared.Shared()) {
+        // The changed rows go into the shared buffer, as many as it holds at a
+        // time; the server reads them from there.
+        const size_t bytes = static_cast<size_t>(w) * m_format.bytesPerPixel;
+        for (int y = area.top; y < area.bottom;) {
+            desktop::DevicePixels rows = m_shared.Rows(area.left, y, w, area.bottom - y);
+            if (!rows.pixels) return;
+            for (int i = 0; i < rows.height; ++i) {
+                const ptrdiff_t at =
+                    static_cast<ptrdiff_t>(y + i) * m_picture->Stride() + area.left * m_format.bytesPerPixel;
+                std::memcpy(rows.pixels + static_cast<ptrdiff_t>(i) * rows.pitch, m_picture->Pixels() + at, bytes);
+            }
+            m_shared.Put(m_gc, rows);
+            y += rows.height;
         }
-        XShmPutImage(m_display, m_window, m_gc, m_image, area.left, area.top, area.left, area.top,
-                     static_cast<unsigned>(w), static_cast<unsigned>(h), False);
-        XSync(m_display, False);
     } else {
         XPutImage(m_display, m_window, m_gc, m_image, area.left, area.top, area.left, area.top,
                   static_cast<unsigned>(w), static_cast<unsigned>(h));
-        XFlush(m_display);
     }
+    XFlush(m_display);
 }
 
 void X11WindowBackend::HandleEvent(const XEvent& event) {

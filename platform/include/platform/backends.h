@@ -23,7 +23,8 @@ enum class BackendUse : uint8_t {
     // the rest of the desktop stays the user's.
     Dialogs,
     // Drawing into a window that another program owns (a screen-saver daemon's,
-    // or the root window), taking no input from it.
+    // the root window, or the preview of Windows' screen-saver settings),
+    // taking no input from it.
     Hack,
     // Showing nothing: a virtual screen with no input, for a run that must not
     // reach the display at all.
@@ -35,6 +36,8 @@ struct BackendRequest {
     std::string title;        // the window's name, as the desktop lists it
     DisplaySettings display;  // scale (0: the best for the desktop) and colour mode
     // Hack: the window to draw into; 0 with `root` set draws on the root window.
+    // Dialogs: the system window that owns them (0: none), where the system
+    // has owners of windows (Windows).
     uint64_t window{0};
     bool root{false};
     // Saver: the saver is shown only once it holds the keyboard, tried for this

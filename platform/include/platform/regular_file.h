@@ -24,4 +24,7 @@ enum class FileRead {
 // closed on exec.
 FileRead ReadRegularFile(const std::string& path, size_t limit, std::string& bytes, std::string& reason);
 
+// Whether a regular file (not a folder, a FIFO or a device) is at path.
+bool IsRegularFile(const std::string& path);
+
 }  // namespace platform

@@ -1,5 +1,6 @@
-// Of a dirty rectangle, only the tiles that differ from what was shown are
-// sent: two changes at the two ends of one wide rectangle are two rectangles.
+// Of a dirty rectangle, only what differs from what was shown is sent: two
+// changes at the two ends of one wide rectangle are two rectangles, each cut to
+// the pixels that differ; a black window is sent nothing for black.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -49,8 +50,8 @@ TEST(ShownScreen, ChangesFarApartInOneRectangleAreSeparateRuns) {
     const RECT dirty{0, 5, Width, TileSize + 2};
     std::vector<RECT> parts = shown.Changed(screen.Pixels(), dirty);
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_TRUE(Same(parts[0], RECT{0, 5, 2 * TileSize, TileSize}));
-    EXPECT_TRUE(Same(parts[1], RECT{5 * TileSize, TileSize, Width, TileSize + 2}))
+    EXPECT_TRUE(Same(parts[0], RECT{1, 5, TileSize + 3, 7})) << "the two pixels' bounds, not their tiles";
+    EXPECT_TRUE(Same(parts[1], RECT{Width - 1, TileSize + 1, Width, TileSize + 2}))
         << parts[1].left << "," << parts[1].top << "," << parts[1].right << "," << parts[1].bottom;
     EXPECT_TRUE(shown.Changed(screen.Pixels(), dirty).empty()) << "what was sent is remembered";
 }
@@ -63,11 +64,72 @@ TEST(ShownScreen, OnlyTheAreaIsComparedAndRemembered) {
     screen.Set(100, 40, 4);
     std::vector<RECT> parts = shown.Changed(screen.Pixels(), RECT{0, 0, 20, 20});
     ASSERT_EQ(parts.size(), 1u);
-    EXPECT_TRUE(Same(parts[0], RECT{0, 0, 20, 20})) << "cut to the area";
+    EXPECT_TRUE(Same(parts[0], RECT{10, 10, 11, 11})) << "inside the area";
     // The change outside the first area was not taken as shown.
     parts = shown.Changed(screen.Pixels(), RECT{0, 0, Width, Height});
     ASSERT_EQ(parts.size(), 1u);
-    EXPECT_TRUE(Same(parts[0], RECT{3 * TileSize, TileSize, 4 * TileSize, 2 * TileSize}));
+    EXPECT_TRUE(Same(parts[0], RECT{100, 40, 101, 41}));
+}
+
+// The bounds of a changed shape: a 3 x 2 block across a tile's corner, with an
+// unchanged pixel inside it, is one rectangle per row of tiles, each exactly
+// the block's part in it.
+TEST(ShownScreen, ARunIsCutToThePixelsThatDiffer) {
+    Screen screen;
+    ShownScreen shown;
+    shown.Changed(screen.Pixels(), RECT{0, 0, Width, Height});
+    for (int y = TileSize - 1; y <= TileSize; ++y)
+        for (int x = TileSize - 2; x <= TileSize; ++x) screen.Set(x, y, 7);
+    screen.Set(TileSize - 1, TileSize - 1, 0);
+    std::vector<RECT> parts = shown.Changed(screen.Pixels(), RECT{0, 0, Width, Height});
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_TRUE(Same(parts[0], RECT{TileSize - 2, TileSize - 1, TileSize + 1, TileSize}));
+    EXPECT_TRUE(Same(parts[1], RECT{TileSize - 2, TileSize, TileSize + 1, TileSize + 1}));
+}
+
+// A window that is black of itself: a black screen needs nothing, a lit pixel
+// just itself, in either kind of screen.
+TEST(ShownScreen, OnABlackWindowOnlyWhatIsNotBlackIsSent) {
+    Screen screen;
+    ShownScreen shown;
+    shown.ShowBlack(screen.Pixels());
+    const RECT whole{0, 0, Width, Height};
+    EXPECT_TRUE(shown.Changed(screen.Pixels(), whole).empty()) << "a black screen";
+    screen.Set(40, 3, 1);
+    std::vector<RECT> parts = shown.Changed(screen.Pixels(), whole);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_TRUE(Same(parts[0], RECT{40, 3, 41, 4}));
+
+    std::vector<uint32_t> rgb(static_cast<size_t>(Width) * Height, 0);
+    const ScreenPixels trueColor{Width,     Height, ColorMode::TrueColor, reinterpret_cast<uint8_t*>(rgb.data()),
+                                 Width * 4, nullptr};
+    shown.ShowBlack(trueColor);
+    EXPECT_TRUE(shown.Changed(trueColor, whole).empty());
+    rgb[static_cast<size_t>(2 * Width + 7)] = 0x000100;
+    parts = shown.Changed(trueColor, whole);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_TRUE(Same(parts[0], RECT{7, 2, 8, 3}));
+}
+
+// After a change of the palette only the pixels whose colour changed count:
+// compared through the colours shown and the colours now, not the indices.
+TEST(ShownScreen, AfterARecolouringOnlyPixelsOfANewColourDiffer) {
+    Screen screen;
+    ShownScreen shown;
+    screen.Set(5, 5, 1);
+    screen.Set(60, 20, 2);
+    screen.Set(120, 40, 3);
+    const RECT whole{0, 0, Width, Height};
+    shown.Changed(screen.Pixels(), whole);
+    uint32_t before[256]{}, after[256]{};
+    for (int i = 0; i < 256; ++i) before[i] = after[i] = static_cast<uint32_t>(i) * 0x010101u;
+    after[2] = 0xFF0000;     // index 2 turns red
+    screen.Set(120, 40, 4);  // another index ...
+    after[4] = before[3];    // ... in the colour the pixel had
+    std::vector<RECT> parts = shown.Changed(screen.Pixels(), whole, before, after);
+    ASSERT_EQ(parts.size(), 1u);
+    EXPECT_TRUE(Same(parts[0], RECT{60, 20, 61, 21}));
+    EXPECT_TRUE(shown.Changed(screen.Pixels(), whole).empty()) << "the new indices are remembered";
 }
 
 }  // namespace

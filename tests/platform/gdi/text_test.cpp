@@ -1,7 +1,7 @@
 // Fonts and text output: the dialog font's metrics, where glyphs land, opaque and
 // transparent backgrounds, clipping, extents, and the system colours.
+#include "gdi/font.h"
 #include "gdi_fixture.h"
-
 #include "win16/user.h"
 
 namespace gdi_test {
@@ -213,6 +213,65 @@ INSTANTIATE_TEST_SUITE_P(Modes, TextTest, ::testing::ValuesIn(kAllModes), [](con
     default: return std::string("TrueColor");
     }
 });
+
+// No two characters of the faces that dialogs, captions and help draw with touch
+// at 1x: every row keeps a blank column between one character's ink and the
+// next one's ("turn" never reads "tum"), whatever the two characters are. A
+// character whose ink reaches left of its cell (the tail of "j") is meant to
+// reach under the one before it. The faces keep the dialog font's 6 x 13.
+class FaceSpacingTest : public GdiTest {
+protected:
+    void SetUp() override { Start(ColorMode::Colors256, 64, 32); }
+    static bool Ink(const platform::gdi::Glyph& g, int x, int y) {
+        const int gx = x - g.left, gy = y - g.top;
+        if (gx < 0 || gy < 0 || gx >= g.width || gy >= g.height) return false;
+        return g.mask[static_cast<size_t>(gy) * g.width + gx] != 0;
+    }
+};
+
+TEST_F(FaceSpacingTest, NoTwoCharactersTouch) {
+    struct Font {
+        const char* name;
+        int16_t height;
+        int16_t weight;
+    };
+    // clang-format off
+    const Font fonts[] = {
+        {"dialog text", -11, FW_NORMAL}, {"dialog text, bold", -11, FW_BOLD},
+        {"help text", -11, FW_NORMAL},   {"help title", -13, FW_BOLD},
+        {"system font", 16, FW_BOLD},
+    };
+    // clang-format on
+    for (const Font& font : fonts) {
+        SCOPED_TRACE(font.name);
+        LOGFONT lf{};
+        lf.lfHeight = font.height;
+        lf.lfWeight = font.weight;
+        std::strcpy(lf.lfFaceName, "MS Sans Serif");
+        const platform::gdi::FontFace* face = platform::gdi::FaceForFont(lf);
+        std::string touching;
+        for (int a = 0x21; a < 0x100; ++a)
+            for (int b = 0x21; b < 0x100; ++b) {
+                const platform::gdi::Glyph& first = face->Of(static_cast<unsigned char>(a));
+                const platform::gdi::Glyph& second = face->Of(static_cast<unsigned char>(b));
+                if (second.left < 0) continue;
+                bool touch = false;
+                for (int y = 0; y < face->Height() && !touch; ++y)
+                    for (int x = 0; x < first.advance + 2 && !touch; ++x)
+                        touch = Ink(first, x, y) &&
+                                (Ink(second, x - first.advance, y) || Ink(second, x + 1 - first.advance, y));
+                if (touch && touching.size() < 60)
+                    touching += std::string{static_cast<char>(a), static_cast<char>(b), ' '};
+            }
+        EXPECT_EQ(touching, "");
+    }
+    LOGFONT dialog{};
+    dialog.lfHeight = -11;
+    dialog.lfWeight = FW_BOLD;
+    std::strcpy(dialog.lfFaceName, "MS Sans Serif");
+    EXPECT_EQ(platform::gdi::FaceForFont(dialog)->aveCharWidth, 6);
+    EXPECT_EQ(platform::gdi::FaceForFont(dialog)->Height(), 13);
+}
 
 }  // namespace
 }  // namespace gdi_test

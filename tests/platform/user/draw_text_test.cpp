@@ -78,7 +78,9 @@ TEST_F(DrawTextTest, AlignsAndCentresVerticallyAndClipsToTheRectangle) {
     FillRect(hdc, &wipe, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     RECT narrow{10, 80, 20, 95};
     DrawText(hdc, "WWWWWW", -1, &narrow, DT_SINGLELINE);
-    EXPECT_EQ(BoxOf(parent, Black).right, 20) << "clipped";
+    // Cut at the rectangle's edge (the last column may be a letter's blank).
+    EXPECT_LE(BoxOf(parent, Black).right, 20) << "clipped";
+    EXPECT_GE(BoxOf(parent, Black).right, 19) << "clipped, not left out";
     FillRect(hdc, &wipe, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     DrawText(hdc, "WWWWWW", -1, &narrow, DT_SINGLELINE | DT_NOCLIP);
     EXPECT_GT(BoxOf(parent, Black).right, 20) << "not clipped with DT_NOCLIP";

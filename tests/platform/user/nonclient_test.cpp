@@ -122,4 +122,44 @@ TEST_F(NonClientTest, AltEscapeLeftToTheDefaultActivatesTheNextWindow) {
     DestroyWindow(dialog);
 }
 
+// A control that reaches past the dialog's client area is cut at its edge: the
+// frame under it is drawn as everywhere else, and the control's text stays in.
+TEST_F(NonClientTest, AControlPastTheClientAreaLeavesTheFrameWhole) {
+    HWND dialog = CreateDialog(instance, 100, 0, Proc());
+    ASSERT_NE(dialog, 0);
+    RECT client;
+    GetClientRect(dialog, &client);
+    // A black rectangle over the bottom right corner, and text over the right edge.
+    HWND block = CreateWindow("STATIC", "", WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 20,
+                              static_cast<int16_t>(client.bottom - 4), 60, 12, dialog, 300, 0, nullptr);
+    HWND text = CreateWindow("STATIC", "Overhanging text", WS_CHILD | WS_VISIBLE | SS_LEFT,
+                             static_cast<int16_t>(client.right - 30), 4, 120, 14, dialog, 301, 0, nullptr);
+    ASSERT_NE(block, 0);
+    ASSERT_NE(text, 0);
+    // Shown again, the dialog paints its frame and client area anew.
+    ShowWindow(dialog, SW_HIDE);
+    Pump();
+    ShowWindow(dialog, SW_SHOWNORMAL);
+    Pump();
+    POINT origin{0, 0};
+    ClientToScreen(dialog, &origin);
+    HDC screen = GetDC(0);
+    // The frame's rows under the client area, beside the block and under it.
+    for (int16_t dy = 0; dy < GetSystemMetrics(SM_CYDLGFRAME); ++dy) {
+        SCOPED_TRACE(dy);
+        const int16_t y = static_cast<int16_t>(origin.y + client.bottom + dy);
+        EXPECT_EQ(GetPixel(screen, static_cast<int16_t>(origin.x + 40), y),
+                  GetPixel(screen, static_cast<int16_t>(origin.x + 100), y));
+    }
+    // The frame's columns right of the client area, beside the text and under it.
+    for (int16_t dx = 0; dx < GetSystemMetrics(SM_CXDLGFRAME); ++dx) {
+        SCOPED_TRACE(dx);
+        const int16_t x = static_cast<int16_t>(origin.x + client.right + dx);
+        EXPECT_EQ(GetPixel(screen, x, static_cast<int16_t>(origin.y + 10)),
+                  GetPixel(screen, x, static_cast<int16_t>(origin.y + 60)));
+    }
+    ReleaseDC(0, screen);
+    DestroyWindow(dialog);
+}
+
 }  // namespace

@@ -1,0 +1,73 @@
+/* A window of 152 x 112 pixels, as the screen-saver settings give a preview,
+ * with Tarvolin.scr running into it: "preview_host SCR FLAGFILE" prints
+ * "window HWND X Y W H" (the client area on the screen) once the saver runs,
+ * waits until FLAGFILE exists (the test has looked), destroys the window and
+ * prints "ended CODE" when the saver ends within ten seconds, else "running"
+ * (and ends it, with exit code 1). */
+#include <stdio.h>
+#include <windows.h>
+
+static LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+static void Pump(void) {
+    MSG message;
+    while (PeekMessageW(&message, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+}
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        fprintf(stderr, "usage: preview_host SCR FLAGFILE\n");
+        return 2;
+    }
+    WNDCLASSW windowClass = {0};
+    windowClass.lpfnWndProc = HostProc;
+    windowClass.hInstance = GetModuleHandleW(NULL);
+    windowClass.hbrBackground = (HBRUSH)GetStockObject(BLACK_BRUSH);
+    windowClass.lpszClassName = L"PreviewHost";
+    RegisterClassW(&windowClass);
+    HWND host = CreateWindowExW(0, L"PreviewHost", L"Preview host", WS_POPUP | WS_VISIBLE, 300, 200, 152, 112, NULL,
+                                NULL, windowClass.hInstance, NULL);
+    if (!host) {
+        fprintf(stderr, "preview_host: no window\n");
+        return 1;
+    }
+    char command[1024];
+    snprintf(command, sizeof command, "\"%s\" /p %llu", argv[1], (unsigned long long)(UINT_PTR)host);
+    STARTUPINFOA startup = {sizeof startup};
+    PROCESS_INFORMATION process;
+    if (!CreateProcessA(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process)) {
+        fprintf(stderr, "preview_host: cannot start %s\n", argv[1]);
+        return 1;
+    }
+    POINT origin = {0, 0};
+    ClientToScreen(host, &origin);
+    RECT client;
+    GetClientRect(host, &client);
+    printf("window %llu %ld %ld %ld %ld\n", (unsigned long long)(UINT_PTR)host, origin.x, origin.y, client.right,
+           client.bottom);
+    fflush(stdout);
+    /* Serves the window until the test has looked (at most a minute). */
+    for (int waited = 0; GetFileAttributesA(argv[2]) == INVALID_FILE_ATTRIBUTES; waited += 20) {
+        if (waited > 60000 || WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;
+        Pump();
+        Sleep(20);
+    }
+    DestroyWindow(host);
+    DWORD code = 0;
+    for (int waited = 0; waited < 10000; waited += 20) {
+        Pump();
+        if (WaitForSingleObject(process.hProcess, 20) == WAIT_OBJECT_0) {
+            GetExitCodeProcess(process.hProcess, &code);
+            printf("ended %lu\n", code);
+            return 0;
+        }
+    }
+    printf("running\n");
+    TerminateProcess(process.hProcess, 1);
+    return 1;
+}
