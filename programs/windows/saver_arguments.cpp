@@ -28,14 +28,16 @@ SaverRequest ReadSaverArguments(const std::vector<std::string>& arguments) {
     SaverRequest request;
     if (arguments.empty()) return request;
     const std::string& first = arguments[0];
-    if (first.size() < 2 || (first[0] != '/' && first[0] != '-')) return request;
-    const char letter = Lower(first[1]);
+    // "/s", "-s" or "s", as the module reads its command line.
+    const size_t at = !first.empty() && (first[0] == '/' || first[0] == '-') ? 1 : 0;
+    if (first.size() <= at) return request;
+    const char letter = Lower(first[at]);
     // The window after a colon ("/c:1234") or as the next argument ("/p 1234").
     std::string window;
     bool given = false;
-    if (first.size() > 2) {
-        if (first[2] != ':') return request;
-        window = first.substr(3);
+    if (first.size() > at + 1) {
+        if (first[at + 1] != ':') return request;
+        window = first.substr(at + 2);
         given = true;
     } else if (arguments.size() > 1) {
         window = arguments[1];

@@ -1,7 +1,7 @@
 // The command line that Windows gives a screen saver: "/s" runs it, "/c" or
 // "/c:HWND" opens its settings (owned by that window), "/p HWND" draws a
 // preview into that window; no argument opens the settings. Letters in either
-// case, "-" for "/", the window after ":" or as the next argument.
+// case, "-" or nothing for "/", the window after ":" or as the next argument.
 #pragma once
 
 #include <cstdint>

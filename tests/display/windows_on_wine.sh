@@ -4,7 +4,8 @@
 # Usage: windows_on_wine.sh PART WINDOWS_BUILD WORKDIR [TARVO]
 #   setup      the private Wine prefix of the run (WINDOWS_BUILD/wineprefix):
 #              wineboot once, which is slow; the other parts use it
-#   saver      "/s": animals appear, a key ends it with 0; with protection on a
+#   saver      "/s": animals appear, a second "/s" shows nothing and ends with 0,
+#              a key ends the first with 0; with protection on a
 #              key shows the prompt, a wrong password keeps it running, the
 #              right one (set with tarvo-passwd.exe) ends it with 0
 #   configure  "/c": the dialog's pixels equal those of the Linux build's
@@ -120,6 +121,12 @@ saver)
   wait_picture lit_pixels 300 || fail "no animal appeared within 30 s"
   shot "$WORK/saver.png"
   note "animals: $(lit_pixels "$WORK/saver.png") lit pixels"
+  # One saver per session: a second one shows nothing and ends with 0.
+  timeout 60 wine "$SCR" /s 2>"$WORK/second-stderr"
+  second=$?
+  [ "$second" = 0 ] || fail "a second saver ended with $second, not 0"
+  grep -q "already runs" "$WORK/second-stderr" || fail "a second saver did not say that one runs: $(cat "$WORK/second-stderr")"
+  alive "$SCR_PID" || fail "the first saver ended when a second one started"
   keys space
   wait_end "$SCR_PID" 150 || fail "a key did not end the saver"
   [ "$CODE" = 0 ] || fail "the saver ended with $CODE, not 0"
