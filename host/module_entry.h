@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "resources/resource_ids.h"
 #include "win16/types.h"
 
 enum RunMode : int16_t {
@@ -23,8 +24,8 @@ inline constexpr RunModeSwitch runModeTable[] = {
     {"/c", RunConfigureOwned}, {"-c", RunConfigureOwned}, {"c", RunConfigureOwned},
 };
 
-inline constexpr UINT SaverIcon = 100;
-inline constexpr UINT ConfigureDialog = 2003;
+inline constexpr UINT SaverIcon = IDI_SAVER;
+inline constexpr UINT ConfigureDialog = IDD_CONFIGURE;
 
 // Gives the module's state its initial values, as a new instance's own data
 // segment would have them; WinMain starts with it.

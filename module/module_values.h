@@ -7,12 +7,13 @@
 
 #include <cstdint>
 
+#include "resources/resource_ids.h"
 #include "win16/types.h"
 
 // "ScreenSaver.Tarvolin": 39 characters and the terminating zero at most.
 inline constexpr int16_t AppSectionCapacity = 40;
 // String 1007 of the module's string table, loaded into appSection at entry.
-inline constexpr UINT StringAppSection = 1007;
+inline constexpr UINT StringAppSection = IDS_APP_SECTION;
 
 struct HostState {
     HINSTANCE hInstance{0};                 // saved before anything else happens

@@ -38,14 +38,22 @@ BOOL InitConfigureDialog(HWND dialog) {
     return 1;  // the focus goes to the first tab stop, OK
 }
 
+// Both settings are written on every OK, "PWProtected" first. When a write
+// fails the user is told, and the dialog stays open with the choices made, so
+// that nothing is lost without the user's knowing.
 BOOL SaveSettings(HWND dialog) {
     saverSettings.passwordProtected = static_cast<int16_t>(IsDlgButtonChecked(dialog, ProtectedCheckBox));
-    WriteSaverSetting(hostState.appSection, settingsTexts.protectedKey, saverSettings.passwordProtected);
-    for (int16_t button = RandomScenesButton; button <= LastSpeciesButton; ++button) {
+    BOOL saved = WriteSaverSetting(hostState.appSection, settingsTexts.protectedKey, saverSettings.passwordProtected);
+    for (int16_t button = RandomScenesButton; saved && button <= LastSpeciesButton; ++button) {
         if (IsDlgButtonChecked(dialog, button)) {
-            WriteSaverSetting(hostState.appSection, SpeciesKey, static_cast<int16_t>(button - RandomScenesButton));
+            saved =
+                WriteSaverSetting(hostState.appSection, SpeciesKey, static_cast<int16_t>(button - RandomScenesButton));
             break;
         }
+    }
+    if (!saved) {
+        MessageBox(dialog, settingsNotSavedText, saverName, MB_ICONHAND | MB_OK);
+        return 1;
     }
     EndDialog(dialog, 1);
     return 1;

@@ -115,9 +115,16 @@ BOOL AcceptNewPassword(HWND dialog) {
         SetFocus(passwordDialogs.controls.newField);
         return 0;
     }
-    EndDialog(dialog, 1);
+    // The dialog ends only once the password is stored: a failed write is told,
+    // and the dialog stays open with what was typed, so that the user does not
+    // believe the screen locks with a password that was never stored.
     ScramblePassword(newPassword);
-    WritePrivateProfileString(texts.passwordSection, texts.passwordKey, newPassword, texts.iniFileName);
+    if (!WritePrivateProfileString(texts.passwordSection, texts.passwordKey, newPassword, texts.iniFileName)) {
+        MessageBox(dialog, passwordNotStoredText, texts.changePasswordCaption, MB_ICONHAND | MB_OK);
+        SetFocus(passwordDialogs.controls.newField);
+        return 0;
+    }
+    EndDialog(dialog, 1);
     QuitHelpIfStarted(dialog);
     return 1;
 }

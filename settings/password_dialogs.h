@@ -6,24 +6,25 @@
 
 #include <cstdint>
 
+#include "resources/resource_ids.h"
 #include "settings/password_scramble.h"
 #include "win16/types.h"
 
-inline constexpr UINT ChangePasswordDialog = 2000;
-inline constexpr UINT PasswordPromptDialog = 2001;
-inline constexpr UINT WrongPasswordDialog = 2002;
+inline constexpr UINT ChangePasswordDialog = IDD_CHANGE_PASSWORD;
+inline constexpr UINT PasswordPromptDialog = IDD_PASSWORD_PROMPT;
+inline constexpr UINT WrongPasswordDialog = IDD_WRONG_PASSWORD;
 
 // Controls of the Change Password dialog.
-inline constexpr int16_t OldPasswordLabel = 100;
-inline constexpr int16_t NewPasswordLabel = 101;
-inline constexpr int16_t RetypePasswordLabel = 102;
-inline constexpr int16_t OldPasswordField = 104;
-inline constexpr int16_t NewPasswordField = 105;
-inline constexpr int16_t RetypePasswordField = 106;
-inline constexpr int16_t ChangePasswordHelpButton = 109;
+inline constexpr int16_t OldPasswordLabel = IDC_OLD_PASSWORD_LABEL;
+inline constexpr int16_t NewPasswordLabel = IDC_NEW_PASSWORD_LABEL;
+inline constexpr int16_t RetypePasswordLabel = IDC_RETYPE_PASSWORD_LABEL;
+inline constexpr int16_t OldPasswordField = IDC_OLD_PASSWORD;
+inline constexpr int16_t NewPasswordField = IDC_NEW_PASSWORD;
+inline constexpr int16_t RetypePasswordField = IDC_RETYPE_PASSWORD;
+inline constexpr int16_t ChangePasswordHelpButton = IDC_CHANGE_PASSWORD_HELP;
 // Controls of the prompt and the notice.
-inline constexpr int16_t PromptPasswordField = 107;
-inline constexpr int16_t PasswordIconControl = 108;
+inline constexpr int16_t PromptPasswordField = IDC_PROMPT_PASSWORD;
+inline constexpr int16_t PasswordIconControl = IDC_PASSWORD_ICON;
 
 // The topic of the help file that explains the password.
 inline constexpr DWORD PasswordHelpContext = 9000;
@@ -32,6 +33,12 @@ inline constexpr DWORD PasswordHelpContext = 9000;
 // help-failure box.
 inline constexpr int16_t SaverNameCapacity = 40;
 inline constexpr char saverName[SaverNameCapacity] = "Tarvolin";
+
+// What Change Password shows, and stays open, when the new password could not
+// be written to the settings file.
+inline constexpr char passwordNotStoredText[] =
+    "The password could not be stored, so the screen saver still has its old one (or none).\n\n"
+    "Make room on the disk, or make the settings file writable, and then try again.";
 
 // The window handles that the Change Password dialog keeps from WM_INITDIALOG on.
 struct ChangePasswordControls {

@@ -45,8 +45,8 @@ void ReadSaverSettings() {
         saverSettings.fixedSpecies = static_cast<int16_t>(stored - 1);
 }
 
-void WriteSaverSetting(LPCSTR section, LPCSTR key, int16_t value) {
+BOOL WriteSaverSetting(LPCSTR section, LPCSTR key, int16_t value) {
     char text[SettingValueCapacity];
     wsprintf(text, "%u", static_cast<UINT>(value));
-    WritePrivateProfileString(section, key, text, settingsTexts.iniFileName);
+    return WritePrivateProfileString(section, key, text, settingsTexts.iniFileName) != 0 ? TRUE : FALSE;
 }

@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "engine/walker.h"
+#include "resources/resource_ids.h"
 #include "win16/types.h"
 
 // Capacities count the terminating zero.
@@ -28,21 +30,21 @@ inline constexpr int16_t HelpFileNameCapacity = 13;
 inline constexpr int16_t SettingValueCapacity = 40;
 
 // String ids of the module's string table (1007, appSection, is in module/module_values.h).
-inline constexpr UINT StringProtectedKey = 1000;     // "PWProtected"
-inline constexpr UINT StringIniFileName = 1001;      // "control.ini"
-inline constexpr UINT StringPasswordSection = 1002;  // "ScreenSaver"
-inline constexpr UINT StringPasswordKey = 1003;      // "Password"
-inline constexpr UINT StringMismatchText = 1004;
-inline constexpr UINT StringChangePasswordCaption = 1005;  // "Change Password"
-inline constexpr UINT StringBadOldPasswordText = 1006;
-inline constexpr UINT StringNoHelpMemoryText = 1008;
-inline constexpr UINT StringHelpFileName = 1009;  // "control.hlp"
+inline constexpr UINT StringProtectedKey = IDS_PROTECTED_KEY;        // "PWProtected"
+inline constexpr UINT StringIniFileName = IDS_INI_FILE_NAME;         // "control.ini"
+inline constexpr UINT StringPasswordSection = IDS_PASSWORD_SECTION;  // "ScreenSaver"
+inline constexpr UINT StringPasswordKey = IDS_PASSWORD_KEY;          // "Password"
+inline constexpr UINT StringMismatchText = IDS_MISMATCH_TEXT;
+inline constexpr UINT StringChangePasswordCaption = IDS_CHANGE_PASSWORD;  // "Change Password"
+inline constexpr UINT StringBadOldPasswordText = IDS_BAD_OLD_PASSWORD_TEXT;
+inline constexpr UINT StringNoHelpMemoryText = IDS_NO_HELP_MEMORY_TEXT;
+inline constexpr UINT StringHelpFileName = IDS_HELP_FILE_NAME;  // "control.hlp"
 
 // The key of the species setting is the module's own, not from the string table.
 inline constexpr char SpeciesKey[] = "Tarvtype";
 // Stored "Tarvtype" values: 0 random scenes, 1..4 a single species (Species + 1).
 inline constexpr int16_t StoredRandomScenes = 0;
-inline constexpr int16_t StoredSpeciesLast = 4;
+inline constexpr int16_t StoredSpeciesLast = SpeciesCount;
 // fixedSpecies for random scenes.
 inline constexpr int16_t AnySpecies = -1;
 
@@ -72,5 +74,6 @@ void LoadSaverStrings();
 // hostState.appSection and the loaded texts.
 void ReadSaverSettings();
 // Writes value as unsigned decimal text under key in section of the settings file.
-// A failed write is not reported.
-void WriteSaverSetting(LPCSTR section, LPCSTR key, int16_t value);
+// TRUE when it was stored, FALSE when the write failed (a full disk, a file that
+// cannot be written): the dialogs tell the user so.
+BOOL WriteSaverSetting(LPCSTR section, LPCSTR key, int16_t value);

@@ -16,9 +16,17 @@ struct HelpState {
     HWND window{0};  // the help window, 0 while none is open
     HelpFile file;   // the file whose topic it shows
     std::string path;
-    uint32_t context{0};            // the topic shown
-    std::string text;               // the topic's paragraphs as one text, "\n" between lines
-    int16_t scrollLines{0};         // text lines scrolled off the top
+    uint32_t context{0};  // the topic shown
+    std::string text;     // the topic's paragraphs as one text, "\n" between lines
+    // Text lines scrolled off the top. The wrapped text is counted in 32 bits:
+    // a long topic (2000 entries of up to 8000 characters) runs far past what
+    // 16-bit pixels or lines can hold.
+    int32_t scrollLines{0};
+    // The topic wrapped at the text width wrappedWidth (-1: not yet): the first
+    // text line of each of its entries, and the lines of them all.
+    std::vector<int32_t> entryFirstLine;
+    int32_t wrappedLines{0};
+    int16_t wrappedWidth{-1};
     std::vector<uint32_t> history;  // the topics shown before, for Back (the last one last)
     HWND contentsButton{0};         // the button bar's buttons and the text's scroll bar
     HWND backButton{0};

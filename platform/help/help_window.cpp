@@ -5,6 +5,9 @@
 // arrow keys, Page Up and Page Down, Home and End, and the mouse wheel; Esc,
 // Close in the system menu and HELP_QUIT close the window.
 #include "help/help_state.h"
+
+#include <algorithm>
+
 #include "win16/gdi.h"
 #include "win16/user.h"
 
@@ -52,9 +55,93 @@ struct HelpLayout {
     int16_t ruleY{0};  // the line under the title
     RECT bodyRect{};   // the scrolling area
     int16_t lineHeight{1};
-    int16_t textLines{0};  // lines of the wrapped text
+    int32_t textLines{0};  // lines of the wrapped text
     int16_t visibleLines{1};
 };
+
+constexpr int16_t TabColumns = 8;  // a tab moves the text on to the next multiple of 8 characters
+
+// One entry (a paragraph, a list item, or the empty gap between paragraphs)
+// with its tabs expanded.
+std::string ExpandTabs(const std::string& entry) {
+    std::string text;
+    for (char c : entry) {
+        if (c != '\t') {
+            text += c;
+            continue;
+        }
+        do text += ' ';
+        while (text.size() % TabColumns != 0);
+    }
+    return text;
+}
+
+// Wraps one entry to `width` pixels in the context's font, at blanks; a word
+// wider than the line is broken where it no longer fits. Calls line(start,
+// length) for each line in order (an empty entry is one empty line) and
+// returns how many there were. Every measure is of one word or less, so no
+// 16-bit width overflows however long the entry.
+template <typename Line>
+int32_t WrapEntry(HDC hdc, const std::string& text, int16_t width, Line line) {
+    if (width < 1) width = 1;
+    const auto extent = [hdc, &text](size_t start, size_t count) -> int32_t {
+        return LOWORD(GetTextExtent(hdc, text.c_str() + start, static_cast<int16_t>(count)));
+    };
+    const int32_t blank = LOWORD(GetTextExtent(hdc, " ", 1));
+    int32_t lines = 0;
+    size_t lineStart = 0;  // where the line being filled starts
+    size_t lineEnd = 0;    // the end of its last whole word
+    int32_t used = 0;      // its width so far
+    size_t at = 0;
+    while (at < text.size() && text[at] == ' ') ++at;
+    lineStart = lineEnd = at;
+    while (at < text.size()) {
+        size_t wordEnd = text.find(' ', at);
+        if (wordEnd == std::string::npos) wordEnd = text.size();
+        int32_t wordWidth = extent(at, wordEnd - at);
+        const int32_t gap = lineEnd > lineStart ? blank : 0;
+        if (lineEnd > lineStart && used + gap + wordWidth > width) {
+            line(lineStart, lineEnd - lineStart);
+            ++lines;
+            lineStart = lineEnd = at;
+            used = 0;
+            continue;
+        }
+        if (lineEnd == lineStart && wordWidth > width) {
+            // A word alone wider than the line: as many characters as fit (one at least).
+            size_t fit = 1;
+            while (at + fit < wordEnd && extent(at, fit + 1) <= width) ++fit;
+            line(at, fit);
+            ++lines;
+            at += fit;
+            lineStart = lineEnd = at;
+            continue;
+        }
+        used += gap + wordWidth;
+        lineEnd = wordEnd;
+        at = wordEnd;
+        while (at < text.size() && text[at] == ' ') ++at;
+    }
+    if (lineEnd > lineStart || lines == 0) {
+        line(lineStart, lineEnd - lineStart);
+        ++lines;
+    }
+    return lines;
+}
+
+// Wraps the topic anew when the text width changed since it was last wrapped.
+void WrapTopic(HDC hdc, const HelpTopic& topic, int16_t width) {
+    if (helpState.wrappedWidth == width && helpState.entryFirstLine.size() == topic.lines.size()) return;
+    helpState.entryFirstLine.clear();
+    helpState.entryFirstLine.reserve(topic.lines.size());
+    int32_t lines = 0;
+    for (const std::string& entry : topic.lines) {
+        helpState.entryFirstLine.push_back(lines);
+        lines += WrapEntry(hdc, ExpandTabs(entry), width, [](size_t, size_t) {});
+    }
+    helpState.wrappedLines = lines;
+    helpState.wrappedWidth = width;
+}
 
 HelpLayout Measure(HWND hwnd, HDC hdc, const HelpFonts& fonts, const HelpTopic& topic) {
     HelpLayout layout;
@@ -75,10 +162,8 @@ HelpLayout Measure(HWND hwnd, HDC hdc, const HelpFonts& fonts, const HelpTopic& 
     layout.lineHeight = metrics.tmHeight > 0 ? metrics.tmHeight : 1;
     layout.bodyRect = RECT{Margin, static_cast<int16_t>(layout.ruleY + Margin / 2),
                            static_cast<int16_t>(client.right - Margin), client.bottom};
-    RECT text{layout.bodyRect.left, 0, layout.bodyRect.right, 0};
-    const int16_t height =
-        DrawText(hdc, helpState.text.c_str(), -1, &text, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS | DT_CALCRECT);
-    layout.textLines = static_cast<int16_t>((height + layout.lineHeight - 1) / layout.lineHeight);
+    WrapTopic(hdc, topic, static_cast<int16_t>(layout.bodyRect.right - layout.bodyRect.left));
+    layout.textLines = helpState.wrappedLines;
     const int16_t bodyHeight = static_cast<int16_t>(layout.bodyRect.bottom - layout.bodyRect.top);
     layout.visibleLines = static_cast<int16_t>(bodyHeight > layout.lineHeight ? bodyHeight / layout.lineHeight : 1);
     SelectObject(hdc, old);
@@ -96,24 +181,39 @@ HelpLayout MeasureWindow(HWND hwnd) {
     return layout;
 }
 
-int16_t MaxScroll(const HelpLayout& layout) {
-    const int16_t extra = static_cast<int16_t>(layout.textLines - layout.visibleLines);
+int32_t MaxScroll(const HelpLayout& layout) {
+    const int32_t extra = layout.textLines - layout.visibleLines;
     return extra > 0 ? extra : 0;
+}
+
+// A scroll bar's positions are 16-bit: a topic with more lines to scroll than
+// that maps them onto its range, so that both ends are still reached.
+constexpr int32_t MaxBarPosition = 0x7FFF;
+
+int16_t BarPosition(int32_t line, int32_t last) {
+    if (last <= MaxBarPosition) return static_cast<int16_t>(line);
+    return static_cast<int16_t>(static_cast<int64_t>(line) * MaxBarPosition / last);
+}
+
+int32_t LineOfBarPosition(int32_t position, int32_t last) {
+    if (last <= MaxBarPosition) return position;
+    return static_cast<int32_t>(static_cast<int64_t>(position) * last / MaxBarPosition);
 }
 
 // The scroll bar's range is the lines that can scroll off the top; its thumb
 // shows how many have.
 void UpdateScrollBar(const HelpLayout& layout) {
     if (!helpState.scrollBar) return;
-    SetScrollRange(helpState.scrollBar, SB_CTL, 0, MaxScroll(layout), FALSE);
-    SetScrollPos(helpState.scrollBar, SB_CTL, helpState.scrollLines, FALSE);
+    const int32_t last = MaxScroll(layout);
+    SetScrollRange(helpState.scrollBar, SB_CTL, 0, BarPosition(last, last), FALSE);
+    SetScrollPos(helpState.scrollBar, SB_CTL, BarPosition(helpState.scrollLines, last), FALSE);
     InvalidateRect(helpState.scrollBar, nullptr, FALSE);
 }
 
 void ScrollTo(HWND hwnd, int32_t line) {
     const HelpLayout layout = MeasureWindow(hwnd);
-    const int16_t last = MaxScroll(layout);
-    const int16_t target = static_cast<int16_t>(line < 0 ? 0 : line > last ? last : line);
+    const int32_t last = MaxScroll(layout);
+    const int32_t target = line < 0 ? 0 : line > last ? last : line;
     const bool moved = target != helpState.scrollLines;
     helpState.scrollLines = target;
     UpdateScrollBar(layout);
@@ -149,6 +249,30 @@ void MakeChildren(HWND hwnd) {
     PlaceChildren(hwnd);
 }
 
+// Draws the lines in view, entry by entry from the first one that reaches the
+// top; line positions are counted in 32 bits and only those on screen are
+// turned into pixels.
+void DrawVisibleLines(HDC hdc, const HelpLayout& layout, const HelpTopic& topic) {
+    const std::vector<int32_t>& first = helpState.entryFirstLine;
+    if (first.empty()) return;
+    const int32_t top = helpState.scrollLines;
+    const int32_t bottom = top + layout.visibleLines + 1;
+    size_t entry = static_cast<size_t>(std::upper_bound(first.begin(), first.end(), top) - first.begin());
+    if (entry > 0) --entry;
+    const auto width = static_cast<int16_t>(layout.bodyRect.right - layout.bodyRect.left);
+    for (; entry < first.size() && first[entry] < bottom; ++entry) {
+        const std::string text = ExpandTabs(topic.lines[entry]);
+        int32_t line = first[entry];
+        WrapEntry(hdc, text, width, [&](size_t start, size_t count) {
+            if (line >= top && line < bottom && count > 0) {
+                const auto y = static_cast<int16_t>(layout.bodyRect.top + (line - top) * layout.lineHeight);
+                TextOut(hdc, layout.bodyRect.left, y, text.c_str() + start, static_cast<int16_t>(count));
+            }
+            ++line;
+        });
+    }
+}
+
 void Paint(HWND hwnd) {
     PAINTSTRUCT paint{};
     HDC hdc = BeginPaint(hwnd, &paint);
@@ -173,10 +297,7 @@ void Paint(HWND hwnd) {
         SaveDC(hdc);
         IntersectClipRect(hdc, layout.bodyRect.left, layout.bodyRect.top, layout.bodyRect.right,
                           layout.bodyRect.bottom);
-        RECT body = layout.bodyRect;
-        body.top = static_cast<int16_t>(body.top - helpState.scrollLines * layout.lineHeight);
-        body.bottom = 0x3FFF;
-        DrawText(hdc, helpState.text.c_str(), -1, &body, DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+        DrawVisibleLines(hdc, layout, *topic);
         RestoreDC(hdc, -1);
         SelectObject(hdc, old);
         DeleteFonts(fonts);
@@ -210,7 +331,9 @@ void ScrollByBar(HWND hwnd, WPARAM code, LPARAM lParam) {
     case SB_PAGEUP: ScrollTo(hwnd, at - page); break;
     case SB_PAGEDOWN: ScrollTo(hwnd, at + page); break;
     case SB_THUMBTRACK:
-    case SB_THUMBPOSITION: ScrollTo(hwnd, static_cast<int16_t>(LOWORD(lParam))); break;
+    case SB_THUMBPOSITION:
+        ScrollTo(hwnd, LineOfBarPosition(static_cast<int16_t>(LOWORD(lParam)), MaxScroll(layout)));
+        break;
     case SB_TOP: ScrollTo(hwnd, 0); break;
     case SB_BOTTOM: ScrollTo(hwnd, MaxScroll(layout)); break;
     default: break;
@@ -313,6 +436,7 @@ void ShowContext(uint32_t context, bool remember) {
     helpState.context = topic->context;
     helpState.text = TopicText(*topic);
     helpState.scrollLines = 0;
+    helpState.wrappedWidth = -1;
     if (helpState.backButton) EnableWindow(helpState.backButton, !helpState.history.empty());
     ScrollTo(helpState.window, 0);
     InvalidateRect(helpState.window, nullptr, TRUE);

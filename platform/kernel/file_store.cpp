@@ -104,7 +104,9 @@ std::string BaseOf(const std::string& path) {
 }
 
 FileLock::FileLock(const std::string& lockPath) {
-    const int fd = RetryOpen(lockPath.c_str(), O_RDWR | O_CREAT | O_NOCTTY, NewFileMode);
+    // A symbolic link here is refused: following it would create or lock
+    // whatever file it names.
+    const int fd = RetryOpen(lockPath.c_str(), O_RDWR | O_CREAT | O_NOCTTY | O_NOFOLLOW, NewFileMode);
     if (fd < 0) return;
     int result;
     do result = ::flock(fd, LOCK_EX);
@@ -172,7 +174,9 @@ bool ReplaceFile(const std::string& target, const std::string& bytes, std::strin
             reason = std::strerror(errno);
             return false;
         }
-        mode = info.st_mode & 07777;
+        // Settings may hold a password: a rewritten file keeps its owner's
+        // permissions and loses those of the group and of others.
+        mode = info.st_mode & 07700;
     }
 
     std::string folder = FolderOf(target);

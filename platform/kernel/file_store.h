@@ -27,8 +27,8 @@ std::string FolderOf(const std::string& path);
 std::string BaseOf(const std::string& path);
 
 // The exclusive lock that serialises read-modify-write of one file between
-// processes, on the lock file `lockPath` (made with mode 0600); released when
-// the object goes.
+// processes, on the lock file `lockPath` (made with mode 0600, never reached
+// through a symbolic link); released when the object goes.
 class FileLock {
 public:
     explicit FileLock(const std::string& lockPath);
@@ -50,7 +50,9 @@ void RemoveStaleTemporaries(const std::string& folder, const std::string& base);
 bool WriteTarget(const std::string& path, std::string& target, std::string& reason);
 
 // Replaces the file target by bytes through a synced temporary file renamed
-// over it, keeping a file's mode and, where it may, its owner; a read-only or
+// over it, keeping its owner's permissions (those of the group and of others
+// go: the files hold settings, and settings may hold a password) and, where it
+// may, its owner; a read-only or
 // irregular file is left alone. false with reason when it was not replaced
 // (reason empty when a test's CrashBeforeRename stopped it).
 bool ReplaceFile(const std::string& target, const std::string& bytes, std::string& reason);

@@ -168,6 +168,15 @@ bool OverrideProfileEntry(const char* file, const char* section, const char* key
     return true;
 }
 
+bool ProfileReadable(const char* file, std::string& reason) {
+    reason.clear();
+    const std::string path = SettingsPath(file);
+    if (path.empty()) return true;
+    std::string bytes;
+    const kernel::ReadStatus status = kernel::ReadWholeFile(path, bytes, reason);
+    return status == kernel::ReadStatus::Ok || status == kernel::ReadStatus::Missing;
+}
+
 std::string SettingsPath(const char* file) {
     if (!kernel::ValidFileName(file)) return "";
     std::string folder = SettingsFolder();

@@ -4,6 +4,7 @@
 // DefWindowProc carries out when the window's own procedure leaves them.
 #include <algorithm>
 
+#include "platform/platform.h"
 #include "user/input_state.h"
 #include "user/menu_state.h"
 #include "user/nonclient_internal.h"
@@ -26,24 +27,93 @@ bool CanBeSwitchedTo(HWND hwnd) {
            !(w->exStyle & WS_EX_TOPMOST && w->windowClass && w->windowClass->name == MenuClassName);
 }
 
-void MoveTo(HWND hwnd, int16_t x, int16_t y) {
+// Where a move may take the window: KeepVisible pixels of it stay on the screen.
+POINT ClampedPlace(HWND hwnd, POINT at) {
     RECT r;
     GetWindowRect(hwnd, &r);
     int16_t width = static_cast<int16_t>(r.right - r.left);
-    x = std::clamp<int16_t>(x, static_cast<int16_t>(KeepVisible - width),
-                            static_cast<int16_t>(windowState.screen.width - KeepVisible));
-    y = std::clamp<int16_t>(y, 0, static_cast<int16_t>(windowState.screen.height - KeepVisible));
-    if (x != r.left || y != r.top) SetWindowPos(hwnd, 0, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    at.x = std::clamp<int16_t>(at.x, static_cast<int16_t>(KeepVisible - width),
+                               static_cast<int16_t>(windowState.screen.width - KeepVisible));
+    at.y = std::clamp<int16_t>(at.y, 0, static_cast<int16_t>(windowState.screen.height - KeepVisible));
+    return at;
 }
 
+void MoveTo(HWND hwnd, POINT at) {
+    RECT r;
+    GetWindowRect(hwnd, &r);
+    at = ClampedPlace(hwnd, at);
+    if (at.x != r.left || at.y != r.top)
+        SetWindowPos(hwnd, 0, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The moving outline: the window's rectangle at its new place as an inverted
+// frame as wide as a sizing border, drawn over everything on the screen and
+// taken away by inverting it again.
+class MoveOutline {
+public:
+    MoveOutline(int16_t width, int16_t height) : m_width(width), m_height(height) {}
+    ~MoveOutline() { Hide(); }
+    void Show(POINT at) {
+        if (m_shown) return;
+        m_at = at;
+        Invert();
+        m_shown = true;
+    }
+    void Hide() {
+        if (!m_shown) return;
+        Invert();
+        m_shown = false;
+    }
+    void MoveTo(POINT at) {
+        if (m_shown && at.x == m_at.x && at.y == m_at.y) return;
+        Hide();
+        Show(at);
+    }
+
+private:
+    void Invert() const {
+        HDC hdc = GetDC(0);
+        const int16_t t = GetSystemMetrics(SM_CXFRAME);
+        const auto left = m_at.x, top = m_at.y;
+        const auto right = static_cast<int16_t>(left + m_width), bottom = static_cast<int16_t>(top + m_height);
+        // The four sides, each pixel once.
+        const RECT sides[] = {
+            {left, top, right, static_cast<int16_t>(top + t)},
+            {left, static_cast<int16_t>(bottom - t), right, bottom},
+            {left, static_cast<int16_t>(top + t), static_cast<int16_t>(left + t), static_cast<int16_t>(bottom - t)},
+            {static_cast<int16_t>(right - t), static_cast<int16_t>(top + t), right, static_cast<int16_t>(bottom - t)}};
+        for (const RECT& side : sides)
+            if (side.right > side.left && side.bottom > side.top) InvertRect(hdc, &side);
+        ReleaseDC(0, hdc);
+    }
+    int16_t m_width;
+    int16_t m_height;
+    POINT m_at{};
+    bool m_shown{false};
+};
+
 // Moves the window with the mouse (from a press on the caption, until the button
-// comes up) or with the arrow keys (Enter keeps the place, Esc goes back).
+// comes up) or with the arrow keys (Enter keeps the place, Esc goes back). As in
+// Windows 3.1 an outline shows where the window goes, and the window follows
+// when the move ends; a backend that shows each window as the desktop's moves
+// the window itself, live.
 void MoveLoop(HWND hwnd, bool byMouse) {
     RECT start;
     GetWindowRect(hwnd, &start);
     POINT anchor = inputState.cursor;
     POINT at{start.left, start.top};
+    Backend* backend = CurrentBackend();
+    const bool live = backend && backend->ShowsTopLevelWindows();
+    MoveOutline outline(static_cast<int16_t>(start.right - start.left), static_cast<int16_t>(start.bottom - start.top));
+    auto follow = [&] {
+        at = ClampedPlace(hwnd, at);
+        if (live)
+            MoveTo(hwnd, at);
+        else
+            outline.MoveTo(at);
+    };
     SetCapture(hwnd);
+    if (!live) outline.Show(at);
     bool cancel = false;
     MSG msg;
     for (bool done = false; !done && IsWindow(hwnd);) {
@@ -58,7 +128,7 @@ void MoveLoop(HWND hwnd, bool byMouse) {
             if (byMouse) {
                 at = POINT{static_cast<int16_t>(start.left + inputState.cursor.x - anchor.x),
                            static_cast<int16_t>(start.top + inputState.cursor.y - anchor.y)};
-                MoveTo(hwnd, at.x, at.y);
+                follow();
             }
             break;
         case WM_LBUTTONUP:
@@ -78,20 +148,29 @@ void MoveLoop(HWND hwnd, bool byMouse) {
             case VK_ESCAPE: done = cancel = true; break;
             default: break;
             }
-            if (!done) MoveTo(hwnd, at.x, at.y);
+            if (!done) follow();
             break;
         case WM_KEYUP:
         case WM_SYSKEYUP:
         case WM_CHAR:
         case WM_SYSCHAR: break;
         default:
+            // What else runs meanwhile (a timer drawing behind the window) draws
+            // without the outline over it, which comes back after.
+            outline.Hide();
             TranslateMessage(&msg);
             DispatchMessage(&msg);
+            if (!live && IsWindow(hwnd)) outline.Show(at);
             break;
         }
     }
+    outline.Hide();
     if (inputState.capture == hwnd) ReleaseCapture();
-    if (cancel && IsWindow(hwnd)) MoveTo(hwnd, start.left, start.top);
+    if (!IsWindow(hwnd)) return;
+    if (cancel)
+        MoveTo(hwnd, POINT{start.left, start.top});
+    else
+        MoveTo(hwnd, at);
 }
 
 // Alt+Esc sends the window to the back and activates the next one; Alt+Shift+Esc

@@ -4,9 +4,11 @@
 // message-filter hook with MSGF_MENU.
 #include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/keymap.h"
 #include "user/input_state.h"
 #include "user/menu_state.h"
 #include "user/nonclient_internal.h"
@@ -172,7 +174,29 @@ RECT PopupRect(HWND hwnd) {
     return RECT{x, y, static_cast<int16_t>(x + width), static_cast<int16_t>(y + height)};
 }
 
-UINT RunMenu(HWND hwnd) {
+// A key the menu took makes no character: the one a backend reports with the
+// key is dropped as TranslateMessage's own would be, so it never reaches the
+// window beneath.
+void SwallowCharacterOf(const MSG& msg) {
+    bool shift = (inputState.keys[VK_SHIFT] & 0x80) != 0;
+    bool control = (inputState.keys[VK_CONTROL] & 0x80) != 0;
+    bool caps = (inputState.keys[VK_CAPITAL] & 0x01) != 0;
+    if (platform::CharFromKey(msg.wParam, shift, caps, control)) ++inputState.translatedSinceKeyUp;
+}
+
+// A second press on the system-menu box within the double-click time of the one
+// that opened the menu: a double click, which closes the window.
+bool IsDoubleClickOnBox(HWND hwnd, const MSG& msg, std::optional<DWORD> openedAt) {
+    Window* w = FindWindowPtr(hwnd);
+    if (!w || !openedAt) return false;
+    RECT box = SystemMenuBoxRect(*w);
+    RECT screen = WindowRectOnScreenOf(*w);
+    OffsetRect(&box, screen.left, screen.top);
+    return PtInRect(&box, inputState.cursor) && msg.time - *openedAt <= GetDoubleClickTime();
+}
+
+// openedAt: the time of the click that opened the menu, none when a key did.
+UINT RunMenu(HWND hwnd, std::optional<DWORD> openedAt) {
     HWND popup = menuState.menuPopup.popup;
     SetCapture(popup);
     UINT result = 0;
@@ -195,6 +219,9 @@ UINT RunMenu(HWND hwnd) {
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
             if (!over) done = true;
+            if (!over && msg.message == WM_LBUTTONDOWN && IsDoubleClickOnBox(hwnd, msg, openedAt) &&
+                !IsCloseGrayed(hwnd))
+                result = SC_CLOSE;
             break;
         case WM_LBUTTONUP:
             if (over) {
@@ -204,6 +231,7 @@ UINT RunMenu(HWND hwnd) {
             break;
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
+            SwallowCharacterOf(msg);
             switch (msg.wParam) {
             case VK_UP: Step(-1); break;
             case VK_DOWN: Step(1); break;
@@ -269,7 +297,7 @@ UINT TrackSystemMenu(HWND hwnd, bool byKey) {
     menuState.menuPopup.popup = popup;
     if (byKey) Step(1);
     ShowWindow(popup, SW_SHOWNA);
-    UINT result = RunMenu(hwnd);
+    UINT result = RunMenu(hwnd, byKey ? std::nullopt : std::optional<DWORD>(static_cast<DWORD>(GetMessageTime())));
     if (IsWindow(popup)) DestroyWindow(popup);
     menuState.menuPopup = MenuPopup{};
     return result;

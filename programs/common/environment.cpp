@@ -2,6 +2,7 @@
 #include "environment.h"
 
 #include <cstdlib>
+#include <utility>
 
 #ifdef _WIN32
 #include "platform/wide_text.h"
@@ -28,22 +29,49 @@ std::string Variable(const char* name) {
 }
 #endif
 
+// Whether a folder is named by its absolute path: from the root ("/"), or on
+// Windows from a drive ("C:\\", "C:/") or a share ("\\\\server").
+bool AbsolutePath(const std::string& path) {
+#ifdef _WIN32
+    if (path.size() >= 3 && path[1] == ':' && (path[2] == '\\' || path[2] == '/')) return true;
+    return path.size() >= 2 && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/');
+#else
+    return !path.empty() && path[0] == '/';
+#endif
+}
+
 }  // namespace
 
-platform::Application ApplicationFromEnvironment() {
-    platform::Application application;
+bool ApplicationFromEnvironment(platform::Application& application, std::string& error) {
+    application = platform::Application{};
 #ifdef _WIN32
     // %APPDATA%\Tarvolin, as Windows programs name their folders.
     application.name = "Tarvolin";
 #else
     application.name = "tarvo";
 #endif
-    application.settingsFolder = Variable("TARVO_HOME");
-    application.runtimeFolder = Variable("TARVO_RUNTIME_DIR");
-    return application;
+    // A folder named by the user is taken as it stands or not at all: an empty
+    // or relative one would quietly put the settings (or the instance locks)
+    // somewhere else than the user meant.
+    for (const auto& [name, folder] : {std::pair{"TARVO_HOME", &application.settingsFolder},
+                                       std::pair{"TARVO_RUNTIME_DIR", &application.runtimeFolder}}) {
+        if (std::getenv(name) == nullptr) continue;
+        const std::string value = Variable(name);
+        if (!AbsolutePath(value)) {
+            error = std::string(name) + " must name a folder by its absolute path, not \"" + value + "\"";
+            return false;
+        }
+        *folder = value;
+    }
+    return true;
 }
 
-void UseApplicationFromEnvironment() { platform::SetApplication(ApplicationFromEnvironment()); }
+bool UseApplicationFromEnvironment(std::string& error) {
+    platform::Application application;
+    const bool ok = ApplicationFromEnvironment(application, error);
+    platform::SetApplication(application);
+    return ok;
+}
 
 bool ParseColorMode(const std::string& text, platform::ColorMode& mode) {
     if (text == "16")

@@ -10,10 +10,13 @@
 namespace tarvo {
 
 // "tarvo", with $TARVO_HOME as the settings folder and $TARVO_RUNTIME_DIR as the
-// instance folder when they are set and not empty.
-platform::Application ApplicationFromEnvironment();
-// Names the platform's application from the environment (ApplicationFromEnvironment).
-void UseApplicationFromEnvironment();
+// instance folder when they are set. A variable that is set must hold an
+// absolute path: an empty or relative one is an error naming the variable (and
+// the application is then "tarvo" with the folders derived from its name).
+bool ApplicationFromEnvironment(platform::Application& application, std::string& error);
+// Names the platform's application from the environment (ApplicationFromEnvironment);
+// false with the message when a variable was refused.
+bool UseApplicationFromEnvironment(std::string& error);
 
 // $TARVO_SCALE (1 .. 16) and $TARVO_COLORS ("16", "256", "true") into `settings`;
 // unset or empty variables leave their field as it was. A value that makes no

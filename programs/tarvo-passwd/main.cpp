@@ -209,7 +209,8 @@ int ClearPassword() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    tarvo::UseApplicationFromEnvironment();
+    std::string environmentError;
+    const bool environmentOk = tarvo::UseApplicationFromEnvironment(environmentError);
     // Anything on the command line beyond the command may be a password typed in
     // the wrong place: it is refused and never repeated back.
     if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
@@ -230,6 +231,10 @@ int main(int argc, char** argv) {
         else
             std::fprintf(stderr, "%s: expected one command: set, check or clear.\n", programName);
         std::fprintf(stderr, "Try \"%s --help\".\n", programName);
+        return ExitRefused;
+    }
+    if (!environmentOk) {
+        std::fprintf(stderr, "%s: %s; nothing was changed.\n", programName, environmentError.c_str());
         return ExitRefused;
     }
     platform::SetProfileProblemHandler(KeepProblem);

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
     // each time, they halve the time of a recording at 1920 x 1080.
     mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
-    tarvo::UseApplicationFromEnvironment();
+    std::string environmentError;
+    const bool environmentOk = tarvo::UseApplicationFromEnvironment(environmentError);
     record::Options options;
     std::string error;
     if (!record::ParseOptions(argc, argv, options, error)) {
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
         std::fputs("tarvo-record (Tarvolin) " TARVO_VERSION "\n", stdout);
         return 0;
     }
+    if (!environmentOk) return Fail(environmentError, 2);
 
     // A write to a pipe whose reader has gone fails with a message, instead of
     // ending the program without one.

@@ -3,8 +3,10 @@
 // are tarvo's own options (program_options.h): --help, --version, or the
 // display-hack mode in which a screen-saver daemon's window shows the saver.
 #include <sched.h>
+#include <signal.h>
 #include <sys/resource.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "host/module_entry.h"
 #include "module/module_identity.h"
 #include "platform/backends.h"
+#include "platform/display.h"
 #include "platform/help.h"
 #include "platform/instances.h"
 #include "platform/platform.h"
@@ -24,6 +27,7 @@
 #include "program_options.h"
 #include "settings/settings_store.h"
 #include "win16/kernel.h"
+#include "win16/user.h"
 
 namespace {
 
@@ -32,6 +36,9 @@ namespace {
 void TellProfileProblem(const platform::ProfileProblem& problem) {
     std::fprintf(stderr, "tarvo: %s\n", platform::DescribeProfileProblem(problem).c_str());
 }
+
+// The settings file, by the name the module gives it.
+constexpr char IniFile[] = "control.ini";
 
 // What stands for another running instance of the module.
 constexpr HINSTANCE OtherInstance = 1;
@@ -60,7 +67,29 @@ platform::BackendRequest Request(platform::BackendUse use, const platform::Displ
 
 // Whether the saver will ask for the password when it wakes, as the module
 // reads it ("PWProtected" in [ScreenSaver.Tarvolin] of control.ini).
-bool SaverIsProtected() { return GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, "control.ini") != 0; }
+bool SaverIsProtected() { return GetPrivateProfileInt("ScreenSaver.Tarvolin", "PWProtected", 0, IniFile) != 0; }
+
+// What the saver and the configuration say of a settings file that exists but
+// cannot be read whole: a saver that guessed might run unprotected.
+std::string UnreadableSettings(const std::string& reason) {
+    return "Tarvolin cannot read its settings file " + platform::SettingsPath(IniFile) + " (" + reason +
+           "), so it cannot tell whether a password protects the screen: the saver does not start, and "
+           "the settings cannot be changed. Make the file readable, or remove it, and then try again.";
+}
+
+// A protected saver is a lock: a hang-up of the terminal it was started from,
+// Ctrl+C, Ctrl+\, Ctrl+Z and the other signals that end or stop a program by
+// default must not give the screen back. SIGTERM still ends it (daemons and
+// launchers rely on it); SIGKILL cannot be kept away. SIGINT loses the
+// platform's quit handler; a signal that the platform handles otherwise (a
+// timer's SIGALRM) keeps its handler, which a stray one does not end.
+void IgnoreSignalsWhileLocked() {
+    std::signal(SIGINT, SIG_IGN);
+    for (int signal : {SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGPIPE, SIGALRM, SIGTSTP, SIGTTIN, SIGTTOU}) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(signal, SIG_IGN);
+    }
+}
 
 // Help files (control.hlp) are found beside the settings first, then in the
 // data folder of the program.
@@ -117,13 +146,13 @@ int main(int argc, char** argv) {
     if (const char* trace = std::getenv("TARVO_TRACE_START"); trace && std::string(trace) == "1")
         platform::EnableStartTrace();
     platform::SetProfileProblemHandler(TellProfileProblem);
-    tarvo::UseApplicationFromEnvironment();
     tarvo::ProgramEnvironment environment;
     environment.screensaverWindow = std::getenv("XSCREENSAVER_WINDOW");
-    // A bad display setting stops every run but --help and --version.
+    // A bad setting of the environment stops every run but --help and --version.
     std::string error;
     bool idlePriority = true;
-    const bool displayOk = tarvo::DisplaySettingsFromEnvironment(environment.display, error) &&
+    const bool displayOk = tarvo::UseApplicationFromEnvironment(error) &&
+                           tarvo::DisplaySettingsFromEnvironment(environment.display, error) &&
                            tarvo::IdlePriorityFromEnvironment(idlePriority, error) &&
                            tarvo::BusyPacingFromEnvironment(environment.busyPacing, error);
     const tarvo::ProgramRequest request = tarvo::ReadProgramRequest(argc, argv, environment);
@@ -144,6 +173,12 @@ int main(int argc, char** argv) {
     if (request.kind == tarvo::RunKind::Hack) return RunHack(request.hack, idlePriority);
     const std::string& commandLine = request.commandLine;
     const bool saverMode = ChooseRunMode(commandLine.c_str()) == RunSaver;
+    std::string unreadable;
+    const bool settingsReadable = platform::ProfileReadable(IniFile, unreadable);
+    if (saverMode && !settingsReadable) {
+        std::fprintf(stderr, "tarvo: %s\n", UnreadableSettings(unreadable).c_str());
+        return 1;
+    }
     std::string why;
     const std::string display = platform::DisplayName(why);
     if (display.empty()) return NoDisplay(why);
@@ -200,8 +235,21 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tarvo: the platform could not start: %s\n", platform::LastRunError());
         return 1;
     }
+    // The configuration says so in a box, and shows no dialog whose every
+    // write would fail.
+    if (!settingsReadable) {
+        MessageBox(0, UnreadableSettings(unreadable).c_str(), "Tarvolin", MB_ICONHAND | MB_OK);
+        platform::Stop();
+        return 1;
+    }
+    if (saverMode && previous == 0) {
+        std::signal(SIGPIPE, SIG_IGN);
+        if (SaverIsProtected()) IgnoreSignalsWhileLocked();
+    }
     const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, commandLine.c_str(), previous);
     platform::Stop();
     platform::UnregisterRunningInstance();
+    // An end asked for by a signal is no end by the user: its code tells which.
+    if (const int signal = platform::QuitSignalReceived(); signal != 0) return 128 + signal;
     return exitCode;
 }

@@ -1,6 +1,7 @@
 // tarvo's own options in front of the module's command line.
 #include "program_options.h"
 
+#include "engine/walker.h"
 #include "environment.h"
 
 #include <strings.h>
@@ -104,17 +105,30 @@ bool ParseScale(const std::string& text, int& scale) {
     return true;
 }
 
+// What -species takes: a name for each of the module's species (engine/walker.h),
+// or random. "Tarvtype" keeps a species as its number + 1, random scenes as 0.
+struct SpeciesName {
+    const char* text;
+    int16_t species;
+};
+constexpr SpeciesName speciesNames[] = {
+    {"random", RandomSpecies}, {"stegosaurus", Stegosaurus}, {"triceratops", Triceratops}, {"trex", TRex},
+    {"t-rex", TRex},           {"pterosaur", Pterosaur},
+};
+constexpr bool EverySpeciesNamed() {
+    for (int16_t species = 0; species < SpeciesCount; ++species) {
+        bool named = false;
+        for (const SpeciesName& name : speciesNames) named = named || name.species == species;
+        if (!named) return false;
+    }
+    return true;
+}
+static_assert(EverySpeciesNamed(), "-species names every species");
+
 bool ParseSpecies(const std::string& text, int& tarvtype) {
-    struct Name {
-        const char* text;
-        int tarvtype;
-    };
-    static constexpr Name names[] = {
-        {"random", 0}, {"stegosaurus", 1}, {"triceratops", 2}, {"trex", 3}, {"t-rex", 3}, {"pterosaur", 4},
-    };
-    for (const Name& name : names) {
+    for (const SpeciesName& name : speciesNames) {
         if (strcasecmp(text.c_str(), name.text) == 0) {
-            tarvtype = name.tarvtype;
+            tarvtype = name.species + 1;
             return true;
         }
     }
@@ -193,7 +207,11 @@ ProgramRequest ReadProgramRequest(int argc, const char* const* argv, const Progr
     }
     // The window: -window-id first, then the daemon's variable, then the root.
     if (!windowGiven && daemonWindow) {
-        if (!ParseWindow(environment.screensaverWindow, hack.window))
+        // Blanks around the id, as a shell script may leave them, are no part of it.
+        std::string id = environment.screensaverWindow;
+        id.erase(0, id.find_first_not_of(" \t"));
+        id.erase(id.find_last_not_of(" \t") + 1);
+        if (!ParseWindow(id, hack.window))
             return Failure(std::string("XSCREENSAVER_WINDOW must be a window id, not \"") +
                            environment.screensaverWindow + "\"");
         windowGiven = true;

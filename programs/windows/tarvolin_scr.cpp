@@ -32,9 +32,11 @@ void TellProfileProblem(const platform::ProfileProblem& problem) {
 
 int main() {
     platform::SetProfileProblemHandler(TellProfileProblem);
-    tarvo::UseApplicationFromEnvironment();
+    std::string environmentError;
+    const bool environmentOk = tarvo::UseApplicationFromEnvironment(environmentError);
     const tarvo::windows::SaverRequest request = tarvo::windows::ReadSaverArguments(tarvo::windows::ProgramArguments());
     if (request.run == tarvo::windows::SaverRun::Error) return Tell(request.error, 2);
+    if (!environmentOk) return Tell(environmentError, 2);
     std::string error;
     platform::BackendRequest backendRequest;
     backendRequest.title = "Tarvolin";

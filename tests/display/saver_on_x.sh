@@ -10,7 +10,7 @@
 # before it; no GL or other renderer library is loaded; animals appear after the calibration and move; no cursor shows;
 # a 2-pixel mouse move does nothing and a 10-pixel move ends the program with
 # exit code 0 within a second; a key ends it the same way; with PWProtected=1
-# the same input leaves it running and SIGTERM ends it; SIGTERM also ends it
+# the same input leaves it running and SIGTERM ends it (exit code 143); SIGTERM also ends it
 # during the calibration; a killed connection and the end of the X server end
 # it with a message and exit code 1, and leave no lock behind.
 set -u
@@ -245,14 +245,15 @@ wait_end "$OTHER_SAVER" 20 || fail "the saver on the second display did not end 
 note "one saver per display: a second one here ends with exit code 0 and a message, one on $OTHER runs"
 kill -TERM "$SAVER"
 wait_end "$SAVER" 30 || fail "SIGTERM did not end the saver within 3 seconds"
-[ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after SIGTERM"
-note "a protected saver keeps running on input; SIGTERM ends it cleanly"
+[ "$CODE" = 143 ] || fail "the saver ended with exit code $CODE after SIGTERM, not 143"
+note "a protected saver keeps running on input; SIGTERM ends it cleanly (exit code 143)"
 
 # ---- Run 4: SIGTERM while the module holds the thread (the calibration) --------
 RUN=4
 start_saver ""
 kill -TERM "$SAVER"
 wait_end "$SAVER" 20 || fail "SIGTERM during the calibration did not end the saver within 2 seconds"
+[ "$CODE" = 143 ] || fail "the saver ended with exit code $CODE after SIGTERM during the calibration, not 143"
 note "SIGTERM during the calibration ends it (exit status $CODE)"
 
 # ---- Run 5: the window killed by another client ---------------------------------

@@ -2,6 +2,7 @@
 // codes, another instance, the saver window as created, the pen registration
 // around the run, and the help hook.
 #include "support/saver_world.h"
+#include "support/settings_folder.h"
 
 #include <vector>
 
@@ -44,6 +45,8 @@ platform::HeadlessOptions SmallScreen() {
 // left once WinMain has returned, before the platform stops.
 int16_t RunTarvo(const char* line, const std::string& script, HINSTANCE previous = 0,
                  const std::function<void()>& before = {}, const std::function<void()>& after = {}) {
+    // OK in the configuration writes the settings: into a folder of the run's own.
+    tarvo_test::TemporarySettingsFolder settings(false);
     platform::ScriptedRun run = platform::RunScripted(SmallScreen(), script, [&] {
         if (before) before();
         const int16_t code = platform::RunModule(tarvoModule, WinMain, line, previous);

@@ -230,7 +230,11 @@ TEST_F(FrameInventory, PixelsStayInTheirSpeciesRangeAroundABlackBackground) {
         EXPECT_LE(*used.rbegin(), set.pixels.hi);
         EXPECT_GT(used.size(), 3u) << "an animal, shaded";
         if (set.table == Table::Standard16) {
-            for (int v : used) EXPECT_TRUE(v == 0 || v == 7 || v == 8 || v == 15) << "entry " << v;
+            // Black, dark red, olive, the greys, red, yellow and white: the crest (red),
+            // beak (yellow) and wing finger (dark red) each in a colour of its own.
+            const std::set<int> drawn{0, 1, 3, 7, 8, 9, 11, 15};
+            for (int v : used) EXPECT_TRUE(drawn.count(v)) << "entry " << v;
+            for (int v : {1, 9, 11}) EXPECT_TRUE(used.count(v)) << "entry " << v;
         }
         if (set.table != Table::Uniform) {
             // No other entry of the range is black, so the margins are exactly the background.
@@ -259,6 +263,33 @@ TEST_F(FrameInventory, BlackMarginsMatchTheInventory) {
         EXPECT_GE(std::min(m.left, m.right), set.width == 184 ? 17 : 6);
         EXPECT_GE(std::min(m.top, m.bottom), set.width == 184 ? 19 : 4);
     });
+}
+
+// The saver holds each wing beat of a Pterosaur for one to six seconds and then swaps
+// the frame in place: only the wings may change, the body and head keep their pixels
+// (the head with the crest and the beak: the top right of the frame, which no wing
+// reaches), or the animal jumps at every beat.
+TEST_F(FrameInventory, PterosaurHeadKeepsItsPlaceBetweenWingBeats) {
+    size_t k = 0;
+    for (const SetRow& set : kSets) {
+        if (set.width == 184) {
+            SCOPED_TRACE(set.prefix);
+            ASSERT_EQ(set.count, 2);
+            const Frame& a = frames()[k];
+            const Frame& b = frames()[k + 1];
+            ASSERT_FALSE(a.file.empty());
+            ASSERT_FALSE(b.file.empty());
+            int lit = 0;
+            for (int y = 0; y < 60; ++y) {
+                for (int x = 110; x < set.width; ++x) {
+                    ASSERT_EQ(a.at(x, y), b.at(x, y)) << "at " << x << "," << y;
+                    lit += a.at(x, y) != set.background;
+                }
+            }
+            EXPECT_GT(lit, 300) << "the head and beak lie in that box";
+        }
+        k += static_cast<size_t>(set.count);
+    }
 }
 
 TEST_F(FrameInventory, FramesOfASetDifferSoTheyAnimate) {

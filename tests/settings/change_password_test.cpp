@@ -3,6 +3,11 @@
 // the retype compared without regard to case, the empty new password, the
 // 20-character fields, and its help (the Help button, F1, HELP_QUIT, and the box
 // when help cannot be found).
+#include <sys/mount.h>
+
+#include <cstdlib>
+#include <filesystem>
+
 #include "dialog_flow.h"
 #include "settings/configure_dialog.h"
 #include "settings/password_dialogs.h"
@@ -294,6 +299,79 @@ TEST_F(ChangePasswordTest, TheMnemonicsOfDisabledLabelsDoNothing) {
                                              }})),
               1);
     EXPECT_EQ(StoredPassword(), "kiC");
+}
+
+// A failed write of the password (the platform's switch stops it, as a full
+// disk would) is told; Change Password stays open with what was typed, nothing
+// is stored, and OK again stores it.
+TEST_F(ChangePasswordTest, FailedWriteIsToldAndTheDialogKeepsItsFields) {
+    WriteIni("[ScreenSaver.Tarvolin]\nPWProtected=1\n[ScreenSaver]\nPassword=kiC\n");
+    Dialogs d;
+    EXPECT_EQ(Run("/c", ThroughConfigure(d, {[&] { Type("abc"); },
+                                             [&] {
+                                                 Keys({"tab"});
+                                                 Type("new");
+                                                 Keys({"tab"});
+                                                 Type("new");
+                                                 platform::testing::CrashBeforeRename(true);
+                                                 Keys({"enter"});
+                                             },
+                                             [&] {
+                                                 const HWND box = Active();
+                                                 ASSERT_NE(box, d.change);
+                                                 EXPECT_EQ(Text(box), "Change Password");
+                                                 EXPECT_EQ(BoxText(box), passwordNotStoredText);
+                                                 EXPECT_EQ(BoxIcon(box), LoadIcon(0, IDI_HAND()));
+                                                 Keys({"enter"});
+                                             },
+                                             [&] {
+                                                 ASSERT_TRUE(IsWindow(d.change)) << "Change Password ended";
+                                                 EXPECT_EQ(Active(), d.change);
+                                                 EXPECT_EQ(StoredPassword(), "kiC");
+                                                 EXPECT_EQ(ItemText(d.change, OldPasswordField), "abc");
+                                                 EXPECT_EQ(ItemText(d.change, NewPasswordField), "new");
+                                                 EXPECT_EQ(ItemText(d.change, RetypePasswordField), "new");
+                                                 EXPECT_EQ(FocusId(d.change), NewPasswordField);
+                                                 Keys({"enter"});
+                                             }})),
+              1);
+    EXPECT_EQ(StoredPassword(), Scrambled("new"));
+}
+
+// On a full file system (a small tmpfs, filled up) setting the first password
+// fails: the box tells it, the dialog stays, and nothing claims protection.
+TEST_F(ChangePasswordTest, FullDiskKeepsTheDialogOpenAndStoresNothing) {
+    const std::string folder = m_settings->Folder().string();
+    std::filesystem::create_directories(folder);
+    if (mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0)
+        GTEST_SKIP() << "cannot mount a small file system here (needs root)";
+    struct Unmount {
+        std::string path;
+        ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+    } unmount{folder};
+    WriteIni("[ScreenSaver.Tarvolin]\nPWProtected=0\n");
+    std::system(("dd if=/dev/zero of='" + folder + "/filler' bs=1k count=64 2>/dev/null").c_str());
+    Dialogs d;
+    std::string told;
+    EXPECT_EQ(Run("/c", ThroughConfigure(d, {[&] {
+                                                 Type("secret");
+                                                 Keys({"tab"});
+                                                 Type("secret");
+                                                 Keys({"enter"});
+                                             },
+                                             [&] {
+                                                 const HWND box = Active();
+                                                 ASSERT_NE(box, d.change);
+                                                 told = BoxText(box);
+                                                 Keys({"enter"});
+                                             },
+                                             [&] {
+                                                 EXPECT_TRUE(IsWindow(d.change));
+                                                 Keys({"escape"});
+                                             }})),
+              1);
+    EXPECT_EQ(told, passwordNotStoredText);
+    EXPECT_EQ(ReadIni(), "[ScreenSaver.Tarvolin]\nPWProtected=0\n");
 }
 
 }  // namespace

@@ -241,4 +241,39 @@ TEST_F(ConfigureDialogTest, TheFocusReturnsToInfoAfterTheInformationBox) {
     EXPECT_EQ(ReadIni(), "[ScreenSaver.Tarvolin]\nPWProtected=0\nTarvtype=1\n");
 }
 
+// A write that fails (the platform's switch stops the next one, as a full disk
+// would) is told over the dialog, which stays open with the choices made; the
+// next OK stores them.
+TEST_F(ConfigureDialogTest, FailedWriteIsToldAndTheDialogStaysOpenWithTheChoicesMade) {
+    WriteIni("[ScreenSaver.Tarvolin]\nPWProtected=0\nTarvtype=0\n");
+    HWND dialog = 0;
+    EXPECT_EQ(Run("/c", {[&] {
+                             dialog = Configure();
+                             Click(dialog, 2103);
+                         },
+                         [&] { Click(dialog, ProtectedCheckBox); },
+                         [&] {
+                             platform::testing::CrashBeforeRename(true);
+                             Click(dialog, IDOK);
+                         },
+                         [&] {
+                             const HWND box = Active();
+                             ASSERT_NE(box, dialog);
+                             EXPECT_EQ(Text(box), "Tarvolin");
+                             EXPECT_EQ(BoxText(box), settingsNotSavedText);
+                             EXPECT_EQ(BoxIcon(box), LoadIcon(0, IDI_HAND()));
+                             EXPECT_EQ(ReadIni(), "[ScreenSaver.Tarvolin]\nPWProtected=0\nTarvtype=0\n");
+                             Keys({"enter"});
+                         },
+                         [&] {
+                             ASSERT_TRUE(IsWindow(dialog)) << "the dialog ended without its settings";
+                             EXPECT_EQ(Active(), dialog);
+                             EXPECT_EQ(CheckedSpecies(dialog), 2103);
+                             EXPECT_TRUE(IsDlgButtonChecked(dialog, ProtectedCheckBox));
+                             Click(dialog, IDOK);
+                         }}),
+              1);
+    EXPECT_EQ(ReadIni(), "[ScreenSaver.Tarvolin]\nPWProtected=1\nTarvtype=3\n");
+}
+
 }  // namespace

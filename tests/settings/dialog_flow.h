@@ -22,6 +22,7 @@
 #include "platform/headless.h"
 #include "platform/help.h"
 #include "platform/platform.h"
+#include "platform/profile.h"
 #include "platform/testing.h"
 #include "settings/password_scramble.h"
 #include "support/settings_folder.h"

@@ -233,4 +233,64 @@ TEST_F(PasswordPromptTest, TheAnimationRunsBehindThePromptAndTheNotice) {
     EXPECT_EQ(Run("/s", steps, SaverRunning), 0);
 }
 
+// The screen's pixels of the prompt's client area (its frame and caption turn
+// inactive under the notice), row by row, with `covered` (in screen
+// coordinates) left out as zeros.
+std::vector<uint8_t> PromptPixels(HWND prompt, const RECT& covered) {
+    RECT client{};
+    GetClientRect(prompt, &client);
+    POINT origin{0, 0};
+    ClientToScreen(prompt, &origin);
+    const platform::ScreenPixels screen = platform::testing::CurrentScreen();
+    const int bytes = screen.mode == platform::ColorMode::TrueColor ? 4 : 1;
+    std::vector<uint8_t> pixels;
+    for (int y = origin.y; y < origin.y + client.bottom; ++y)
+        for (int x = origin.x; x < origin.x + client.right; ++x) {
+            const bool out = x >= covered.left && x < covered.right && y >= covered.top && y < covered.bottom;
+            for (int b = 0; b < bytes; ++b)
+                pixels.push_back(out ? 0 : screen.bits[static_cast<ptrdiff_t>(y) * screen.stride + x * bytes + b]);
+        }
+    return pixels;
+}
+
+// Behind the notice the prompt stays whole: what shows of it beside the notice
+// is what showed there before the notice came (the animation runs on behind
+// both, clipped by them).
+TEST_F(PasswordPromptTest, ThePromptStaysWholeBehindTheNotice) {
+    WriteIni(ProtectedIni(Scrambled("dino")));
+    HWND prompt = 0;
+    std::vector<std::vector<uint8_t>> alone;  // the prompt's pixels before the notice, whole
+    std::vector<uint8_t> beside;              // and beside the notice
+    RECT noticeRect{};
+    Steps steps = Then(WakeAndFindPrompt(prompt), {[] {},  // painted
+                                                   [&] {
+                                                       alone.push_back(PromptPixels(prompt, RECT{}));
+                                                       Type("dono");
+                                                       Keys({"enter"});
+                                                   },
+                                                   [] {},  // painted
+                                                   [&] {
+                                                       const HWND notice = Active();
+                                                       ASSERT_NE(notice, prompt);
+                                                       GetWindowRect(notice, &noticeRect);
+                                                       beside = PromptPixels(prompt, noticeRect);
+                                                       Keys({"enter"});
+                                                   }});
+    steps = Then(steps, WakeAndFindPrompt(prompt));
+    steps.push_back([] {
+        Type("dino");
+        Keys({"enter"});
+    });
+    EXPECT_EQ(Run("/s", steps, SaverRunning), 0);
+    ASSERT_EQ(alone.size(), 1u);
+    // The same places of the prompt alone: the notice's rectangle left out.
+    std::vector<uint8_t> expected = alone[0];
+    ASSERT_EQ(expected.size(), beside.size());
+    for (size_t i = 0; i < beside.size(); ++i)
+        if (beside[i] == 0) expected[i] = 0;
+    size_t differing = 0;
+    for (size_t i = 0; i < beside.size(); ++i) differing += beside[i] != expected[i];
+    EXPECT_EQ(differing, 0u) << "pixels of the prompt beside the notice are not as the prompt painted them";
+}
+
 }  // namespace

@@ -232,7 +232,9 @@ bool WriteCycleGif(const std::string& path, int setIndex, int scale) {
     for (int f = 0; f < frameSet.count && ok; ++f) {
         const IndexImage frame = DrawFrame(setIndex, f);
         GraphicsControlBlock gcb{};
-        gcb.DelayTime = setIndex >= 3 ? 40 : 12;
+        // The saver's cadence: a walker shows each frame for one 50 ms step; a
+        // Pterosaur holds each wing beat for 16 to 115 steps, 65 on average.
+        gcb.DelayTime = setIndex >= 3 ? 65 * 5 : 5;
         gcb.TransparentColor = NO_TRANSPARENT_COLOR;
         GifByteType ext[4];
         const size_t len = EGifGCBToExtension(&gcb, ext);

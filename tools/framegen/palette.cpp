@@ -10,34 +10,34 @@ namespace {
 constexpr uint8_t RedGreenLevels[8] = {0, 37, 72, 109, 146, 182, 219, 255};
 constexpr uint8_t BlueLevels[4] = {0, 85, 170, 255};
 
-// Leaf greens with a yellow-green underside, rust-red plates, bone spikes. Matched
-// to the 16 standard colours the body stays green, the underside olive, the plates
-// dark red and the spikes grey, so the parts stay apart on a 16-colour screen too.
+// Dusky olive greens, a khaki underside, orange-red near plates and dark rust far
+// ones, bone spikes; the far legs in a deep shaded green. Matched to the 16 standard
+// colours the body is olive and the far legs dark green, the near plates red and the
+// far ones dark red, the spikes grey, so near and far parts stay apart there too.
 constexpr GridColour StegColours[] = {
-    {0, 0, 0}, {1, 1, 0}, {1, 2, 0}, {1, 3, 0}, {1, 4, 0}, {1, 5, 0}, {2, 5, 0}, {4, 5, 0}, {4, 4, 0}, {2, 1, 0},
-    {3, 1, 0}, {4, 1, 0}, {5, 1, 0}, {6, 2, 0}, {3, 3, 1}, {4, 4, 1}, {5, 5, 2}, {6, 6, 2}, {0, 2, 0}, {3, 5, 0},
+    {0, 0, 0}, {1, 1, 0}, {1, 2, 0}, {1, 3, 0}, {2, 3, 0}, {3, 4, 0}, {2, 2, 0}, {4, 5, 0}, {4, 4, 0}, {2, 1, 0},
+    {3, 1, 0}, {4, 1, 0}, {6, 1, 0}, {6, 2, 0}, {3, 3, 1}, {4, 4, 1}, {5, 5, 2}, {6, 6, 2}, {0, 2, 0}, {7, 3, 0},
 };
 
-// Umber back, ochre flanks, cream belly, ivory teeth, a red mouth, an amber eye; the
-// far limbs in shade take the darker umbers of the back. Only the mouth matches the
-// dark or bright red of the 16 standard colours: the hide, the bands on its back and
-// the far limbs stay olive there, so nothing reads as a wound or a hole (dark
-// contours keep the near and far legs apart).
+// Umber back, ochre flanks, a cream belly, ivory teeth, a red mouth, an amber eye; the
+// far limbs in shade take greyed khakis. Matched to the 16 standard colours the hide
+// is olive, the belly light grey and the far limbs dark grey, so the far leg stays
+// apart from the near one; only the mouth is red there.
 constexpr GridColour TRexColours[TRexCount] = {
     {0, 0, 0}, {1, 1, 0}, {2, 2, 0}, {3, 2, 0}, {3, 3, 0}, {4, 3, 0}, {4, 4, 0}, {5, 3, 0},
     {5, 4, 0}, {6, 4, 0}, {6, 5, 1}, {6, 5, 2}, {6, 6, 2}, {7, 7, 2}, {5, 5, 2}, {3, 3, 1},
-    {4, 4, 1}, {6, 1, 0}, {4, 1, 0}, {7, 5, 0}, {1, 0, 0}, {7, 6, 2}, {2, 2, 1}, {5, 4, 1},
+    {4, 4, 1}, {6, 1, 0}, {4, 1, 0}, {7, 5, 0}, {1, 0, 0}, {7, 6, 2}, {2, 2, 1}, {4, 2, 0},
 };
 
-// An olive hide, darker along the back, khaki where the light falls and pale below;
-// a rust-red frill with ochre points on its rim; ivory horns, a dark grey beak.
-// Matched to the 16 standard colours the hide shades from dark green through olive
-// to grey and light grey, the frill is red and dark red with yellow points, the horns
-// light grey and white and the beak grey, so the parts stay apart there too.
+// An olive hide, darker along the back, khaki where the light falls; the far legs in
+// greyed shade; a rust-red frill with ochre points on its rim; ivory horns, a dark
+// grey beak. Matched to the 16 standard colours the hide is olive, the far legs dark
+// grey, the frill red and dark red with yellow points, the horns light grey and white,
+// so the parts stay apart there too and nothing turns green.
 constexpr GridColour TricColours[TricCount] = {
-    {0, 0, 0}, {1, 1, 0}, {1, 2, 0}, {2, 2, 0}, {2, 3, 0}, {3, 3, 0}, {4, 4, 0}, {4, 4, 1},
+    {0, 0, 0}, {1, 1, 0}, {5, 4, 0}, {2, 2, 0}, {2, 3, 0}, {3, 3, 0}, {4, 4, 0}, {4, 4, 1},
     {5, 5, 2}, {2, 2, 1}, {3, 3, 1}, {5, 5, 1}, {6, 6, 2}, {7, 7, 2}, {3, 1, 0}, {4, 1, 0},
-    {5, 1, 0}, {6, 2, 0}, {7, 3, 0}, {6, 5, 0}, {1, 3, 0}, {4, 3, 0},
+    {5, 1, 0}, {6, 2, 0}, {7, 3, 0}, {6, 5, 0}, {3, 2, 0}, {4, 3, 0},
 };
 
 // Russet fur, a pale tan membrane, a red crest, a pale beak. Matched to the 16
@@ -117,7 +117,7 @@ std::vector<uint8_t> SpeciesEntries(Palette palette) {
         for (int i = 0; i < PterCount; ++i) entries.push_back(static_cast<uint8_t>(PterFirst + i));
         break;
     case Palette::Pterosaur16:
-        entries = {0, 8, 7, 15};  // black, dark grey, light grey, white
+        entries = {0, 1, 3, 7, 8, 9, 11, 15};  // black, the dark red and olive, greys, red, yellow, white
         break;
     }
     return entries;

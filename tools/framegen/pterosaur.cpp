@@ -1,9 +1,10 @@
 // The Pterosaur (a crested pteranodont) in flight, seen from the side and a little
-// from above and in front: frame 1 at the top of the up-stroke with both wings
-// raised, frame 2 at the bottom of the down-stroke with the wings swept down and the
-// body lifted by the stroke. PTERF is drawn in the shared table's Pterosaur range;
-// P16F is the same animal in black, dark grey, light grey and white for 16-colour
-// screens.
+// from above and in front: frame 1 a glide, the wings spread near level with their
+// tips drooping; frame 2 the down-stroke, the wings swept down and forwards. The
+// body, the legs and the head are the same in both frames, so that the animal keeps
+// its place while the saver holds one frame for seconds and then the other: only
+// the wings move. PTERF is drawn in the shared table's Pterosaur range; P16F is the
+// same animal in eight of the 16 standard colours for 16-colour screens.
 //
 // The wings are posed in three dimensions and projected: each wing is a chain of
 // upper arm, forearm, hand (the long fourth metacarpal) and the two halves of the
@@ -13,10 +14,10 @@
 // leg and the flank back to the shoulder; the small propatagium lies in front of the
 // arm, held by the pteroid at the wrist. The body, neck and head are drawn in profile.
 //
-// To change a pose, edit its row of pterPoses: body is the height of the body's
-// centre; the wing rows are {sweep, elevation} per bone; bulge is how far the
-// trailing edge bows in towards the arm; neck and head are the directions of the
-// neck and the beak (the crest is part of the skull and turns with the beak).
+// To change a pose, edit its row of pterPoses: the wing rows are {sweep, elevation}
+// per bone; bulge is how far the trailing edge bows in towards the arm. The body's
+// height, the legs and the directions of the neck and the beak (the crest is part of
+// the skull and turns with the beak) are shared by both frames.
 #include "frames.h"
 
 #include <algorithm>
@@ -46,38 +47,30 @@ constexpr int WingBones = 5;  // upper arm, forearm, hand, inner and outer wing 
 constexpr double BoneLengths[WingBones] = {11, 17, 21, 35, 33};
 
 struct PterPose {
-    double body;  // y of the body's centre on the picture
     Bone wing[WingBones];
-    double bulge;         // how far the trailing edge bows in towards the arm (0..1)
-    V3 knee, ankle, toe;  // the near leg, from the hip (the far one mirrors it)
-    double neck;          // direction of the neck on the picture
-    double head;          // direction of the beak on the picture
+    double bulge;  // how far the trailing edge bows in towards the arm (0..1)
 };
 
+// The body, the legs, the neck and the head hold still in both frames: only the
+// wings beat, so the animal stays in its place when the saver changes the frame.
+constexpr double BodyY = 90;        // y of the body's centre on the picture
+constexpr V3 KneeAt{-5, -9, 2};     // the near leg, from the hip (the far one
+constexpr V3 AnkleAt{-19, -15, 5};  // mirrors it): trailing under the tail
+constexpr V3 ToeAt{-25, -19, 5};
+constexpr double NeckAngle = -46;  // direction of the neck on the picture
+constexpr double HeadAngle = 4;    // direction of the beak (the crest turns with it)
+
 constexpr PterPose pterPoses[2] = {
-    // Top of the up-stroke: arm and finger raised, the finger swept back.
-    {104,
-     {{-20, 60}, {25, 70}, {10, 74}, {-40, 70}, {-55, 62}},
-     0.32,
-     {-5, -11, 2},
-     {-19, -20, 5},
-     {-25, -25, 5},
-     -20,
-     3},
-    // Bottom of the down-stroke: the wing swept down and spread.
-    {76,
-     {{-4, -24}, {28, -32}, {6, -38}, {-8, -44}, {-18, -50}},
-     0.24,
-     {-11, -7, 2},
-     {-25, -8, 5},
-     {-33, -11, 5},
-     -50,
-     6},
+    // A glide: the arm spread near level, the hand and finger drooping a little
+    // towards the tip, the finger swept back.
+    {{{-30, -6}, {20, -10}, {0, -16}, {-44, -22}, {-58, -28}}, 0.46},
+    // The down-stroke: the whole wing swept down and forwards, the tip bent lowest.
+    {{{0, -22}, {26, -30}, {12, -38}, {2, -48}, {-4, -56}}, 0.4},
 };
 
 constexpr double BodyX = 90;
-constexpr double Yaw = -14;    // seen a little from behind: the near side comes forwards
-constexpr double Pitch = -10;  // and from above: the near side lies lower
+constexpr double Yaw = -26;    // seen a little from behind: the near side comes forwards
+constexpr double Pitch = -30;  // and from above: the near side lies lower
 
 // The view: x forwards, y up, z towards the viewer, onto the picture (y down).
 V2 Project(V2 centre, V3 p) {
@@ -133,26 +126,32 @@ Colours Palette256() {
     return c;
 }
 
+// The 16 standard colours: olive fur, grey membranes (light near, dark far), dark
+// red arm and wing finger, a red crest and a yellow beak, so that crest, beak and
+// finger stay apart from each other and from the wings.
 Colours Palette16() {
-    const Rgb black{0, 0, 0}, dark{128, 128, 128}, light{192, 192, 192}, white{255, 255, 255};
+    const Rgb black{0, 0, 0}, darkRed{128, 0, 0}, olive{128, 128, 0}, dark{128, 128, 128}, light{192, 192, 192},
+        red{255, 0, 0}, yellow{255, 255, 0}, white{255, 255, 255};
     Colours c;
-    c.fur = Make(light, white, white, dark, 7);
+    c.fur = Make(olive, olive, olive, darkRed, 7);
+    c.fur.belly = light;
+    c.fur.bellyAmount = 0.8;
     c.membrane = Make(light, light, light, dark, 3);
     c.membrane.innerOutline = 0.8;
-    c.propatagium = Make(light, light, white, dark, 2);
-    c.farMembrane = Make(dark, dark, dark, dark, 3);
-    c.bones = Make(dark, dark, dark, dark, 2);
-    c.farBones = Make(light, light, light, dark, 2);
-    c.crest = Make(dark, dark, light, dark, 4);
-    c.beak = Make(light, white, white, dark, 3);
+    c.propatagium = Make(light, light, light, dark, 2);
+    c.farMembrane = Make(dark, dark, dark, black, 3);
+    c.bones = Make(darkRed, darkRed, darkRed, darkRed, 2);
+    c.farBones = Make(darkRed, darkRed, darkRed, black, 2);
+    c.crest = Make(darkRed, red, red, darkRed, 4);
+    c.beak = Make(yellow, yellow, white, olive, 3);
     c.fibre = dark;
-    c.farFibre = light;
+    c.farFibre = dark;
     c.thin = light;
     c.eye = black;
     c.glint = white;
-    c.mouth = dark;
+    c.mouth = olive;
     c.claw = white;
-    c.fingers = Make(light, light, light, dark, 1.5);
+    c.fingers = Make(darkRed, darkRed, darkRed, darkRed, 1.5);
     return c;
 }
 
@@ -164,9 +163,7 @@ double SegmentDistance(V2 p, V2 a, V2 b) {
 
 constexpr V3 HipPoint(double side) { return {-12, -1, side * 3.5}; }
 
-V3 ToePoint(const PterPose& pose, double side) {
-    return HipPoint(side) + V3{pose.toe.x, pose.toe.y, side * pose.toe.z};
-}
+V3 ToePoint(double side) { return HipPoint(side) + V3{ToeAt.x, ToeAt.y, side * ToeAt.z}; }
 
 // One wing on the picture: its joints and its membrane outlines.
 struct Wing {
@@ -192,10 +189,10 @@ void WingJoints(const PterPose& pose, double side, double fingerScale, double fi
 
 Wing PoseWing(const PterPose& pose, V2 centre, double side, const Tweaks& tweaks, double legShare, V2& ankleOut) {
     auto at = [&](V3 p) { return Project(centre, p); };
-    // The fitter's tweaks move the wing tip on the picture: the vertical one away from
-    // the shoulder, the left one backwards (and, by legShare, the feet with it). The tip
-    // moves by lengthening the wing finger and sweeping it, the two mixed so that each
-    // tweak moves the tip along its own axis only.
+    // The fitter's vertical tweak moves the near wing tip away from the shoulder, by
+    // lengthening the wing finger and sweeping it, the two mixed so that the tip moves
+    // straight up or down on the picture; the left tweak moves the hindmost point: the
+    // feet (legShare 1) or the far wing tip, straight backwards.
     V3 joints[WingBones + 1];
     WingJoints(pose, side, 1.0, 0.0, joints);
     const V2 rest = at(joints[WingBones]);
@@ -204,7 +201,7 @@ Wing PoseWing(const PterPose& pose, V2 centre, double side, const Tweaks& tweaks
     WingJoints(pose, side, 1.0, 1.0, joints);
     const V2 perDegree = at(joints[WingBones]) - rest;
     const double reach = rest.y - at(joints[0]).y;
-    const V2 want{-tweaks.left, (reach < 0 ? -1 : 1) * tweaks.vertical};
+    const V2 want = side > 0 ? V2{0, (reach < 0 ? -1 : 1) * tweaks.vertical} : V2{-tweaks.left * (1 - legShare), 0};
     const double det = perScale.x * perDegree.y - perDegree.x * perScale.y;
     double scale = 0, sweep = 0;
     if (std::fabs(det) > 1e-6) {
@@ -214,8 +211,8 @@ Wing PoseWing(const PterPose& pose, V2 centre, double side, const Tweaks& tweaks
     WingJoints(pose, side, 1.0 + scale, sweep, joints);
 
     const V3 hip = HipPoint(side);
-    const V3 knee = hip + V3{pose.knee.x, pose.knee.y, side * pose.knee.z};
-    const V3 ankle = hip + V3{pose.ankle.x, pose.ankle.y, side * pose.ankle.z};
+    const V3 knee = hip + V3{KneeAt.x, KneeAt.y, side * KneeAt.z};
+    const V3 ankle = hip + V3{AnkleAt.x, AnkleAt.y, side * AnkleAt.z};
 
     Wing w;
     w.shoulder = at(joints[0]);
@@ -272,14 +269,18 @@ Part MembranePart(const Wing& w, const Material& material, Rgb fibre, Rgb thin) 
                      std::min(SegmentDistance(c.p, wrist, knuckle),
                               std::min(SegmentDistance(c.p, knuckle, mid), SegmentDistance(c.p, mid, tip))));
         // Darker where the membrane is thick along the arm, lighter and thinner towards
-        // the trailing edge, with the stiffening fibres running out along the finger.
+        // the trailing edge, the change broken into soft blotches so that it makes no
+        // bands; a few faint stiffening fibres run out along the finger, unevenly spaced
+        // and bent.
+        const double blotch = (ValueNoise(c.p, 7.0, 41u) - 0.5) * 9.0;
         Rgb out = Mix(c.colour, fibre, (1.0 - SmoothStep(2.0, 6.0, lead)) * 0.5);
-        out = Mix(out, thin, SmoothStep(8.0, 22.0, lead) * 0.55);
+        out = Mix(out, thin, SmoothStep(8.0, 26.0, lead + blotch) * 0.5);
         const V2 q = c.p - knuckle;
         const double len = Length(fibreDir);
         const double across = (q.x * fibreDir.y - q.y * fibreDir.x) / len;
-        const double line = SinDeg(across * 45.0);
-        return Mix(out, fibre, SmoothStep(0.9, 1.0, line) * SmoothStep(6.0, 12.0, lead) * 0.35);
+        const double along = Dot(q, fibreDir) / len;
+        const double line = SinDeg(across * 31.0 + ValueNoise(V2{along, across}, 11.0, 7u) * 150.0);
+        return Mix(out, fibre, SmoothStep(0.93, 1.0, line) * SmoothStep(8.0, 14.0, lead) * 0.3);
     };
     return part;
 }
@@ -323,17 +324,16 @@ Part HandPart(const Wing& w, const Material& material, Rgb claw) {
 
 std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) {
     const PterPose& pose = pterPoses[frame];
-    const V2 centre{BodyX, pose.body};
+    const V2 centre{BodyX, BodyY};
     V2 farAnkle, nearAnkle;
-    // The left tweak moves the feet too only when they, not a wing tip, are the
+    // The left tweak moves the feet only when they, not the far wing tip, are the
     // hindmost point of the pose.
     double legShare = 1;
     {
         V2 unused;
         const Wing farRest = PoseWing(pose, centre, -1, Tweaks{}, 0, unused);
-        const Wing nearRest = PoseWing(pose, centre, 1, Tweaks{}, 0, unused);
-        const double toeX = std::min(Project(centre, ToePoint(pose, -1)).x, Project(centre, ToePoint(pose, 1)).x);
-        if (std::min(farRest.tip.x, nearRest.tip.x) < toeX - 3) legShare = 0;
+        const double toeX = std::min(Project(centre, ToePoint(-1)).x, Project(centre, ToePoint(1)).x);
+        if (farRest.tip.x < toeX - 3) legShare = 0;
     }
     const Wing far = PoseWing(pose, centre, -1, tweaks, legShare, farAnkle);
     const Wing near = PoseWing(pose, centre, 1, tweaks, legShare, nearAnkle);
@@ -348,9 +348,9 @@ std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) 
     auto leg = [&](double side, const Material& m) {
         const V3 hip = HipPoint(side);
         const V2 h = Project(centre, hip);
-        const V2 k = Project(centre, hip + V3{pose.knee.x, pose.knee.y, side * pose.knee.z}) - V2{legLeft * 0.4, 0};
-        const V2 a = Project(centre, hip + V3{pose.ankle.x, pose.ankle.y, side * pose.ankle.z}) - V2{legLeft * 0.8, 0};
-        const V2 t = Project(centre, ToePoint(pose, side)) - V2{legLeft, 0};
+        const V2 k = Project(centre, hip + V3{KneeAt.x, KneeAt.y, side * KneeAt.z}) - V2{legLeft * 0.4, 0};
+        const V2 a = Project(centre, hip + V3{AnkleAt.x, AnkleAt.y, side * AnkleAt.z}) - V2{legLeft * 0.8, 0};
+        const V2 t = Project(centre, ToePoint(side)) - V2{legLeft, 0};
         Part p;
         p.material = m;
         p.material.bellyAmount = 0;
@@ -374,27 +374,27 @@ std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) 
 
     // Body, neck and head in profile.
     const V2 neckRoot = centre + V2{13, -4};
-    const V2 head = neckRoot + Polar(24, pose.neck);
-    const V2 beakTip = head + Polar(62, pose.head);
+    const V2 head = neckRoot + Polar(24, NeckAngle);
+    const V2 beakTip = head + Polar(62, HeadAngle);
     Part body;
     body.material = col.fur;
     body.blend = 4;
     body.prims.push_back(Ellipse(centre + V2{1, 0}, 16, 8.5, -6));
     body.prims.push_back(Capsule(centre + V2{-8, 1}, centre + V2{-17, 2}, 5, 2.5));  // the short tail
     body.prims.push_back(Capsule(centre + V2{9, -2}, neckRoot, 7.5, 5.5));
-    body.prims.push_back(Capsule(neckRoot, Lerp(neckRoot, head, 0.55) + Polar(1.5, pose.neck + 90), 6.5, 4.6));
-    body.prims.push_back(Capsule(Lerp(neckRoot, head, 0.55) + Polar(1.5, pose.neck + 90), head, 4.6, 4.6));
-    body.prims.push_back(Ellipse(head + Polar(5, pose.head), 9, 5.6, pose.head));
+    body.prims.push_back(Capsule(neckRoot, Lerp(neckRoot, head, 0.55) + Polar(1.5, NeckAngle + 90), 6.5, 4.6));
+    body.prims.push_back(Capsule(Lerp(neckRoot, head, 0.55) + Polar(1.5, NeckAngle + 90), head, 4.6, 4.6));
+    body.prims.push_back(Ellipse(head + Polar(5, HeadAngle), 9, 5.6, HeadAngle));
     parts.push_back(body);
 
     // The crest grows back from the top of the skull, a blade tapering to a point.
     Part crest;
     crest.material = col.crest;
     {
-        const V2 fwd = Polar(1, pose.head), up = Polar(1, pose.head - 90);
+        const V2 fwd = Polar(1, HeadAngle), up = Polar(1, HeadAngle - 90);
         const V2 front = head + fwd * 6 + up * 3.5;
         const V2 back = head + fwd * -3 + up * 2.5;
-        const V2 tipC = head + Polar(34, pose.head + 180 + 24);
+        const V2 tipC = head + Polar(34, HeadAngle + 180 + 24);
         std::vector<V2> pts;
         AppendBezier(pts, front, front + up * 5 - fwd * 4, Lerp(front, tipC, 0.55) + up * 5, tipC, 10);
         AppendBezier(pts, tipC, Lerp(back, tipC, 0.6) + up * 1.5, back + up * 1.5, back, 8);
@@ -407,23 +407,23 @@ std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) 
     beak.material = col.beak;
     {
         std::vector<V2> pts;
-        const V2 up = Polar(1, pose.head - 90);
-        const V2 base = head + Polar(7, pose.head);
-        AppendBezier(pts, base + up * 4.6, base + Polar(18, pose.head) + up * 3.6,
-                     base + Polar(40, pose.head) + up * 1.4, beakTip, 8);
-        AppendBezier(pts, beakTip, base + Polar(40, pose.head) - up * 0.6, base + Polar(18, pose.head) - up * 4.2,
+        const V2 up = Polar(1, HeadAngle - 90);
+        const V2 base = head + Polar(7, HeadAngle);
+        AppendBezier(pts, base + up * 4.6, base + Polar(18, HeadAngle) + up * 3.6,
+                     base + Polar(40, HeadAngle) + up * 1.4, beakTip, 8);
+        AppendBezier(pts, beakTip, base + Polar(40, HeadAngle) - up * 0.6, base + Polar(18, HeadAngle) - up * 4.2,
                      base - up * 5.2, 8);
         beak.prims.push_back(Polygon(pts, 0.3));
     }
     parts.push_back(beak);
     Part mouth;
     mouth.material = Flat(col.mouth);
-    mouth.prims.push_back(Capsule(head + Polar(4, pose.head) + Polar(1.2, pose.head + 90),
-                                  beakTip + Polar(-5, pose.head) + Polar(0.3, pose.head + 90), 0.5, 0.35));
+    mouth.prims.push_back(Capsule(head + Polar(4, HeadAngle) + Polar(1.2, HeadAngle + 90),
+                                  beakTip + Polar(-5, HeadAngle) + Polar(0.3, HeadAngle + 90), 0.5, 0.35));
     parts.push_back(mouth);
     Part eye;
     eye.material = Flat(col.eye);
-    const V2 eyeAt = head + Polar(4.5, pose.head) + Polar(1.8, pose.head - 90);
+    const V2 eyeAt = head + Polar(4.5, HeadAngle) + Polar(1.8, HeadAngle - 90);
     eye.prims.push_back(Circle(eyeAt, 1.7));
     parts.push_back(eye);
     Part glint;
@@ -450,9 +450,10 @@ std::vector<Part> DrawBird(int frame, const Tweaks& tweaks, const Colours& col) 
 }  // namespace
 
 FrameAim PterosaurAim(int frame) {
-    // Wings up: the feet hold the bottom, the far wing tip reaches the top. Wings down:
-    // the crest holds the top, the near wing tip reaches the bottom.
-    return {22, 19, frame == 0};
+    // The crest holds the top in both frames, so the body keeps its place; the near
+    // wing tip reaches the bottom.
+    (void)frame;
+    return {22, 19, false};
 }
 
 std::vector<Part> DrawPterosaur(int frame, const Tweaks& tweaks) { return DrawBird(frame, tweaks, Palette256()); }

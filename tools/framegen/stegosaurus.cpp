@@ -95,10 +95,10 @@ constexpr Plate Plates[] = {
 
 Material Skin() {
     Material m;
-    m.shadow = Grid(1, 3, 0);
-    m.base = Grid(1, 4, 0);
-    m.lit = Grid(1, 5, 0);
-    m.belly = Grid(4, 5, 0);
+    m.shadow = Grid(2, 2, 0);
+    m.base = Grid(2, 3, 0);
+    m.lit = Grid(3, 4, 0);
+    m.belly = Grid(4, 4, 0);
     m.outline = Grid(1, 1, 0);
     m.innerOutline = 0.8;  // a dark rim where the body passes in front of the far legs
     m.bellyAmount = 0.7;
@@ -118,9 +118,10 @@ Material FarSkin() {
 
 Material PlateMaterial(bool far) {
     Material m;
-    m.shadow = far ? Grid(2, 1, 0) : Grid(3, 1, 0);
-    m.base = far ? Grid(3, 1, 0) : Grid(4, 1, 0);
-    m.lit = far ? Grid(3, 1, 0) : Grid(5, 1, 0);
+    // Orange-red near plates and dark rust far ones: red and dark red in 16 colours.
+    m.shadow = far ? Grid(2, 1, 0) : Grid(6, 1, 0);
+    m.base = far ? Grid(3, 1, 0) : Grid(6, 2, 0);
+    m.lit = far ? Grid(4, 1, 0) : Grid(7, 3, 0);
     m.outline = Grid(1, 1, 0);
     m.thickness = 5;
     m.outlineWidth = far ? 1.1 : 2.0;

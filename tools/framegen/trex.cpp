@@ -7,12 +7,12 @@
 // near leg keeps a dark contour over the body and the far leg.
 //
 // To change a pose, edit its row of trexPoses: bob moves the whole body; each foot
-// is one of the four FootPlace values (the toes lie flat while the foot stands, roll
-// up at push-off and hang while it swings), from which the knee is found, so thigh
-// and shin both swing; the tail is six bone angles, each relative to the one before
-// (positive lifts it); head is the direction of the skull and jaw the gape of the
-// lower jaw below it; the arms are the upper arm's direction and the forearm's bend
-// from it.
+// is one of the four FootPlace values (the toes lie flat on the ground through the
+// three frames the foot stands, and hang while it swings), from which the knee is
+// found, so thigh and shin both swing; the tail is six bone angles, each relative
+// to the one before (positive lifts it); head is the direction of the skull and jaw
+// the gape of the lower jaw below it; the arms are the upper arm's direction and the
+// forearm's bend from it.
 #include <algorithm>
 #include <cmath>
 
@@ -35,16 +35,15 @@ struct FootPlace {
 };
 
 // The four places of a foot through one stride. The walker moves 5 pixels a frame
-// and the cycle is four frames, so a foot that stood still on the ground would move
-// back 5 pixels a frame against the hip; the flat foot moves back 8.5 from touch-down
-// to mid-stance, a stride that shows, and slides 3.5 pixels a frame. At push-off the
-// heel lifts and the foot rolls up onto its toe tips, clear of the ground. The
-// swinging foot is carried forwards and low, so the far leg shows in front of the
-// near one while it swings.
-constexpr FootPlace TouchDown{6, 0, 70, 0};
-constexpr FootPlace MidStance{-2.5, 0, 66, 0};
-constexpr FootPlace PushOff{-9, 8.1, 40, 30};
-constexpr FootPlace Swing{12, 22, 104, 44};
+// and the cycle is four frames, so a foot that stands still on the ground moves back
+// exactly 5 pixels a frame against the hip: it is down for three frames (touch-down,
+// mid-stance, push-off, its toes flat on the ground all the while, the heel rising
+// towards push-off) and swings forwards, lifted, in the fourth. Both feet are down
+// at each hand-over.
+constexpr FootPlace TouchDown{5, 0, 74, 0};
+constexpr FootPlace MidStance{0, 0, 64, 0};
+constexpr FootPlace PushOff{-5, 0, 48, 0};
+constexpr FootPlace Swing{9, 17, 100, 38};
 
 struct TRexPose {
     double bob;
@@ -56,12 +55,13 @@ struct TRexPose {
 };
 
 // Both feet on the ground in frames 1 and 3 (the body lowest), one in frames 2 and 4
-// (the body highest, the other leg swinging past it).
+// (the body highest, the other leg swinging past it). The head keeps its angle, so
+// that the snout, the frame's front edge, does not move against the feet.
 constexpr TRexPose trexPoses[4] = {
     {2.00, TouchDown, PushOff, {-9, 4, 5, 5, 4, 3}, 10, 13, {70, -40}},
-    {-2.00, MidStance, Swing, {-4, 1, -1, -2, -2, -1}, 11, 14, {72, -42}},
+    {-2.00, MidStance, Swing, {-4, 1, -1, -2, -2, -1}, 10, 13, {72, -42}},
     {2.00, PushOff, TouchDown, {-9, 4, 4, 5, 5, 3}, 10, 13, {74, -44}},
-    {-2.00, Swing, MidStance, {-4, 0, -1, -1, -2, -2}, 9, 12, {72, -42}},
+    {-2.00, Swing, MidStance, {-4, 0, -1, -1, -2, -2}, 10, 13, {72, -42}},
 };
 
 constexpr V2 NearHip{176, 92}, FarHip{177, 90};
@@ -80,7 +80,7 @@ Material Hide() {
     m.shadow = Grid(3, 2, 0);
     m.base = Grid(4, 3, 0);
     m.lit = Grid(5, 4, 0);
-    m.belly = Grid(5, 4, 1);
+    m.belly = Grid(6, 5, 2);
     m.dorsal = Grid(3, 2, 0);
     m.dorsalAmount = 0.85;
     m.outline = Grid(1, 1, 0);
@@ -91,15 +91,15 @@ Material Hide() {
     return m;
 }
 
-// The far limbs in shade: the darker umbers of the back, no green. A 16-colour screen
-// shows them olive like the rest, so the near leg's dark contour keeps them apart.
+// The far limbs in shade: greyed khakis, no green. A 16-colour screen shows them dark
+// grey, apart from the olive near leg.
 Material FarHide() {
     Material m = Hide();
-    m.shadow = Grid(2, 2, 0);
-    m.base = Grid(3, 2, 0);
-    m.lit = Grid(3, 2, 0);
-    m.belly = Grid(3, 2, 0);
-    m.dorsal = Grid(2, 2, 0);
+    m.shadow = Grid(2, 2, 1);
+    m.base = Grid(3, 3, 1);
+    m.lit = Grid(4, 4, 1);
+    m.belly = Grid(3, 3, 1);
+    m.dorsal = Grid(2, 2, 1);
     m.bellyAmount = 0.5;
     return m;
 }
@@ -216,10 +216,10 @@ std::vector<Part> LegParts(V2 hip, const FootPlace& foot, bool far) {
     const V2 behind = Behind(hip, knee);
     auto T = [&](double a, double c) { return hip + along * a + behind * c; };
     std::vector<V2> thigh;
-    AppendBezier(thigh, T(-8, -14), T(10, -19), T(28, -13), T(Femur, -8), 8);
-    AppendBezier(thigh, T(Femur, -8), T(Femur + 8, -6), T(Femur + 8, 6), T(Femur, 8), 4);
-    AppendBezier(thigh, T(Femur, 8), T(28, 14), T(14, 24), T(-2, 22), 8);
-    AppendBezier(thigh, T(-2, 22), T(-14, 18), T(-18, -6), T(-8, -14), 6);
+    AppendBezier(thigh, T(-10, -17), T(10, -23), T(30, -16), T(Femur, -9), 8);
+    AppendBezier(thigh, T(Femur, -9), T(Femur + 9, -7), T(Femur + 9, 7), T(Femur, 9), 4);
+    AppendBezier(thigh, T(Femur, 9), T(28, 18), T(14, 29), T(-3, 27), 8);
+    AppendBezier(thigh, T(-3, 27), T(-17, 22), T(-21, -7), T(-10, -17), 6);
     leg.prims.push_back(Polygon(thigh, 0.5));
     // The shin with its calf, a long metatarsus held steeply.
     const V2 shinBack = Behind(knee, ankle);
@@ -273,7 +273,7 @@ std::vector<Part> LegParts(V2 hip, const FootPlace& foot, bool far) {
         double radius;
     };
     const Toe digits[3] = {
-        {&inner, ToeLengths[0], -9, 3.4}, {&toes, ToeLengths[1], 0, ToeRadius}, {&toes, ToeLengths[2], 4, 3.7}};
+        {&inner, ToeLengths[0], -12, 3.4}, {&toes, ToeLengths[1], 0, ToeRadius}, {&toes, ToeLengths[2], 5, 3.7}};
     for (const Toe& t : digits) {
         const double a = foot.toes + t.turn;
         const V2 knuckle = ball + Polar(t.length * 0.5, a);
@@ -330,8 +330,8 @@ std::vector<Part> DrawTRex(int frame, const Tweaks& tweaks) {
     body.material = Hide();
     body.blend = 10;
     body.prims.push_back(Ellipse(V2{178, 84} + bob, 34, 28, -5));
-    body.prims.push_back(Ellipse(V2{214, 86} + bob, 44, 32, -14));
-    body.prims.push_back(Ellipse(V2{246, 86} + bob, 27, 30, -35));
+    body.prims.push_back(Ellipse(V2{214, 90} + bob, 44, 36, -14));  // deep chest
+    body.prims.push_back(Ellipse(V2{244, 90} + bob, 28, 33, -35));
     body.prims.push_back(Capsule(NeckBase + bob, HeadPoint(head, pose.head, 4, 12), 22, 19));
     body.prims.push_back(Polygon(HeadOutline(head, pose.head), 0.5));
     for (int i = 0; i < 6; ++i) body.prims.push_back(Capsule(tail[i], tail[i + 1], TailRadii[i], TailRadii[i + 1]));

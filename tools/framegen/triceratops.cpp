@@ -109,9 +109,9 @@ LegPose PoseFoot(const LegSpec& leg, int frame, V2 bob, bool far) {
 Material Hide() {
     Material m;
     m.outline = Grid(1, 1, 0);
-    m.shadow = Grid(1, 2, 0);
+    m.shadow = Grid(2, 2, 0);
     m.base = Grid(3, 3, 0);
-    m.lit = Grid(4, 4, 1);
+    m.lit = Grid(4, 4, 0);
     m.belly = Grid(5, 5, 2);
     m.dorsal = Grid(2, 3, 0);
     m.dorsalAmount = 0.5;
@@ -124,9 +124,10 @@ Material Hide() {
 
 Material FarHide() {
     Material m = Hide();
-    m.shadow = Grid(1, 1, 0);
-    m.base = Grid(1, 2, 0);
-    m.lit = Grid(2, 3, 0);
+    // Greyed shade: dark grey on a 16-colour screen, apart from the olive near legs.
+    m.shadow = Grid(2, 2, 1);
+    m.base = Grid(3, 3, 1);
+    m.lit = Grid(4, 4, 1);
     m.dorsalAmount = 0;
     m.bellyAmount = 0;
     return m;
@@ -242,7 +243,7 @@ std::vector<Part> DrawTriceratops(int frame, const Tweaks& tweaks) {
         // into shadow towards the belly.
         const double n = ValueNoise(c.p - bob, 9.0, 21) * 0.8 + ValueNoise(c.p - bob, 4.0, 22) * 0.2;
         Rgb col = Mix(c.colour, Grid(2, 2, 0), SmoothStep(0.64, 0.76, n) * SmoothStep(0.35, 0.0, c.facing) * 0.7);
-        return Mix(col, Grid(1, 2, 0), SmoothStep(58, 80, c.p.y - bob.y));
+        return Mix(col, Grid(2, 2, 0), SmoothStep(58, 80, c.p.y - bob.y));
     };
     parts.push_back(body);
 

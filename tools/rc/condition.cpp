@@ -66,14 +66,14 @@ private:
     }
     // Binary operators by precedence level, loosest first.
     int64_t Binary(int level) {
-        static const std::vector<std::vector<const char*>> kLevels = {
+        static const std::vector<std::vector<const char*>> Levels = {
             {"||"},       {"&&"},     {"|"},          {"^"}, {"&"}, {"==", "!="}, {"<=", ">=", "<", ">"},
             {"<<", ">>"}, {"+", "-"}, {"*", "/", "%"}};
-        if (level == static_cast<int>(kLevels.size())) return Unary();
+        if (level == static_cast<int>(Levels.size())) return Unary();
         int64_t left = Binary(level + 1);
         for (;;) {
             const char* matched = nullptr;
-            for (const char* op : kLevels[static_cast<size_t>(level)]) {
+            for (const char* op : Levels[static_cast<size_t>(level)]) {
                 // "|" must not take the first half of "||", nor "&" of "&&", nor "<" of "<<".
                 if (IsOp(op)) {
                     std::string s(op);

@@ -34,20 +34,20 @@ std::string Upper(std::string text) {
     return text;
 }
 
-constexpr const char* kStatements[] = {"NAME",    "LIBRARY",  "DESCRIPTION", "EXETYPE",   "PROTMODE",
-                                       "CODE",    "DATA",     "HEAPSIZE",    "STACKSIZE", "EXPORTS",
-                                       "IMPORTS", "SEGMENTS", "STUB",        "REALMODE",  "OLD"};
-constexpr const char* kSupported[] = {"NAME", "DESCRIPTION", "EXETYPE",   "PROTMODE", "CODE",
-                                      "DATA", "HEAPSIZE",    "STACKSIZE", "EXPORTS"};
-constexpr const char* kCodeAttributes[] = {
-    "PRELOAD",        "LOADONCALL", "MOVEABLE",      "MOVABLE", "FIXED",  "DISCARDABLE",
-    "NONDISCARDABLE", "SHARED",     "NONSHARED",     "PURE",    "IMPURE", "EXECUTEONLY",
-    "EXECUTEREAD",    "CONFORMING", "NONCONFORMING", "IOPL",    "NOIOPL"};
-constexpr const char* kDataAttributes[] = {
+constexpr const char* Statements[] = {"NAME",    "LIBRARY",  "DESCRIPTION", "EXETYPE",   "PROTMODE",
+                                      "CODE",    "DATA",     "HEAPSIZE",    "STACKSIZE", "EXPORTS",
+                                      "IMPORTS", "SEGMENTS", "STUB",        "REALMODE",  "OLD"};
+constexpr const char* Supported[] = {"NAME", "DESCRIPTION", "EXETYPE",   "PROTMODE", "CODE",
+                                     "DATA", "HEAPSIZE",    "STACKSIZE", "EXPORTS"};
+constexpr const char* CodeAttributes[] = {"PRELOAD",     "LOADONCALL",     "MOVEABLE",    "MOVABLE",    "FIXED",
+                                          "DISCARDABLE", "NONDISCARDABLE", "SHARED",      "NONSHARED",  "PURE",
+                                          "IMPURE",      "EXECUTEONLY",    "EXECUTEREAD", "CONFORMING", "NONCONFORMING",
+                                          "IOPL",        "NOIOPL"};
+constexpr const char* DataAttributes[] = {
     "PRELOAD",   "LOADONCALL", "MOVEABLE", "MOVABLE",  "FIXED",    "DISCARDABLE", "NONDISCARDABLE", "SHARED",
     "NONSHARED", "NONE",       "SINGLE",   "MULTIPLE", "READONLY", "READWRITE",   "IOPL",           "NOIOPL"};
-constexpr const char* kAppTypes[] = {"WINDOWAPI", "WINDOWCOMPAT", "NOTWINDOWCOMPAT"};
-constexpr const char* kExportFlags[] = {"RESIDENTNAME", "NODATA", "NONAME"};
+constexpr const char* AppTypes[] = {"WINDOWAPI", "WINDOWCOMPAT", "NOTWINDOWCOMPAT"};
+constexpr const char* ExportFlags[] = {"RESIDENTNAME", "NODATA", "NONAME"};
 
 template <size_t N>
 bool OneOf(const std::string& word, const char* const (&list)[N]) {
@@ -65,11 +65,11 @@ public:
         for (;;) {
             DefToken t = Next();
             if (t.kind == DefToken::End) break;
-            if (t.kind != DefToken::Word || !OneOf(t.text, kStatements)) {
+            if (t.kind != DefToken::Word || !OneOf(t.text, Statements)) {
                 Fail(m_path, t.line, "unknown keyword '" + t.text + "'");
             }
             std::string keyword = Upper(t.text);
-            if (!OneOf(keyword, kSupported)) Fail(m_path, t.line, keyword + " is not supported");
+            if (!OneOf(keyword, Supported)) Fail(m_path, t.line, keyword + " is not supported");
             if (!seen.insert(keyword).second) Fail(m_path, t.line, keyword + " given twice");
             if (keyword == "NAME")
                 NameStatement(t);
@@ -80,9 +80,9 @@ public:
             else if (keyword == "PROTMODE")
                 m_out.protectedMode = true;
             else if (keyword == "CODE")
-                m_out.code = Attributes(t, kCodeAttributes);
+                m_out.code = Attributes(t, CodeAttributes);
             else if (keyword == "DATA")
-                m_out.data = Attributes(t, kDataAttributes);
+                m_out.data = Attributes(t, DataAttributes);
             else if (keyword == "HEAPSIZE")
                 m_out.heapSize = Size(t);
             else if (keyword == "STACKSIZE")
@@ -163,14 +163,14 @@ private:
     }
     bool PeekStatementOrEnd() {
         const DefToken& t = Peek();
-        return t.kind == DefToken::End || (t.kind == DefToken::Word && OneOf(t.text, kStatements));
+        return t.kind == DefToken::End || (t.kind == DefToken::Word && OneOf(t.text, Statements));
     }
 
     void NameStatement(const DefToken& at) {
         if (PeekStatementOrEnd() || Peek().kind != DefToken::Word) Fail(m_path, at.line, "NAME needs a module name");
         DefToken name = Next();
         m_out.name = name.text;
-        if (Peek().kind == DefToken::Word && OneOf(Peek().text, kAppTypes)) Next();
+        if (Peek().kind == DefToken::Word && OneOf(Peek().text, AppTypes)) Next();
     }
 
     std::string QuotedArgument(const DefToken& at, const std::string& keyword) {
@@ -267,7 +267,7 @@ private:
                 if (entry.ordinal == 0) Fail(m_path, ordinal.line, "ordinal 0 is not allowed");
             }
             while (!PeekStatementOrEnd() && Peek().kind == DefToken::Word && Peek().line == name.line &&
-                   (OneOf(Peek().text, kExportFlags) || std::isdigit(static_cast<unsigned char>(Peek().text[0])))) {
+                   (OneOf(Peek().text, ExportFlags) || std::isdigit(static_cast<unsigned char>(Peek().text[0])))) {
                 Next();
             }
             if (!IsCppName(entry.name, false))

@@ -13,13 +13,13 @@ namespace {
 
 // Headers that the compiler knows by heart: their names are built in, so
 // including them reads nothing.
-constexpr const char* kBuiltInHeaders[] = {"windows.h", "win16/styles.h", "styles.h"};
-constexpr size_t kMaxIncludeDepth = 32;
+constexpr const char* BuiltInHeaders[] = {"windows.h", "win16/styles.h", "styles.h"};
+constexpr size_t MaxIncludeDepth = 32;
 // Macros expand inside macros at most this deep, and one use expands to at most
 // this many tokens (a chain of macros each twice the one before would otherwise
 // fill the memory).
-constexpr size_t kMaxExpansionDepth = 256;
-constexpr size_t kMaxExpansionTokens = 1u << 20;
+constexpr size_t MaxExpansionDepth = 256;
+constexpr size_t MaxExpansionTokens = 1u << 20;
 
 std::string Trim(const std::string& text) {
     size_t begin = 0;
@@ -196,10 +196,10 @@ void Preprocessor::Include(const Token& at, const std::string& rest) {
         Fail(at, "#include expects \"FILE\" or <FILE>");
     }
     if (name.empty()) Fail(at, "empty file name in #include");
-    for (const char* builtIn : kBuiltInHeaders) {
+    for (const char* builtIn : BuiltInHeaders) {
         if (name == builtIn) return;
     }
-    if (m_sources.size() >= kMaxIncludeDepth) Fail(at, "#include nested too deeply");
+    if (m_sources.size() >= MaxIncludeDepth) Fail(at, "#include nested too deeply");
 
     std::vector<std::string> candidates;
     if (quoted) candidates.push_back(JoinPath(FolderOf(*at.file), name));
@@ -247,17 +247,17 @@ void Preprocessor::Expand(const Token& use, const std::string& name, std::set<st
     const Macro& macro = m_macros.at(name);
     for (const Token& token : macro.body) {
         if (token.kind == TokenKind::Identifier && m_macros.count(token.text) && !active.count(token.text)) {
-            if (active.size() >= kMaxExpansionDepth)
-                Fail(use, "macro '" + use.text + "' expands through more than " + std::to_string(kMaxExpansionDepth) +
+            if (active.size() >= MaxExpansionDepth)
+                Fail(use, "macro '" + use.text + "' expands through more than " + std::to_string(MaxExpansionDepth) +
                               " macros");
             active.insert(token.text);
             Expand(use, token.text, active, out);
             active.erase(token.text);
             continue;
         }
-        if (out.size() >= kMaxExpansionTokens)
+        if (out.size() >= MaxExpansionTokens)
             Fail(use,
-                 "macro '" + use.text + "' expands to more than " + std::to_string(kMaxExpansionTokens) + " tokens");
+                 "macro '" + use.text + "' expands to more than " + std::to_string(MaxExpansionTokens) + " tokens");
         Token copy = token;
         copy.file = use.file;  // errors point at the use
         copy.line = use.line;

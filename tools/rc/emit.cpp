@@ -78,7 +78,7 @@ void EmitBytes(std::ostringstream& out, const std::string& name, const std::vect
 void EmitDialog(std::ostringstream& out, size_t index, const DialogResource& dialog) {
     std::string items = "nullptr";
     if (!dialog.items.empty()) {
-        items = "kItems" + std::to_string(index);
+        items = "Items" + std::to_string(index);
         out << "const platform::DialogItemTemplate " << items << "[] = {\n";
         for (const ControlItem& item : dialog.items) {
             out << "    {" << item.id << ", " << Literal(item.className) << ", " << Literal(item.text) << ", " << item.x
@@ -87,8 +87,8 @@ void EmitDialog(std::ostringstream& out, size_t index, const DialogResource& dia
         }
         out << "};\n";
     }
-    out << "const platform::DialogTemplate kDialog" << index << " = {" << Hex32(dialog.style) << ", " << dialog.x
-        << ", " << dialog.y << ", " << dialog.cx << ", " << dialog.cy << ", " << Literal(dialog.caption) << ", "
+    out << "const platform::DialogTemplate Dialog" << index << " = {" << Hex32(dialog.style) << ", " << dialog.x << ", "
+        << dialog.y << ", " << dialog.cx << ", " << dialog.cy << ", " << Literal(dialog.caption) << ", "
         << (dialog.hasFont ? Literal(dialog.fontName) : std::string("nullptr")) << ", " << dialog.pointSize << ", "
         << OptionalLiteral(dialog.className) << ", " << items << ", " << dialog.items.size() << "};\n";
 }
@@ -124,20 +124,20 @@ std::string EmitResourceTable(const CompiledScript& script, const EmitOptions& o
         std::string size;
         switch (resource.kind) {
         case ResourceKind::String:
-            data = "kText" + std::to_string(i);
+            data = "Text" + std::to_string(i);
             size = std::to_string(resource.text.size());
             out << "const char " << data << "[] = " << Literal(resource.text) << ";\n";
             break;
         case ResourceKind::Dialog:
             EmitDialog(out, i, resource.dialog);
-            data = "&kDialog" + std::to_string(i);
+            data = "&Dialog" + std::to_string(i);
             size = "sizeof(platform::DialogTemplate)";
             break;
         case ResourceKind::Bytes:
             if (resource.bytes.empty()) {
                 data = "nullptr";
             } else {
-                data = "kBytes" + std::to_string(i);
+                data = "Bytes" + std::to_string(i);
                 EmitBytes(out, data, resource.bytes);
             }
             size = std::to_string(resource.bytes.size());
@@ -152,8 +152,8 @@ std::string EmitResourceTable(const CompiledScript& script, const EmitOptions& o
 
     std::string table = "nullptr";
     if (!script.resources.empty()) {
-        table = "kEntries";
-        out << "const platform::ResourceEntry kEntries[] = {\n" << entries.str() << "};\n\n";
+        table = "Entries";
+        out << "const platform::ResourceEntry Entries[] = {\n" << entries.str() << "};\n\n";
     }
     out << "}  // namespace\n\n";
     OpenNamespace(out, options.nameSpace);
@@ -199,9 +199,9 @@ std::string EmitModuleDefinition(const ModuleDefinitionFile& def, const DefEmitO
 
     std::string exports = "nullptr";
     if (!def.exports.empty()) {
-        exports = "kExports";
+        exports = "Exports";
         out << "namespace {\n\n";
-        out << "const platform::ExportEntry kExports[] = {\n";
+        out << "const platform::ExportEntry Exports[] = {\n";
         for (const ExportDefinition& entry : def.exports) {
             out << "    {" << Literal(entry.name) << ", " << entry.ordinal << ", ToFarProc(&" << entry.internalName
                 << ")},\n";

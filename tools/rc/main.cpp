@@ -20,10 +20,10 @@
 
 namespace {
 
-constexpr int kExitInput = 1;
-constexpr int kExitUsage = 2;
+constexpr int ExitInput = 1;
+constexpr int ExitUsage = 2;
 
-const char kUsage[] =
+const char UsageText[] =
     "usage: tarvo-rc SCRIPT -o OUT.cpp --symbol NAME [--namespace NS] [-I DIR]... [--depfile FILE]\n"
     "       tarvo-rc --deps SCRIPT [-I DIR]...\n"
     "       tarvo-rc --def FILE.def -o OUT.cpp --symbol NAME [--namespace NS]\n"
@@ -43,8 +43,8 @@ struct CommandLine {
 };
 
 int Usage(const std::string& problem) {
-    std::cerr << "tarvo-rc: " << problem << "\n" << kUsage;
-    return kExitUsage;
+    std::cerr << "tarvo-rc: " << problem << "\n" << UsageText;
+    return ExitUsage;
 }
 
 // The output goes only to a regular file (or the file a link points at); see
@@ -74,7 +74,7 @@ int RunScript(const CommandLine& line) {
     std::string error;
     if (!rc::CompileScriptFile(line.input, options, script, error)) {
         std::cerr << error << "\n";
-        return kExitInput;
+        return ExitInput;
     }
     if (line.listDeps) {
         for (const std::string& dependency : script.dependencies) std::cout << dependency << "\n";
@@ -84,14 +84,14 @@ int RunScript(const CommandLine& line) {
     emit.symbol = line.symbol;
     emit.nameSpace = line.nameSpace;
     emit.sourceName = BaseName(line.input);
-    if (!WriteOutput(line.output, rc::EmitResourceTable(script, emit))) return kExitInput;
+    if (!WriteOutput(line.output, rc::EmitResourceTable(script, emit))) return ExitInput;
     if (!line.depfile.empty()) {
         std::vector<std::string> dependencies{std::filesystem::absolute(line.input).lexically_normal().string()};
         for (const std::string& dependency : script.dependencies) {
             dependencies.push_back(std::filesystem::absolute(dependency).lexically_normal().string());
         }
         std::string target = std::filesystem::absolute(line.output).lexically_normal().string();
-        if (!WriteOutput(line.depfile, rc::EmitDepfile(target, dependencies))) return kExitInput;
+        if (!WriteOutput(line.depfile, rc::EmitDepfile(target, dependencies))) return ExitInput;
     }
     return 0;
 }
@@ -101,7 +101,7 @@ int RunDef(const CommandLine& line) {
     std::string error;
     if (!rc::ParseModuleDefinitionFile(line.input, def, error)) {
         std::cerr << error << "\n";
-        return kExitInput;
+        return ExitInput;
     }
     rc::DefEmitOptions emit;
     emit.symbol = line.symbol;
@@ -109,7 +109,7 @@ int RunDef(const CommandLine& line) {
     emit.resourcesSymbol = line.resources;
     emit.exportsHeader = line.exportsHeader;
     emit.sourceName = BaseName(line.input);
-    if (!WriteOutput(line.output, rc::EmitModuleDefinition(def, emit))) return kExitInput;
+    if (!WriteOutput(line.output, rc::EmitModuleDefinition(def, emit))) return ExitInput;
     return 0;
 }
 
@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
         };
         bool ok = true;
         if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
+            std::cout << UsageText;
             return 0;
         } else if (arg == "-o") {
             ok = value(line.output);
@@ -162,7 +162,7 @@ int main(int argc, char** argv) {
     }
 
     if (line.input.empty()) return Usage("no input file");
-    if (!InputReadable(line.input)) return kExitUsage;
+    if (!InputReadable(line.input)) return ExitUsage;
     if (line.listDeps) {
         if (line.def) return Usage("--deps lists the files of a resource script, not of a module definition");
         return RunScript(line);

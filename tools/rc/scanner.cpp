@@ -115,8 +115,8 @@ Token Scanner::Next() {
     }
     if (std::isdigit(static_cast<unsigned char>(c))) return ScanNumber(std::move(token));
     if (c == '"') return ScanString(std::move(token));
-    static const std::string kPunct = ",|&+-~(){}#=<>!@:;.*/%^?[]'";
-    if (kPunct.find(c) == std::string::npos) Fail(token, "unexpected character '" + Printable(c) + "'");
+    static const std::string PunctuationChars = ",|&+-~(){}#=<>!@:;.*/%^?[]'";
+    if (PunctuationChars.find(c) == std::string::npos) Fail(token, "unexpected character '" + Printable(c) + "'");
     ++m_pos;
     token.kind = TokenKind::Punct;
     token.text = std::string(1, c);

@@ -21,16 +21,16 @@ std::string Upper(std::string text) {
 
 // Loading and memory options of the 16-bit platform. They mean nothing to a
 // table compiled into the program, so they are read and dropped.
-constexpr const char* kMemoryOptions[] = {"PRELOAD", "LOADONCALL", "FIXED",  "MOVEABLE", "DISCARDABLE",
-                                          "PURE",    "IMPURE",     "SHARED", "NONSHARED"};
+constexpr const char* MemoryOptions[] = {"PRELOAD", "LOADONCALL", "FIXED",  "MOVEABLE", "DISCARDABLE",
+                                         "PURE",    "IMPURE",     "SHARED", "NONSHARED"};
 
 // Resource kinds of the platform's scripts that this compiler does not build.
-constexpr const char* kUnsupportedTypes[] = {"MENU",     "MENUEX",      "ACCELERATORS", "VERSIONINFO",
-                                             "DIALOGEX", "FONT",        "FONTDIR",      "MESSAGETABLE",
-                                             "HTML",     "TEXTINCLUDE", "DLGINCLUDE"};
+constexpr const char* UnsupportedTypes[] = {"MENU",     "MENUEX",      "ACCELERATORS", "VERSIONINFO",
+                                            "DIALOGEX", "FONT",        "FONTDIR",      "MESSAGETABLE",
+                                            "HTML",     "TEXTINCLUDE", "DLGINCLUDE"};
 
 // Statements of the platform's scripts that this compiler does not take.
-constexpr const char* kUnsupportedStatements[] = {"LANGUAGE", "VERSION", "CHARACTERISTICS", "RCINCLUDE"};
+constexpr const char* UnsupportedStatements[] = {"LANGUAGE", "VERSION", "CHARACTERISTICS", "RCINCLUDE"};
 
 // The controls that have a statement of their own, with their class and the
 // styles they get before the statement's own style is combined in.
@@ -41,7 +41,7 @@ struct ControlKind {
     enum Text { WithText, NoText, IconName } text;
 };
 
-constexpr ControlKind kControlKinds[] = {
+constexpr ControlKind ControlKinds[] = {
     {"LTEXT", "STATIC", SS_LEFT | WS_GROUP, ControlKind::WithText},
     {"CTEXT", "STATIC", SS_CENTER | WS_GROUP, ControlKind::WithText},
     {"RTEXT", "STATIC", SS_RIGHT | WS_GROUP, ControlKind::WithText},
@@ -62,10 +62,10 @@ constexpr ControlKind kControlKinds[] = {
 };
 
 // The platform's own control classes; CONTROL may name them without quotes.
-constexpr const char* kStandardClasses[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
+constexpr const char* StandardClasses[] = {"BUTTON", "EDIT", "STATIC", "LISTBOX", "SCROLLBAR", "COMBOBOX"};
 
-constexpr uint32_t kControlBaseStyle = WS_CHILD | WS_VISIBLE;
-constexpr uint32_t kDialogDefaultStyle = WS_POPUP | WS_BORDER | WS_SYSMENU;
+constexpr uint32_t ControlBaseStyle = WS_CHILD | WS_VISIBLE;
+constexpr uint32_t DialogDefaultStyle = WS_POPUP | WS_BORDER | WS_SYSMENU;
 
 class ScriptParser {
 public:
@@ -105,7 +105,7 @@ private:
     void SkipMemoryOptions() {
         for (;;) {
             bool found = false;
-            for (const char* option : kMemoryOptions) {
+            for (const char* option : MemoryOptions) {
                 if (TakeKeyword(option)) found = true;
             }
             if (!found) return;
@@ -143,10 +143,10 @@ private:
     }
     // Parentheses and unary operators nest at most this deep in one expression;
     // deeper ones would only overflow the compiler's stack.
-    static constexpr int kMaxNesting = 64;
+    static constexpr int MaxNesting = 64;
     uint32_t Unary() {
-        if (m_nesting >= kMaxNesting)
-            Fail(m_in.Peek(), "expression nested more than " + std::to_string(kMaxNesting) + " levels deep");
+        if (m_nesting >= MaxNesting)
+            Fail(m_in.Peek(), "expression nested more than " + std::to_string(MaxNesting) + " levels deep");
         ++m_nesting;
         uint32_t value = UnaryTerm();
         --m_nesting;
@@ -220,7 +220,7 @@ private:
             StringTable();
             return;
         }
-        for (const char* statement : kUnsupportedStatements) {
+        for (const char* statement : UnsupportedStatements) {
             if (t.IsKeyword(statement)) Fail(t, std::string(statement) + " is not supported");
         }
         if (t.kind == TokenKind::Identifier || t.kind == TokenKind::String || StartsExpression()) {
@@ -312,7 +312,7 @@ private:
             CheckUnique(resource, start);
             FileContents(resource, Upper(type.text));
         } else if (type.kind == TokenKind::Identifier || type.kind == TokenKind::String) {
-            for (const char* unsupported : kUnsupportedTypes) {
+            for (const char* unsupported : UnsupportedTypes) {
                 if (type.IsKeyword(unsupported)) Fail(type, Upper(type.text) + " resources are not supported");
             }
             if (type.IsKeyword("STRINGTABLE")) Fail(type, "STRINGTABLE takes no name");
@@ -404,7 +404,7 @@ private:
             }
         }
         m_in.Next();  // BEGIN
-        if (!styleGiven) dialog.style = kDialogDefaultStyle;
+        if (!styleGiven) dialog.style = DialogDefaultStyle;
         if (dialog.hasFont) dialog.style |= DS_SETFONT;
 
         std::set<int16_t> ids;
@@ -466,13 +466,13 @@ private:
             Expect(',', "after the control's id");
             item.className = ControlClass();
             Expect(',', "after the control's class");
-            item.style = Style(kControlBaseStyle);
+            item.style = Style(ControlBaseStyle);
             Expect(',', "after the control's style");
             Geometry(item);
             if (TakePunct(',')) item.exStyle = Style(0);
             return item;
         }
-        for (const ControlKind& kind : kControlKinds) {
+        for (const ControlKind& kind : ControlKinds) {
             if (!t.IsKeyword(kind.keyword)) continue;
             item.className = kind.className;
             if (kind.text != ControlKind::NoText) {
@@ -481,7 +481,7 @@ private:
             }
             item.id = ControlId();
             Expect(',', "after the control's id");
-            item.style = kind.defaultStyle | kControlBaseStyle;
+            item.style = kind.defaultStyle | ControlBaseStyle;
             if (kind.text == ControlKind::IconName) {
                 // ICON text, id, x, y [, width, height [, style [, exstyle]]]
                 item.x = Coordinate("x");
@@ -509,13 +509,13 @@ private:
         const Token t = m_in.Next();
         if (t.kind == TokenKind::String) {
             if (t.text.empty()) Fail(t, "empty class name");
-            for (const char* standard : kStandardClasses) {
+            for (const char* standard : StandardClasses) {
                 if (Upper(t.text) == standard) return standard;
             }
             return t.text;  // a registered class, spelt as given
         }
         if (t.kind == TokenKind::Identifier) {
-            for (const char* standard : kStandardClasses) {
+            for (const char* standard : StandardClasses) {
                 if (t.IsKeyword(standard)) return standard;
             }
             Fail(t, "unknown control class '" + t.text + "' (quote the name of a registered class)");

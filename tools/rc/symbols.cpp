@@ -19,7 +19,7 @@ struct Symbol {
 #define TARVO_SYMBOL(name) \
     { #name, name }
 
-constexpr Symbol kSymbols[] = {
+constexpr Symbol Symbols[] = {
     TARVO_SYMBOL(WS_OVERLAPPED),
     TARVO_SYMBOL(WS_POPUP),
     TARVO_SYMBOL(WS_CHILD),
@@ -169,7 +169,7 @@ constexpr Symbol kSymbols[] = {
 }  // namespace
 
 bool LookUpSymbol(const std::string& name, uint32_t& value) {
-    for (const Symbol& symbol : kSymbols) {
+    for (const Symbol& symbol : Symbols) {
         if (symbol.name == name) {
             value = symbol.value;
             return true;

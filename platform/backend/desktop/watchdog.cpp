@@ -1,6 +1,8 @@
 // The quit timer and the connection watch.
 #include "backend/desktop/watchdog.h"
 
+#include "platform/display.h"
+
 #include <errno.h>
 #include <poll.h>
 #include <signal.h>
@@ -126,3 +128,9 @@ uint32_t WatchedClock::CalendarSeconds() {
 }
 
 }  // namespace platform::desktop
+
+namespace platform {
+
+int QuitSignalReceived() { return desktop::QuitSignal(); }
+
+}  // namespace platform

@@ -19,6 +19,10 @@ HeadlessBackend::HeadlessBackend(const HeadlessOptions& options)
 bool HeadlessBackend::AddScript(const std::string& text, std::string& error) {
     std::vector<ScriptEvent> events;
     if (!ParseInputScript(text, events, error)) return false;
+    if (events.size() > MaxScriptEvents - (m_events.size() - m_next)) {
+        error = "the scripts would make more than " + std::to_string(MaxScriptEvents) + " events waiting at once";
+        return false;
+    }
     for (const ScriptEvent& e : events) AddEvent(e);
     return true;
 }

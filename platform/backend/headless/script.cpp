@@ -264,6 +264,11 @@ bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events,
             error = "line " + std::to_string(number) + ": " + parser.error;
             return false;
         }
+        if (parsed.size() > MaxScriptEvents) {
+            error = "line " + std::to_string(number) + ": the script makes more than " +
+                    std::to_string(MaxScriptEvents) + " events";
+            return false;
+        }
     }
     events.insert(events.end(), parsed.begin(), parsed.end());
     return true;

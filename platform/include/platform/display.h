@@ -21,4 +21,10 @@ constexpr int MaxDisplayScale = 16;
 // nearest to 480 .. 800 lines: 2 for 1080 lines, 1 for 768, 3 for 2160.
 int ChooseDisplayScale(int desktopHeight);
 
+// The signal (SIGTERM or SIGINT) with which the last run on a real display was
+// asked to end, 0 when none was: the backend turns it into a Quit event, so the
+// module ends as though closed, and the program can still end by the signal's
+// code (128 + its number, as a shell reports it).
+int QuitSignalReceived();
+
 }  // namespace platform

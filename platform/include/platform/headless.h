@@ -46,15 +46,22 @@ struct ScriptEvent {
 // The longest line of an input script, without its line ending.
 inline constexpr size_t MaxScriptLineLength = 4096;
 
+// The most events that scripts may have waiting at once (a typed character is
+// two to four of them): a script beyond it is refused rather than let grow
+// without bound.
+inline constexpr size_t MaxScriptEvents = 250000;
+
 // Parses an input script into events (times from the start of the run); false
-// with "line N: reason" in error (also for a line over MaxScriptLineLength).
+// with "line N: reason" in error (also for a line over MaxScriptLineLength, and
+// for the line at which the script makes more than MaxScriptEvents events).
 bool ParseInputScript(const std::string& text, std::vector<ScriptEvent>& events, std::string& error);
 
 class HeadlessBackend final : public Backend {
 public:
     explicit HeadlessBackend(const HeadlessOptions& options = {});
 
-    // Adds a script's events (false, nothing added, with the reason in error).
+    // Adds a script's events (false, nothing added, with the reason in error,
+    // also when they and the events still waiting come to more than MaxScriptEvents).
     bool AddScript(const std::string& text, std::string& error);
     bool AddScriptFile(const std::string& path, std::string& error);
     // Adds one event; events at the same time keep the order they were added in.

@@ -31,13 +31,15 @@
 // characters are refused: reads give the default, writes return 0.
 //
 // Writes: the folder is created on the first write (each missing level with mode
-// 0700, new files 0600; a rewritten file keeps its mode and, where the process
-// may give it, its owner; a file without its owner's write permission is not
+// 0700, new files 0600; a rewritten file keeps its owner's permissions but
+// loses any of the group and of others, since settings may hold a password,
+// and keeps, where the process may give it, its owner; a file without its owner's write permission is not
 // rewritten, and a symbolic link keeps pointing at the rewritten file). The whole file is
 // rewritten through a temporary file in the same folder (flushed and synced) that
 // is renamed over the old one, so a reader sees the old file or the new one and
 // never a part. Read-modify-write is serialised between processes by an
-// exclusive flock on "<name>.lock" in the settings folder. Every line the write
+// exclusive flock on "<name>.lock" in the settings folder (never through a
+// symbolic link: a link there makes the write fail). Every line the write
 // does not change stays byte for byte, including its line ending; new lines use
 // the file's first line ending ("\n" for a new file). A new entry goes after the
 // last non-blank line of its section; a new section goes at the end, after a
@@ -78,6 +80,13 @@ std::string SettingsFolder();
 // The full path of a profile file given by name (in lower case, in the settings
 // folder); "" for a refused name or when there is no settings folder.
 std::string SettingsPath(const char* file);
+
+// Whether the profile file given by name reads whole: true when it does or when
+// there is no such file; false, with the reason, when it exists but cannot be
+// read (no permission, not a regular file, an I/O error, over MaxProfileBytes),
+// so that every read of it gives the defaults. A program that must not guess
+// at its settings (a locking screen saver) asks this first.
+bool ProfileReadable(const char* file, std::string& reason);
 
 // For the rest of this platform run (until Stop), reads of `key` in `section` of
 // `file` find `value`, whatever the file holds; the file itself is not touched,

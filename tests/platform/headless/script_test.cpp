@@ -162,6 +162,36 @@ TEST(InputScript, LinesAreBoundedInLength) {
     }
 }
 
+// The events a script may queue are bounded too: many long "type" lines are
+// refused at the line that goes past the bound, with nothing queued, and so are
+// scripts that together would go past it.
+TEST(InputScript, EventsAreBoundedInNumber) {
+    const std::string typed = "+1 type " + std::string(4000, 'a') + "\n";  // 8000 events
+    std::string script;
+    const size_t fitting = platform::MaxScriptEvents / 8000;
+    for (size_t i = 0; i < fitting; ++i) script += typed;
+    std::vector<ScriptEvent> events;
+    std::string error;
+    ASSERT_TRUE(platform::ParseInputScript(script, events, error)) << error;
+    EXPECT_EQ(events.size(), fitting * 8000);
+    events.clear();
+    for (size_t i = fitting; i < 1250; ++i) script += typed;
+    EXPECT_FALSE(platform::ParseInputScript(script, events, error));
+    EXPECT_EQ(error, "line " + std::to_string(fitting + 1) + ": the script makes more than " +
+                         std::to_string(platform::MaxScriptEvents) + " events");
+    EXPECT_TRUE(events.empty());
+
+    platform::HeadlessBackend backend;
+    std::string half;
+    for (size_t i = 0; i < (fitting + 1) / 2; ++i) half += typed;
+    ASSERT_TRUE(backend.AddScript(half, error)) << error;
+    const size_t waiting = backend.PendingEvents();
+    EXPECT_FALSE(backend.AddScript(half, error));
+    EXPECT_NE(error.find("more than " + std::to_string(platform::MaxScriptEvents) + " events"), std::string::npos)
+        << error;
+    EXPECT_EQ(backend.PendingEvents(), waiting) << "nothing of the refused script is queued";
+}
+
 // A window that closes on any key and ends the loop, as the saver does.
 LRESULT CLOSEONKEYPROC(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "help/help_state.h"
 #include "platform/headless.h"
@@ -300,6 +301,66 @@ TEST_F(WinHelpTest, ContentsAndBack) {
     // The letter alone presses Contents too.
     SendMessage(help, WM_CHAR, 'c', 0);
     EXPECT_EQ(platform::help::helpState.context, 9000u);
+}
+
+// The text area of the help window as the screen shows it now: below the
+// button bar (whose Back button may differ), left of the scroll bar.
+std::vector<uint8_t> HelpTextPixels(HWND help) {
+    MSG msg{};
+    while (PeekMessage(&msg, 0, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    RECT client{};
+    GetClientRect(help, &client);
+    POINT origin{0, 0};
+    ClientToScreen(help, &origin);
+    const platform::ScreenPixels screen = platform::testing::CurrentScreen();
+    const int bytes = screen.mode == platform::ColorMode::TrueColor ? 4 : 1;
+    const int right = client.right - 2 * GetSystemMetrics(SM_CXVSCROLL);
+    std::vector<uint8_t> pixels;
+    constexpr int ButtonBar = 30;
+    for (int y = origin.y + ButtonBar; y < origin.y + client.bottom && y < screen.height; ++y) {
+        const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(y) * screen.stride;
+        pixels.insert(pixels.end(), row + origin.x * bytes, row + (origin.x + right) * bytes);
+    }
+    return pixels;
+}
+
+// Topics of many long paragraphs scroll to their very end, and each line shows
+// once, where it belongs: the end of a long topic looks exactly as the end of a
+// topic that holds only its last paragraphs (the same title, the same lines).
+TEST_F(WinHelpTest, LongTopicsScrollToTheirEndWithEveryLineInItsPlace) {
+    struct Row {
+        const char* name;
+        int paragraphs;
+        bool items;  // list items (no gap between them) rather than paragraphs
+    };
+    for (const Row row :
+         {Row{"60 paragraphs", 60, false}, Row{"995 paragraphs", 995, false}, Row{"2000 list items", 2000, true}}) {
+        SCOPED_TRACE(row.name);
+        auto paragraph = [&](int k) {
+            std::string text = row.items ? "- Entry " : "Paragraph ";
+            text += std::to_string(k) + ":";
+            for (int w = 0; w < 36; ++w) text += " word" + std::to_string((k * 37 + w) % 1000);
+            return text + (row.items ? "\n" : "\n\n");
+        };
+        std::string whole = ".title Long\n.topic 1 Long topic\n";
+        for (int k = 0; k < row.paragraphs; ++k) whole += paragraph(k);
+        whole += ".topic 2 Long topic\n";
+        for (int k = row.paragraphs - 8; k < row.paragraphs; ++k) whole += paragraph(k);
+        Write("first/long.hlp", whole);
+        ASSERT_TRUE(WinHelp(m_owner, "long.hlp", HELP_CONTEXT, 2));
+        const HWND help = HelpWindow();
+        SendMessage(help, WM_KEYDOWN, VK_END, 0);
+        ASSERT_GT(platform::help::helpState.scrollLines, 0) << "the short topic must still scroll";
+        const std::vector<uint8_t> shortEnd = HelpTextPixels(help);
+        ASSERT_TRUE(WinHelp(m_owner, "long.hlp", HELP_CONTEXT, 1));
+        ASSERT_EQ(HelpWindow(), help);
+        SendMessage(help, WM_KEYDOWN, VK_END, 0);
+        EXPECT_TRUE(HelpTextPixels(help) == shortEnd) << "the end of the long topic differs";
+        // Home comes back to the start from there.
+        SendMessage(help, WM_KEYDOWN, VK_HOME, 0);
+        EXPECT_EQ(platform::help::helpState.scrollLines, 0);
+        WinHelp(m_owner, "long.hlp", HELP_QUIT, 0);
+    }
 }
 
 }  // namespace

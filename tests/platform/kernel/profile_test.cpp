@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -146,11 +147,30 @@ TEST_F(ProfileTest, WriteKeepsEveryOtherLineAndItsEnding) {
               "Password=kiC\r\n");
 }
 
-TEST_F(ProfileTest, RewriteKeepsTheFileMode) {
+// Settings may hold a password: a rewrite keeps the owner's permissions and
+// takes away those of the group and of others.
+TEST_F(ProfileTest, RewriteKeepsTheOwnersPermissionsOnly) {
+    struct Row {
+        mode_t before, after;
+    };
+    for (const Row row : {Row{0640, 0600}, Row{0666, 0600}, Row{0604, 0600}, Row{0600, 0600}, Row{0700, 0700}}) {
+        SCOPED_TRACE(row.before);
+        WriteRaw(Ini, "[S]\nk=1\n");
+        ASSERT_EQ(chmod(PathOf(Ini).c_str(), row.before), 0);
+        ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", Ini));
+        EXPECT_EQ(ModeOf(PathOf(Ini)), row.after);
+    }
+}
+
+// The lock file is never reached through a symbolic link: a dangling link's
+// target is not created, and the write fails with the file unchanged.
+TEST_F(ProfileTest, SymbolicLinkInPlaceOfTheLockFailsTheWrite) {
     WriteRaw(Ini, "[S]\nk=1\n");
-    ASSERT_EQ(chmod(PathOf(Ini).c_str(), 0640), 0);
-    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", Ini));
-    EXPECT_EQ(ModeOf(PathOf(Ini)), 0640u);
+    const std::string target = PathOf("made-by-the-lock");
+    std::filesystem::create_symlink(target, PathOf(Ini) + ".lock");
+    EXPECT_FALSE(WritePrivateProfileString("S", "k", "2", Ini));
+    EXPECT_FALSE(std::filesystem::exists(target));
+    EXPECT_EQ(ReadRaw(Ini), "[S]\nk=1\n");
 }
 
 TEST_F(ProfileTest, ReadOnlyFileIsNotRewritten) {

@@ -162,4 +162,116 @@ TEST_F(NonClientTest, AControlPastTheClientAreaLeavesTheFrameWhole) {
     DestroyWindow(dialog);
 }
 
+// A double click on the system-menu box closes the window, as Close does; two
+// clicks farther apart than the double-click time open the menu and close it.
+TEST_F(NonClientTest, ADoubleClickOnTheSystemMenuBoxCloses) {
+    RECT r = Placement();
+    int16_t bx = static_cast<int16_t>(r.left + GetSystemMetrics(SM_CXDLGFRAME) + 4);
+    int16_t by = static_cast<int16_t>(r.top + GetSystemMetrics(SM_CYDLGFRAME) + 4);
+    std::string error;
+    const uint64_t t = Now() + 10;
+    ASSERT_TRUE(Backend().AddScript("at " + std::to_string(t) + " click left " + At(bx, by) + "\nat " +
+                                        std::to_string(t + 600) + " click left " + At(bx, by) + "\nat " +
+                                        std::to_string(t + 1000) + " dblclick left " + At(bx, by) + "\n",
+                                    error))
+        << error;
+    EXPECT_EQ(Run(100), IDCANCEL);
+    EXPECT_EQ(SystemCommands(), (std::vector<UINT>{SC_MOUSEMENU, SC_MOUSEMENU, SC_CLOSE}));
+}
+
+// A key the system menu takes makes no character for the window beneath, also
+// when the backend reports the key's text beside it (as the X backends do).
+TEST_F(NonClientTest, AKeyTakenByTheSystemMenuNeverReachesTheDialog) {
+    dialogLog.handler = [](HWND, UINT message, WPARAM wParam, LPARAM) -> std::optional<BOOL> {
+        // Switch To... does nothing here; the dialog stays.
+        if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_TASKLIST) return TRUE;
+        return std::nullopt;
+    };
+    Script({"key alt+space"});
+    const uint64_t at = Now() + 30;
+    platform::InputEvent down;
+    down.kind = platform::InputEvent::Kind::KeyDown;
+    down.vk = 'W';
+    platform::InputEvent text;
+    text.kind = platform::InputEvent::Kind::Text;
+    text.ch = 'w';
+    platform::InputEvent up = down;
+    up.kind = platform::InputEvent::Kind::KeyUp;
+    Backend().AddInput(at, down);
+    Backend().AddInput(at, text);
+    Backend().AddInput(at, up);
+    std::string typed = "?";
+    dialogLog.endOn = {IDCANCEL};
+    const uint64_t later = at + 30;
+    std::string error;
+    ASSERT_TRUE(Backend().AddScript(
+        "at " + std::to_string(later) + " type x\nat " + std::to_string(later + 20) + " key escape\n", error))
+        << error;
+    auto previous = dialogLog.handler;
+    dialogLog.handler = [&, previous](HWND d, UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<BOOL> {
+        if (message == WM_COMMAND && wParam == IDCANCEL) {
+            char buffer[32]{};
+            GetDlgItemText(d, 102, buffer, sizeof buffer);
+            typed = buffer;
+        }
+        return previous(d, message, wParam, lParam);
+    };
+    EXPECT_EQ(Run(100), IDCANCEL);
+    EXPECT_EQ(typed, "x") << "only the key typed after the menu reaches the field";
+    EXPECT_EQ(SystemCommands(), (std::vector<UINT>{SC_KEYMENU, SC_TASKLIST}));
+}
+
+// What the screen and the window were as the release that ends a caption drag
+// arrived (the move loop shows it to the message-filter hook first).
+struct DragProbe {
+    bool seen{false};
+    RECT window{};
+    COLORREF outlineCorner{0};
+    COLORREF outlineInside{0};
+    POINT at{};
+};
+inline DragProbe dragProbe;
+
+LRESULT DRAGPROBEHOOK(int16_t code, WPARAM, LPARAM lParam) {
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    if (code == MSGF_MOVE && (msg->message == WM_LBUTTONUP || msg->message == WM_NCLBUTTONUP) && !dragProbe.seen) {
+        dragProbe.seen = true;
+        GetWindowRect(GetActiveWindow(), &dragProbe.window);
+        HDC screen = GetDC(0);
+        dragProbe.outlineCorner =
+            GetPixel(screen, static_cast<int16_t>(dragProbe.at.x + 1), static_cast<int16_t>(dragProbe.at.y + 1));
+        dragProbe.outlineInside =
+            GetPixel(screen, static_cast<int16_t>(dragProbe.at.x + 20), static_cast<int16_t>(dragProbe.at.y + 20));
+        ReleaseDC(0, screen);
+    }
+    return 0;
+}
+
+// Dragging by the caption shows the moving outline where the window will go,
+// leaves the window in place until the button comes up, and then moves it; the
+// outline is gone afterwards.
+TEST_F(NonClientTest, ACaptionDragShowsTheOutlineAndTheWindowFollowsOnRelease) {
+    RECT r = Placement();
+    int16_t x = static_cast<int16_t>((r.left + r.right) / 2), y = static_cast<int16_t>(r.top + 10);
+    dragProbe = DragProbe{};
+    // Clear of the window, on the desktop's plain background.
+    const int16_t dx = static_cast<int16_t>(r.right - r.left + 20);
+    dragProbe.at = POINT{static_cast<int16_t>(r.left + dx), r.top};
+    SetWindowsHook(WH_MSGFILTER, DRAGPROBEHOOK);
+    Script({"press left " + At(x, y), "move " + At(x + dx, y), "release left " + At(x + dx, y), "key escape"});
+    dialogLog.handler = [this](HWND d, UINT message, WPARAM, LPARAM) -> std::optional<BOOL> {
+        if (message == WM_COMMAND) GetWindowRect(d, &end);
+        return std::nullopt;
+    };
+    EXPECT_EQ(Run(100), IDCANCEL);
+    UnhookWindowsHook(WH_MSGFILTER, DRAGPROBEHOOK);
+    ASSERT_TRUE(dragProbe.seen);
+    EXPECT_EQ(dragProbe.window.left, r.left) << "the window waits for the release";
+    const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
+    EXPECT_NE(dragProbe.outlineCorner, desktop) << "the outline shows where it goes";
+    EXPECT_EQ(dragProbe.outlineInside, desktop) << "only the outline";
+    EXPECT_EQ(end.left - r.left, dx);
+    EXPECT_EQ(end.top, r.top);
+}
+
 }  // namespace

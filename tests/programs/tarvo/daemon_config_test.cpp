@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/walker.h"
 #include "program_options.h"
 
 namespace {
@@ -106,7 +107,9 @@ TEST(DaemonConfig, EveryChoiceIsACommandLineThatTarvoTakes) {
         busy += request.hack.busyPacing ? 1 : 0;
     }
     EXPECT_EQ(busy, 1) << "one choice of the busy pacing";
-    EXPECT_EQ(species, (std::set<int>{0, 1, 2, 3, 4})) << "random and each of the four species";
+    std::set<int> everySpecies{0};  // random scenes
+    for (int16_t each = 0; each < SpeciesCount; ++each) everySpecies.insert(each + 1);
+    EXPECT_EQ(species, everySpecies) << "random and each of the module's species";
     // The default of each menu adds nothing: the stored setting counts.
     const tarvo::ProgramRequest plain = ReadWords(fixed[0]);
     ASSERT_EQ(plain.kind, tarvo::RunKind::Hack);

@@ -100,6 +100,13 @@ TEST(TarvoOptions, HackModeFindsItsWindowAndSettings) {
     EXPECT_EQ(Read({"-window-id", "77", "-scale", "1"}, daemon).hack.window, 77u);
     EXPECT_EQ(Read({"-window-id", "77", "-scale", "1"}, daemon).hack.scale, 1);
     EXPECT_EQ(Read({"-species", "pterosaur"}, daemon).hack.tarvtype, 4);
+    // Blanks around the daemon's id, on either side, are no part of it.
+    for (const char* spaced : {" 0x400001", "0x400001 ", "\t0x400001 \t"}) {
+        SCOPED_TRACE(spaced);
+        r = Read({}, ProgramEnvironment{spaced, {}});
+        ASSERT_EQ(r.kind, RunKind::Hack) << r.error;
+        EXPECT_EQ(r.hack.window, 0x400001u);
+    }
 
     // The pacing: gentle unless -pacing or TARVO_PACING asks for the busy loop.
     EXPECT_FALSE(Read({"-root"}).hack.busyPacing);

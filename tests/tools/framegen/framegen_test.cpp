@@ -3,6 +3,8 @@
 // nearest-colour choice, own sine) on small fixtures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -135,6 +137,32 @@ TEST(FrameGenerator, FootSlideFollowsThePlantedFootOnTheGround) {
     ASSERT_TRUE(PlantedSlide({{10, 20}}, {{8, 25}}, 2, &slide));
     EXPECT_DOUBLE_EQ(slide.centre, 3.5);
     EXPECT_DOUBLE_EQ(slide.Best(), 0.0);
+}
+
+// Each walker's planted foot holds within a pixel per frame at its own speed, and
+// every step of a cycle keeps some foot down (the T-Rex has both feet down at each
+// hand-over, so no step is a leap).
+TEST(FrameGenerator, PlantedFeetHoldAtEachWalkersSpeed) {
+    for (int s = 0; s < FrameSetCount; ++s) {
+        const int dx = WalkSpeed(s);
+        if (dx == 0) continue;
+        SCOPED_TRACE(frameSets[s].prefix);
+        std::vector<IndexImage> frames;
+        int ground = 0;
+        for (int f = 0; f < frameSets[s].count; ++f) {
+            frames.push_back(DrawFrame(s, f));
+            ground = std::max(ground,
+                              frameSets[s].height - 1 - MeasureMargins(frames.back(), frameSets[s].background).bottom);
+        }
+        for (int f = 0; f < frameSets[s].count; ++f) {
+            SCOPED_TRACE(f);
+            const int g = (f + 1) % frameSets[s].count;
+            Slide slide{};
+            ASSERT_TRUE(PlantedSlide(GroundContacts(frames[f], frameSets[s].background, ground),
+                                     GroundContacts(frames[g], frameSets[s].background, ground), dx, &slide));
+            EXPECT_LE(std::fabs(slide.Best()), 1.0);
+        }
+    }
 }
 
 TEST(FrameGenerator, BmpStoresTheBottomRowFirstAndPadsRowsWithZeros) {

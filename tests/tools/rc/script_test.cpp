@@ -312,6 +312,40 @@ TEST(ScriptPreprocessor, HeadersDefinesAndConditionalsShapeTheScript) {
               (std::vector<std::string>{scratch.Path("include/ids.h"), scratch.Path("include/base.h")}));
 }
 
+// A header of ids that the script and C++ code share, as resources/resource_ids.h
+// is: a macro names a dialog, a string and an icon, and gives a control its id,
+// a parenthesised negative one included.
+TEST(ScriptPreprocessor, HeaderMacrosNameResourcesAndGiveControlIds) {
+    ScratchFolder scratch;
+    scratch.Write("ids.h",
+                  "#pragma once\n"
+                  "#define IDD_SETUP   2003\n"
+                  "#define IDC_STATIC  (-1)\n"
+                  "#define IDC_FIRST   2100\n"
+                  "#define IDC_LAST    (IDC_FIRST + 4)\n"
+                  "#define IDS_TITLE   1007\n"
+                  "#define IDI_SAVER   100\n");
+    scratch.Write("saver.ico", "icon");
+    rc::CompiledScript script = CompileText(scratch,
+                                            "#include \"ids.h\"\n"
+                                            "STRINGTABLE BEGIN IDS_TITLE, \"title\" END\n"
+                                            "IDD_SETUP DIALOG 0, 0, 100, 100\n"
+                                            "BEGIN\n"
+                                            "    LTEXT \"a\", IDC_STATIC, 0, 0, 10, 10\n"
+                                            "    AUTORADIOBUTTON \"b\", IDC_LAST, 0, 10, 10, 10\n"
+                                            "END\n"
+                                            "IDI_SAVER ICON \"saver.ico\"\n");
+    ASSERT_EQ(script.resources.size(), 3u);
+    EXPECT_EQ(script.resources[0].name.id, 1007);
+    EXPECT_FALSE(script.resources[1].name.isText);
+    EXPECT_EQ(script.resources[1].name.id, 2003);
+    ASSERT_EQ(script.resources[1].dialog.items.size(), 2u);
+    EXPECT_EQ(script.resources[1].dialog.items[0].id, -1);
+    EXPECT_EQ(script.resources[1].dialog.items[1].id, 2104);
+    EXPECT_FALSE(script.resources[2].name.isText);
+    EXPECT_EQ(script.resources[2].name.id, 100);
+}
+
 TEST(ScriptPreprocessor, BuiltInHeadersAreKnownWithoutFiles) {
     ScratchFolder scratch;
     rc::CompiledScript script = CompileText(scratch,
