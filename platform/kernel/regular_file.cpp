@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "kernel/file_limit.h"
+
 namespace platform {
 namespace {
 
@@ -17,12 +19,6 @@ int OpenForReading(const char* path) {
     do fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
     return fd;
-}
-
-std::string TooBigReason(size_t limit) {
-    constexpr size_t MiB = 1024 * 1024;
-    if (limit >= MiB && limit % MiB == 0) return "larger than " + std::to_string(limit / MiB) + " MiB";
-    return "larger than " + std::to_string(limit) + " bytes";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "kernel/file_limit.h"
 #include "kernel/win32_paths.h"
 #include "platform/regular_file.h"
 
@@ -53,15 +54,7 @@ std::string LastErrorText() { return ErrorText(GetLastError()); }
 
 }  // namespace win32files
 
-namespace {
-
-std::string TooBigReason(size_t limit) {
-    constexpr size_t MiB = 1024 * 1024;
-    if (limit >= MiB && limit % MiB == 0) return "larger than " + std::to_string(limit / MiB) + " MiB";
-    return "larger than " + std::to_string(limit) + " bytes";
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool IsRegularFile(const std::string& path) {
     const DWORD attributes = GetFileAttributesW(win32files::WidePath(path).c_str());

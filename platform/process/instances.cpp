@@ -2,6 +2,7 @@
 #include "platform/instances.h"
 
 #include "platform/application.h"
+#include "process/scope_tag.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -67,25 +68,6 @@ bool RuntimeFolder(std::string& folder, std::string& error) {
     if (PrivateFolder(folder, error)) return true;
     if (!runtimeError.empty()) error = runtimeError + "; " + error;
     return false;
-}
-
-// The scope as part of a file name: "@" and the scope with every character but
-// letters and digits as "_" and its bytes in hex ("@_3a0" for ":0"), so that no
-// two scopes share a name and no scope's name begins another's.
-std::string ScopeTag(const std::string& scope) {
-    if (scope.empty()) return "";
-    static const char hex[] = "0123456789abcdef";
-    std::string tag = "@";
-    for (unsigned char c : scope) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-            tag += static_cast<char>(c);
-        } else {
-            tag += '_';
-            tag += hex[c >> 4];
-            tag += hex[c & 15];
-        }
-    }
-    return tag;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/instances.h"
 #include "platform/wide_text.h"
+#include "process/scope_tag.h"
 
 namespace platform {
 namespace {
@@ -13,24 +14,6 @@ struct InstanceState {
     HANDLE mutex{nullptr};
 };
 InstanceState instanceState;
-
-// The scope as part of the mutex's name: letters and digits as they are, every
-// other byte as "_" and two hex digits, so that no two scopes share a name.
-std::string ScopeTag(const std::string& scope) {
-    if (scope.empty()) return "";
-    static const char hex[] = "0123456789abcdef";
-    std::string tag = "@";
-    for (unsigned char c : scope) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) {
-            tag += static_cast<char>(c);
-        } else {
-            tag += '_';
-            tag += hex[c >> 4];
-            tag += hex[c & 15];
-        }
-    }
-    return tag;
-}
 
 }  // namespace
 

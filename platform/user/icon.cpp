@@ -1,7 +1,7 @@
-// Icons: the standard icons of LoadIcon(0, IDI_x), drawn here in the style of
-// Windows 3.1 (a red stop disc, a yellow warning triangle, speech bubbles with
-// "i" and "?", an application window), module icons read from their .ico
-// resource, and DrawIcon.
+// Icons: the standard icons of LoadIcon(0, IDI_x), drawn here as Windows 3.1
+// drew them, 32 x 32 in the 16 colours (a red octagonal stop sign, a black "!" on
+// a yellow disc, a blue "i" and a blue "?" on white discs, a blank application
+// window), module icons read from their .ico resource, and DrawIcon.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -56,67 +56,81 @@ void Ellipse(Image& image, double cx, double cy, double rx, double ry, COLORREF 
         }
 }
 
+// The stop sign: a red octagon in a black outline with a white rim and "STOP"
+// in white capitals.
 Image StopIcon() {
     Image image{};
-    Ellipse(image, 16, 16, 15, 15, Red, Black);
-    // A white cross, three pixels thick.
-    for (int i = 9; i <= 22; ++i)
-        for (int t = -1; t <= 1; ++t) {
-            Put(image, i + t, i, White);
-            Put(image, i + t, 31 - i, White);
+    constexpr int Corner = 9;  // how far each corner is cut
+    auto inside = [](int x, int y) {
+        int a = std::min(x - 1, 30 - x), b = std::min(y - 1, 30 - y);
+        return a >= 0 && b >= 0 && a + b >= Corner;
+    };
+    auto edge = [&](int x, int y, int depth) {
+        for (int dy = -depth; dy <= depth; ++dy)
+            for (int dx = -depth; dx <= depth; ++dx)
+                if (std::abs(dx) + std::abs(dy) <= depth && !inside(x + dx, y + dy)) return true;
+        return false;
+    };
+    for (int y = 0; y < IconSize; ++y)
+        for (int x = 0; x < IconSize; ++x) {
+            if (!inside(x, y)) continue;
+            Put(image, x, y, edge(x, y, 1) ? Black : edge(x, y, 2) ? White : Red);
         }
+    // clang-format off
+    Stamp(image, 4, 12, {".###.", "#...#", "#....", ".###.", "....#", "#...#", ".###."}, White);
+    Stamp(image, 10, 12, {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}, White);
+    Stamp(image, 16, 12, {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}, White);
+    Stamp(image, 22, 12, {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}, White);
+    // clang-format on
     return image;
 }
 
+// A disc of the given colour in a black outline, with a sign over it.
+Image Disc(COLORREF fill) {
+    Image image{};
+    Ellipse(image, 16, 16, 15, 15, fill, Black);
+    return image;
+}
+
+// The warning: a black exclamation mark on a yellow disc.
 Image ExclamationIcon() {
-    Image image{};
-    // The triangle: apex at the top centre, base along the bottom.
-    for (int y = 2; y <= 29; ++y) {
-        double half = (y - 2) * 14.5 / 27.0;
-        int left = static_cast<int>(std::lround(15.5 - half)), right = static_cast<int>(std::lround(15.5 + half));
-        for (int x = left; x <= right; ++x)
-            Put(image, x, y, (x <= left + 1 || x >= right - 1 || y >= 28) ? Black : Yellow);
-    }
-    Stamp(image, 14, 10,
-          {"####", "####", "####", "####", ".##.", ".##.", ".##.", ".##.", ".##.", "....", "....", ".##.", "####",
-           ".##."},
+    Image image = Disc(Yellow);
+    // clang-format off
+    Stamp(image, 13, 5,
+          {".####.", "######", "######", "######", ".####.", ".####.", ".####.", "..##..", "..##..", "..##..",
+           "..##..", "......", "......", "..##..", ".####.", ".####.", "..##.."},
           Black);
+    // clang-format on
     return image;
 }
 
-// A white speech bubble with a tail pointing down to the left.
-Image Bubble() {
-    Image image{};
-    for (int y = 20; y <= 30; ++y) {
-        double t = (y - 20) / 10.0;
-        int left = static_cast<int>(std::lround(9 - 5 * t)), right = static_cast<int>(std::lround(16 - 11 * t));
-        for (int x = left; x <= right; ++x) Put(image, x, y, (x == left || x == right) ? Black : White);
-    }
-    Ellipse(image, 16, 13, 15, 12, White, Black);
-    // The tail opens into the bubble.
-    for (int y = 23; y <= 25; ++y)
-        for (int x = 8; x <= 14; ++x)
-            if (x > 9 - 5 * (y - 20) / 10.0 && x < 16 - 11 * (y - 20) / 10.0) Put(image, x, y, White);
-    return image;
-}
-
+// The information: a blue "i" on a white disc.
 Image InformationIcon() {
-    Image image = Bubble();
-    Stamp(image, 13, 4, {".###.", ".###.", "....."}, Blue);
-    Stamp(image, 12, 8, {"####.", ".###.", ".###.", ".###.", ".###.", ".###.", ".###.", ".###.", "#####", "#####"},
+    Image image = Disc(White);
+    // clang-format off
+    Stamp(image, 13, 5, {"..##..", ".####.", ".####.", "..##.."}, Blue);
+    Stamp(image, 11, 11,
+          {"######..", "..####..", "..####..", "..####..", "..####..", "..####..", "..####..", "..####..",
+           "..####..", "..####..", "########", "########"},
           Blue);
+    // clang-format on
     return image;
 }
 
+// The question: a blue question mark on a white disc.
 Image QuestionIcon() {
-    Image image = Bubble();
-    Stamp(image, 11, 4,
-          {"..####..", ".######.", "###..###", "##....##", "......##", ".....###", "....###.", "...###..", "...##...",
-           "...##...", "........", "...##...", "...##..."},
+    Image image = Disc(White);
+    // clang-format off
+    Stamp(image, 10, 5,
+          {"..######..", ".########.", "####..####", "###....###", "......####", ".....####.", "....####..",
+           "...####...", "...###....", "...###....", "..........", "...###....", "..#####...", "...###...."},
           Blue);
+    // clang-format on
     return image;
 }
 
+// The application: a blank window, a navy title bar over a white client area in
+// a black frame.
 Image ApplicationIcon() {
     Image image{};
     for (int y = 3; y <= 28; ++y)

@@ -13,10 +13,16 @@ namespace record {
 class EnlargedScreen {
 public:
     // The desktop's picture of `screen`; `screen` itself when nothing changes.
+    // Only what changed since the last call is enlarged again.
     const platform::ScreenPixels& Show(const platform::ScreenPixels& screen, int scale, int width, int height);
 
 private:
-    std::vector<uint8_t> m_bits;
+    std::vector<uint8_t> m_bits;    // the picture
+    std::vector<uint8_t> m_source;  // the screen pixels it shows, as they were
+    platform::ColorMode m_mode{platform::ColorMode::Colors256};
+    int m_scale{0};
+    int m_columns{0};
+    int m_rows{0};
     platform::ScreenPixels m_pixels;
 };
 

@@ -14,7 +14,8 @@
 #              the same bytes in %APPDATA%\Tarvolin\control.ini as in the
 #              Linux build's; Wine's own GetPrivateProfileStringA reads them
 #              back; tarvo-passwd.exe writes under a long path with letters
-#              outside the ANSI code page
+#              outside the ANSI code page; "/c:HWND" makes the dialog owned by
+#              that window, and ends when it goes
 #   preview    "/p HWND": preview_host.exe makes a 152 x 112 window and runs
 #              the saver into it; lit pixels inside, none outside; the window
 #              destroyed, the saver ends
@@ -40,16 +41,14 @@ skip() {
 command -v wine >/dev/null 2>&1 || skip "wine is not installed (apt-get install wine wine64)"
 [ -f "$SCR" ] && [ -f "$PASSWD" ] || skip "the Windows build is missing in $WINBUILD (scripts/build-windows; needs g++-mingw-w64-x86-64)"
 
-rm -rf "$WORK"
-mkdir -p "$WORK"
+. "$(dirname "$0")/x_helpers.sh"
 fail() {
   echo "FAIL: $*" >&2
   [ -f "$WORK/stderr" ] && sed 's/^/  Tarvolin.scr: /' "$WORK/stderr" >&2
   exit 1
 }
 note() { echo "wine test ($PART): $*"; }
-
-. "$(dirname "$0")/x_helpers.sh"
+begin_test
 
 if [ "$PART" = setup ]; then
   rm -rf "$WINEPREFIX"
@@ -61,20 +60,10 @@ if [ "$PART" = setup ]; then
 fi
 [ -f "$WINEPREFIX/system.reg" ] || skip "the Wine prefix is missing (the setup part did not run)"
 
-PIDS=""
-SERVER=""
-cleanup() {
-  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
-  wineserver -k 2>/dev/null
-  [ -n "$SERVER" ] && kill "$SERVER" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT INT TERM
-
-export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
-Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1024x768x24 >"$WORK/xvfb.log" 2>&1 &
-SERVER=$!
-wait_display "$DISPLAY" "$WORK/xvfb.log"
+# Wine's server of the prefix goes with the test's processes.
+trap 'wineserver -k 2>/dev/null; stop_started' EXIT INT TERM
+# 1024 x 768: scale 1 for both builds, and the prompt centred where white_middle looks.
+start_xvfb 1024x768
 
 # The Windows program's path as Windows sees it: drive Z: is the root.
 windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
@@ -160,8 +149,7 @@ configure)
   [ -x "$TARVO" ] || skip "the Linux tarvo to compare with is missing"
   SETTINGS=$(appdata_settings)
   rm -rf "$SETTINGS"
-  mkdir -p "$SETTINGS" "$WORK/linux-home" "$WORK/run"
-  chmod 700 "$WORK/run"
+  mkdir -p "$SETTINGS" "$WORK/linux-home"
   # The same settings for both: T-Rex only, no protection.
   printf '[ScreenSaver.Tarvolin]\nTarvtype=3\n' >"$SETTINGS/control.ini"
   cp "$SETTINGS/control.ini" "$WORK/linux-home/control.ini"
@@ -229,6 +217,21 @@ configure)
   echo dino | TARVO_HOME="$(windows_path "$long")" wine "$PASSWD" check >>"$WORK/long.log" 2>&1 ||
     fail "tarvo-passwd.exe check under the long path refused the password: $(cat "$WORK/long.log")"
   note "tarvo-passwd.exe under a ${#long}-byte path with non-ANSI names: the same password"
+  # "/c:HWND": the dialog is owned by that window, and goes with it.
+  wine "$HOST" "$(windows_path "$SCR")" "$(windows_path "$WORK/owner-looked")" configure >"$WORK/owner.txt" 2>&1 &
+  HOST_PID=$!
+  PIDS="$PIDS $HOST_PID"
+  i=0
+  until grep -q '^owner ' "$WORK/owner.txt" 2>/dev/null; do
+    i=$((i + 1))
+    [ $i -gt 400 ] && fail "no configuration dialog for /c:HWND: $(cat "$WORK/owner.txt")"
+    sleep 0.1
+  done
+  grep -q '^owner ok' "$WORK/owner.txt" || fail "the dialog of /c:HWND is not owned by that window"
+  : >"$WORK/owner-looked"
+  wait_end "$HOST_PID" 200 || fail "preview_host.exe did not end"
+  grep -q '^ended ' "$WORK/owner.txt" || fail "Tarvolin.scr /c:HWND did not end with its owner: $(cat "$WORK/owner.txt")"
+  note "/c:HWND: the dialog is owned by the window and ended with it ($(grep '^ended' "$WORK/owner.txt" | tr -d '\r'))"
   ;;
 preview)
   HOST_OUT="$WORK/host.txt"

@@ -77,11 +77,11 @@ start_openbox() {
   done
 }
 
-# Starts an Xvfb of one 1280x1024 screen on the first free display from
-# DISPLAY_TEST_FIRST, exports DISPLAY and waits until it answers.
+# Starts an Xvfb of one screen of $1 (1280x1024 when not given) on the first
+# free display from DISPLAY_TEST_FIRST, exports DISPLAY and waits until it answers.
 start_xvfb() {
   export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
-  Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
+  Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 "${1:-1280x1024}x24" >"$WORK/xvfb.log" 2>&1 &
   SERVERS="$SERVERS $!"
   wait_display "$DISPLAY" "$WORK/xvfb.log"
 }

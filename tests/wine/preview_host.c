@@ -3,8 +3,12 @@
  * "window HWND X Y W H" (the client area on the screen) once the saver runs,
  * waits until FLAGFILE exists (the test has looked), destroys the window and
  * prints "ended CODE" when the saver ends within ten seconds, else "running"
- * (and ends it, with exit code 1). */
+ * (and ends it, with exit code 1).
+ * "preview_host SCR FLAGFILE configure" runs "SCR /c:HWND" instead and, once
+ * the dialog "Tarvolin screensaver" shows, prints "owner ok" when this window
+ * owns it, else "owner wrong"; then the same. */
 #include <stdio.h>
+#include <string.h>
 #include <windows.h>
 
 static LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -20,8 +24,8 @@ static void Pump(void) {
 }
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: preview_host SCR FLAGFILE\n");
+    if (argc != 3 && argc != 4) {
+        fprintf(stderr, "usage: preview_host SCR FLAGFILE [configure]\n");
         return 2;
     }
     WNDCLASSW windowClass = {0};
@@ -36,8 +40,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "preview_host: no window\n");
         return 1;
     }
+    const int configure = argc == 4 && strcmp(argv[3], "configure") == 0;
     char command[1024];
-    snprintf(command, sizeof command, "\"%s\" /p %llu", argv[1], (unsigned long long)(UINT_PTR)host);
+    snprintf(command, sizeof command, configure ? "\"%s\" /c:%llu" : "\"%s\" /p %llu", argv[1],
+             (unsigned long long)(UINT_PTR)host);
     STARTUPINFOA startup = {sizeof startup};
     PROCESS_INFORMATION process;
     if (!CreateProcessA(NULL, command, NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process)) {
@@ -51,6 +57,16 @@ int main(int argc, char** argv) {
     printf("window %llu %ld %ld %ld %ld\n", (unsigned long long)(UINT_PTR)host, origin.x, origin.y, client.right,
            client.bottom);
     fflush(stdout);
+    if (configure) {
+        HWND dialog = NULL;
+        for (int waited = 0; !dialog && waited < 30000; waited += 20) {
+            Pump();
+            Sleep(20);
+            dialog = FindWindowA(NULL, "Tarvolin screensaver");
+        }
+        printf(dialog && GetWindow(dialog, GW_OWNER) == host ? "owner ok\n" : "owner wrong\n");
+        fflush(stdout);
+    }
     /* Serves the window until the test has looked (at most a minute). */
     for (int waited = 0; GetFileAttributesA(argv[2]) == INVALID_FILE_ATTRIBUTES; waited += 20) {
         if (waited > 60000 || WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) break;

@@ -15,7 +15,8 @@ back during the stance, lifted on an arc while it swings forward), works the
 two-bone leg out backwards from the foot to the hip (knees forward on hind legs,
 elbows back on forelegs) and prints the thigh, knee and ankle angles in degrees
 (0 = forwards, 90 = straight down, positive = clockwise on the picture). The hip
-heights follow the body's rise and fall, printed as the row's bob.
+heights follow the body's rise and fall, printed as the row's bob, in whole
+pixels (2 from highest to lowest).
 """
 import math
 import sys
@@ -25,7 +26,7 @@ SPECIES = {
     # reach: foot x relative to the hip at touch-down and lift-off.
     # The saver moves the Stegosaurus 2 pixels a frame, one frame per step.
     "steg": dict(
-        frames=5, sample=0.0, duty=0.7, ground=100.0, bob=0.8,
+        frames=5, sample=0.0, duty=0.7, ground=100.0, bob=1.33,
         legs=[  # name, phase, hip, bones, knee forward, foot radius, stance foot angle, reach
             # A lateral sequence: near hind, near fore, far hind, far fore a quarter
             # cycle apart (the fore foot of a side lands a quarter after its hind foot).
@@ -88,6 +89,9 @@ def main():
     mean = sum(r[2] for r in rows) / n
     for f, base, sup in rows:
         bob = -s["bob"] * (sup - mean) / max(1e-6, max(abs(r[2] - mean) for r in rows))
+        # Whole pixels, so that the outline of a frame matches the one before it
+        # wherever the body does not move.
+        bob = float(round(bob))
         out = []
         for (leg, offset, hip, bones, knee_fwd, radius, stance_angle, reach), lift in zip(
                 s["legs"], list(s["lift"]) * 2):

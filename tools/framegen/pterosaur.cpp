@@ -63,9 +63,9 @@ constexpr double HeadAngle = 4;    // direction of the beak (the crest turns wit
 constexpr PterPose pterPoses[2] = {
     // A glide: the arm spread near level, the hand and finger drooping a little
     // towards the tip, the finger swept back.
-    {{{-30, -6}, {20, -10}, {0, -16}, {-44, -22}, {-58, -28}}, 0.46},
+    {{{-30, -6}, {20, -10}, {0, -16}, {-44, -22}, {-58, -28}}, 0.56},
     // The down-stroke: the whole wing swept down and forwards, the tip bent lowest.
-    {{{0, -22}, {26, -30}, {12, -38}, {2, -48}, {-4, -56}}, 0.4},
+    {{{0, -22}, {26, -30}, {12, -38}, {2, -48}, {-4, -56}}, 0.52},
 };
 
 constexpr double BodyX = 90;

@@ -26,43 +26,43 @@ struct StegPose {
 };
 
 constexpr StegPose stegPoses[5] = {
-    {0.41,
-     {70.6, 30.0, -24.6},
-     {126.8, -68.1, 43.3},
-     {86.3, 18.4, -28.7},
-     {104.8, -37.0, 14.2},
+    {1.00,
+     {68.0, 35.4, -27.5},
+     {128.9, -72.6, 45.6},
+     {82.8, 26.3, -33.1},
+     {108.2, -44.5, 18.3},
      {-4, -2, 0, 1, 1},
      31,
      24},
-    {-0.80,
-     {80.8, 17.0, -21.7},
-     {99.9, -52.1, 54.2},
+    {-1.00,
+     {82.6, 12.9, -19.5},
+     {99.1, -50.1, 53.0},
      {97.4, 2.4, -23.8},
-     {98.0, -9.6, -6.4},
+     {95.0, -3.2, -9.9},
      {-5, -2, 0, 1, 1},
      32,
      25},
-    {0.16,
-     {79.4, 29.1, -32.6},
-     {105.5, -45.3, 21.8},
-     {56.6, 55.3, -1.3},
-     {112.3, -27.6, -2.7},
+    {0.00,
+     {80.2, 27.5, -31.7},
+     {104.7, -43.5, 20.8},
+     {57.1, 54.4, -0.9},
+     {110.8, -24.6, -4.2},
      {-4, -1, 0, 1, 0},
      31.5,
      24.5},
-    {0.07,
-     {85.4, 25.3, -34.7},
-     {111.7, -45.5, 15.8},
-     {80.5, 12.9, -17.5},
-     {111.0, -67.4, 78.4},
+    {0.00,
+     {85.8, 24.4, -34.2},
+     {111.3, -44.7, 15.4},
+     {81.4, 11.2, -16.5},
+     {110.8, -66.9, 78.1},
      {-3, -2, 0, 1, 1},
      31,
      24},
-    {0.16,
-     {61.4, 62.9, -13.7},
-     {117.4, -44.5, 9.1},
-     {83.1, 16.4, -23.5},
-     {95.5, -29.5, 16.0},
+    {0.00,
+     {61.8, 62.1, -13.2},
+     {116.5, -42.6, 8.1},
+     {84.5, 13.2, -21.7},
+     {94.3, -26.6, 14.4},
      {-4, -2, 0, 1, 0},
      31,
      24},
@@ -99,8 +99,8 @@ Material Skin() {
     m.base = Grid(2, 3, 0);
     m.lit = Grid(3, 4, 0);
     m.belly = Grid(4, 4, 0);
-    m.outline = Grid(1, 1, 0);
-    m.innerOutline = 0.8;  // a dark rim where the body passes in front of the far legs
+    m.outline = Grid(2, 2, 0);  // dark olive: olive on a 16-colour screen, never black specks
+    m.innerOutline = 0.8;       // a dark rim where the body passes in front of the far legs
     m.bellyAmount = 0.7;
     m.thickness = 12;
     return m;
@@ -111,6 +111,7 @@ Material FarSkin() {
     m.shadow = Grid(0, 2, 0);
     m.base = Grid(1, 2, 0);
     m.lit = Grid(1, 3, 0);
+    m.outline = Grid(0, 2, 0);
     m.bellyAmount = 0;
     m.thickness = 7;
     return m;
@@ -122,7 +123,7 @@ Material PlateMaterial(bool far) {
     m.shadow = far ? Grid(2, 1, 0) : Grid(6, 1, 0);
     m.base = far ? Grid(3, 1, 0) : Grid(6, 2, 0);
     m.lit = far ? Grid(4, 1, 0) : Grid(7, 3, 0);
-    m.outline = Grid(1, 1, 0);
+    m.outline = Grid(2, 1, 0);  // dark rust, not black: no black specks between plates in 16 colours
     m.thickness = 5;
     m.outlineWidth = far ? 1.1 : 2.0;
     m.innerOutline = 1.0;
@@ -171,6 +172,10 @@ void AddLeg(std::vector<Prim>& prims, V2 hip, const LegBones& bones, const LegAn
         off(j.ankle, na, r.ankle), off(j.knee, n1, r.knee),         off(j.hip, n0, r.hip),
     };
     prims.push_back(Polygon(outline, round));
+    // The knee (or the elbow) and the ankle (or the wrist) stand out a little as
+    // joints.
+    prims.push_back(Circle(j.knee, r.knee + 0.9));
+    prims.push_back(Circle(j.ankle + n2 * 0.6, r.ankle + 0.5));
 }
 
 // Short blunt hooves at the front of a foot.
@@ -181,7 +186,9 @@ Part Hooves(V2 hip, const LegBones& bones, const LegAngles& a, double r, bool fa
     p.material = Bone(far);
     p.material.thickness = 1.2;
     const V2 tip = j.toe + Polar(r * 0.55, footAngle - 60);
-    // The front toe and, half hidden behind it, the next one.
+    // Three toes: the front one and, each half hidden behind the one before, the
+    // next two.
+    p.prims.push_back(Ellipse(tip + V2{-r * 1.55, r * 0.55}, r * 0.4, r * 0.27, 0));
     p.prims.push_back(Ellipse(tip + V2{-r * 0.8, r * 0.5}, r * 0.42, r * 0.28, 0));
     p.prims.push_back(Ellipse(tip + V2{0, r * 0.35}, r * 0.5, r * 0.32, 0));
     return p;

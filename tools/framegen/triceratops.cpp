@@ -63,12 +63,13 @@ constexpr TricPose tricPoses[FrameCount] = {
 };
 
 constexpr V2 TailRoot{104, 44};
-constexpr double TailLengths[4] = {24, 23, 21, 19};
-constexpr double TailRadii[5] = {19, 13, 8.5, 5, 2};
-constexpr double TailBend[4] = {-24, 6, 5, 4};  // the first from straight back, then each from the one before
-constexpr V2 HeadRoot{224, 68};                 // the skull's joint with the neck
-constexpr V2 BrowHornTip{54, -43};              // in the head's own frame
-constexpr double HeadAngle = 28;                // the face points this far below the horizontal
+constexpr double TailLengths[4] = {22, 20, 18, 15};
+// A short, heavy tail, thick at the root and blunt at the tip, which droops.
+constexpr double TailRadii[5] = {22, 16.5, 11.5, 7.5, 4.8};
+constexpr double TailBend[4] = {-16, -9, -11, -13};  // the first from straight back, then each from the one before
+constexpr V2 HeadRoot{224, 68};                      // the skull's joint with the neck
+constexpr V2 BrowHornTip{54, -43};                   // in the head's own frame
+constexpr double HeadAngle = 28;                     // the face points this far below the horizontal
 
 struct LegPose {
     V2 hip, knee, ankle, sole;
@@ -113,7 +114,7 @@ Material Hide() {
     m.base = Grid(3, 3, 0);
     m.lit = Grid(4, 4, 0);
     m.belly = Grid(5, 5, 2);
-    m.dorsal = Grid(2, 3, 0);
+    m.dorsal = Grid(2, 2, 0);
     m.dorsalAmount = 0.5;
     m.bellyAmount = 0;
     m.thickness = 14;
@@ -235,6 +236,7 @@ std::vector<Part> DrawTriceratops(int frame, const Tweaks& tweaks) {
     body.blend = 10;
     body.prims.push_back(Ellipse(V2{122, 48} + bob, 30, 25, -6));  // haunch, the highest point of the back
     body.prims.push_back(Ellipse(V2{162, 56} + bob, 46, 27, 7));   // barrel
+    body.prims.push_back(Ellipse(V2{160, 68} + bob, 34, 17, 2));   // the belly, sagging between the legs
     body.prims.push_back(Ellipse(V2{200, 68} + bob, 20, 18, 20));  // chest and shoulder
     body.prims.push_back(Capsule(V2{204, 58} + bob, h, 18, 15));   // neck, under the frill
     for (int i = 0; i < 4; ++i) body.prims.push_back(Capsule(tail[i], tail[i + 1], TailRadii[i], TailRadii[i + 1]));
@@ -243,7 +245,9 @@ std::vector<Part> DrawTriceratops(int frame, const Tweaks& tweaks) {
         // into shadow towards the belly.
         const double n = ValueNoise(c.p - bob, 9.0, 21) * 0.8 + ValueNoise(c.p - bob, 4.0, 22) * 0.2;
         Rgb col = Mix(c.colour, Grid(2, 2, 0), SmoothStep(0.64, 0.76, n) * SmoothStep(0.35, 0.0, c.facing) * 0.7);
-        return Mix(col, Grid(2, 2, 0), SmoothStep(58, 80, c.p.y - bob.y));
+        // The shade follows the belly's sag, lowest between the legs.
+        const double sag = 7.0 * SinDeg(Clamp((c.p.x - 110.0) / 100.0, 0.0, 1.0) * 180.0);
+        return Mix(col, Grid(2, 2, 0), SmoothStep(58 + sag, 80 + sag, c.p.y - bob.y));
     };
     parts.push_back(body);
 

@@ -172,7 +172,11 @@ bool Win32Backend::Translate(const NativeInput& native, InputEvent& event) {
 }
 
 bool Win32Backend::PollInput(InputEvent& event) {
-    if (!m_quit && m_options.mode == Win32Options::Mode::Preview && !NativeDisplay::IsWindow(m_options.window)) {
+    // The preview's window, or the window that owns the dialogs, went: the run
+    // ends (the system destroys owned windows of another process not everywhere).
+    const bool watched = m_options.mode == Win32Options::Mode::Preview ||
+                         (m_options.mode == Win32Options::Mode::Configure && m_options.window != 0);
+    if (!m_quit && watched && !NativeDisplay::IsWindow(m_options.window)) {
         m_quit = true;
         event = InputEvent{};
         event.kind = InputEvent::Kind::Quit;

@@ -73,6 +73,12 @@ protected:
             SendMessage(icon, STM_SETICON, LoadIcon(0, name), 0);
             x = static_cast<int16_t>(x + 40);
         }
+        // Scroll bars: at the start of their range, and halfway with the focus.
+        HWND bar = Make("SCROLLBAR", "", SBS_HORZ, 208, 192, 108, 17);
+        SetScrollRange(bar, SB_CTL, 0, 10, TRUE);
+        HWND half = Make("SCROLLBAR", "", SBS_HORZ | Tab, 208, 214, 108, 17);
+        SetScrollRange(half, SB_CTL, 0, 10, FALSE);
+        SetScrollPos(half, SB_CTL, 5, TRUE);
         Pump();
     }
 };

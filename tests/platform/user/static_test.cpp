@@ -96,12 +96,12 @@ TEST_F(StaticTest, IconControlSizesItselfToItsIconAndShowsIt) {
     GetClientRect(h, &r);
     EXPECT_EQ(r.right, 32);
     EXPECT_EQ(r.bottom, 32);
-    EXPECT_GT(CountColor(h, RGB(255, 0, 0)), 300) << "a red disc";
+    EXPECT_GT(CountColor(h, RGB(255, 0, 0)), 300) << "a red stop sign";
     EXPECT_GT(CountColor(h, White), 30) << "with a white mark";
     HICON bang = LoadIcon(0, IDI_EXCLAMATION());
     EXPECT_EQ(static_cast<HICON>(SendMessage(h, STM_SETICON, bang, 0)), stop);
     EXPECT_EQ(CountColor(h, RGB(255, 0, 0)), 0);
-    EXPECT_GT(CountColor(h, RGB(255, 255, 0)), 150) << "a yellow triangle";
+    EXPECT_GT(CountColor(h, RGB(255, 255, 0)), 150) << "a yellow disc";
 }
 
 TEST_F(StaticTest, EveryStandardIconDrawsAndLeavesItsCornersAlone) {
@@ -160,6 +160,48 @@ TEST_F(StaticTest, EveryControlAsksItsParentForColoursAndPaintsWithThem) {
     EXPECT_EQ(CountColor(push, RGB(0, 0, 255)), 0);
     EXPECT_GT(CountColor(push, RGB(0, 0, 0), RECT{3, 3, 57, 19}), 10);
     DeleteObject(red);
+}
+
+// The standard icons as Windows 3.1 drew them: points of each picture, drawn
+// over black so that what the icon leaves alone shows.
+TEST_F(StaticTest, TheStandardIconsAreThoseOfWindows31) {
+    struct Point {
+        int16_t x, y;
+        COLORREF color;
+        const char* what;
+    };
+    struct Case {
+        LPCSTR name;
+        std::vector<Point> points;
+    };
+    const COLORREF red = RGB(255, 0, 0), yellow = RGB(255, 255, 0), blue = RGB(0, 0, 255), navy = RGB(0, 0, 128);
+    const Case cases[] = {
+        {IDI_HAND(),
+         {{5, 5, Black, "a corner cut off: an octagon"},
+          {10, 2, White, "the white rim inside the black edge"},
+          {16, 1, Black, "the black edge"},
+          {16, 26, red, "the red face"},
+          {5, 12, White, "the S of STOP"},
+          {12, 12, White, "the T"},
+          {23, 18, red, "beside the P's foot"}}},
+        {IDI_EXCLAMATION(),
+         {{16, 3, yellow, "a yellow disc"},
+          {16, 8, Black, "the mark's bar"},
+          {16, 20, Black, "its dot"},
+          {16, 30, Black, "the outline"}}},
+        {IDI_ASTERISK(), {{16, 27, White, "a white disc"}, {14, 6, blue, "the i's dot"}, {15, 16, blue, "its stem"}}},
+        {IDI_QUESTION(), {{16, 27, White, "a white disc"}, {12, 7, blue, "the question mark"}}},
+        {IDI_APPLICATION(),
+         {{16, 5, navy, "the title bar"}, {16, 20, White, "the window"}, {1, 20, Black, "its frame"}}},
+    };
+    HDC hdc = GetDC(parent);
+    for (const Case& c : cases) {
+        RECT back{0, 0, 32, 32};
+        FillRect(hdc, &back, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ASSERT_TRUE(DrawIcon(hdc, 0, 0, LoadIcon(0, c.name)));
+        for (const Point& p : c.points) EXPECT_EQ(GetPixel(hdc, p.x, p.y), p.color) << p.what;
+    }
+    ReleaseDC(parent, hdc);
 }
 
 }  // namespace

@@ -62,12 +62,15 @@ Bytes RoundTrip(const Bytes& pixels, int width, int height) {
     return out;
 }
 
-// A strict decoder of one image's data: the codes must end with the end code,
-// read at the width the decoder has reached, followed by no more than the bits
-// that fill its last byte. Returns the pixels, or nothing when the data breaks
-// any rule.
+// A strict decoder of one image's data: a minimum code size of 2 to 8 bits,
+// then codes that must end with the end code, read at the width the decoder
+// has reached, followed by no more than the bits that fill its last byte; a
+// full table is used as it stands until a clear code. Returns the pixels, or
+// nothing when the data breaks any rule.
 Bytes StrictDecode(const Bytes& data) {
-    if (data.empty() || data[0] != 8) return {};
+    if (data.empty() || data[0] < 2 || data[0] > 8) return {};
+    const int codeSize = data[0];
+    const uint32_t clearCode = 1u << codeSize, endCode = clearCode + 1;
     Bytes packed;
     size_t at = 1;
     for (;;) {
@@ -89,18 +92,19 @@ Bytes StrictDecode(const Bytes& data) {
     };
     std::vector<Bytes> table;
     Bytes out, previous;
-    int width = 9;
+    int width = codeSize + 1;
     for (;;) {
         uint32_t code;
         if (!read(width, code)) return {};
-        if (code == 256) {
-            table.assign(258, {});
-            for (int i = 0; i < 256; ++i) table[static_cast<size_t>(i)] = {static_cast<uint8_t>(i)};
-            width = 9;
+        if (code == clearCode) {
+            table.assign(endCode + 1, {});
+            for (uint32_t i = 0; i < clearCode; ++i) table[i] = {static_cast<uint8_t>(i)};
+            width = codeSize + 1;
             previous.clear();
             continue;
         }
-        if (code == 257) break;
+        if (code == endCode) break;
+        if (code < clearCode + 2 && code >= clearCode) return {};
         if (table.empty() || code > table.size()) return {};
         Bytes entry = code < table.size() ? table[code] : previous;
         if (code == table.size()) {
@@ -157,6 +161,16 @@ TEST(GifLzw, PicturesDecodeToTheirPixels) {
             distinct[i] = static_cast<uint8_t>(distinct[i - 1] + 1 + 2 * (i / 256));
         cases.push_back({"one code a pixel", distinct, static_cast<int>(n + 1)});
     }
+    cases.push_back({"noise of 4 values (2-bit codes)", Noise(30000, 3, 4), 300});
+    cases.push_back({"noise of 17 values (5-bit codes)", Noise(30000, 4, 17), 300});
+    cases.push_back({"noise of 256 values after a run (a full table judged and cleared)",
+                     [] {
+                         Bytes b(20000, 0);
+                         Bytes noise = Noise(80000, 5, 256);
+                         b.insert(b.end(), noise.begin(), noise.end());
+                         return b;
+                     }(),
+                     500});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.pixels.size()) + " pixels");
         int height = static_cast<int>(c.pixels.size() / static_cast<size_t>(c.width));
@@ -165,6 +179,25 @@ TEST(GifLzw, PicturesDecodeToTheirPixels) {
         Bytes data;
         record::EncodeGifImage(c.pixels.data(), c.pixels.size(), data);
         EXPECT_TRUE(StrictDecode(data) == c.pixels) << "strict decoder";
+    }
+}
+
+// The minimum code size follows the largest index in the picture, so that a
+// frame of the colour table's first few colours starts with short codes.
+TEST(GifLzw, TheCodeSizeIsTheLargestIndexsWidth) {
+    struct Row {
+        uint8_t largest;
+        uint8_t codeSize;
+    };
+    const Row rows[] = {{0, 2}, {3, 2}, {4, 3}, {7, 3}, {8, 4}, {127, 7}, {128, 8}, {255, 8}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(static_cast<int>(row.largest));
+        Bytes pixels = {0, row.largest, 1, 0};
+        Bytes data;
+        record::EncodeGifImage(pixels.data(), pixels.size(), data);
+        ASSERT_FALSE(data.empty());
+        EXPECT_EQ(data[0], row.codeSize);
+        EXPECT_TRUE(StrictDecode(data) == pixels);
     }
 }
 
