@@ -4,6 +4,7 @@
 // display-hack mode in which a screen-saver daemon's window shows the saver.
 #include <sched.h>
 #include <signal.h>
+#include <unistd.h>
 #include <sys/resource.h>
 
 #include <csignal>
@@ -17,6 +18,7 @@
 #include "environment.h"
 #include "host/module_entry.h"
 #include "module/module_identity.h"
+#include "monitor_scenes.h"
 #include "platform/backends.h"
 #include "platform/display.h"
 #include "platform/help.h"
@@ -89,6 +91,15 @@ void IgnoreSignalsWhileLocked() {
         struct sigaction current {};
         if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) std::signal(signal, SIG_IGN);
     }
+}
+
+// This program's file, for starting it again (the scenes of other monitors).
+std::string ThisProgram(const char* argv0) {
+    char path[4096];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0) return argv0;
+    path[length] = '\0';
+    return path;
 }
 
 // Help files (control.hlp) are found beside the settings first, then in the
@@ -210,6 +221,13 @@ int main(int argc, char** argv) {
     // needs the font to ask for the password; an unprotected one shows no text.
     const bool protectedSaver = use == platform::BackendUse::Saver && SaverIsProtected();
     if (protectedSaver) backendRequest.keyboardFirstSeconds = KeyboardFirstSeconds;
+    // Every other monitor gets a whole scene of its own: tarvo again, as a hack
+    // in the window that the backend makes over it.
+    tarvo::MonitorScenes otherScenes(ThisProgram(argv[0]), environment.display.scale);
+    if (use == platform::BackendUse::Saver)
+        backendRequest.otherMonitors = [&otherScenes](const std::vector<platform::MonitorWindow>& windows) {
+            otherScenes.Show(windows);
+        };
     const platform::TextNeed text = use == platform::BackendUse::Dialogs || protectedSaver
                                         ? platform::TextNeed::Required
                                         : platform::TextNeed::Optional;
@@ -248,6 +266,7 @@ int main(int argc, char** argv) {
     }
     const int16_t exitCode = platform::RunModule(tarvoModule, WinMain, commandLine.c_str(), previous);
     platform::Stop();
+    otherScenes.EndAll();
     platform::UnregisterRunningInstance();
     // An end asked for by a signal is no end by the user: its code tells which.
     if (const int signal = platform::QuitSignalReceived(); signal != 0) return 128 + signal;

@@ -34,6 +34,8 @@ bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int sca
     SDL_GetDisplayBounds(0, &first);
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool onX11 = driver && std::strcmp(driver, "x11") == 0;
+    const bool keyboardFirst = holdDesktop && m_keyboardFirstSeconds > 0;
+    if (keyboardFirst) flags = (flags & ~SDL_WINDOW_SHOWN) | SDL_WINDOW_HIDDEN;
     if (holdDesktop && onX11) {
         // Out of the window manager's hands: placed and stacked by us alone.
         SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
@@ -65,6 +67,15 @@ bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int sca
         m_window = nullptr;
         m_surface = nullptr;
         return false;
+    }
+    if (keyboardFirst) {
+        const std::string why = X11DesktopHold::TakeKeyboardFirst(m_window, m_keyboardFirstSeconds);
+        if (!why.empty()) {
+            error = why + "; nothing was shown";
+            m_keyboardRefused = true;
+            return false;
+        }
+        SDL_ShowWindow(m_window);
     }
     // Where SDL's display is not X11, SDL's own grabs are all there is.
     if (holdDesktop && !m_hold.Start(m_window)) {

@@ -9,12 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "backend/desktop/quit_events.h"
 #include "backend/desktop/screen_update.h"
 #include "backend/desktop/watchdog.h"
 #include "backend/x11/desktop_hold.h"
+#include "backend/x11/monitors.h"
 #include "backend/x11/row_presenter.h"
 #include "backend/x11/selection.h"
 #include "backend/x11/x11_backend.h"
@@ -65,6 +67,9 @@ public:
 
 private:
     void Close();
+    bool OpenStage(std::string& error);
+    void FollowMonitors();
+    void MakeOtherMonitorWindows();
     void Translate(XEvent& x);
     POINT ScreenPoint(int windowX, int windowY) const;
     void Name(const std::string& title);
@@ -75,7 +80,14 @@ private:
     ScreenSpec m_screen;
     int m_scale{1};
     Display* m_display{nullptr};
-    Window m_window{0};
+    Window m_window{0};  // over the whole root window, black: it holds the desktop
+    // The screen is shown on one monitor, in a window of its own inside m_window;
+    // every other monitor has a black window of its own for the program to fill.
+    std::vector<x11::MonitorRect> m_monitors;
+    size_t m_stageMonitor{0};
+    Window m_stage{0};
+    std::vector<Window> m_otherWindows;
+    std::function<void(const std::vector<MonitorWindow>&)> m_otherMonitors;
     Cursor m_emptyCursor{0};
     Atom m_protocols{0};
     Atom m_deleteWindow{0};
@@ -100,12 +112,21 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     XSetErrorHandler(OnXError);
     const int screen = DefaultScreen(m_display);
     const Window root = RootWindow(m_display, screen);
-    // The root window spans every screen that Xinerama joins.
+    // The root window spans every monitor; the screen is the size of the one
+    // with the pointer, so that each monitor shows a whole scene.
     const int width = DisplayWidth(m_display, screen);
     const int height = DisplayHeight(m_display, screen);
-    m_scale = options.display.scale > 0 ? options.display.scale : ChooseDisplayScale(height);
-    m_screen.width = static_cast<int16_t>(std::min(width / m_scale, 32767));
-    m_screen.height = static_cast<int16_t>(std::min(height / m_scale, 32767));
+    m_monitors = x11::ReadMonitors(m_display);
+    Window rootReturn = 0, childReturn = 0;
+    int pointerX = 0, pointerY = 0, windowX = 0, windowY = 0;
+    unsigned mask = 0;
+    XQueryPointer(m_display, root, &rootReturn, &childReturn, &pointerX, &pointerY, &windowX, &windowY, &mask);
+    m_stageMonitor = x11::MonitorAt(m_monitors, pointerX, pointerY);
+    const x11::MonitorRect& stage = m_monitors[m_stageMonitor];
+    m_otherMonitors = options.otherMonitors;
+    m_scale = options.display.scale > 0 ? options.display.scale : ChooseDisplayScale(stage.height);
+    m_screen.width = static_cast<int16_t>(std::min(stage.width / m_scale, 32767));
+    m_screen.height = static_cast<int16_t>(std::min(stage.height / m_scale, 32767));
     m_screen.mode = options.display.mode;
     if (m_screen.width < 1 || m_screen.height < 1) {
         error = "the desktop of the display \"" + name + "\" is smaller than one enlarged pixel";
@@ -142,8 +163,8 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     const long bypass = 1;
     XChangeProperty(m_display, m_window, XInternAtom(m_display, "_NET_WM_BYPASS_COMPOSITOR", False), XA_CARDINAL, 32,
                     PropModeReplace, reinterpret_cast<const unsigned char*>(&bypass), 1);
-    if (!m_rows.Open(m_display, m_window)) {
-        error = "the display \"" + name + "\" has no visual of 32-bit true-colour pixels";
+    if (!OpenStage(error)) {
+        error = "the display \"" + name + "\" " + error;
         return false;
     }
     // Cleared black, with a black background: a black screen needs no pixels.
@@ -161,6 +182,8 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     // request: viewable from here on, so that the grabs can take.
     XSync(m_display, False);
     m_hold.Start(m_display, m_window);
+    x11::WatchMonitors(m_display);
+    MakeOtherMonitorWindows();
     // A held key repeats as presses alone, not as release and press.
     Bool detectable = False;
     XkbSetDetectableAutoRepeat(m_display, True, &detectable);
@@ -172,6 +195,72 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     XSetIOErrorHandler(OnConnectionLost);
     m_watchdog.Start(ConnectionNumber(m_display), lost);
     return true;
+}
+
+bool X11DesktopBackend::OpenStage(std::string& error) {
+    const x11::MonitorRect& stage = m_monitors[m_stageMonitor];
+    XSetWindowAttributes attributes{};
+    attributes.background_pixel = BlackPixel(m_display, DefaultScreen(m_display));
+    attributes.event_mask = ExposureMask;
+    // Input is not selected here: it goes on to m_window, in its coordinates.
+    m_stage = XCreateWindow(m_display, m_window, stage.x, stage.y, static_cast<unsigned>(stage.width),
+                            static_cast<unsigned>(stage.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                            CWBackPixel | CWEventMask, &attributes);
+    if (!m_stage) {
+        error = "gives no window for the screen";
+        return false;
+    }
+    XMapWindow(m_display, m_stage);
+    if (!m_rows.Open(m_display, m_stage)) {
+        error = "has no visual of 32-bit true-colour pixels";
+        return false;
+    }
+    return true;
+}
+
+void X11DesktopBackend::MakeOtherMonitorWindows() {
+    for (Window w : m_otherWindows) XDestroyWindow(m_display, w);
+    m_otherWindows.clear();
+    std::vector<MonitorWindow> others;
+    for (size_t i = 0; i < m_monitors.size(); ++i) {
+        if (i == m_stageMonitor) continue;
+        const x11::MonitorRect& m = m_monitors[i];
+        XSetWindowAttributes attributes{};
+        attributes.background_pixel = BlackPixel(m_display, DefaultScreen(m_display));
+        const Window w = XCreateWindow(m_display, m_window, m.x, m.y, static_cast<unsigned>(m.width),
+                                       static_cast<unsigned>(m.height), 0, CopyFromParent, InputOutput, CopyFromParent,
+                                       CWBackPixel, &attributes);
+        if (!w) continue;
+        XMapWindow(m_display, w);
+        m_otherWindows.push_back(w);
+        others.push_back({static_cast<uint64_t>(w), m.width, m.height});
+    }
+    XSync(m_display, False);
+    if (m_otherMonitors) m_otherMonitors(others);
+}
+
+void X11DesktopBackend::FollowMonitors() {
+    // The screen keeps its size; it moves to the monitor that now holds its
+    // middle (or the nearest one), and the other monitors get windows anew.
+    const x11::MonitorRect old = m_monitors[m_stageMonitor];
+    std::vector<x11::MonitorRect> monitors = x11::ReadMonitors(m_display);
+    int width = 0, height = 0;
+    x11::RootSize(m_display, width, height);
+    XWindowAttributes now{};
+    XGetWindowAttributes(m_display, m_window, &now);
+    // A change notice that changes nothing (some servers send them as they
+    // start, or for a mode of an output that no monitor shows).
+    if (monitors == m_monitors && now.width == width && now.height == height) return;
+    m_monitors = std::move(monitors);
+    m_stageMonitor = x11::MonitorAt(m_monitors, old.x + old.width / 2, old.y + old.height / 2);
+    XMoveResizeWindow(m_display, m_window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    m_hold.KeepGeometry(0, 0, width, height);
+    const x11::MonitorRect& stage = m_monitors[m_stageMonitor];
+    XMoveResizeWindow(m_display, m_stage, stage.x, stage.y, static_cast<unsigned>(stage.width),
+                      static_cast<unsigned>(stage.height));
+    MakeOtherMonitorWindows();
+    m_update.Forget();
+    if (m_lastScreen.bits) Present(m_lastScreen, RECT{0, 0, 0, 0});
 }
 
 void X11DesktopBackend::Name(const std::string& title) {
@@ -196,20 +285,26 @@ void X11DesktopBackend::Close() {
     if (m_display) {
         m_hold.Stop();
         m_rows.Close();
+        // The monitors' windows go with it, and the programs drawing in them end.
         if (m_window) XDestroyWindow(m_display, m_window);
         if (m_emptyCursor) XFreeCursor(m_display, m_emptyCursor);
         XCloseDisplay(m_display);
     }
     m_display = nullptr;
     m_window = 0;
+    m_stage = 0;
+    m_otherWindows.clear();
     m_emptyCursor = 0;
     m_quit.Stop();
 }
 
 POINT X11DesktopBackend::ScreenPoint(int windowX, int windowY) const {
+    // A point on any monitor is where it lies on that monitor, so that the
+    // mouse moved anywhere moves on the screen too (and wakes the saver).
+    const x11::MonitorRect& m = m_monitors[x11::MonitorAt(m_monitors, windowX, windowY)];
     POINT p;
-    p.x = static_cast<int16_t>(std::clamp(windowX / m_scale, 0, m_screen.width - 1));
-    p.y = static_cast<int16_t>(std::clamp(windowY / m_scale, 0, m_screen.height - 1));
+    p.x = static_cast<int16_t>(std::clamp((windowX - m.x) / m_scale, 0, m_screen.width - 1));
+    p.y = static_cast<int16_t>(std::clamp((windowY - m.y) / m_scale, 0, m_screen.height - 1));
     return p;
 }
 
@@ -295,6 +390,10 @@ bool X11DesktopBackend::PollInput(InputEvent& event) {
         XEvent x{};
         XNextEvent(m_display, &x);
         m_hold.HandleEvent(x);
+        if (x11::IsMonitorChange(m_display, &x)) {
+            FollowMonitors();
+            continue;
+        }
         Translate(x);
     }
     if (m_pending.empty()) return false;
@@ -336,7 +435,7 @@ POINT X11DesktopBackend::WarpCursor(POINT to) {
     POINT clipped;
     clipped.x = static_cast<int16_t>(std::clamp<int>(to.x, 0, m_screen.width - 1));
     clipped.y = static_cast<int16_t>(std::clamp<int>(to.y, 0, m_screen.height - 1));
-    XWarpPointer(m_display, 0, m_window, 0, 0, 0, 0, clipped.x * m_scale + m_scale / 2,
+    XWarpPointer(m_display, 0, m_stage, 0, 0, 0, 0, clipped.x * m_scale + m_scale / 2,
                  clipped.y * m_scale + m_scale / 2);
     // The warp produces a motion event of its own; drop it so that the platform
     // does not see the move it made itself as the user's.

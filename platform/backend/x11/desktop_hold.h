@@ -38,6 +38,13 @@ public:
     void Start(_XDisplay* display, unsigned long window);
     void Stop();
     void HandleEvent(const _XEvent& event);
+    // Where the window belongs from now on (the desktop changed its size).
+    void KeepGeometry(int x, int y, int width, int height) {
+        m_x = x;
+        m_y = y;
+        m_width = width;
+        m_height = height;
+    }
     // Retries what is not held yet, the grabs and the mapping, at most four
     // times a second.
     void Keep();

@@ -7,10 +7,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/backends.h"
 #include "platform/display.h"
 
 namespace platform {
@@ -44,11 +46,17 @@ struct X11DesktopOptions {
     // screen that looks locked must not send its keys elsewhere. 0: the window
     // shows at once and the grabs are taken whenever they are free.
     int keyboardFirstSeconds{0};
+    // Called with a black window for each monitor that does not show the
+    // screen, at start and whenever the monitors change (the windows of an
+    // earlier call are gone then); they go when the backend closes.
+    std::function<void(const std::vector<MonitorWindow>&)> otherMonitors;
 };
 
-// Opens the display named by DISPLAY and one override-redirect window over its
-// whole root window (every screen that Xinerama joins), showing the screen
-// enlarged by an integer scale: no window manager can iconify, lower or close
+// Opens the display named by DISPLAY and one override-redirect black window
+// over its whole root window (every monitor), showing the screen enlarged by an
+// integer scale on the monitor that has the pointer (the monitors as RandR
+// tells them, else Xinerama, else the whole screen; the screen follows when they
+// change); the other monitors get windows of their own (otherMonitors). No window manager can iconify, lower or close
 // it, it takes the keyboard and the pointer, and is raised and mapped again
 // whatever another client does. nullptr with the reason in `error` when there
 // is no X display, or its visual is not one of 32-bit true-colour pixels.

@@ -19,6 +19,7 @@ std::unique_ptr<Backend> CreateDesktop(const BackendRequest& request, std::strin
     options.title = request.title;
     options.display = request.display;
     options.keyboardFirstSeconds = request.keyboardFirstSeconds;
+    options.otherMonitors = request.otherMonitors;
     return CreateX11DesktopBackend(options, error, &refused);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ enum class BackendUse : uint8_t {
     Unseen,
 };
 
+// A monitor that does not show the saver's screen: a black window over it, for
+// the program to fill (a scene of its own, as a daemon runs one hack per screen).
+struct MonitorWindow {
+    uint64_t window{0};
+    int width{0};
+    int height{0};
+};
+
 struct BackendRequest {
     BackendUse use{BackendUse::Saver};
     std::string title;        // the window's name, as the desktop lists it
@@ -44,6 +53,12 @@ struct BackendRequest {
     // many seconds while another client holds it (a protected saver: a screen
     // that looks locked must not send its keys elsewhere). 0: shown at once.
     int keyboardFirstSeconds{0};
+    // Saver: the screen is the size of one monitor (the one with the pointer at
+    // start) and shows there; what lies outside the monitors stays black. For
+    // every other monitor this is called with a window over it, at start and
+    // whenever the monitors change (the windows of an earlier call are gone).
+    // Input anywhere is the saver's.
+    std::function<void(const std::vector<MonitorWindow>&)> otherMonitors;
     // The backend a user named ("" for the best one here). It is used alone, for
     // every use but Unseen; one that this build lacks or that cannot serve the
     // use is an error naming the ones that can.
