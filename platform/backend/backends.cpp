@@ -19,6 +19,9 @@
 #ifdef PLATFORM_BACKEND_WIN32
 #include "backend/win32/win32_entry.h"
 #endif
+#ifdef PLATFORM_BACKEND_WEB
+#include "backend/web/web_entry.h"
+#endif
 
 namespace platform {
 namespace {
@@ -30,6 +33,9 @@ namespace {
 const BackendEntry* const backendTable[] = {
 #ifdef PLATFORM_BACKEND_WIN32
     &win32Entry,
+#endif
+#ifdef PLATFORM_BACKEND_WEB
+    &webEntry,
 #endif
 #ifdef PLATFORM_BACKEND_WAYLAND
     &waylandEntry,
