@@ -310,8 +310,11 @@ bool WebBackend::WaitForInput(std::optional<uint64_t> deadline) {
         web_wait(-1, 1);
         return true;
     }
-    const uint64_t now = m_clock.Milliseconds();
-    if (*deadline > now) web_wait(static_cast<double>(*deadline - now), 1);
+    // Against the browser's clock in fractions of a millisecond: a wait that
+    // ended late by the part of a millisecond that the count drops would make
+    // every period of a timer (due a period after it was delivered) longer.
+    const double remaining = static_cast<double>(*deadline) - emscripten_get_now();
+    if (remaining > 0) web_wait(remaining, 1);
     return true;
 }
 
