@@ -84,10 +84,14 @@ EM_JS(void, web_size, (int width, int height, int scale), {
     const web = Module.platformWeb;
     canvas.width = width;
     canvas.height = height;
+    // Centred on whole device pixels, so that every screen pixel stays a square
+    // of scale x scale device pixels.
     const fit = () => {
         const ratio = window.devicePixelRatio || 1;
         canvas.style.width = (width * scale / ratio) + "px";
         canvas.style.height = (height * scale / ratio) + "px";
+        canvas.style.left = Math.max(0, Math.floor((window.innerWidth * ratio - width * scale) / 2)) / ratio + "px";
+        canvas.style.top = Math.max(0, Math.floor((window.innerHeight * ratio - height * scale) / 2)) / ratio + "px";
     };
     fit();
     window.addEventListener("resize", fit);
