@@ -58,7 +58,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-export DISPLAY=$(free_display 162)
+export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-162}")
 Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1024x768x24 >"$STAGE/xvfb.log" 2>&1 &
 SERVER=$!
 wait_display "$DISPLAY"

@@ -37,7 +37,7 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
-export DISPLAY=$(free_display 160)
+export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-160}")
 # A white root, so that anything drawn outside the windows shows.
 Xvfb "$DISPLAY" -nolisten tcp -noreset -wr -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
 SERVER=$!
@@ -123,14 +123,16 @@ note "320x240 window: a 16-colour screen scaled down smoothly ($mixed mixed pixe
 # waited for here, so the test waits a second and checks that both still run.
 xdotool mousemove 400 400 mousemove 600 500 click 1 key a key Escape
 xdotool mousemove 1000 150 click 3 key space
-sleep 1
+sleep 1  # showing that nothing happened: a short wall-clock wait
 alive "$HACK1" && alive "$HACK2" || fail "mouse or keys ended a hack"
 note "mouse moves, buttons and keys change nothing"
 
 # A new size: drawn again in the new size, nothing left outside it.
 "$MAKER" resize "$BIG" 500 400
-sleep 1
-shot "$WORK/resized.png"
+resized() { xwininfo -id "$BIG" 2>/dev/null | grep -q "Width: 500" && xwininfo -id "$BIG" | grep -q "Height: 400"; }
+wait_for 100 resized || fail "the window was not resized to 500x400 within 10 seconds"
+drawn_again() { shot "$WORK/resized.png"; [ "$(lit "$WORK/resized.png" 500x400+100+100)" -gt 300 ]; }
+wait_for 400 drawn_again || fail "no animals in the resized window within 40 seconds"
 alive "$HACK1" || fail "the resize ended the hack"
 outside=$(not_white_outside "$WORK/resized.png" 500x400+100+100 $SMALL_AREA)
 [ "$outside" = 0 ] || fail "$outside pixels outside the resized window are not white"
@@ -154,7 +156,9 @@ make_window early 200 150 600 700
 "$TARVO" -window-id "$WID" 2>"$WORK/stderr.early" &
 HACK3=$!
 PIDS="$PIDS $HACK3"
-sleep 0.5
+# Once it has opened (in the idle class), it measures the pace for seconds.
+idle() { [ "$(ps -o cls= -p "$1" | tr -d ' ')" = IDL ]; }
+wait_for 50 idle "$HACK3" || fail "the hack in the 200x150 window did not open within 5 seconds"
 kill -TERM "$HACK3"
 wait_end "$HACK3" 10 || fail "SIGTERM during the pace measurement did not end the hack within a second"
 [ "$CODE" = 0 ] || fail "the hack ended with exit code $CODE after an early SIGTERM"
@@ -176,7 +180,7 @@ note "an input-only window: exit code 1 and the reason"
 "$TARVO" -root 2>"$WORK/stderr.lost" &
 HACK4=$!
 PIDS="$PIDS $HACK4"
-sleep 1
+wait_for 50 idle "$HACK4" || fail "the hack on the root window did not open within 5 seconds"
 kill "$SERVER"
 wait "$SERVER" 2>/dev/null
 SERVER=""

@@ -131,6 +131,23 @@ wait_end "$SAVER" 10
 [ "$CODE" = 1 ] || fail "a protected saver without the keyboard ended with exit code $CODE, not 1"
 grep -q "cannot lock the screen.*held the keyboard" "$WORK/stderr" || fail "no message says why the screen was not locked"
 note "a protected saver that cannot have the keyboard shows nothing and ends after $waited s with exit code 1: $(cat "$WORK/stderr")"
+# The same through SDL's window (the backend a user may choose).
+started=$(date +%s)
+RUN=$((RUN + 1))
+mkdir -p "$WORK/home$RUN"
+printf '[ScreenSaver.Tarvolin]\nPWProtected=1\n' >"$WORK/home$RUN/control.ini"
+TARVO_BACKEND=sdl TARVO_HOME="$WORK/home$RUN" "$TARVO" /s 2>"$WORK/stderr" &
+SAVER=$!
+PIDS="$PIDS $SAVER"
+while alive "$SAVER" && [ "$(ps -o stat= -p "$SAVER" | cut -c1)" != Z ]; do
+  [ -n "$(viewable_saver)" ] && fail "a protected saver through SDL covered the screen while another client held the keyboard"
+  [ $(($(date +%s) - started)) -gt 15 ] && fail "a protected saver through SDL without the keyboard did not end within 15 seconds"
+  sleep 0.1
+done
+wait_end "$SAVER" 10
+[ "$CODE" = 1 ] || fail "a protected saver through SDL without the keyboard ended with exit code $CODE, not 1"
+grep -q "cannot lock the screen.*held the keyboard" "$WORK/stderr" || fail "no message says why the screen was not locked (SDL)"
+note "so does one through SDL: $(cat "$WORK/stderr")"
 stop_holder
 
 # The other client lets go after two seconds: the protected saver covers the

@@ -49,6 +49,10 @@ fail() {
 }
 note() { echo "wine test ($PART): $*"; }
 begin_test
+# The Windows programs keep their settings in the prefix's %APPDATA%: a
+# settings or runtime folder meant for the Linux programs is not theirs (the
+# runs below that want one name it themselves).
+unset TARVO_HOME TARVO_RUNTIME_DIR
 
 if [ "$PART" = setup ]; then
   rm -rf "$WINEPREFIX"

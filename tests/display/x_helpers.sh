@@ -47,6 +47,21 @@ wait_display() {
 
 alive() { kill -0 "$1" 2>/dev/null; }
 
+# Polls COMMAND (with its arguments) every tenth of a second until it succeeds,
+# at most $1 tenths of a second; returns 1 when it never did. A display test
+# waits for what it expects with this, never with a fixed sleep.
+wait_for() {
+  wait_for_tries=$1
+  shift
+  wait_for_try=0
+  until "$@"; do
+    wait_for_try=$((wait_for_try + 1))
+    [ $wait_for_try -gt "$wait_for_tries" ] && return 1
+    sleep 0.1
+  done
+  return 0
+}
+
 # Waits up to $2 tenths of a second for process $1 to end; sets CODE. A zombie
 # is not alive for this purpose: wait reaps it below.
 wait_end() {

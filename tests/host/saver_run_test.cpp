@@ -3,6 +3,7 @@
 // screen is black again (no trail, nothing left over), walkers enter and leave
 // at the edges, and the run ends on a key with nothing left allocated.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -46,6 +47,7 @@ public:
     int badExits{0};
     std::map<int16_t, int> kinds;
     std::string firstFault;
+    std::filesystem::path shots;  // where the screenshots go
 
 private:
     void Fault(const std::string& text) {
@@ -79,7 +81,7 @@ private:
                 ++litPixelsAfterScenes;
                 Fault("scene " + std::to_string(scenesStarted) + " (kind " + std::to_string(scene.sceneKind) +
                       ") left " + std::to_string(lit) + " pixels lit");
-                platform::SaveScreenshot((std::filesystem::temp_directory_path() / "tarvo-leftover.png").c_str());
+                platform::SaveScreenshot((shots / "leftover.png").c_str());
             }
         }
         m_lastPhase = phase;
@@ -133,8 +135,11 @@ TEST(SaverRun, TwentyMinutesOfScenesEachEndingOnABlackScreen) {
     options.timeLimitMillis = 25 * 60 * 1000;
     auto backend = std::make_unique<WatchingBackend>(options);
     WatchingBackend* watcher = backend.get();
-    const std::filesystem::path shots = std::filesystem::temp_directory_path() / "tarvo-run";
-    std::filesystem::create_directories(shots);
+    // The screenshots go to a folder of this run's own, kept only when a scene failed.
+    std::string pattern = (std::filesystem::temp_directory_path() / "tarvo-run-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path shots = pattern;
+    watcher->shots = shots;
     std::string script;
     for (int minute : {1, 4, 9, 15}) {
         script += "at " + std::to_string(minute * 60000 + 7000) + " screenshot " +
@@ -160,7 +165,13 @@ TEST(SaverRun, TwentyMinutesOfScenesEachEndingOnABlackScreen) {
     for (const auto& [kind, count] : watcher->kinds) seen += std::to_string(kind) + ":" + std::to_string(count) + " ";
     std::printf("scenes %d, kinds %s\n", watcher->scenesStarted, seen.c_str());
     EXPECT_GE(watcher->kinds.size(), 4u) << seen;
+    const bool clean = watcher->firstFault.empty();
     platform::Stop();
+    if (clean) {
+        std::filesystem::remove_all(shots);
+    } else {
+        std::printf("screenshots in %s\n", shots.c_str());
+    }
 }
 
 }  // namespace

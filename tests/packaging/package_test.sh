@@ -88,7 +88,7 @@ free_display() {
   echo ":$n"
 }
 if command -v Xvfb >/dev/null 2>&1 && command -v import >/dev/null 2>&1; then
-  export DISPLAY=$(free_display 164)
+  export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-164}")
   Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 800x600x24 >"$WORK/xvfb.log" 2>&1 &
   SERVER=$!
   i=0

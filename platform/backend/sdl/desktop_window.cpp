@@ -32,6 +32,8 @@ bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int sca
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN;
     SDL_Rect first{};
     SDL_GetDisplayBounds(0, &first);
+    const bool keyboardFirst = holdDesktop && m_keyboardFirstSeconds > 0;
+    if (keyboardFirst) flags = (flags & ~SDL_WINDOW_SHOWN) | SDL_WINDOW_HIDDEN;
     if (holdDesktop) {
         // Out of the window manager's hands: placed and stacked by us alone.
         SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
@@ -44,6 +46,15 @@ bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int sca
     if (!m_window) {
         error = SDL_GetError();
         return false;
+    }
+    if (keyboardFirst) {
+        const std::string why = X11DesktopHold::TakeKeyboardFirst(m_window, m_keyboardFirstSeconds);
+        if (!why.empty()) {
+            error = why + "; nothing was shown";
+            m_keyboardRefused = true;
+            return false;
+        }
+        SDL_ShowWindow(m_window);
     }
     // Where SDL's display is not X11, SDL's own grabs are all there is.
     if (holdDesktop && !m_hold.Start(m_window)) {

@@ -41,6 +41,11 @@ public:
     // top; see X11DesktopHold).
     bool Open(const std::string& title, const SDL_Rect& area, int scale, const ScreenSpec& screen, bool holdDesktop,
               std::string& error);
+    // With `holdDesktop`: the window shows only once it holds the keyboard,
+    // tried for this many seconds (0: shown at once). Set before Open; after
+    // an Open that failed for it, KeyboardRefused tells so.
+    void SetKeyboardFirst(int seconds) { m_keyboardFirstSeconds = seconds; }
+    bool KeyboardRefused() const { return m_keyboardRefused; }
     void Close();
 
     // Shows the screen's pixels inside `dirty` (the whole screen the first
@@ -82,6 +87,8 @@ private:
     DeviceFormat m_format;
     X11Presenter m_x11;
     X11DesktopHold m_hold;
+    int m_keyboardFirstSeconds{0};
+    bool m_keyboardRefused{false};
     desktop::ScreenUpdate m_update;  // what the window shows, to send only what changed
     ScreenPixels m_lastScreen;       // the platform's screen, valid while it runs
 };

@@ -54,6 +54,7 @@ public:
     ~SdlBackend() override { Close(); }
 
     bool Open(const SdlOptions& options, std::string& error);
+    bool KeyboardRefused() const { return m_window.KeyboardRefused(); }
 
     ScreenSpec Screen() const override { return m_screen; }
     ClockSource& Clock() override { return m_clock; }
@@ -156,8 +157,10 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
         m_topLevels.Open(options.title, SDL_Point{desktop.x, desktop.y}, scale, m_screen);
         connection = m_anchor;
     } else {
+        m_window.SetKeyboardFirst(options.keyboardFirstSeconds);
         if (!m_window.Open(options.title, desktop, scale, m_screen, options.holdDesktop, windowError)) {
-            error = "cannot open a window on " + where + ": " + windowError;
+            error = (m_window.KeyboardRefused() ? "cannot lock the screen of " : "cannot open a window on ") + where +
+                    ": " + windowError;
             return false;
         }
         connection = m_window.Handle();
@@ -245,10 +248,13 @@ POINT SdlBackend::WarpCursor(POINT to) {
 
 }  // namespace
 
-std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options, std::string& error) {
+std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options, std::string& error, bool* keyboardRefused) {
     if (!sdl::LoadSdlLibrary(error)) return nullptr;
     auto backend = std::make_unique<SdlBackend>();
-    if (!backend->Open(options, error)) return nullptr;
+    if (!backend->Open(options, error)) {
+        if (keyboardRefused) *keyboardRefused = backend->KeyboardRefused();
+        return nullptr;
+    }
     return backend;
 }
 

@@ -19,6 +19,9 @@ struct SdlOptions {
     // no window manager can iconify, lower or close it, and it takes the
     // keyboard and the pointer.
     bool holdDesktop{false};
+    // With holdDesktop: shown only once the keyboard is held, tried for this
+    // many seconds (0: shown at once); see X11DesktopOptions.
+    int keyboardFirstSeconds{0};
     // Each top-level window of the platform is a window of the desktop of its
     // own, at its place and size, with the caption and frame the platform draws;
     // the rest of the desktop stays the user's (the configuration mode).
@@ -26,6 +29,9 @@ struct SdlOptions {
 };
 
 // Opens the display; nullptr with a reason in `error` when there is none.
-std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options, std::string& error);
+// When the keyboard was to come first and could not be had, `keyboardRefused`
+// (when given) is set and nothing was shown.
+std::unique_ptr<Backend> CreateSdlBackend(const SdlOptions& options, std::string& error,
+                                          bool* keyboardRefused = nullptr);
 
 }  // namespace platform

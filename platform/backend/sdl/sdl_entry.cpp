@@ -13,7 +13,7 @@ bool CanServeHere(const BackendRequest&) {
            !EnvironmentValue("SDL_VIDEODRIVER").empty();
 }
 
-std::unique_ptr<Backend> Create(const BackendRequest& request, std::string& error, bool&) {
+std::unique_ptr<Backend> Create(const BackendRequest& request, std::string& error, bool& refused) {
     SdlOptions options;
     options.title = request.title;
     options.display = request.display;
@@ -21,7 +21,8 @@ std::unique_ptr<Backend> Create(const BackendRequest& request, std::string& erro
     // show as windows of the desktop.
     options.holdDesktop = request.use == BackendUse::Saver;
     options.separateWindows = request.use == BackendUse::Dialogs;
-    return CreateSdlBackend(options, error);
+    options.keyboardFirstSeconds = request.keyboardFirstSeconds;
+    return CreateSdlBackend(options, error, &refused);
 }
 
 }  // namespace

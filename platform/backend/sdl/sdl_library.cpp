@@ -45,6 +45,7 @@ constexpr const char* LibraryName = "libSDL2-2.0.so.0";
     F(void, SDL_PumpEvents, (void), ()) \
     F(void, SDL_Quit, (void), ()) \
     F(void, SDL_RaiseWindow, (SDL_Window* window), (window)) \
+    F(void, SDL_ShowWindow, (SDL_Window* window), (window)) \
     F(SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value)) \
     F(int, SDL_SetWindowHitTest, (SDL_Window* window, SDL_HitTest callback, void* data), (window, callback, data)) \
     F(void, SDL_SetWindowGrab, (SDL_Window* window, SDL_bool grabbed), (window, grabbed)) \

@@ -171,6 +171,19 @@ struct X11DesktopHold::State {
 X11DesktopHold::X11DesktopHold() = default;
 X11DesktopHold::~X11DesktopHold() { Stop(); }
 
+std::string X11DesktopHold::TakeKeyboardFirst(SDL_Window* window, int seconds) {
+#ifdef PLATFORM_HAVE_X11
+    SDL_SysWMinfo info;
+    if (!InfoOf(window, info)) return "";
+    Display* display = info.info.x11.display;
+    return x11::DesktopHold::TakeKeyboardFirst(display, DefaultRootWindow(display), seconds);
+#else
+    (void)window;
+    (void)seconds;
+    return "";
+#endif
+}
+
 bool X11DesktopHold::Start(SDL_Window* window) {
     Stop();
 #ifdef PLATFORM_HAVE_X11

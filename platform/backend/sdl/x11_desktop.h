@@ -83,6 +83,10 @@ public:
     X11DesktopHold& operator=(const X11DesktopHold&) = delete;
     ~X11DesktopHold();
 
+    // Before `window` is shown: its connection takes the keyboard (on the root
+    // window) as x11::DesktopHold::TakeKeyboardFirst does; "" once it holds it,
+    // else why not. "" at once where SDL's display is not X11.
+    static std::string TakeKeyboardFirst(SDL_Window* window, int seconds);
     // false when `window` is not on X11 (nothing is held then).
     bool Start(SDL_Window* window);
     void Stop();

@@ -243,7 +243,7 @@ TEST(GifWriter, UnchangedPixelsAroundChangesAreTransparent) {
         for (int x = 0; x < W; ++x) screen.Set(x, y, static_cast<uint32_t>(1 + (x * 3 + y * 5) % 9));
     record::GifWriter gif;
     std::string error;
-    std::string path = ::testing::TempDir() + "gif_writer_transparent.gif";
+    std::string path = ::testing::TempDir() + "gif_writer_transparent_" + std::to_string(getpid()) + ".gif";
     ASSERT_TRUE(gif.Open(path, W, H, error));
     ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
     screen.Set(1, 1, 200);
@@ -295,7 +295,7 @@ TEST(GifWriter, PipeGetsTheWholeFile) {
     reader.join();
     unlink(fifo.c_str());
     ASSERT_TRUE(ok) << error;
-    std::string path = ::testing::TempDir() + "gif_writer_from_pipe.gif";
+    std::string path = ::testing::TempDir() + "gif_writer_from_pipe_" + std::to_string(getpid()) + ".gif";
     {
         std::ofstream out(path, std::ios::binary);
         out << received;
@@ -312,7 +312,7 @@ TEST(GifWriter, ScreenOfAnotherSizeIsRefused) {
     Screen screen(platform::ColorMode::Colors256);
     record::GifWriter gif;
     std::string error;
-    std::string path = ::testing::TempDir() + "gif_writer_size.gif";
+    std::string path = ::testing::TempDir() + "gif_writer_size_" + std::to_string(getpid()) + ".gif";
     ASSERT_TRUE(gif.Open(path, W + 1, H, error));
     EXPECT_FALSE(gif.AddFrame(screen.pixels, 5, error));
     EXPECT_NE(error.find("size"), std::string::npos);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -16,7 +17,8 @@
 
 namespace rctest {
 
-// A folder of its own for each test, removed afterwards.
+// A folder of its own for each test and process (a fresh one under the
+// temporary folder, named after the test), removed afterwards.
 class ScratchFolder {
 public:
     ScratchFolder() {
@@ -25,13 +27,16 @@ public:
         for (char& c : name) {
             if (!std::isalnum(static_cast<unsigned char>(c)) && c != '_') c = '_';
         }
-        m_path = std::filesystem::path(testing::TempDir()) / name;
-        std::filesystem::remove_all(m_path);
-        std::filesystem::create_directories(m_path);
+        std::string pattern = (std::filesystem::path(testing::TempDir()) / (name + "_XXXXXX")).string();
+        if (mkdtemp(pattern.data()) == nullptr) {
+            ADD_FAILURE() << "no scratch folder could be made from " << pattern;
+            return;
+        }
+        m_path = pattern;
     }
     ~ScratchFolder() {
         std::error_code ec;
-        std::filesystem::remove_all(m_path, ec);
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ec);
     }
     ScratchFolder(const ScratchFolder&) = delete;
     ScratchFolder& operator=(const ScratchFolder&) = delete;
