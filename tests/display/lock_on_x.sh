@@ -11,7 +11,8 @@
 #   covers the screen and the keys reach it; an unprotected one runs without
 #   the keyboard and takes it when it is let go;
 # - another client moving or shrinking the saver's window: the window is back
-#   over the whole screen at once;
+#   over the whole screen at once, also while the saver calibrates, and the
+#   saver is one thread all along;
 # - without the font package (hidden from the program by a mount namespace): an
 #   unprotected saver and the hack run, a protected saver shows nothing and ends
 #   with exit code 1 naming the package.
@@ -204,9 +205,15 @@ wait_full_screen() {
     sleep 0.1
   done
 }
-# While the saver calibrates its delays (its own thread reads no events for
+# The saver is a single thread (its task list holds itself alone).
+one_thread() {
+  n=$(ls "/proc/$SAVER/task" 2>/dev/null | wc -l)
+  [ "$n" = 1 ] || fail "the saver runs as $n threads ($1), not one"
+}
+# While the saver calibrates its delays (its thread reads no messages for
 # three seconds) and once it runs.
 for when in calibrating running; do
+  one_thread "$when"
   for change in "windowmove $WID 600 500" "windowsize $WID 200 200" "windowmove $WID -- -300 -200"; do
     # shellcheck disable=SC2086
     xdotool $change
@@ -219,10 +226,11 @@ for when in calibrating running; do
     [ $i -gt 10 ] && fail "the saver's window stays unmapped ($when)"
     sleep 0.1
   done
+  one_thread "$when, after the window was moved"
   [ $when = calibrating ] && wait_for_animals
 done
 alive "$SAVER" || fail "the saver ended after its window was moved"
-note "the saver's window is back over the whole screen at once after a move, a resize, a move off screen and an unmap, also while it calibrates"
+note "the saver's window is back over the whole screen at once after a move, a resize, a move off screen and an unmap, also while it calibrates; one thread all along"
 kill -TERM "$SAVER"
 wait_end "$SAVER" 20 || fail "SIGTERM did not end the saver"
 

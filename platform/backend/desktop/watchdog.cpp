@@ -11,6 +11,7 @@
 
 #include <csignal>
 #include <sys/time.h>
+#include <utility>
 
 namespace platform::desktop {
 namespace {
@@ -72,14 +73,16 @@ void ReleaseQuitSignals() {
 
 int QuitSignal() { return static_cast<int>(quitSignal); }
 
-void Watchdog::Start(int connection, const std::string& lostMessage) {
+void Watchdog::Start(int connection, const std::string& lostMessage, std::function<void()> tend) {
     m_connection = connection;
     m_lostMessage = lostMessage;
+    m_tend = std::move(tend);
     currentWatchdog = this;
 }
 
 void Watchdog::Stop() {
     m_connection = -1;
+    m_tend = nullptr;
     if (currentWatchdog == this) currentWatchdog = nullptr;
 }
 
@@ -88,6 +91,7 @@ void Watchdog::Check() const {
     // Only a hang-up counts: events waiting to be read do not.
     pollfd watch{m_connection, POLLRDHUP, 0};
     if (poll(&watch, 1, 0) > 0 && (watch.revents & HangUp) != 0) ConnectionLost();
+    if (m_tend) m_tend();
 }
 
 void Watchdog::SleepUntil(ClockSource& clock, uint64_t deadline) const {
@@ -95,6 +99,11 @@ void Watchdog::SleepUntil(ClockSource& clock, uint64_t deadline) const {
         clock.SleepUntil(deadline);
         return;
     }
+    // What came before the sleep may already be read from the socket.
+    if (m_tend) m_tend();
+    short events = m_tend ? POLLIN | POLLRDHUP : POLLRDHUP;
+    // Bounds the wakes of one sleep, should the hook leave the socket readable.
+    int tendsLeft = 256;
     for (;;) {
         const uint64_t now = clock.Nanoseconds();
         if (now >= deadline) return;
@@ -102,9 +111,15 @@ void Watchdog::SleepUntil(ClockSource& clock, uint64_t deadline) const {
         timespec wait{};
         wait.tv_sec = static_cast<time_t>(left / 1'000'000'000u);
         wait.tv_nsec = static_cast<long>(left % 1'000'000'000u);
-        pollfd watch{m_connection, POLLRDHUP, 0};
+        pollfd watch{m_connection, events, 0};
         // A signal cuts the wait short: the loop measures what is left.
-        if (ppoll(&watch, 1, &wait, nullptr) > 0 && (watch.revents & HangUp) != 0) ConnectionLost();
+        if (ppoll(&watch, 1, &wait, nullptr) <= 0) continue;
+        if ((watch.revents & HangUp) != 0) ConnectionLost();
+        // The hook reads the socket empty (keeping what it does not answer),
+        // so the next wait sleeps again.
+        if ((watch.revents & POLLIN) == 0) continue;
+        m_tend();
+        if (--tendsLeft == 0) events = POLLRDHUP;
     }
 }
 

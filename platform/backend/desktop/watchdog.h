@@ -3,10 +3,13 @@
 // loop does not reach in time, and a display connection that is gone. There is
 // no thread for it: a quit signal arms a one-shot timer that ends the process
 // by the signal itself unless the run ended first, and the connection is
-// looked at wherever the thread waits or polls the clock (WatchedClock).
+// looked at wherever the thread waits or polls the clock (WatchedClock). The
+// same places tend what must not wait for the thread either (a window that
+// another client moved), through the watch's hook.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/clock.h"
@@ -36,15 +39,18 @@ public:
 
     // Starts watching. `connection` is the display's socket (-1: none to watch);
     // `lostMessage` is written to standard error, whole, when it is gone, and the
-    // process then ends with exit code 1 at once.
-    void Start(int connection, const std::string& lostMessage);
+    // process then ends with exit code 1 at once. `tend` (may be empty) is called
+    // at every Check and whenever the connection has something to read during a
+    // sleep: it reads what it must answer at once and leaves the rest queued.
+    void Start(int connection, const std::string& lostMessage, std::function<void()> tend = {});
     void Stop();
 
-    // Ends the process as a lost connection does when the socket has hung up.
-    // One poll without waiting: events waiting to be read do not count.
+    // Ends the process as a lost connection does when the socket has hung up,
+    // then tends. One poll without waiting: events waiting to be read do not count.
     void Check() const;
     // Sleeps until the monotonic count `deadline` (nanoseconds), ending the
-    // process at once when the connection goes meanwhile.
+    // process at once when the connection goes meanwhile, and tending at the
+    // start and whenever the connection has something to read.
     void SleepUntil(ClockSource& clock, uint64_t deadline) const;
 
     // What Xlib's I/O error handler calls: the watchdog started last and not
@@ -59,11 +65,12 @@ public:
 private:
     int m_connection{-1};
     std::string m_lostMessage;
+    std::function<void()> m_tend;
 };
 
 // The system clock, watched: every CheckEveryReads calendar reads (a few
 // milliseconds of the calibration's polling, a poll costing about 1/10,000 of
-// them) and during every sleep, the watchdog looks at the connection.
+// them) and during every sleep, the watchdog looks at the connection and tends.
 class WatchedClock final : public ClockSource {
 public:
     static constexpr uint32_t CheckEveryReads = 16384;

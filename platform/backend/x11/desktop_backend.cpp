@@ -1,7 +1,10 @@
 // The X11 desktop backend: the saver's window over the whole desktop, on Xlib
 // alone. What it takes from the server is one window, one graphics context,
 // an empty cursor and a 256 KB row buffer (shared memory where it can); the grabs and the re-raising are
-// x11::DesktopHold's, the drawing x11::RowPresenter's.
+// x11::DesktopHold's, the drawing x11::RowPresenter's. All of it runs on the
+// program's one thread and one connection: while the module holds the thread
+// (the delay calibration, a delay's sleep), the watched clock hands the hold
+// what happens to the window, and leaves input queued for the next message.
 #include <poll.h>
 #include <unistd.h>
 
@@ -19,7 +22,6 @@
 #include "backend/x11/monitors.h"
 #include "backend/x11/row_presenter.h"
 #include "backend/x11/selection.h"
-#include "backend/x11/window_guard.h"
 #include "backend/x11/x11_backend.h"
 #include "backend/x11/x11_keys.h"
 #include "platform/application.h"
@@ -41,6 +43,18 @@ int OnConnectionLost(Display*) { desktop::Watchdog::EndForLostConnection(); }
 // Errors about our own requests (a grab on a window being unmapped, a warp) are
 // not fatal; Xlib's default handler would end the program.
 int OnXError(Display*, XErrorEvent*) { return 0; }
+
+// What another client does to the window (moves, resizes, unmaps, covers it):
+// the events that the hold answers, taken out of the queue in any order.
+Bool IsWindowChange(Display*, XEvent* event, XPointer window) {
+    switch (event->type) {
+    case ConfigureNotify:
+    case UnmapNotify:
+    case MapNotify:
+    case VisibilityNotify: return event->xany.window == reinterpret_cast<Window>(window);
+    default: return False;
+    }
+}
 
 class X11DesktopBackend final : public Backend {
 public:
@@ -72,6 +86,7 @@ private:
     void FollowMonitors();
     void MakeOtherMonitorWindows();
     void Translate(XEvent& x);
+    void TendWindow();
     POINT ScreenPoint(int windowX, int windowY) const;
     void Name(const std::string& title);
 
@@ -93,7 +108,6 @@ private:
     Atom m_protocols{0};
     Atom m_deleteWindow{0};
     x11::DesktopHold m_hold;
-    x11::WindowGuard m_guard;  // the hold while the module's thread is busy
     x11::RowPresenter m_rows;
     std::deque<InputEvent> m_pending;
     bool m_keysDown[256]{};  // by key code, to tell auto-repeat from a new press
@@ -184,7 +198,6 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     // request: viewable from here on, so that the grabs can take.
     XSync(m_display, False);
     m_hold.Start(m_display, m_window);
-    m_guard.Start(DisplayString(m_display), m_window, 0, 0, width, height);
     x11::WatchMonitors(m_display);
     MakeOtherMonitorWindows();
     // A held key repeats as presses alone, not as release and press.
@@ -196,8 +209,16 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     const std::string lost = program + ": lost the connection to the display \"" + name +
                              "\" (its window was closed by another program, or the server ended)\n";
     XSetIOErrorHandler(OnConnectionLost);
-    m_watchdog.Start(ConnectionNumber(m_display), lost);
+    m_watchdog.Start(ConnectionNumber(m_display), lost, [this] { TendWindow(); });
     return true;
+}
+
+void X11DesktopBackend::TendWindow() {
+    // XCheckIfEvent reads what the socket holds without waiting (no round
+    // trip) and takes out only the window's changes: input stays queued, in
+    // its order, for PollInput.
+    XEvent x{};
+    while (XCheckIfEvent(m_display, &x, IsWindowChange, reinterpret_cast<XPointer>(m_window))) m_hold.HandleEvent(x);
 }
 
 bool X11DesktopBackend::OpenStage(std::string& error) {
@@ -258,7 +279,6 @@ void X11DesktopBackend::FollowMonitors() {
     m_stageMonitor = x11::MonitorAt(m_monitors, old.x + old.width / 2, old.y + old.height / 2);
     XMoveResizeWindow(m_display, m_window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
     m_hold.KeepGeometry(0, 0, width, height);
-    m_guard.SetGeometry(0, 0, width, height);
     const x11::MonitorRect& stage = m_monitors[m_stageMonitor];
     XMoveResizeWindow(m_display, m_stage, stage.x, stage.y, static_cast<unsigned>(stage.width),
                       static_cast<unsigned>(stage.height));
@@ -287,7 +307,6 @@ void X11DesktopBackend::Name(const std::string& title) {
 void X11DesktopBackend::Close() {
     m_watchdog.Stop();
     if (m_display) {
-        m_guard.Stop();
         m_hold.Stop();
         m_rows.Close();
         // The monitors' windows go with it, and the programs drawing in them end.
