@@ -53,6 +53,10 @@ void Handle(int signal, void (*handler)(int)) {
 const Watchdog* currentWatchdog{nullptr};
 
 constexpr short HangUp = POLLHUP | POLLERR | POLLRDHUP | POLLNVAL;
+// A tend reads the socket through the display library (a few reads that find
+// nothing when nothing came): at most every 64th check (a tenth of a second
+// of the calibration's polling) when the socket has nothing to read.
+constexpr uint32_t TendEveryChecks = 64;
 
 }  // namespace
 
@@ -77,6 +81,7 @@ void Watchdog::Start(int connection, const std::string& lostMessage, std::functi
     m_connection = connection;
     m_lostMessage = lostMessage;
     m_tend = std::move(tend);
+    m_checksUntended = TendEveryChecks;  // the first check tends
     currentWatchdog = this;
 }
 
@@ -88,10 +93,18 @@ void Watchdog::Stop() {
 
 void Watchdog::Check() const {
     if (m_connection < 0) return;
-    // Only a hang-up counts: events waiting to be read do not.
-    pollfd watch{m_connection, POLLRDHUP, 0};
-    if (poll(&watch, 1, 0) > 0 && (watch.revents & HangUp) != 0) ConnectionLost();
-    if (m_tend) m_tend();
+    // Only a hang-up counts: events waiting to be read do not, but they are
+    // tended.
+    pollfd watch{m_connection, static_cast<short>(m_tend ? POLLIN | POLLRDHUP : POLLRDHUP), 0};
+    const bool ready = poll(&watch, 1, 0) > 0;
+    if (ready && (watch.revents & HangUp) != 0) ConnectionLost();
+    if (!m_tend) return;
+    // What the wait for an earlier reply read off the socket shows no POLLIN:
+    // looked at every TendEveryChecks checks as well.
+    if ((ready && (watch.revents & POLLIN) != 0) || ++m_checksUntended >= TendEveryChecks) {
+        m_checksUntended = 0;
+        m_tend();
+    }
 }
 
 void Watchdog::SleepUntil(ClockSource& clock, uint64_t deadline) const {

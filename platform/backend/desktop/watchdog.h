@@ -40,13 +40,14 @@ public:
     // Starts watching. `connection` is the display's socket (-1: none to watch);
     // `lostMessage` is written to standard error, whole, when it is gone, and the
     // process then ends with exit code 1 at once. `tend` (may be empty) is called
-    // at every Check and whenever the connection has something to read during a
-    // sleep: it reads what it must answer at once and leaves the rest queued.
+    // whenever a Check or a sleep finds the connection with something to read
+    // (and now and then without): it reads what it must answer at once and
+    // leaves the rest queued.
     void Start(int connection, const std::string& lostMessage, std::function<void()> tend = {});
     void Stop();
 
     // Ends the process as a lost connection does when the socket has hung up,
-    // then tends. One poll without waiting: events waiting to be read do not count.
+    // then tends. One poll without waiting: events waiting to be read do not end it.
     void Check() const;
     // Sleeps until the monotonic count `deadline` (nanoseconds), ending the
     // process at once when the connection goes meanwhile, and tending at the
@@ -66,6 +67,7 @@ private:
     int m_connection{-1};
     std::string m_lostMessage;
     std::function<void()> m_tend;
+    mutable uint32_t m_checksUntended{0};
 };
 
 // The system clock, watched: every CheckEveryReads calendar reads (a few
