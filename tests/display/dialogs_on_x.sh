@@ -57,11 +57,15 @@ white_right() {
   convert "$1" -crop 400x400+600+100 -colorspace gray -threshold 99% -format "%[fx:int(mean*w*h)]" info:
 }
 lit_pixels() { convert "$1" -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:; }
+white_pixels() { convert "$1" -colorspace gray -threshold 99% -format "%[fx:int(mean*w*h)]" info:; }
+# Whether the keyboard's focus is on the window whose name matches $1.
+focused_on() { xdotool getwindowfocus getwindowname 2>/dev/null | grep -q "$1"; }
 # Takes screenshot $1 and tells whether measure $2 of it is $3 (-gt, -lt) $4:
 # polled with wait_for until the screen shows what a step brings.
 shows() { shot "$1"; [ "$($2 "$1")" "$3" "$4" ]; }
-# Pixels that differ between shots $1 and $2 in the middle of the screen.
-changed_middle() { compare -metric AE -extract 340x220+342+274 "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }
+# Pixels that differ between shots $1 and $2 in the prompt's text, where
+# neither the animation nor the caret shows while the prompt is up.
+changed_text() { compare -metric AE -extract 200x70+402+314 "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }
 # Presses keys with a pause after each, so every one reaches the dialog in front.
 keys() {
   for k in "$@"; do
@@ -189,12 +193,13 @@ note "Alt+F4, Alt+Tab, Ctrl+Esc and the close request leave the prompt up"
 type_text wrong
 shot "$WORK/typed.png"
 keys Return
-# The notice in place of the prompt: the middle changes and stays white.
-notice_up() { [ "$(changed_middle "$WORK/typed.png" "$1")" -gt 200 ] && [ "$(white_middle "$1")" -gt 8000 ]; }
-wait_for 50 shows "$WORK/notice.png" notice_up -eq 0 2>/dev/null || true
-shot "$WORK/notice.png"
+# The notice over the prompt: other text, and white in the middle.
+notice_shows() {
+  shot "$WORK/notice.png"
+  [ "$(changed_text "$WORK/typed.png" "$WORK/notice.png")" -gt 200 ] && [ "$(white_middle "$WORK/notice.png")" -gt 8000 ]
+}
+wait_for 50 notice_shows || fail "no notice shows after a wrong password"
 alive "$TARVO_PID" || fail "a wrong password ended the saver"
-notice_up "$WORK/notice.png" || fail "no notice shows after a wrong password"
 keys Return
 wait_for 100 shows "$WORK/after-notice.png" white_middle -lt 8000 || fail "the prompt is still up after the notice"
 alive "$TARVO_PID" || fail "the saver ended after the notice"
