@@ -41,9 +41,13 @@ void Present(benchmark::State& state, Size screenSize, Size window, RECT dirty) 
     WindowPicture picture(screenSize, window, PixelFormat{});
     picture.Update(screen.view,
                    RECT{0, 0, static_cast<int16_t>(screenSize.width), static_cast<int16_t>(screenSize.height)});
+    // The changed part of the window, drawn into a buffer of rows as the
+    // backend's sender holds them.
+    std::vector<uint8_t> rows(static_cast<size_t>(window.width) * 4 * window.height);
     for (auto _ : state) {
         RECT changed = picture.Update(screen.view, dirty);
-        benchmark::DoNotOptimize(changed);
+        if (changed.right > changed.left) picture.Draw(changed, rows.data(), (changed.right - changed.left) * 4);
+        benchmark::DoNotOptimize(rows.data());
         benchmark::ClobberMemory();
     }
 }

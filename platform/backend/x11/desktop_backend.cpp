@@ -403,8 +403,10 @@ bool X11DesktopBackend::PollInput(InputEvent& event) {
 }
 
 bool X11DesktopBackend::WaitForInput(std::optional<uint64_t> deadline) {
-    // Waits in short slices so that a signal is seen promptly.
-    constexpr uint64_t sliceMillis = 20;
+    // A quit signal cuts the poll short; the slice bounds the wait for one
+    // that comes between the check and the poll (the quit timer ends the
+    // process in any case). Longer slices wake an idle saver less often.
+    constexpr uint64_t sliceMillis = 250;
     for (;;) {
         if (m_quit.Pending() || !m_pending.empty() || XPending(m_display) > 0) return true;
         const uint64_t now = m_clock.Milliseconds();

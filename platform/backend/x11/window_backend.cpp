@@ -1,6 +1,6 @@
 // The X11 window backend: shows the platform's screen in a window that another
-// program owns, through XPutImage (or a small shared-memory buffer when the
-// server is on this machine: x11::ImageSender). It selects only structure and exposure events on that
+// program owns, a buffer of rows at a time through a small shared-memory
+// segment when the server is on this machine, else XPutImage (x11::ImageSender). It selects only structure and exposure events on that
 // window, so the owner keeps every key and mouse event; the platform gets no
 // input at all and ends only when the window goes away or a signal arrives.
 #include "backend/x11/x11_backend.h"
@@ -38,7 +38,7 @@ int OnXError(Display*, XErrorEvent* error) {
     return 0;
 }
 
-// The shared buffer: 256 KB, 34 rows of a 1920-pixel window.
+// The buffer of rows: 256 KB, 34 rows of a 1920-pixel window.
 constexpr size_t SharedBytes = 256 * 1024;
 
 int OnConnectionLost(Display*) {
@@ -63,8 +63,6 @@ public:
 
 private:
     void Close();
-    bool MakeImage(x11::Size size);
-    void DropImage();
     void Show(const RECT& area);
     void HandleEvent(const XEvent& event);
 
@@ -77,8 +75,7 @@ private:
     int m_depth{0};
     x11::PixelFormat m_format;
     std::unique_ptr<x11::WindowPicture> m_picture;
-    XImage* m_image{nullptr};
-    x11::ImageSender m_shared;  // the pixels' way to a server on this machine
+    x11::ImageSender m_sender;  // the pixels' way to the server
     bool m_quit{false};
     bool m_quitSent{false};
 };
@@ -136,11 +133,7 @@ bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error)
     // Only the window's shape and exposure; its owner keeps the input.
     XSelectInput(m_display, m_window, StructureNotifyMask | ExposureMask);
     m_gc = XCreateGC(m_display, m_window, 0, nullptr);
-    m_shared.Open(m_display, m_window, m_visual, m_depth, m_format.bytesPerPixel * 8, SharedBytes);
-    if (!MakeImage(window)) {
-        error = "cannot make an image of the window's size";
-        return false;
-    }
+    m_sender.Open(m_display, m_window, m_visual, m_depth, m_format.bytesPerPixel * 8, SharedBytes);
     Show(RECT{0, 0, static_cast<int16_t>(window.width), static_cast<int16_t>(window.height)});
 
     std::signal(SIGTERM, EndAtOnce);
@@ -148,29 +141,9 @@ bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error)
     return true;
 }
 
-bool X11WindowBackend::MakeImage(x11::Size size) {
-    DropImage();
-    // The picture's own pixels, in this machine's byte order (Xlib swaps them
-    // for a server of the other order): what plain requests send.
-    m_image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0,
-                           reinterpret_cast<char*>(m_picture->Pixels()), static_cast<unsigned>(size.width),
-                           static_cast<unsigned>(size.height), m_format.bytesPerPixel * 8, m_picture->Stride());
-    if (!m_image) return false;
-    m_image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    return true;
-}
-
-void X11WindowBackend::DropImage() {
-    if (!m_image) return;
-    m_image->data = nullptr;  // the pixels belong to the picture
-    XDestroyImage(m_image);
-    m_image = nullptr;
-}
-
 void X11WindowBackend::Close() {
     if (m_display) {
-        DropImage();
-        m_shared.Close();
+        m_sender.Close();
         if (m_gc) XFreeGC(m_display, m_gc);
         XCloseDisplay(m_display);
     }
@@ -181,27 +154,17 @@ void X11WindowBackend::Close() {
 }
 
 void X11WindowBackend::Show(const RECT& area) {
-    if (!m_image || area.right <= area.left || area.bottom <= area.top || windowGone) return;
+    if (!m_sender.IsOpen() || area.right <= area.left || area.bottom <= area.top || windowGone) return;
     const int w = area.right - area.left;
-    const int h = area.bottom - area.top;
-    if (m_shared.Shared()) {
-        // The changed rows go into the shared buffer, as many as it holds at a
-        // time; the server reads them from there.
-        const size_t bytes = static_cast<size_t>(w) * m_format.bytesPerPixel;
-        for (int y = area.top; y < area.bottom;) {
-            desktop::DevicePixels rows = m_shared.Rows(area.left, y, w, area.bottom - y);
-            if (!rows.pixels) return;
-            for (int i = 0; i < rows.height; ++i) {
-                const ptrdiff_t at =
-                    static_cast<ptrdiff_t>(y + i) * m_picture->Stride() + area.left * m_format.bytesPerPixel;
-                std::memcpy(rows.pixels + static_cast<ptrdiff_t>(i) * rows.pitch, m_picture->Pixels() + at, bytes);
-            }
-            m_shared.Put(m_gc, rows);
-            y += rows.height;
-        }
-    } else {
-        XPutImage(m_display, m_window, m_gc, m_image, area.left, area.top, area.left, area.top,
-                  static_cast<unsigned>(w), static_cast<unsigned>(h));
+    // The window's pixels, drawn into the sender's buffer as many rows as it
+    // holds at a time, and sent from there.
+    for (int y = area.top; y < area.bottom;) {
+        desktop::DevicePixels rows = m_sender.Rows(area.left, y, w, area.bottom - y);
+        if (!rows.pixels) return;
+        m_picture->Draw(RECT{area.left, static_cast<int16_t>(y), area.right, static_cast<int16_t>(y + rows.height)},
+                        rows.pixels, rows.pitch);
+        m_sender.Put(m_gc, rows);
+        y += rows.height;
     }
     XFlush(m_display);
 }
@@ -215,12 +178,7 @@ void X11WindowBackend::HandleEvent(const XEvent& event) {
         const x11::Size size{event.xconfigure.width, event.xconfigure.height};
         const x11::Size now = m_picture->WindowSize();
         if (event.xconfigure.window != m_window || (size.width == now.width && size.height == now.height)) break;
-        DropImage();
         m_picture->Resize(size);
-        if (!MakeImage(size)) {
-            m_quit = true;
-            break;
-        }
         Show(RECT{0, 0, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height)});
         break;
     }

@@ -106,22 +106,18 @@ Placement PlaceScreen(Size screen, Size window) {
 WindowPicture::WindowPicture(Size screen, Size window, PixelFormat format)
     : m_screen(screen),
       m_format(format),
-      m_rgb(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height), 0),
-      m_encoded(m_rgb.size(), 0) {
+      m_rgb(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height), 0) {
     Resize(window);
 }
 
 void WindowPicture::Resize(Size window) {
     m_window = Size{std::max(window.width, 1), std::max(window.height, 1)};
     m_place = PlaceScreen(m_screen, m_window);
-    m_stride = m_window.width * m_format.bytesPerPixel;
-    m_pixels.assign(static_cast<size_t>(m_stride) * static_cast<size_t>(m_window.height), 0);
-    Draw(MakeRect(0, 0, m_window.width, m_window.height));
 }
 
 uint32_t WindowPicture::ColorAt(int x, int y) const {
-    const uint8_t* at =
-        m_pixels.data() + static_cast<ptrdiff_t>(y) * m_stride + static_cast<ptrdiff_t>(x) * m_format.bytesPerPixel;
+    uint8_t at[4]{};
+    Draw(MakeRect(x, y, x + 1, y + 1), at, 4);
     uint32_t pixel = 0;
     if (m_format.bytesPerPixel == 2) {
         uint16_t half = 0;
@@ -134,7 +130,7 @@ uint32_t WindowPicture::ColorAt(int x, int y) const {
            TakeChannel(pixel, m_format.blueMask);
 }
 
-void WindowPicture::Draw(const RECT& area) {
+void WindowPicture::Draw(const RECT& area, uint8_t* pixels, int pitch) const {
     const Placement& p = m_place;
     const int bytes = m_format.bytesPerPixel;
     const int left = area.left, right = area.right;
@@ -156,7 +152,8 @@ void WindowPicture::Draw(const RECT& area) {
     const uint32_t black = m_format.opaqueBits;
     int previousSourceRow = -1;
     for (int y = area.top; y < area.bottom; ++y) {
-        uint8_t* row = m_pixels.data() + static_cast<ptrdiff_t>(y) * m_stride;
+        // Where window pixel x of this row goes: row + x * bytes.
+        uint8_t* row = pixels + static_cast<ptrdiff_t>(y - area.top) * pitch - static_cast<ptrdiff_t>(left) * bytes;
         if (y < p.y || y >= p.y + p.height || inLeft >= inRight) {
             Fill(row + left * bytes, black, right - left, bytes);
             previousSourceRow = -1;
@@ -169,17 +166,20 @@ void WindowPicture::Draw(const RECT& area) {
             // Whole-number enlargement: each screen row gives `scale` equal rows.
             const int sourceRow = (y - p.y) / p.scale;
             if (sourceRow == previousSourceRow) {
-                std::memcpy(out, out - m_stride, static_cast<size_t>(inRight - inLeft) * bytes);
+                std::memcpy(out, out - pitch, static_cast<size_t>(inRight - inLeft) * bytes);
                 continue;
             }
             previousSourceRow = sourceRow;
-            const uint32_t* source = m_encoded.data() + static_cast<size_t>(sourceRow) * m_screen.width;
+            const uint32_t* source = m_rgb.data() + static_cast<size_t>(sourceRow) * m_screen.width;
             int sx = (inLeft - p.x) / p.scale;
             int x = inLeft;
             // The first screen pixel may be cut by the area's left edge.
             int run = std::min(p.scale - (inLeft - p.x) % p.scale, inRight - x);
             while (x < inRight) {
-                Fill(out, source[sx], run, bytes);
+                const uint32_t rgb = source[sx];
+                const uint32_t pixel = PlaceChannel((rgb >> 16) & 0xFF, red) | PlaceChannel((rgb >> 8) & 0xFF, green) |
+                                       PlaceChannel(rgb & 0xFF, blue) | m_format.opaqueBits;
+                Fill(out, pixel, run, bytes);
                 out += run * bytes;
                 x += run;
                 ++sx;
@@ -226,18 +226,10 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty) {
     }
     area = Intersect(area, whole);
     if (area.right <= area.left) return RECT{};
-    const ChannelPlace red = PlaceOf(m_format.redMask), green = PlaceOf(m_format.greenMask),
-                       blue = PlaceOf(m_format.blueMask);
     for (int y = area.top; y < area.bottom; ++y) {
         const uint8_t* row = ScreenRow(screen, y);
         uint32_t* out = m_rgb.data() + static_cast<size_t>(y) * m_screen.width;
-        uint32_t* encoded = m_encoded.data() + static_cast<size_t>(y) * m_screen.width;
-        for (int x = area.left; x < area.right; ++x) {
-            const uint32_t rgb = PixelRgb(screen, row, x);
-            out[x] = rgb;
-            encoded[x] = PlaceChannel((rgb >> 16) & 0xFF, red) | PlaceChannel((rgb >> 8) & 0xFF, green) |
-                         PlaceChannel(rgb & 0xFF, blue) | m_format.opaqueBits;
-        }
+        for (int x = area.left; x < area.right; ++x) out[x] = PixelRgb(screen, row, x);
     }
     // The window pixels that show the changed screen pixels.
     const Placement& p = m_place;
@@ -254,9 +246,7 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty) {
             p.x + down(area.left, p.width, m_screen.width) - 1, p.y + down(area.top, p.height, m_screen.height) - 1,
             p.x + up(area.right, p.width, m_screen.width) + 1, p.y + up(area.bottom, p.height, m_screen.height) + 1);
     }
-    target = Intersect(target, MakeRect(p.x, p.y, p.x + p.width, p.y + p.height));
-    if (target.right > target.left) Draw(target);
-    return target;
+    return Intersect(target, MakeRect(p.x, p.y, p.x + p.width, p.y + p.height));
 }
 
 }  // namespace platform::x11

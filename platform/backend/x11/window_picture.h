@@ -1,7 +1,9 @@
 // What the X11 window backend shows: the platform's screen fitted into a window
-// of any size, kept as the window's own pixels so that any part can be drawn
-// again (an exposure, a new size) without asking the platform. Knows nothing of
-// X: the backend hands the pixels to the server.
+// of any size. It keeps a copy of the screen, not the window's pixels, and
+// draws any part of the window on request (a change, an exposure, a new size)
+// into a buffer of the caller's, without asking the platform: the window's
+// pixels exist only a buffer at a time. Knows nothing of X: the backend hands
+// the pixels to the server.
 #pragma once
 
 #include <cstdint>
@@ -46,31 +48,28 @@ class WindowPicture {
 public:
     WindowPicture(Size screen, Size window, PixelFormat format);
 
-    // A new window size: everything is laid out and drawn again (black around
-    // the screen), and the whole window must be shown.
+    // A new window size: everything is laid out again (black around the
+    // screen), and the whole window must be drawn and shown.
     void Resize(Size window);
-    // Copies the changed part of the platform's screen in and draws it; returns
-    // the part of the window that changed (empty when nothing did).
+    // Copies the changed part of the platform's screen in; returns the part of
+    // the window that changed (empty when nothing did), to Draw and show.
     RECT Update(const ScreenPixels& screen, const RECT& dirty);
+    // Writes the window's pixels inside `area` (window pixels, inside the
+    // window) to `pixels`, the area's top-left one first, rows `pitch` bytes
+    // apart, in the window's pixel format.
+    void Draw(const RECT& area, uint8_t* pixels, int pitch) const;
 
     Size WindowSize() const { return m_window; }
     const Placement& Where() const { return m_place; }
-    uint8_t* Pixels() { return m_pixels.data(); }
-    int Stride() const { return m_stride; }
     // The screen's colour at a window pixel, as 0xRRGGBB (tests).
     uint32_t ColorAt(int x, int y) const;
 
 private:
-    void Draw(const RECT& area);  // a part of the window, in window pixels
-
     Size m_screen;
     Size m_window;
     PixelFormat m_format;
     Placement m_place;
-    std::vector<uint32_t> m_rgb;      // the screen as 0xRRGGBB, rows of m_screen.width
-    std::vector<uint32_t> m_encoded;  // the same in the window's pixel format
-    std::vector<uint8_t> m_pixels;    // the window in its own pixel format
-    int m_stride{0};
+    std::vector<uint32_t> m_rgb;  // the screen as 0xRRGGBB, rows of m_screen.width
     PaletteColor m_lastPalette[256]{};
     bool m_havePalette{false};
 };

@@ -169,8 +169,8 @@ TEST(WindowPicture, SixteenBitWindowsGetTheirOwnPixelLayout) {
     screen.Set(1, 0, 0x00FF00u);
     WindowPicture picture({2, 1}, {2, 1}, PixelFormat{2, 0xF800, 0x07E0, 0x001F});
     picture.Update(screen.View(), Whole(2, 1));
-    uint16_t pixels[2];
-    std::memcpy(pixels, picture.Pixels(), sizeof pixels);
+    uint16_t pixels[2]{};
+    picture.Draw(RECT{0, 0, 2, 1}, reinterpret_cast<uint8_t*>(pixels), sizeof pixels);
     EXPECT_EQ(pixels[0], 0xF800);
     EXPECT_EQ(pixels[1], 0x07E0);
     EXPECT_EQ(picture.ColorAt(0, 0), 0xFF0000u);
@@ -184,8 +184,8 @@ TEST(WindowPicture, ThirtyTwoBitDeepWindowsGetOpaquePixelsEverywhere) {
     screen.Set(1, 0, 0x336699u);
     WindowPicture picture({2, 1}, {4, 1}, PixelFormat{4, 0xFF0000, 0x00FF00, 0x0000FF, 0xFF000000u});
     picture.Update(screen.View(), Whole(2, 1));
-    uint32_t pixels[4];
-    std::memcpy(pixels, picture.Pixels(), sizeof pixels);
+    uint32_t pixels[4]{};
+    picture.Draw(RECT{0, 0, 4, 1}, reinterpret_cast<uint8_t*>(pixels), sizeof pixels);
     EXPECT_EQ(pixels[0], 0xFF000000u);
     EXPECT_EQ(pixels[1], 0xFF000000u);
     EXPECT_EQ(pixels[2], 0xFF336699u);
