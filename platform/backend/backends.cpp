@@ -16,6 +16,9 @@
 #ifdef PLATFORM_BACKEND_WIN32
 #include "backend/win32/win32_entry.h"
 #endif
+#ifdef PLATFORM_BACKEND_WEB
+#include "backend/web/web_entry.h"
+#endif
 
 namespace platform {
 namespace {
@@ -25,6 +28,9 @@ namespace {
 const BackendEntry* const backendTable[] = {
 #ifdef PLATFORM_BACKEND_WIN32
     &win32Entry,
+#endif
+#ifdef PLATFORM_BACKEND_WEB
+    &webEntry,
 #endif
 #ifdef PLATFORM_BACKEND_X11
     &x11DesktopEntry,
