@@ -26,6 +26,11 @@ std::unique_ptr<Backend> TakeBackend();
 using ScreenChangeSource = bool (*)(ScreenPixels& screen, RECT& changed);
 // Set by Start, cleared (nullptr) by Stop.
 void SetScreenChangeSource(ScreenChangeSource source);
+// Turns the screen's overlay (the moving outline) on and off in the pixels that
+// the change source gave; called around every present, so the overlay shows
+// on the screen and never stays in what windows draw on. Set like the source.
+using ScreenOverlayToggle = void (*)();
+void SetScreenOverlayToggle(ScreenOverlayToggle toggle);
 
 // Hands the area of the screen that changed since the last call to the backend.
 void PresentScreen();

@@ -48,6 +48,7 @@ bool Start(std::unique_ptr<Backend> backend, TextNeed text) {
     GetTickCount();  // the platform's milliseconds count from here
     gdi::Startup(screen);
     core::SetScreenChangeSource(TakeScreenChange);
+    core::SetScreenOverlayToggle(gdi::InvertScreenOverlay);
     user::Startup(screen);
     help::Startup();
     coreState.running = true;
@@ -60,6 +61,7 @@ void Stop() {
     if (!coreState.running) return;
     user::Shutdown();
     core::SetScreenChangeSource(nullptr);
+    core::SetScreenOverlayToggle(nullptr);
     gdi::Shutdown();
     kernel::Shutdown();
     SetClockSource(coreState.previousClock);

@@ -15,6 +15,7 @@ struct RunState {
     std::unique_ptr<Backend> backend;
     std::string runError;
     core::ScreenChangeSource screenChanges{nullptr};
+    core::ScreenOverlayToggle overlay{nullptr};
 };
 RunState runState;
 
@@ -36,13 +37,17 @@ std::unique_ptr<Backend> TakeBackend() { return std::move(runState.backend); }
 
 void SetScreenChangeSource(ScreenChangeSource source) { runState.screenChanges = source; }
 
+void SetScreenOverlayToggle(ScreenOverlayToggle toggle) { runState.overlay = toggle; }
+
 void PresentScreen() {
     Backend* backend = runState.backend.get();
     if (!backend || !runState.screenChanges) return;
     ScreenPixels screen{};
     RECT dirty;
     if (!runState.screenChanges(screen, dirty)) return;
+    if (runState.overlay) runState.overlay();
     backend->Present(screen, dirty);
+    if (runState.overlay) runState.overlay();
     if (StartTraceOn() && AnyPixelLit(screen, dirty)) EndStartTrace("the first lit pixel presented");
 }
 

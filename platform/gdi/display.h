@@ -34,6 +34,13 @@ HDC CreateDisplayContext(DisplayRelease release, HWND window, DisplayAreaSource 
 // any other handle.
 bool FreeDisplayContext(HDC hdc, DisplayRelease release);
 
+// The screen overlay: rectangles (screen pixels) shown inverted on the display
+// over whatever is drawn there, without being drawn into the screen itself, so
+// that windows drawing under them never disturb them: the moving outline. An
+// empty list takes it away.
+void SetScreenOverlay(const std::vector<RECT>& inverted);
+const std::vector<RECT>& ScreenOverlay();
+
 // What an icon's pixel does to the screen under it.
 enum class IconInk : uint8_t { Transparent, Color, Invert };
 struct IconPixel {

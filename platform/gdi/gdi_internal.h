@@ -27,5 +27,8 @@ bool TakeDirtyRect(RECT& out);
 // The screen's pixels as they are now; valid until the next GDI call that draws
 // or changes the system palette (the palette pointer stays valid until Shutdown).
 ScreenPixels Screen();
+// Inverts the screen overlay's pixels (SetScreenOverlay) in place: twice leaves
+// the screen as it was.
+void InvertScreenOverlay();
 
 }  // namespace platform::gdi

@@ -110,6 +110,7 @@ struct GdiState {
     std::array<COLORREF, SysColorCount> sysColors{};  // the colour scheme (SetSysColors)
     ColorMode mode{ColorMode::Colors256};
     raster::Surface screen;
+    std::vector<RECT> overlay;                      // shown inverted on the display only (SetScreenOverlay)
     std::array<PaletteColor, 256> screenPalette{};  // what the screen's indices show
     std::array<SystemEntry, 256> system{};
     raster::Rect dirty{};

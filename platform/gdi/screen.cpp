@@ -48,6 +48,24 @@ void MarkScreenDirty(const raster::Rect& rect) {
     s.dirty = raster::Union(s.dirty, raster::Intersect(rect, s.screen.Bounds()));
 }
 
+void SetScreenOverlay(const std::vector<RECT>& inverted) {
+    GdiState& s = State();
+    for (const RECT& r : s.overlay) MarkScreenDirty(raster::Rect{r.left, r.top, r.right, r.bottom});
+    s.overlay = inverted;
+    for (const RECT& r : s.overlay) MarkScreenDirty(raster::Rect{r.left, r.top, r.right, r.bottom});
+}
+
+const std::vector<RECT>& ScreenOverlay() { return State().overlay; }
+
+void InvertScreenOverlay() {
+    GdiState& s = State();
+    for (const RECT& r : s.overlay) {
+        raster::Rect area = raster::Intersect(raster::Rect{r.left, r.top, r.right, r.bottom}, s.screen.Bounds());
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x) s.screen.Set(x, y, ~s.screen.Get(x, y));
+    }
+}
+
 void SystemPaletteChanged() {
     GdiState& s = State();
     if (s.mode != ColorMode::Colors256) return;

@@ -4,6 +4,8 @@
 // DefWindowProc carries out when the window's own procedure leaves them.
 #include <algorithm>
 
+#include "core/core_internal.h"
+#include "gdi/display.h"
 #include "platform/platform.h"
 #include "user/input_state.h"
 #include "user/menu_state.h"
@@ -47,45 +49,39 @@ void MoveTo(HWND hwnd, POINT at) {
 }
 
 // The moving outline: the window's rectangle at its new place as an inverted
-// frame as wide as a sizing border, drawn over everything on the screen and
-// taken away by inverting it again.
+// frame as wide as a sizing border. It lies over the screen as the display shows
+// it (the GDI's overlay), so what draws under it meanwhile (the animation behind
+// a dialog) neither hides it nor is spoiled by it.
 class MoveOutline {
 public:
     MoveOutline(int16_t width, int16_t height) : m_width(width), m_height(height) {}
     ~MoveOutline() { Hide(); }
     void Show(POINT at) {
-        if (m_shown) return;
-        m_at = at;
-        Invert();
-        m_shown = true;
-    }
-    void Hide() {
-        if (!m_shown) return;
-        Invert();
-        m_shown = false;
-    }
-    void MoveTo(POINT at) {
         if (m_shown && at.x == m_at.x && at.y == m_at.y) return;
-        Hide();
-        Show(at);
-    }
-
-private:
-    void Invert() const {
-        HDC hdc = GetDC(0);
+        m_at = at;
+        m_shown = true;
         const int16_t t = GetSystemMetrics(SM_CXFRAME);
         const auto left = m_at.x, top = m_at.y;
         const auto right = static_cast<int16_t>(left + m_width), bottom = static_cast<int16_t>(top + m_height);
         // The four sides, each pixel once.
-        const RECT sides[] = {
-            {left, top, right, static_cast<int16_t>(top + t)},
-            {left, static_cast<int16_t>(bottom - t), right, bottom},
-            {left, static_cast<int16_t>(top + t), static_cast<int16_t>(left + t), static_cast<int16_t>(bottom - t)},
-            {static_cast<int16_t>(right - t), static_cast<int16_t>(top + t), right, static_cast<int16_t>(bottom - t)}};
-        for (const RECT& side : sides)
-            if (side.right > side.left && side.bottom > side.top) InvertRect(hdc, &side);
-        ReleaseDC(0, hdc);
+        gdi::SetScreenOverlay(
+            {{left, top, right, static_cast<int16_t>(top + t)},
+             {left, static_cast<int16_t>(bottom - t), right, bottom},
+             {left, static_cast<int16_t>(top + t), static_cast<int16_t>(left + t), static_cast<int16_t>(bottom - t)},
+             {static_cast<int16_t>(right - t), static_cast<int16_t>(top + t), right,
+              static_cast<int16_t>(bottom - t)}});
+        // Shown at once: the loop moves it between messages, not inside one.
+        core::PresentScreen();
     }
+    void Hide() {
+        if (!m_shown) return;
+        m_shown = false;
+        gdi::SetScreenOverlay({});
+        core::PresentScreen();
+    }
+    void MoveTo(POINT at) { Show(at); }
+
+private:
     int16_t m_width;
     int16_t m_height;
     POINT m_at{};
@@ -155,12 +151,8 @@ void MoveLoop(HWND hwnd, bool byMouse) {
         case WM_CHAR:
         case WM_SYSCHAR: break;
         default:
-            // What else runs meanwhile (a timer drawing behind the window) draws
-            // without the outline over it, which comes back after.
-            outline.Hide();
             TranslateMessage(&msg);
             DispatchMessage(&msg);
-            if (!live && IsWindow(hwnd)) outline.Show(at);
             break;
         }
     }

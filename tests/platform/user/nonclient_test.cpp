@@ -2,6 +2,7 @@
 // mouse and by Alt+Space with Move and Close, Close greyed by EnableMenuItem, and
 // the keys that become system commands (Alt+F4, Alt+Esc, Alt+Shift+Esc, Ctrl+Esc).
 #include "dialog_fixture.h"
+#include "gdi/display.h"
 
 namespace {
 
@@ -226,8 +227,8 @@ TEST_F(NonClientTest, AKeyTakenByTheSystemMenuNeverReachesTheDialog) {
 struct DragProbe {
     bool seen{false};
     RECT window{};
-    COLORREF outlineCorner{0};
-    COLORREF outlineInside{0};
+    std::vector<RECT> outline;
+    COLORREF under{0};  // the screen's own pixel under the outline
     POINT at{};
 };
 inline DragProbe dragProbe;
@@ -237,11 +238,10 @@ LRESULT DRAGPROBEHOOK(int16_t code, WPARAM, LPARAM lParam) {
     if (code == MSGF_MOVE && (msg->message == WM_LBUTTONUP || msg->message == WM_NCLBUTTONUP) && !dragProbe.seen) {
         dragProbe.seen = true;
         GetWindowRect(GetActiveWindow(), &dragProbe.window);
+        dragProbe.outline = platform::gdi::ScreenOverlay();
         HDC screen = GetDC(0);
-        dragProbe.outlineCorner =
+        dragProbe.under =
             GetPixel(screen, static_cast<int16_t>(dragProbe.at.x + 1), static_cast<int16_t>(dragProbe.at.y + 1));
-        dragProbe.outlineInside =
-            GetPixel(screen, static_cast<int16_t>(dragProbe.at.x + 20), static_cast<int16_t>(dragProbe.at.y + 20));
         ReleaseDC(0, screen);
     }
     return 0;
@@ -267,9 +267,18 @@ TEST_F(NonClientTest, ACaptionDragShowsTheOutlineAndTheWindowFollowsOnRelease) {
     UnhookWindowsHook(WH_MSGFILTER, DRAGPROBEHOOK);
     ASSERT_TRUE(dragProbe.seen);
     EXPECT_EQ(dragProbe.window.left, r.left) << "the window waits for the release";
-    const COLORREF desktop = GetSysColor(COLOR_BACKGROUND);
-    EXPECT_NE(dragProbe.outlineCorner, desktop) << "the outline shows where it goes";
-    EXPECT_EQ(dragProbe.outlineInside, desktop) << "only the outline";
+    // The outline frames the window's new place, over the screen as it is shown:
+    // what the windows drew there stays as it was.
+    ASSERT_EQ(dragProbe.outline.size(), 4u);
+    RECT frame = dragProbe.outline[0];
+    for (const RECT& side : dragProbe.outline) UnionRect(&frame, &frame, &side);
+    EXPECT_EQ(frame.left, dragProbe.at.x);
+    EXPECT_EQ(frame.top, dragProbe.at.y);
+    EXPECT_EQ(frame.right - frame.left, r.right - r.left);
+    EXPECT_EQ(frame.bottom - frame.top, r.bottom - r.top);
+    EXPECT_EQ(dragProbe.outline[0].bottom - dragProbe.outline[0].top, GetSystemMetrics(SM_CXFRAME));
+    EXPECT_EQ(dragProbe.under, GetSysColor(COLOR_BACKGROUND));
+    EXPECT_TRUE(platform::gdi::ScreenOverlay().empty()) << "gone after the move";
     EXPECT_EQ(end.left - r.left, dx);
     EXPECT_EQ(end.top, r.top);
 }
