@@ -10,6 +10,9 @@
 #ifdef PLATFORM_BACKEND_X11
 #include "backend/x11/x11_entry.h"
 #endif
+#ifdef PLATFORM_BACKEND_WAYLAND
+#include "backend/wayland/wayland_entry.h"
+#endif
 #ifdef PLATFORM_BACKEND_SDL
 #include "backend/sdl/sdl_entry.h"
 #endif
@@ -23,7 +26,9 @@
 namespace platform {
 namespace {
 
-// In the order of preference: on X the saver's own Xlib window before SDL.
+// In the order of preference: on a Wayland session its own backend (the X
+// display there is Xwayland's, whose grabs mean nothing to Wayland clients);
+// on X the saver's own Xlib window before SDL.
 // clang-format off
 const BackendEntry* const backendTable[] = {
 #ifdef PLATFORM_BACKEND_WIN32
@@ -31,6 +36,9 @@ const BackendEntry* const backendTable[] = {
 #endif
 #ifdef PLATFORM_BACKEND_WEB
     &webEntry,
+#endif
+#ifdef PLATFORM_BACKEND_WAYLAND
+    &waylandEntry,
 #endif
 #ifdef PLATFORM_BACKEND_X11
     &x11DesktopEntry,

@@ -32,19 +32,40 @@ bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int sca
     Uint32 flags = SDL_WINDOW_BORDERLESS | SDL_WINDOW_ALWAYS_ON_TOP | SDL_WINDOW_SKIP_TASKBAR | SDL_WINDOW_SHOWN;
     SDL_Rect first{};
     SDL_GetDisplayBounds(0, &first);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool onX11 = driver && std::strcmp(driver, "x11") == 0;
     const bool keyboardFirst = holdDesktop && m_keyboardFirstSeconds > 0;
     if (keyboardFirst) flags = (flags & ~SDL_WINDOW_SHOWN) | SDL_WINDOW_HIDDEN;
-    if (holdDesktop) {
+    if (holdDesktop && onX11) {
         // Out of the window manager's hands: placed and stacked by us alone.
         SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "1");
-    } else if (SDL_RectEquals(&first, &area)) {
-        // One output that is the whole area: full screen on it.
+    } else if (holdDesktop || SDL_RectEquals(&first, &area)) {
+        // Elsewhere (Wayland) the saver's only way over the desktop is full
+        // screen; so is one output that is the whole area.
         flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     }
     m_window = SDL_CreateWindow(title.c_str(), area.x, area.y, area.w, area.h, flags);
     SDL_SetHint(SDL_HINT_X11_FORCE_OVERRIDE_REDIRECT, "0");
     if (!m_window) {
         error = SDL_GetError();
+        return false;
+    }
+    // Something to draw in before anything is held: a window that cannot be
+    // drawn in is destroyed as it is, never grabbed or shown. The X presenter
+    // clears the window black and gives it a black background.
+    m_update.AssumeBlackWindow(false);
+    if (m_x11.Open(m_window)) {
+        m_format = m_x11.Format();
+        m_update.AssumeBlackWindow(true);
+    } else if (SDL_Surface* surface = Surface()) {
+        // Black from the start: the module draws only once its calibration is done.
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        SDL_UpdateWindowSurface(m_window);
+    } else {
+        error = std::string("no surface to draw in: ") + SDL_GetError();
+        SDL_DestroyWindow(m_window);
+        m_window = nullptr;
+        m_surface = nullptr;
         return false;
     }
     if (keyboardFirst) {
@@ -60,24 +81,10 @@ bool DesktopWindow::Open(const std::string& title, const SDL_Rect& area, int sca
     if (holdDesktop && !m_hold.Start(m_window)) {
         SDL_SetWindowGrab(m_window, SDL_TRUE);
         SDL_SetWindowKeyboardGrab(m_window, SDL_TRUE);
+        m_sdlGrabbed = true;
     }
     SDL_RaiseWindow(m_window);
     SDL_SetWindowInputFocus(m_window);
-    // The X presenter clears the window black and gives it a black background.
-    m_update.AssumeBlackWindow(false);
-    if (m_x11.Open(m_window)) {
-        m_format = m_x11.Format();
-        m_update.AssumeBlackWindow(true);
-        return true;
-    }
-    SDL_Surface* surface = Surface();
-    if (!surface) {
-        error = std::string("no surface to draw in: ") + SDL_GetError();
-        return false;
-    }
-    // Black from the start: the module draws only once its calibration is done.
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    SDL_UpdateWindowSurface(m_window);
     return true;
 }
 
@@ -85,10 +92,13 @@ void DesktopWindow::Close() {
     m_x11.Close();
     m_hold.Stop();
     if (m_window) {
-        SDL_SetWindowKeyboardGrab(m_window, SDL_FALSE);
-        SDL_SetWindowGrab(m_window, SDL_FALSE);
+        if (m_sdlGrabbed) {
+            SDL_SetWindowKeyboardGrab(m_window, SDL_FALSE);
+            SDL_SetWindowGrab(m_window, SDL_FALSE);
+        }
         SDL_DestroyWindow(m_window);
     }
+    m_sdlGrabbed = false;
     m_window = nullptr;
     m_surface = nullptr;
     m_surfaceFormat = SDL_PIXELFORMAT_UNKNOWN;

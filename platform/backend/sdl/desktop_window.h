@@ -87,6 +87,7 @@ private:
     DeviceFormat m_format;
     X11Presenter m_x11;
     X11DesktopHold m_hold;
+    bool m_sdlGrabbed{false};  // SDL's own grabs taken (no X11 hold)
     int m_keyboardFirstSeconds{0};
     bool m_keyboardRefused{false};
     desktop::ScreenUpdate m_update;  // what the window shows, to send only what changed

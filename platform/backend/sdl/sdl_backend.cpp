@@ -118,10 +118,6 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     // Our own signal handling: SDL would turn SIGINT and SIGTERM into SDL_QUIT,
     // which is the desktop's close request, and the saver ignores that.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // The window's own surface, never a GL texture: on a desktop without a GPU
-    // a GL renderer costs a third of a core and a hundred megabytes to copy one
-    // picture per present.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "1");
     // Signals are caught from here on, so that one that comes while the display
@@ -129,6 +125,12 @@ bool SdlBackend::Open(const SdlOptions& options, std::string& error) {
     m_quit.Start();
     if (!StartVideo(error)) return false;
     m_sdlStarted = true;
+    // On X the window's own surface, never a GL texture: on a desktop without a
+    // GPU a GL renderer costs a third of a core and a hundred megabytes to copy
+    // one picture per present. SDL's Wayland driver has no surface of its own
+    // to offer, so there it keeps its choice.
+    if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::string(driver) == "x11")
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     const std::string where =
         m_displayName.empty() ? std::string("the display") : "the display \"" + m_displayName + "\"";

@@ -1,0 +1,342 @@
+#!/bin/sh
+# The real `tarvo /c` and `tarvo /s` on a headless sway (two 1280x720 outputs
+# side by side, the pixman renderer, no Xwayland), checked from outside with
+# grim (screenshots), wtype (a virtual keyboard) and wev (a client that prints
+# the keys it gets). sway refuses to run as root, so as root sway and every
+# client run as the user nobody, in a private runtime folder.
+# Usage: saver_on_sway.sh TARVO WORKDIR
+# 1. `tarvo /c` draws the configuration dialog as a toplevel of its own, pixel
+#    for pixel as on X (Xvfb), and the keyboard alone (T-Rex only, Password
+#    Protected, Change Password with "dino", OK) stores the same control.ini
+#    bytes as the same keys on X; the exit code is 1.
+# 2. `tarvo /s`, protected: it covers both outputs and the window opened
+#    before it; animals appear; a client opened while it runs stays hidden and
+#    gets no key; a key shows the prompt, a wrong password the notice and the
+#    saver goes on; the right one ends it with exit code 0.
+# 3. `tarvo /s`, unprotected: a key ends it with exit code 0; no renderer
+#    library is loaded.
+# 4. The compositor killed: the saver ends with exit code 1 and a message
+#    naming the display.
+set -u
+TARVO=$1
+WORK=$2
+rm -rf "$WORK"
+mkdir -p "$WORK"
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -f "$STAGE/stderr" ] && sed 's/^/  tarvo: /' "$STAGE/stderr" >&2
+  [ -f "$STAGE/sway.log" ] && tail -n 10 "$STAGE/sway.log" | sed 's/^/  sway: /' >&2
+  exit 1
+}
+note() { echo "sway display test: $*"; }
+
+. "$(dirname "$0")/x_helpers.sh"
+
+# Everything nobody reads lives in a folder of its own under /tmp, because the
+# build tree may not be open to that user.
+STAGE=$(mktemp -d /tmp/tarvo-sway.XXXXXX)
+chmod 755 "$STAGE"
+mkdir -p "$STAGE/run" "$STAGE/shots" "$STAGE/xhome" "$STAGE/xrun"
+cp "$TARVO" "$STAGE/tarvo"
+if [ "$(id -u)" = 0 ]; then
+  AS_USER="setpriv --reuid=nobody --regid=nogroup --clear-groups"
+  getent group nogroup >/dev/null || AS_USER="setpriv --reuid=nobody --regid=nobody --clear-groups"
+  chown nobody "$STAGE/run" "$STAGE/shots"
+else
+  AS_USER=""
+fi
+chmod 700 "$STAGE/run" "$STAGE/xrun"
+PIDS=""
+SWAY=""
+XSERVER=""
+cleanup() {
+  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
+  [ -n "$SWAY" ] && kill "$SWAY" 2>/dev/null
+  [ -n "$XSERVER" ] && kill "$XSERVER" 2>/dev/null
+  wait 2>/dev/null
+  cp "$STAGE"/*.log "$STAGE"/shots/*.png "$STAGE"/*.ini "$WORK" 2>/dev/null
+  rm -rf "$STAGE"
+}
+trap cleanup EXIT INT TERM
+
+export WAYLAND_DISPLAY=wayland-tarvo-sway
+# A command as the compositor's user, on its display.
+as_user() { $AS_USER env XDG_RUNTIME_DIR="$STAGE/run" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" "$@"; }
+shot() { as_user grim "$STAGE/shots/$1.png" || fail "grim cannot take a screenshot"; }
+shot_of() { echo "$STAGE/shots/$1.png"; }
+lit_pixels() { convert "$1" -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info: | awk '{printf "%d", $1}'; }
+colours() { convert "$1" -format "%k" info:; }
+# The mean grey (0 .. 1) of the area WxH+X+Y of shot $1.
+mean_of() { convert "$(shot_of "$1")" -crop "$2" -colorspace gray -format "%[fx:mean]" info:; }
+# Pure white pixels in the middle of the desktop, where the prompt is centred.
+white_middle() {
+  convert "$(shot_of "$1")" -crop 400x260+1080+230 -colorspace gray -threshold 99% -format "%[fx:int(mean*w*h)]" info:
+}
+# Keys with a pause after each, so that every one reaches the window in front.
+keys() {
+  for k in "$@"; do
+    # shellcheck disable=SC2086
+    as_user wtype $k || fail "wtype cannot type $k"
+    sleep 0.3
+  done
+}
+
+start_sway() {
+  cat >"$STAGE/sway.config" <<CONFIG
+xwayland disable
+output HEADLESS-1 resolution 1280x720 position 0 0
+output HEADLESS-2 resolution 1280x720 position 1280 0
+CONFIG
+  chmod 644 "$STAGE/sway.config"
+  rm -f "$STAGE/run/$WAYLAND_DISPLAY"
+  $AS_USER env -i PATH="$PATH" HOME="$STAGE" XDG_RUNTIME_DIR="$STAGE/run" WLR_BACKENDS=headless \
+    WLR_RENDERER=pixman WLR_HEADLESS_OUTPUTS=2 WLR_LIBINPUT_NO_DEVICES=1 \
+    sway -c "$STAGE/sway.config" >"$STAGE/sway.log" 2>&1 &
+  SWAY=$!
+  # sway names its socket itself (wayland-1 in a runtime folder of its own);
+  # ours points at it.
+  i=0
+  until socket=$(ls "$STAGE/run" 2>/dev/null | grep -x 'wayland-[0-9]*' | head -n 1) && [ -n "$socket" ]; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && fail "sway did not start"
+    alive "$SWAY" || fail "sway ended at its start"
+    sleep 0.1
+  done
+  ln -s "$socket" "$STAGE/run/$WAYLAND_DISPLAY"
+  SWAYSOCK=$(ls "$STAGE"/run/sway-ipc.*.sock 2>/dev/null | head -n 1)
+  i=0
+  until [ -n "$SWAYSOCK" ] && as_user swaymsg -s "$SWAYSOCK" -t get_outputs >/dev/null 2>&1; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && fail "sway does not answer"
+    sleep 0.1
+    SWAYSOCK=$(ls "$STAGE"/run/sway-ipc.*.sock 2>/dev/null | head -n 1)
+  done
+  # A keyboard for the whole run: each wtype adds its own, which would
+  # otherwise be the seat's first and give its first key to no one.
+  as_user wtype -s 3600000 >/dev/null 2>&1 &
+  PIDS="$PIDS $!"
+}
+sway_do() { as_user swaymsg -s "$SWAYSOCK" "$@" >/dev/null || fail "swaymsg $* failed"; }
+
+# wev on the focused output, printing the keys it gets into $STAGE/$1.
+start_wev() {
+  : >"$STAGE/$1"
+  [ -n "$AS_USER" ] && chown nobody "$STAGE/$1"
+  as_user stdbuf -oL wev -f wl_keyboard:key >"$STAGE/$1" 2>&1 &
+  PIDS="$PIDS $!"
+  sleep 0.5
+}
+
+# The rectangle (X,Y WxH, as grim takes it) of the toplevel named $1.
+toplevel_rect() {
+  as_user swaymsg -s "$SWAYSOCK" -r -t get_tree | awk -v name="\"$1\"," '
+    /"rect": \{/ { inrect = 1; next }
+    inrect && /"x":/ { x = $2 } inrect && /"y":/ { y = $2 } inrect && /"width":/ { w = $2 } inrect && /"height":/ { h = $2 }
+    inrect && /\}/ { inrect = 0 }
+    $1 == "\"name\":" && $2 " " $3 == name { gsub(",", "", x); gsub(",", "", y); gsub(",", "", w); print x "," y " " w "x" h; exit }'
+}
+
+# The configuration's keys: the focus starts on OK; Tab, Tab reach "Random
+# scenes"; Down three times checks "T-Rex only"; Alt+P checks "Password
+# Protected"; Alt+S opens Change Password with the focus on New Password.
+CONFIG_KEYS_1="Tab Tab Down Down Down alt+p alt+s"
+
+# ---- 1a. The configuration on X, for its pixels and its control.ini ---------
+export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
+Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1280x720x24 >"$STAGE/xvfb.log" 2>&1 &
+XSERVER=$!
+wait_display "$DISPLAY" "$STAGE/xvfb.log"
+WAYLAND_DISPLAY="" TARVO_HOME="$STAGE/xhome" TARVO_RUNTIME_DIR="$STAGE/xrun" TARVO_SCALE=1 ASAN_OPTIONS=detect_leaks=0 \
+  "$TARVO" /c 2>"$STAGE/stderr" &
+X_TARVO=$!
+PIDS="$PIDS $X_TARVO"
+WID=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tarvolin screensaver$' | head -n 1)
+[ -n "$WID" ] || fail "no configuration dialog appeared on X"
+sleep 0.5
+import -window "$WID" "$STAGE/shots/config-x.png" 2>/dev/null || fail "cannot take the X dialog's picture"
+xdotool mousemove 640 360
+for k in $CONFIG_KEYS_1; do xdotool key "$k"; sleep 0.3; done
+timeout 10 xdotool search --sync --onlyvisible --name '^Change Password$' >/dev/null || fail "no Change Password on X"
+sleep 0.5
+xdotool type --delay 60 dino; sleep 0.3; xdotool key Tab; sleep 0.3; xdotool type --delay 60 DINO; sleep 0.3
+xdotool key Return; sleep 0.5; xdotool key Return
+wait_end "$X_TARVO" 50 || fail "tarvo /c on X did not end on OK"
+cp "$STAGE/xhome/control.ini" "$STAGE/control-x.ini" || fail "tarvo /c on X wrote no control.ini"
+kill "$XSERVER" 2>/dev/null
+wait "$XSERVER" 2>/dev/null
+XSERVER=""
+unset DISPLAY
+
+# ---- 1b. The same on sway ------------------------------------------------------
+start_sway
+HOME_DIR="$STAGE/home"
+mkdir -p "$HOME_DIR"
+[ -n "$AS_USER" ] && chown nobody "$HOME_DIR"
+run_tarvo() {
+  as_user TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$STAGE/run" TARVO_PRIORITY=normal TARVO_SCALE=1 \
+    ASAN_OPTIONS=detect_leaks=0 "$STAGE/tarvo" "$1" 2>"$STAGE/stderr" &
+  TARVO_PID=$!
+  PIDS="$PIDS $TARVO_PID"
+}
+run_tarvo /c
+i=0
+until rect=$(toplevel_rect "Tarvolin screensaver") && [ -n "$rect" ]; do
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "no toplevel \"Tarvolin screensaver\" appeared"
+  alive "$TARVO_PID" || fail "tarvo /c ended at its start"
+  sleep 0.1
+done
+[ "${rect#* }" = 292x261 ] || fail "the dialog's toplevel is $rect, not 292x261"
+# Its pixels once they have come: the same as on X.
+i=0
+while :; do
+  as_user grim -g "$rect" "$STAGE/shots/config-sway.png" || fail "grim cannot take the dialog's picture"
+  differ=$(compare -metric AE "$STAGE/shots/config-x.png" "$STAGE/shots/config-sway.png" null: 2>&1 | cut -d' ' -f1)
+  [ "${differ%.*}" = 0 ] && break
+  i=$((i + 1))
+  [ $i -gt 30 ] && fail "the dialog on sway differs from the one on X in $differ pixels"
+  sleep 0.1
+done
+note "tarvo /c: the dialog is a floating toplevel of 292x261 at $rect, pixel for pixel as on X"
+for k in $CONFIG_KEYS_1; do
+  case $k in
+    alt+*) keys "-M alt ${k#alt+} -m alt" ;;
+    *) keys "-k $k" ;;
+  esac
+done
+i=0
+until [ -n "$(toplevel_rect "Change Password")" ]; do
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "no toplevel \"Change Password\" appeared"
+  sleep 0.1
+done
+sleep 0.5
+keys dino "-k Tab" DINO
+shot change-password
+keys "-k Return"
+sleep 0.5
+keys "-k Return"
+wait_end "$TARVO_PID" 50 || fail "tarvo /c on sway did not end on OK"
+[ "$CODE" = 1 ] || fail "tarvo /c ended with exit code $CODE, not 1"
+cp "$HOME_DIR/control.ini" "$STAGE/control-sway.ini" || fail "tarvo /c on sway wrote no control.ini"
+cmp -s "$STAGE/control-x.ini" "$STAGE/control-sway.ini" || fail "control.ini differs from X's: $(cat "$STAGE/control-sway.ini")"
+grep -qx 'Tarvtype=3' "$STAGE/control-sway.ini" || fail "the keys did not choose T-Rex only"
+note "the keyboard alone stores the same control.ini as on X (T-Rex only, protected, a password); exit code 1"
+
+# ---- 2. The protected saver ------------------------------------------------------
+# A window on each output before the saver starts (wev draws a chequer board).
+start_wev wev-before.log
+sway_do focus output HEADLESS-2
+start_wev wev-right.log
+shot before
+run_tarvo /s
+# Both outputs and both windows covered: dark everywhere.
+i=0
+while :; do
+  shot covered
+  left=$(mean_of covered 1280x720+0+0)
+  right=$(mean_of covered 1280x720+1280+0)
+  awk "BEGIN{exit !($left < 0.05 && $right < 0.05)}" && break
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "the saver does not cover both outputs (mean grey $left and $right)"
+  alive "$TARVO_PID" || fail "the saver ended at its start"
+  sleep 0.1
+done
+note "the saver covers both outputs and the windows on them (mean grey $left, $right)"
+i=0
+while :; do
+  shot animals
+  [ "$(lit_pixels "$(shot_of animals)")" -gt 300 ] && [ "$(colours "$(shot_of animals)")" -gt 4 ] && break
+  i=$((i + 1))
+  [ $i -gt 40 ] && fail "no animal appeared within 40 seconds"
+  alive "$TARVO_PID" || fail "the saver ended by itself"
+  sleep 1
+done
+note "animals appear ($(lit_pixels "$(shot_of animals)") lit pixels, $(colours "$(shot_of animals)") colours)"
+# A second protected saver (another user's, say: another instance folder)
+# cannot hold the input that this one holds: it says so and ends with 1.
+mkdir -p "$STAGE/run/second"
+chmod 700 "$STAGE/run/second"
+[ -n "$AS_USER" ] && chown nobody "$STAGE/run/second"
+as_user TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$STAGE/run/second" ASAN_OPTIONS=detect_leaks=0 \
+  "$STAGE/tarvo" /s 2>"$STAGE/second.log" &
+SECOND=$!
+PIDS="$PIDS $SECOND"
+wait_end "$SECOND" 50 || fail "a second protected saver did not end"
+[ "$CODE" = 1 ] || fail "a second protected saver ended with exit code $CODE, not 1"
+grep -q "holds the input" "$STAGE/second.log" || fail "the second saver did not say why: $(cat "$STAGE/second.log")"
+note "a second protected saver cannot hold the input: \"$(head -n 1 "$STAGE/second.log")\", exit code 1"
+# A client started now gets neither the screen nor a key.
+sway_do focus output HEADLESS-1
+start_wev wev-during.log
+keys "-k Escape"
+sleep 0.5
+shot during
+alive "$TARVO_PID" || fail "the protected saver ended on a key"
+left=$(mean_of during 1280x720+0+0)
+awk "BEGIN{exit !($left < 0.3)}" || fail "the client started during the saver shows (mean grey $left)"
+grep -q 'key:' "$STAGE/wev-during.log" && fail "the client started during the saver got keys: $(head -n 2 "$STAGE/wev-during.log")"
+grep -q 'key:' "$STAGE/wev-before.log" && fail "the client under the saver got keys"
+note "a client started while the protected saver runs stays hidden and gets no key"
+# The key showed the prompt.
+[ "$(white_middle during)" -gt 8000 ] || fail "a key showed no prompt in the middle of the desktop"
+keys wrong "-k Return"
+sleep 0.5
+shot notice
+alive "$TARVO_PID" || fail "a wrong password ended the saver"
+[ "$(white_middle notice)" -gt 8000 ] || fail "no notice shows after a wrong password"
+keys "-k Return"
+sleep 1
+shot after-notice
+alive "$TARVO_PID" || fail "the saver ended after the notice"
+[ "$(white_middle after-notice)" -lt 8000 ] || fail "the prompt is still up after the notice"
+note "a key shows the prompt; a wrong password the notice, and after it the saver goes on"
+keys "-k space"
+sleep 0.5
+keys DiNo "-k Return"
+wait_end "$TARVO_PID" 30 || fail "the right password did not end the saver within 3 seconds"
+[ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after the right password"
+note "the right password ends the saver with exit code 0"
+
+# ---- 3. The unprotected saver -------------------------------------------------------
+rm -f "$HOME_DIR/control.ini"
+run_tarvo /s
+# The animals on the saver's black, not the chequer board of the windows.
+i=0
+while :; do
+  shot unprotected
+  [ "$(lit_pixels "$(shot_of unprotected)")" -gt 300 ] && [ "$(colours "$(shot_of unprotected)")" -gt 4 ] &&
+    awk "BEGIN{exit !($(mean_of unprotected 1280x720+0+0) < 0.3)}" && break
+  i=$((i + 1))
+  [ $i -gt 40 ] && fail "no animal appeared within 40 seconds"
+  alive "$TARVO_PID" || fail "the saver ended by itself"
+  sleep 1
+done
+renderers=$(awk '{print $6}' "/proc/$TARVO_PID/maps" | grep -E 'libGL|libEGL\.|libGLX|libLLVM|_dri\.so|libgallium|libvulkan|libSDL' | sort -u)
+[ -z "$renderers" ] || fail "renderer libraries are loaded: $renderers"
+keys "-k a"
+wait_end "$TARVO_PID" 20 || fail "a key did not end an unprotected saver within 2 seconds"
+[ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after a key"
+note "a key ends an unprotected saver with exit code 0; neither SDL nor a renderer library is loaded"
+
+# ---- 4. The compositor killed ----------------------------------------------------------
+run_tarvo /s
+i=0
+while :; do
+  shot killed-before
+  awk "BEGIN{exit !($(mean_of killed-before 1280x720+0+0) < 0.05)}" && break
+  i=$((i + 1))
+  [ $i -gt 100 ] && fail "the saver did not cover the output"
+  alive "$TARVO_PID" || fail "the saver ended at its start"
+  sleep 0.1
+done
+kill -9 "$SWAY"
+wait "$SWAY" 2>/dev/null
+SWAY=""
+wait_end "$TARVO_PID" 50 || fail "the saver did not end within 5 seconds of the compositor's end"
+[ "$CODE" = 1 ] || fail "the saver ended with exit code $CODE when the compositor ended, not 1"
+grep -q "lost the connection to the Wayland display \"$WAYLAND_DISPLAY\"" "$STAGE/stderr" ||
+  fail "no message names the display: $(cat "$STAGE/stderr")"
+note "the compositor killed: exit code 1 and \"$(head -n 1 "$STAGE/stderr")\""
+note "passed"
