@@ -195,8 +195,6 @@ note "an unprotected saver runs without the keyboard and takes it once it is fre
 start_saver "[ScreenSaver.Tarvolin]
 PWProtected=1"
 saver_window "for the move"
-# (Events are handled between the module's ticks: once the calibration is over.)
-wait_for_animals
 # Polls until the window is back over the whole screen, at most a second.
 wait_full_screen() {
   i=0
@@ -206,13 +204,25 @@ wait_full_screen() {
     sleep 0.1
   done
 }
-for change in "windowmove $WID 600 500" "windowsize $WID 200 200" "windowmove $WID -- -300 -200"; do
-  # shellcheck disable=SC2086
-  xdotool $change
-  wait_full_screen "xdotool $change"
+# While the saver calibrates its delays (its own thread reads no events for
+# three seconds) and once it runs.
+for when in calibrating running; do
+  for change in "windowmove $WID 600 500" "windowsize $WID 200 200" "windowmove $WID -- -300 -200"; do
+    # shellcheck disable=SC2086
+    xdotool $change
+    wait_full_screen "xdotool $change ($when)"
+  done
+  xdotool windowunmap "$WID"
+  i=0
+  until xwininfo -id "$WID" | grep -q "Map State: IsViewable"; do
+    i=$((i + 1))
+    [ $i -gt 10 ] && fail "the saver's window stays unmapped ($when)"
+    sleep 0.1
+  done
+  [ $when = calibrating ] && wait_for_animals
 done
 alive "$SAVER" || fail "the saver ended after its window was moved"
-note "the saver's window is back over the whole screen at once after a move, a resize and a move off screen"
+note "the saver's window is back over the whole screen at once after a move, a resize, a move off screen and an unmap, also while it calibrates"
 kill -TERM "$SAVER"
 wait_end "$SAVER" 20 || fail "SIGTERM did not end the saver"
 

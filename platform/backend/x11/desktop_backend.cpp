@@ -19,6 +19,7 @@
 #include "backend/x11/monitors.h"
 #include "backend/x11/row_presenter.h"
 #include "backend/x11/selection.h"
+#include "backend/x11/window_guard.h"
 #include "backend/x11/x11_backend.h"
 #include "backend/x11/x11_keys.h"
 #include "platform/application.h"
@@ -92,6 +93,7 @@ private:
     Atom m_protocols{0};
     Atom m_deleteWindow{0};
     x11::DesktopHold m_hold;
+    x11::WindowGuard m_guard;  // the hold while the module's thread is busy
     x11::RowPresenter m_rows;
     std::deque<InputEvent> m_pending;
     bool m_keysDown[256]{};  // by key code, to tell auto-repeat from a new press
@@ -182,6 +184,7 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     // request: viewable from here on, so that the grabs can take.
     XSync(m_display, False);
     m_hold.Start(m_display, m_window);
+    m_guard.Start(DisplayString(m_display), m_window, 0, 0, width, height);
     x11::WatchMonitors(m_display);
     MakeOtherMonitorWindows();
     // A held key repeats as presses alone, not as release and press.
@@ -255,6 +258,7 @@ void X11DesktopBackend::FollowMonitors() {
     m_stageMonitor = x11::MonitorAt(m_monitors, old.x + old.width / 2, old.y + old.height / 2);
     XMoveResizeWindow(m_display, m_window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
     m_hold.KeepGeometry(0, 0, width, height);
+    m_guard.SetGeometry(0, 0, width, height);
     const x11::MonitorRect& stage = m_monitors[m_stageMonitor];
     XMoveResizeWindow(m_display, m_stage, stage.x, stage.y, static_cast<unsigned>(stage.width),
                       static_cast<unsigned>(stage.height));
@@ -283,6 +287,7 @@ void X11DesktopBackend::Name(const std::string& title) {
 void X11DesktopBackend::Close() {
     m_watchdog.Stop();
     if (m_display) {
+        m_guard.Stop();
         m_hold.Stop();
         m_rows.Close();
         // The monitors' windows go with it, and the programs drawing in them end.
