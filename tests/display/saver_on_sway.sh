@@ -53,6 +53,10 @@ XSERVER=""
 cleanup() {
   for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
   [ -n "$SWAY" ] && kill "$SWAY" 2>/dev/null
+  # And whatever else runs on this test's display (a client's own children).
+  for d in /proc/[0-9]*; do
+    grep -qz "^XDG_RUNTIME_DIR=$STAGE/run\$" "$d/environ" 2>/dev/null && kill -9 "${d#/proc/}" 2>/dev/null
+  done
   [ -n "$XSERVER" ] && kill "$XSERVER" 2>/dev/null
   wait 2>/dev/null
   cp "$STAGE"/*.log "$STAGE"/shots/*.png "$STAGE"/*.ini "$WORK" 2>/dev/null
@@ -61,8 +65,11 @@ cleanup() {
 trap cleanup EXIT INT TERM
 
 export WAYLAND_DISPLAY=wayland-tarvo-sway
-# A command as the compositor's user, on its display.
-as_user() { $AS_USER env XDG_RUNTIME_DIR="$STAGE/run" WAYLAND_DISPLAY="$WAYLAND_DISPLAY" "$@"; }
+# A command as the compositor's user, on its display. Started in the
+# background as "$AS_USER $ON_DISPLAY command &", so that $! is the command's
+# own process (setpriv and env exec it), not a shell's.
+ON_DISPLAY="env XDG_RUNTIME_DIR=$STAGE/run WAYLAND_DISPLAY=$WAYLAND_DISPLAY"
+as_user() { $AS_USER $ON_DISPLAY "$@"; }
 shot() { as_user grim "$STAGE/shots/$1.png" || fail "grim cannot take a screenshot"; }
 shot_of() { echo "$STAGE/shots/$1.png"; }
 lit_pixels() { convert "$1" -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info: | awk '{printf "%d", $1}'; }
@@ -114,7 +121,8 @@ CONFIG
   done
   # A keyboard for the whole run: each wtype adds its own, which would
   # otherwise be the seat's first and give its first key to no one.
-  as_user wtype -s 3600000 >/dev/null 2>&1 &
+  # It ends by itself after three minutes, the test's own limit.
+  $AS_USER $ON_DISPLAY wtype -s 180000 >/dev/null 2>&1 &
   PIDS="$PIDS $!"
 }
 sway_do() { as_user swaymsg -s "$SWAYSOCK" "$@" >/dev/null || fail "swaymsg $* failed"; }
@@ -123,7 +131,7 @@ sway_do() { as_user swaymsg -s "$SWAYSOCK" "$@" >/dev/null || fail "swaymsg $* f
 start_wev() {
   : >"$STAGE/$1"
   [ -n "$AS_USER" ] && chown nobody "$STAGE/$1"
-  as_user stdbuf -oL wev -f wl_keyboard:key >"$STAGE/$1" 2>&1 &
+  $AS_USER $ON_DISPLAY stdbuf -oL wev -f wl_keyboard:key >"$STAGE/$1" 2>&1 &
   PIDS="$PIDS $!"
   sleep 0.5
 }
@@ -197,7 +205,7 @@ HOME_DIR="$STAGE/home"
 mkdir -p "$HOME_DIR"
 [ -n "$AS_USER" ] && chown nobody "$HOME_DIR"
 run_tarvo() {
-  as_user TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$STAGE/run" TARVO_PRIORITY=normal TARVO_SCALE=1 \
+  $AS_USER $ON_DISPLAY TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$STAGE/run" TARVO_PRIORITY=normal TARVO_SCALE=1 \
     ASAN_OPTIONS=detect_leaks=0 "$STAGE/tarvo" "$1" 2>"$STAGE/stderr" &
   TARVO_PID=$!
   PIDS="$PIDS $TARVO_PID"
@@ -282,7 +290,7 @@ note "animals appear ($(lit_pixels "$(shot_of animals)") lit pixels, $(colours "
 mkdir -p "$STAGE/run/second"
 chmod 700 "$STAGE/run/second"
 [ -n "$AS_USER" ] && chown nobody "$STAGE/run/second"
-as_user TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$STAGE/run/second" ASAN_OPTIONS=detect_leaks=0 \
+$AS_USER $ON_DISPLAY TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$STAGE/run/second" ASAN_OPTIONS=detect_leaks=0 \
   "$STAGE/tarvo" /s 2>"$STAGE/second.log" &
 SECOND=$!
 PIDS="$PIDS $SECOND"

@@ -230,11 +230,10 @@ TEST_F(FrameInventory, PixelsStayInTheirSpeciesRangeAroundABlackBackground) {
         EXPECT_LE(*used.rbegin(), set.pixels.hi);
         EXPECT_GT(used.size(), 3u) << "an animal, shaded";
         if (set.table == Table::Standard16) {
-            // Black, dark red, olive, the greys, red, yellow and white: the crest (red),
-            // beak (yellow) and wing finger (dark red) each in a colour of its own.
-            const std::set<int> drawn{0, 1, 3, 7, 8, 9, 11, 15};
-            for (int v : used) EXPECT_TRUE(drawn.count(v)) << "entry " << v;
-            for (int v : {1, 9, 11}) EXPECT_TRUE(used.count(v)) << "entry " << v;
+            // Black, dark grey, light grey and white, and nothing else; each of the greys
+            // and white shows.
+            for (int v : used) EXPECT_TRUE(v == 0 || v == 7 || v == 8 || v == 15) << "entry " << v;
+            for (int v : {7, 8, 15}) EXPECT_TRUE(used.count(v)) << "entry " << v;
         }
         if (set.table != Table::Uniform) {
             // No other entry of the range is black, so the margins are exactly the background.

@@ -12,6 +12,7 @@ build's behaviour for the same input:
 Exit code 77 (skipped) when Chromium or the built page is missing."""
 
 import argparse
+import base64
 import functools
 import http.server
 import os
@@ -329,6 +330,44 @@ class Checks:
             fail(f"the protected saver ended with code {code}")
         print("ok: the protected saver asked for the password and ended once it was typed")
 
+    def crisp_at_device_pixel_ratios(self):
+        # The whole window's screen, each pixel a square of whole device pixels:
+        # one at 1.5 device pixels per CSS pixel (scale 1), two at 2 (scale 2).
+        for ratio in (1.5, 2):
+            browser = devtools.Browser(width=800, height=600, scale=ratio)
+            try:
+                browser.open(self.site.base + "index.html?config")
+                browser.wait_for("document.body.dataset.state === 'running'", what="the configuration page")
+                browser.evaluate("document.getElementById('bar').style.display = 'none', true")
+                # The dialog's caption, drawn when its title bar's blue is there.
+                browser.wait_for("(() => { const d = Module.canvas.getContext('2d').getImageData(0, 0, 400, 60).data;"
+                                 " for (let i = 0; i < d.length; i += 4) if (d[i] === 0 && d[i + 1] === 0 &&"
+                                 " d[i + 2] === 128) return true; return false; })()", what="the dialog's caption")
+                width, height, rgba = browser.canvas_pixels()
+                box = browser.evaluate("(() => { const r = Module.canvas.getBoundingClientRect();"
+                                       " return [r.left, r.top, r.width]; })()")
+                scale = round(box[2] * ratio / width)
+                clip = {"x": box[0] + 100 * scale / ratio, "y": box[1] + 10 * scale / ratio,
+                        "width": 200 * scale / ratio, "height": 60 * scale / ratio, "scale": 1}
+                shot = browser.call("Page.captureScreenshot", format="png", clip=clip)["data"]
+            finally:
+                browser.close()
+            path = os.path.join(self.args.work, f"crisp-{ratio}.png")
+            with open(path, "wb") as f:
+                f.write(base64.b64decode(shot))
+            sw, sh, got = read_png(path)
+            if (sw, sh) != (200 * scale, 60 * scale):
+                fail(f"at {ratio} device pixels per CSS pixel the picture of 200 x 60 screen pixels is {sw} x {sh}")
+            rgb = rgb_of_rgba(rgba)
+            for y in range(sh):
+                for x in range(sw):
+                    i = (y * sw + x) * 3
+                    j = ((10 + y // scale) * width + 100 + x // scale) * 3
+                    if got[i:i + 3] != rgb[j:j + 3]:
+                        fail(f"at {ratio} device pixels per CSS pixel, device pixel ({x}, {y}) of {path} is "
+                             f"{tuple(got[i:i + 3])}, not its screen pixel's {tuple(rgb[j:j + 3])}")
+            print(f"ok: at {ratio} device pixels per CSS pixel each screen pixel is {scale} x {scale} device pixels")
+
     def failure_is_told(self):
         broken = os.path.join(self.args.work, "broken-site")
         shutil.rmtree(broken, ignore_errors=True)
@@ -367,6 +406,7 @@ def main():
         checks.configuration_pictures()
         checks.keyboard_flow()
         checks.protected_saver()
+        checks.crisp_at_device_pixel_ratios()
         checks.failure_is_told()
     finally:
         checks.close()

@@ -117,7 +117,7 @@ std::vector<uint8_t> SpeciesEntries(Palette palette) {
         for (int i = 0; i < PterCount; ++i) entries.push_back(static_cast<uint8_t>(PterFirst + i));
         break;
     case Palette::Pterosaur16:
-        entries = {0, 1, 3, 7, 8, 9, 11, 15};  // black, the dark red and olive, greys, red, yellow, white
+        entries = {0, 7, 8, 15};  // black, light grey, dark grey, white
         break;
     }
     return entries;

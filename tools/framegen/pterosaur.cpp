@@ -4,7 +4,8 @@
 // body, the legs and the head are the same in both frames, so that the animal keeps
 // its place while the saver holds one frame for seconds and then the other: only
 // the wings move. PTERF is drawn in the shared table's Pterosaur range; P16F is the
-// same animal in eight of the 16 standard colours for 16-colour screens.
+// same animal in black, the two greys and white of the 16 standard colours, for
+// 16-colour screens.
 //
 // The wings are posed in three dimensions and projected: each wing is a chain of
 // upper arm, forearm, hand (the long fourth metacarpal) and the two halves of the
@@ -126,32 +127,38 @@ Colours Palette256() {
     return c;
 }
 
-// The 16 standard colours: olive fur, grey membranes (light near, dark far), dark
-// red arm and wing finger, a red crest and a yellow beak, so that crest, beak and
-// finger stay apart from each other and from the wings.
+// The 16 standard colours, of which only black, the two greys and white: a light grey
+// body, neck and head shaded dark grey underneath; a white crest and a white beak,
+// each edged in dark grey where it meets the head; dark grey wings, the near one led
+// by a white arm and wing finger, the far one by a light grey one. The body stands
+// out against the wings and crest, beak and finger against what they touch.
 Colours Palette16() {
-    const Rgb black{0, 0, 0}, darkRed{128, 0, 0}, olive{128, 128, 0}, dark{128, 128, 128}, light{192, 192, 192},
-        red{255, 0, 0}, yellow{255, 255, 0}, white{255, 255, 255};
+    const Rgb black{0, 0, 0}, dark{128, 128, 128}, light{192, 192, 192}, white{255, 255, 255};
     Colours c;
-    c.fur = Make(olive, olive, olive, darkRed, 7);
-    c.fur.belly = light;
-    c.fur.bellyAmount = 0.8;
-    c.membrane = Make(light, light, light, dark, 3);
-    c.membrane.innerOutline = 0.8;
-    c.propatagium = Make(light, light, light, dark, 2);
-    c.farMembrane = Make(dark, dark, dark, black, 3);
-    c.bones = Make(darkRed, darkRed, darkRed, darkRed, 2);
-    c.farBones = Make(darkRed, darkRed, darkRed, black, 2);
-    c.crest = Make(darkRed, red, red, darkRed, 4);
-    c.beak = Make(yellow, yellow, white, olive, 3);
+    // A shadow a little lighter than dark grey keeps most of the small head light grey.
+    c.fur = Make(Rgb{140, 140, 140}, light, light, dark, 7);
+    c.fur.innerOutline = 0.8;
+    c.membrane = Make(dark, dark, dark, dark, 3);
+    c.membrane.innerOutline = 0.9;
+    c.propatagium = Make(dark, dark, dark, dark, 2);
+    c.farMembrane = Make(dark, dark, dark, dark, 3);
+    c.bones = Make(white, white, white, light, 2);
+    c.farBones = Make(light, light, light, dark, 2);
+    // The edge a shade darker than dark grey, so that a pixel half on the edge and half
+    // on the light grey head still comes out dark grey.
+    const Rgb edge{96, 96, 96};
+    c.crest = Make(white, white, white, edge, 4);
+    c.crest.innerOutline = 1.0;
+    c.beak = Make(white, white, white, edge, 3);
+    c.beak.innerOutline = 1.0;
     c.fibre = dark;
     c.farFibre = dark;
-    c.thin = light;
+    c.thin = dark;
     c.eye = black;
     c.glint = white;
-    c.mouth = olive;
+    c.mouth = dark;
     c.claw = white;
-    c.fingers = Make(darkRed, darkRed, darkRed, darkRed, 1.5);
+    c.fingers = Make(light, light, light, dark, 1.5);
     return c;
 }
 

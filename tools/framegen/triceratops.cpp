@@ -146,11 +146,20 @@ Material Horn(bool far) {
     return m;
 }
 
+// How far the body's flank has fallen into shade at p (0..1): the shade follows the
+// belly's sag, lowest between the legs. A leg takes the same shade where it leaves
+// the body, so that the shoulder and the hip run on into the flank without a seam.
+double FlankShade(V2 p, V2 bob) {
+    const double sag = 7.0 * SinDeg(Clamp((p.x - 110.0) / 100.0, 0.0, 1.0) * 180.0);
+    return SmoothStep(58 + sag, 80 + sag, p.y - bob.y);
+}
+
 Part LegPart(const LegSpec& leg, const LegPose& j, bool far) {
     Part p;
     p.material = far ? FarHide() : Hide();
     p.material.bellyAmount = 0;
     p.material.dorsalAmount = 0;
+    p.material.lit = p.material.base;  // the round of the leg in shade only, with no gloss along it
     p.material.thickness = 9;
     p.material.innerOutline = 0;  // no seam where the leg meets the body
     p.blend = 4;
@@ -160,6 +169,20 @@ Part LegPart(const LegSpec& leg, const LegPose& j, bool far) {
     p.prims.push_back(Capsule(j.ankle, j.sole, r[2], r[3]));
     // A broad, flat-soled foot like an elephant's.
     p.prims.push_back(Ellipse(j.sole + Polar(1.5, j.footAngle - 90), r[3] * 1.25, r[3] * 0.8, j.footAngle - 90));
+    if (!far) {
+        // Where it leaves the body the leg is the flank: the plain hide under the
+        // flank's shade, with no rim of shadow round the thigh or the upper arm;
+        // towards the knee it takes its own rounded shading.
+        const V2 hip = j.hip, knee = j.knee, bob = j.hip - leg.hip;
+        const Rgb plain = p.material.base;
+        p.pattern = [hip, knee, bob, plain](const PatternContext& c) {
+            const V2 axis = knee - hip;
+            const double t = Clamp(Dot(c.p - hip, axis) / Dot(axis, axis), 0.0, 1.0);
+            const double flank = 1.0 - SmoothStep(0.2, 0.8, t);
+            const Rgb col = Mix(c.colour, plain, flank);
+            return Mix(col, Grid(2, 2, 0), FlankShade(c.p, bob) * flank);
+        };
+    }
     return p;
 }
 
@@ -233,6 +256,10 @@ std::vector<Part> DrawTriceratops(int frame, const Tweaks& tweaks) {
 
     Part body;
     body.material = Hide();
+    // The light catches only the crest of the back: one highlight along the top, not
+    // glossy streaks round every curve of the haunch, the barrel and the tail.
+    body.material.lit = Hide().base;
+    body.material.dorsalAmount = 0.3;
     body.blend = 10;
     body.prims.push_back(Ellipse(V2{122, 48} + bob, 30, 25, -6));  // haunch, the highest point of the back
     body.prims.push_back(Ellipse(V2{162, 56} + bob, 46, 27, 7));   // barrel
@@ -245,9 +272,7 @@ std::vector<Part> DrawTriceratops(int frame, const Tweaks& tweaks) {
         // into shadow towards the belly.
         const double n = ValueNoise(c.p - bob, 9.0, 21) * 0.8 + ValueNoise(c.p - bob, 4.0, 22) * 0.2;
         Rgb col = Mix(c.colour, Grid(2, 2, 0), SmoothStep(0.64, 0.76, n) * SmoothStep(0.35, 0.0, c.facing) * 0.7);
-        // The shade follows the belly's sag, lowest between the legs.
-        const double sag = 7.0 * SinDeg(Clamp((c.p.x - 110.0) / 100.0, 0.0, 1.0) * 180.0);
-        return Mix(col, Grid(2, 2, 0), SmoothStep(58 + sag, 80 + sag, c.p.y - bob.y));
+        return Mix(col, Grid(2, 2, 0), FlankShade(c.p, bob));
     };
     parts.push_back(body);
 

@@ -84,10 +84,14 @@ EM_JS(void, web_size, (int width, int height, int scale), {
     const web = Module.platformWeb;
     canvas.width = width;
     canvas.height = height;
+    // Centred on whole device pixels, so that every screen pixel stays a square
+    // of scale x scale device pixels.
     const fit = () => {
         const ratio = window.devicePixelRatio || 1;
         canvas.style.width = (width * scale / ratio) + "px";
         canvas.style.height = (height * scale / ratio) + "px";
+        canvas.style.left = Math.max(0, Math.floor((window.innerWidth * ratio - width * scale) / 2)) / ratio + "px";
+        canvas.style.top = Math.max(0, Math.floor((window.innerHeight * ratio - height * scale) / 2)) / ratio + "px";
     };
     fit();
     window.addEventListener("resize", fit);
@@ -310,8 +314,11 @@ bool WebBackend::WaitForInput(std::optional<uint64_t> deadline) {
         web_wait(-1, 1);
         return true;
     }
-    const uint64_t now = m_clock.Milliseconds();
-    if (*deadline > now) web_wait(static_cast<double>(*deadline - now), 1);
+    // Against the browser's clock in fractions of a millisecond: a wait that
+    // ended late by the part of a millisecond that the count drops would make
+    // every period of a timer (due a period after it was delivered) longer.
+    const double remaining = static_cast<double>(*deadline) - emscripten_get_now();
+    if (remaining > 0) web_wait(remaining, 1);
     return true;
 }
 
