@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "backend/desktop/changed_tiles.h"
 #include "backend/x11/image_sender.h"
 #include "backend/x11/window_picture.h"
 
@@ -76,6 +77,10 @@ private:
     x11::PixelFormat m_format;
     std::unique_ptr<x11::WindowPicture> m_picture;
     x11::ImageSender m_sender;  // the pixels' way to the server
+    // What the picture was last given, so that only what changed of a dirty
+    // rectangle is drawn again; and the palette it was given with.
+    desktop::ShownScreen m_shown;
+    PaletteColor m_shownPalette[256]{};
     bool m_quit{false};
     bool m_quitSent{false};
 };
@@ -224,7 +229,14 @@ bool X11WindowBackend::WaitForInput(std::optional<uint64_t> deadline) {
 }
 
 void X11WindowBackend::Present(const ScreenPixels& screen, const RECT& dirty) {
-    Show(m_picture->Update(screen, dirty));
+    // A new palette recolours the whole picture; otherwise only the parts of
+    // the dirty rectangle that changed are drawn and sent.
+    const bool index = screen.mode == ColorMode::Colors16 || screen.mode == ColorMode::Colors256;
+    if (index && screen.palette && std::memcmp(screen.palette, m_shownPalette, sizeof m_shownPalette) != 0) {
+        std::memcpy(m_shownPalette, screen.palette, sizeof m_shownPalette);
+        m_shown.Reset();
+    }
+    for (const RECT& part : m_shown.Changed(screen, dirty)) Show(m_picture->Update(screen, part));
 }
 
 }  // namespace
