@@ -57,14 +57,14 @@ pos_of() {
 }
 set -- $(pos_of "$DIALOG")
 X0=$1 Y0=$2
+# (The pauses pace the drag as a hand does; the end is polled for.)
 xdotool mousemove $((X0 + 150)) $((Y0 + 10)) mousedown 1
 sleep 0.2
 xdotool mousemove $((X0 + 180)) $((Y0 + 30))
 sleep 0.2
 xdotool mousemove $((X0 + 210)) $((Y0 + 50)) mouseup 1
-sleep 0.5
-set -- $(pos_of "$DIALOG")
-[ "$1" = $((X0 + 60)) ] && [ "$2" = $((Y0 + 40)) ] || fail "dragging the caption by (60, 40) moved the dialog from ($X0, $Y0) to ($1, $2)"
+moved() { [ "$(pos_of "$DIALOG")" = "$((X0 + 60)) $((Y0 + 40))" ]; }
+wait_for 50 moved || fail "dragging the caption by (60, 40) moved the dialog from ($X0, $Y0) to ($(pos_of "$DIALOG"))"
 note "dragging the caption by (60, 40) moves it"
 # A click on Cancel where it now is ends the run.
 # Cancel (116, 28, 67 x 16 dialog units) has its middle at (228, 81) in the window.
@@ -75,7 +75,9 @@ note "a click on the moved Cancel ends it with exit code 1"
 
 start 1
 xdotool windowactivate --sync "$DIALOG" >/dev/null 2>&1
-sleep 0.3
+# The keyboard's focus on the dialog before the key.
+focused() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$DIALOG" ]; }
+wait_for 50 focused || fail "the dialog did not get the keyboard's focus"
 xdotool key Escape
 tarvo_ends "Esc"
 [ "$CODE" = 1 ] || fail "Esc ended tarvo /c with exit code $CODE, not 1"
@@ -84,7 +86,9 @@ note "Esc ends it with exit code 1"
 start 2
 size=$(size_of "$DIALOG")
 [ "$size" = 584x522 ] || fail "at scale 2 the dialog's window is $size, not 584x522"
-sleep 0.3
+# The window manager lists the dialog once it manages it.
+managed() { wmctrl -l | grep -qi "^$(printf '0x%08x' "$DIALOG") "; }
+wait_for 50 managed || fail "the window manager does not manage the dialog"
 wmctrl -i -c "$DIALOG" || fail "the window manager could not be asked to close the dialog"
 tarvo_ends "the window manager's close request"
 [ "$CODE" = 1 ] || fail "the close request ended tarvo /c with exit code $CODE, not 1"

@@ -57,6 +57,15 @@ white_right() {
   convert "$1" -crop 400x400+600+100 -colorspace gray -threshold 99% -format "%[fx:int(mean*w*h)]" info:
 }
 lit_pixels() { convert "$1" -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:; }
+white_pixels() { convert "$1" -colorspace gray -threshold 99% -format "%[fx:int(mean*w*h)]" info:; }
+# Whether the keyboard's focus is on the window whose name matches $1.
+focused_on() { xdotool getwindowfocus getwindowname 2>/dev/null | grep -q "$1"; }
+# Takes screenshot $1 and tells whether measure $2 of it is $3 (-gt, -lt) $4:
+# polled with wait_for until the screen shows what a step brings.
+shows() { shot "$1"; [ "$($2 "$1")" "$3" "$4" ]; }
+# Pixels that differ between shots $1 and $2 in the prompt's text, where
+# neither the animation nor the caret shows while the prompt is up.
+changed_text() { compare -metric AE -extract 200x70+402+314 "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }
 # Presses keys with a pause after each, so every one reaches the dialog in front.
 keys() {
   for k in "$@"; do
@@ -98,7 +107,8 @@ run_tarvo() {
   while [ $i -le 80 ]; do echo "- Line $i of the long topic."; i=$((i + 1)); done
 } >"$WORK/home/control.hlp"
 run_tarvo /c
-sleep 1
+# The dialog drawn: white client areas (over the black root).
+wait_for 100 shows "$WORK/configure.png" white_pixels -gt 20000 || fail "the configuration dialog was not drawn"
 # The pointer over the dialogs (the configuration dialog and Change Password over
 # it both cover this point), so that keys reach them wherever X sends them.
 xdotool mousemove 270 130
@@ -110,7 +120,7 @@ keys Tab Tab Down Down Down alt+p
 shot "$WORK/configure-chosen.png"
 keys alt+s
 wait_window '^Change Password$'
-sleep 0.5
+wait_for 50 focused_on '^Change Password$' || fail "Change Password did not get the keyboard's focus"
 type_text dino
 keys Tab
 type_text DINO
@@ -119,24 +129,19 @@ shot "$WORK/change-password.png"
 # is in front again.
 keys F1
 wait_window 'Help$'
-sleep 0.5
-shot "$WORK/help.png"
-[ "$(white_right "$WORK/help.png")" -gt 20000 ] || fail "F1 in Change Password showed no help window"
+wait_for 50 shows "$WORK/help.png" white_right -gt 20000 || fail "F1 in Change Password showed no help window"
 # The wheel scrolls its text.
 xdotool click 5 click 5
-sleep 0.5
-shot "$WORK/help-scrolled.png"
-scrolled=$(compare -metric AE -extract 400x400+600+100 "$WORK/help.png" "$WORK/help-scrolled.png" null: 2>&1 | cut -d' ' -f1)
-[ "${scrolled%.*}" -gt 500 ] || fail "the mouse wheel did not scroll the help text ($scrolled pixels changed)"
+scrolled_right() { compare -metric AE -extract 400x400+600+100 "$WORK/help.png" "$1" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }
+wait_for 50 shows "$WORK/help-scrolled.png" scrolled_right -gt 500 ||
+  fail "the mouse wheel did not scroll the help text ($(scrolled_right "$WORK/help-scrolled.png") pixels changed)"
 keys Escape
 wait_gone 'Help$'
-sleep 0.5
-shot "$WORK/help-closed.png"
-[ "$(white_right "$WORK/help-closed.png")" -lt 5000 ] || fail "Esc did not close the help window"
+wait_for 50 shows "$WORK/help-closed.png" white_right -lt 5000 || fail "Esc did not close the help window"
 note "F1 in Change Password opens the help window, the wheel scrolls it, Esc closes it"
 keys Return
 wait_gone '^Change Password$'
-sleep 0.5
+wait_for 50 focused_on '^Tarvolin screensaver$' || fail "the configuration dialog did not get the focus back"
 alive "$TARVO_PID" || fail "tarvo /c ended with Change Password"
 keys Return
 wait_end "$TARVO_PID" 50 || fail "tarvo /c did not end on OK"
@@ -163,48 +168,45 @@ done
 [ "$(white_middle "$WORK/animals.png")" -lt 2000 ] || fail "something white shows before the saver was woken"
 # The first position of the pointer is the baseline; a 10-pixel move wakes.
 xdotool mousemove_relative 10 0
-sleep 1
-shot "$WORK/prompt.png"
+wait_for 100 shows "$WORK/prompt.png" white_middle -gt 8000 || fail "no prompt shows in the middle of the screen"
 alive "$TARVO_PID" || fail "a protected saver ended on a mouse move"
-[ "$(white_middle "$WORK/prompt.png")" -gt 8000 ] || fail "no prompt shows in the middle of the screen"
 note "a move shows the prompt in the middle of the screen"
-sleep 1
-shot "$WORK/prompt-later.png"
-changed=$(compare -metric AE "$WORK/prompt.png" "$WORK/prompt-later.png" null: 2>&1 | cut -d' ' -f1)
-[ "${changed%.*}" -gt 50 ] || fail "the animation stopped behind the prompt ($changed pixels changed)"
-note "the animation runs behind the prompt ($changed pixels changed in a second)"
+changed_all() { compare -metric AE "$WORK/prompt.png" "$1" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }
+wait_for 50 shows "$WORK/prompt-later.png" changed_all -gt 50 ||
+  fail "the animation stopped behind the prompt ($(changed_all "$WORK/prompt-later.png") pixels changed)"
+note "the animation runs behind the prompt ($(changed_all "$WORK/prompt-later.png") pixels changed)"
 
 for combo in alt+F4 alt+Tab ctrl+Escape; do
   keys "$combo"
-  sleep 0.5
+  sleep 0.5  # showing that nothing happened: a short wall-clock wait
   shot "$WORK/after-$combo.png"
   alive "$TARVO_PID" || fail "$combo ended the saver"
   [ "$(white_middle "$WORK/after-$combo.png")" -gt 8000 ] || fail "$combo took the prompt away"
 done
 "$CLOSE" "$WID" || fail "cannot send the close request"
-sleep 0.5
+sleep 0.5  # showing that nothing happened: a short wall-clock wait
 shot "$WORK/after-close.png"
 alive "$TARVO_PID" || fail "the desktop's close request ended the saver"
 [ "$(white_middle "$WORK/after-close.png")" -gt 8000 ] || fail "the close request took the prompt away"
 note "Alt+F4, Alt+Tab, Ctrl+Esc and the close request leave the prompt up"
 
 type_text wrong
+shot "$WORK/typed.png"
 keys Return
-sleep 0.5
-shot "$WORK/notice.png"
+# The notice over the prompt: other text, and white in the middle.
+notice_shows() {
+  shot "$WORK/notice.png"
+  [ "$(changed_text "$WORK/typed.png" "$WORK/notice.png")" -gt 200 ] && [ "$(white_middle "$WORK/notice.png")" -gt 8000 ]
+}
+wait_for 50 notice_shows || fail "no notice shows after a wrong password"
 alive "$TARVO_PID" || fail "a wrong password ended the saver"
-[ "$(white_middle "$WORK/notice.png")" -gt 8000 ] || fail "no notice shows after a wrong password"
 keys Return
-sleep 1
-shot "$WORK/after-notice.png"
+wait_for 100 shows "$WORK/after-notice.png" white_middle -lt 8000 || fail "the prompt is still up after the notice"
 alive "$TARVO_PID" || fail "the saver ended after the notice"
-[ "$(white_middle "$WORK/after-notice.png")" -lt 8000 ] || fail "the prompt is still up after the notice"
 note "a wrong password shows the notice; after it the saver goes on"
 
 keys space
-sleep 1
-shot "$WORK/prompt-again.png"
-[ "$(white_middle "$WORK/prompt-again.png")" -gt 8000 ] || fail "a key did not show the prompt again"
+wait_for 100 shows "$WORK/prompt-again.png" white_middle -gt 8000 || fail "a key did not show the prompt again"
 # The right password from the clipboard, as a password manager leaves it.
 "$OWNER" CLIPBOARD DiNo >"$WORK/owner.out" 2>&1 &
 OWNER_PID=$!

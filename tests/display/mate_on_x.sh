@@ -65,7 +65,7 @@ until mate-screensaver-command --query >/dev/null 2>&1; do
 done
 mate-screensaver-command --activate >/dev/null || fail "mate-screensaver-command --activate failed"
 i=0
-until HACK=$(pgrep -f "^tarvo --root" | head -n 1) && [ -n "$HACK" ]; do
+until HACK=$(pgrep -P "$DAEMON" -f "^tarvo --root" | head -n 1) && [ -n "$HACK" ]; do
   i=$((i + 1))
   [ $i -gt 100 ] && fail "the daemon did not start tarvo --root: $(grep -i 'command for job' "$WORK/daemon.log")"
   sleep 0.1

@@ -51,7 +51,13 @@ BIG=800x600+0+0
 SMALL=640x480+800+0
 lit() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:; }
 white() { convert "$1" -crop "$2" +repage -colorspace gray -threshold 90% -format "%[fx:int(mean*w*h)]" info:; }
-hacks() { pgrep -f "^tarvo -window-id" | wc -l; }
+# The monitors' scenes of this test's saver: on a shared machine other tests
+# run theirs, so only those with this test's runtime folder count.
+hacks() {
+  for p in $(pgrep -f "^tarvo -window-id"); do
+    tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qx "XDG_RUNTIME_DIR=$XDG_RUNTIME_DIR" && echo "$p"
+  done | wc -l
+}
 
 RUN=0
 start_saver() {

@@ -145,6 +145,20 @@ toplevel_rect() {
     $1 == "\"name\":" && $2 " " $3 == name { gsub(",", "", x); gsub(",", "", y); gsub(",", "", w); print x "," y " " w "x" h; exit }'
 }
 
+# The name of the toplevel that has the focus (the first name after the node
+# marked focused, in sway's tree).
+focused_toplevel() {
+  as_user swaymsg -s "$SWAYSOCK" -r -t get_tree | awk '/"focused": true/ { f = 1 } f && $1 == "\"name\":" { print; exit }'
+}
+sway_focused_on() { focused_toplevel | grep -q "\"$1\""; }
+# On X, without a window manager: whether the keyboard's focus is on the window named $1.
+x_focused_on() { xdotool getwindowfocus getwindowname 2>/dev/null | grep -q "$1"; }
+# Pixels that differ between shots $1 and $2 in the prompt's text, where
+# neither the animation nor the caret shows while the prompt is up.
+changed_text() { compare -metric AE -extract 200x70+1170+290 "$(shot_of "$1")" "$(shot_of "$2")" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }
+# Takes shot $1 and tells whether its white_middle is $2 (-gt, -lt) $3: polled.
+middle_is() { shot "$1"; [ "$(white_middle "$1")" "$2" "$3" ]; }
+
 # The configuration's keys: the focus starts on OK; Tab, Tab reach "Random
 # scenes"; Down three times checks "T-Rex only"; Alt+P checks "Password
 # Protected"; Alt+S opens Change Password with the focus on New Password.
@@ -161,14 +175,23 @@ X_TARVO=$!
 PIDS="$PIDS $X_TARVO"
 WID=$(timeout 15 xdotool search --sync --onlyvisible --name '^Tarvolin screensaver$' | head -n 1)
 [ -n "$WID" ] || fail "no configuration dialog appeared on X"
-sleep 0.5
-import -window "$WID" "$STAGE/shots/config-x.png" 2>/dev/null || fail "cannot take the X dialog's picture"
+# Its picture once drawn: the white client area shows, and two pictures agree.
+: >"$STAGE/shots/config-x.png"
+x_drawn() {
+  cp "$STAGE/shots/config-x.png" "$STAGE/previous.png"
+  import -window "$WID" "$STAGE/shots/config-x.png" 2>/dev/null || fail "cannot take the X dialog's picture"
+  [ "$(convert "$STAGE/shots/config-x.png" -colorspace gray -threshold 99% -format "%[fx:int(mean*w*h)]" info:)" -gt 20000 ] &&
+    [ "$(compare -metric AE "$STAGE/previous.png" "$STAGE/shots/config-x.png" null: 2>&1)" = 0 ]
+}
+wait_for 100 x_drawn || fail "the configuration dialog on X was not drawn within 10 seconds"
 xdotool mousemove 640 360
 for k in $CONFIG_KEYS_1; do xdotool key "$k"; sleep 0.3; done
 timeout 10 xdotool search --sync --onlyvisible --name '^Change Password$' >/dev/null || fail "no Change Password on X"
-sleep 0.5
+wait_for 50 x_focused_on '^Change Password$' || fail "Change Password on X did not get the focus"
 xdotool type --delay 60 dino; sleep 0.3; xdotool key Tab; sleep 0.3; xdotool type --delay 60 DINO; sleep 0.3
-xdotool key Return; sleep 0.5; xdotool key Return
+xdotool key Return
+wait_for 50 x_focused_on '^Tarvolin screensaver$' || fail "the focus did not come back from Change Password on X"
+xdotool key Return
 wait_end "$X_TARVO" 50 || fail "tarvo /c on X did not end on OK"
 cp "$STAGE/xhome/control.ini" "$STAGE/control-x.ini" || fail "tarvo /c on X wrote no control.ini"
 kill "$XSERVER" 2>/dev/null
@@ -219,11 +242,11 @@ until [ -n "$(toplevel_rect "Change Password")" ]; do
   [ $i -gt 100 ] && fail "no toplevel \"Change Password\" appeared"
   sleep 0.1
 done
-sleep 0.5
+wait_for 50 sway_focused_on "Change Password" || fail "Change Password did not get the focus ($(focused_toplevel))"
 keys dino "-k Tab" DINO
 shot change-password
 keys "-k Return"
-sleep 0.5
+wait_for 50 sway_focused_on "Tarvolin screensaver" || fail "the focus did not come back from Change Password ($(focused_toplevel))"
 keys "-k Return"
 wait_end "$TARVO_PID" 50 || fail "tarvo /c on sway did not end on OK"
 [ "$CODE" = 1 ] || fail "tarvo /c ended with exit code $CODE, not 1"
@@ -279,8 +302,8 @@ note "a second protected saver cannot hold the input: \"$(head -n 1 "$STAGE/seco
 sway_do focus output HEADLESS-1
 start_wev wev-during.log
 keys "-k Escape"
-sleep 0.5
-shot during
+# Once the key has shown the prompt, the client has had its chance to get it.
+wait_for 50 middle_is during -gt 8000
 alive "$TARVO_PID" || fail "the protected saver ended on a key"
 left=$(mean_of during 1280x720+0+0)
 awk "BEGIN{exit !($left < 0.3)}" || fail "the client started during the saver shows (mean grey $left)"
@@ -289,19 +312,19 @@ grep -q 'key:' "$STAGE/wev-before.log" && fail "the client under the saver got k
 note "a client started while the protected saver runs stays hidden and gets no key"
 # The key showed the prompt.
 [ "$(white_middle during)" -gt 8000 ] || fail "a key showed no prompt in the middle of the desktop"
-keys wrong "-k Return"
-sleep 0.5
-shot notice
-alive "$TARVO_PID" || fail "a wrong password ended the saver"
-[ "$(white_middle notice)" -gt 8000 ] || fail "no notice shows after a wrong password"
+keys wrong
+shot typed
 keys "-k Return"
-sleep 1
-shot after-notice
+# The notice over the prompt: other text, and white in the middle.
+notice_shows() { shot notice; [ "$(changed_text typed notice)" -gt 200 ] && [ "$(white_middle notice)" -gt 8000 ]; }
+wait_for 50 notice_shows || fail "no notice shows after a wrong password"
+alive "$TARVO_PID" || fail "a wrong password ended the saver"
+keys "-k Return"
+wait_for 100 middle_is after-notice -lt 8000 || fail "the prompt is still up after the notice"
 alive "$TARVO_PID" || fail "the saver ended after the notice"
-[ "$(white_middle after-notice)" -lt 8000 ] || fail "the prompt is still up after the notice"
 note "a key shows the prompt; a wrong password the notice, and after it the saver goes on"
 keys "-k space"
-sleep 0.5
+wait_for 100 middle_is prompt-again -gt 8000 || fail "a key did not show the prompt again"
 keys DiNo "-k Return"
 wait_end "$TARVO_PID" 30 || fail "the right password did not end the saver within 3 seconds"
 [ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after the right password"

@@ -96,10 +96,18 @@ still_covers() {
   covered=$(convert "$WORK/after.png" -crop 400x300+50+50 -colorspace gray -format "%[fx:mean]" info:)
   awk "BEGIN{exit !($covered < 0.3)}" || fail "the window under the saver shows after $1 (mean $covered)"
 }
+# Whether the saver's window is mapped and hides the xlogo window (polled where
+# the saver has to put itself back).
+covering() {
+  xwininfo -id "$WID" | grep -q "Map State: IsViewable" || return 1
+  shot "$WORK/after.png"
+  awk "BEGIN{exit !($(convert "$WORK/after.png" -crop 400x300+50+50 -colorspace gray -format "%[fx:mean]" info:) < 0.3)}"
+}
 
 if [ "$LAYOUT" = openbox ]; then
   # ---- A protected saver stays up and on top, whatever the desktop does ----------
-  # (Each check waits a second first: what it shows is that nothing happened.)
+  # (The first three wait a second: what they show is that nothing happened.
+  # After a raise or an unmap by another client the saver puts itself back: polled.)
   RUN=1
   start_saver "[ScreenSaver.Tarvolin]
 PWProtected=1"
@@ -109,8 +117,10 @@ PWProtected=1"
   xdotool key alt+Tab; sleep 1; still_covers "Alt+Tab"
   xdotool key alt+F4; sleep 1; still_covers "Alt+F4"
   xdotool mousemove 640 1015 click 1; sleep 1; still_covers "a click where a panel would be"
-  xdotool windowraise "$(xdotool search --class xlogo | head -n 1)"; sleep 1; still_covers "another window raised"
-  xdotool windowunmap "$WID"; sleep 1; still_covers "its window unmapped by another client"
+  xdotool windowraise "$(xdotool search --class xlogo | head -n 1)"
+  wait_for 50 covering; still_covers "another window raised"
+  xdotool windowunmap "$WID"
+  wait_for 50 covering; still_covers "its window unmapped by another client"
   note "a protected saver stays up and on top after Alt+Tab, Alt+F4, a click, a raise and an unmap"
   kill -TERM "$SAVER"
   wait_end "$SAVER" 20 || fail "SIGTERM did not end the saver"

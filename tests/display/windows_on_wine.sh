@@ -86,6 +86,15 @@ keys() {
   done
 }
 type_text() { xdotool type --delay 60 "$1"; sleep 0.3; }
+# Whether the pointer is over the window whose name matches $1: with no window
+# manager the keys go to the window under the pointer.
+pointer_on() {
+  under=$(xdotool getmouselocation --shell 2>/dev/null | sed -n 's/^WINDOW=//p')
+  [ -n "$under" ] && xdotool getwindowname "$under" 2>/dev/null | grep -q "$1"
+}
+# Pixels that differ between shots $1 and $2 in the prompt's text, where
+# neither the animation nor the caret shows while the prompt is up.
+changed_text() { compare -metric AE -extract 200x70+402+314 "$1" "$2" null: 2>&1 | cut -d' ' -f1 | cut -d. -f1; }
 # Polls up to $2 tenths of a second for a screenshot in which command $1 (given
 # the file) prints a number above 0.
 wait_picture() {
@@ -134,12 +143,16 @@ saver)
   wait_picture white_middle 100 || fail "a key showed no password prompt"
   shot "$WORK/prompt.png"
   type_text dono
+  shot "$WORK/typed.png"
   keys Return
-  sleep 1
+  # The notice over the prompt: other text, and white in the middle.
+  notice() { [ "$(changed_text "$WORK/typed.png" "$1")" -gt 200 ] && white_middle "$1" || echo 0; }
+  wait_picture notice 100 || fail "no notice after a wrong password"
+  cp "$WORK/poll.png" "$WORK/notice.png"
   alive "$SCR_PID" || fail "a wrong password ended the saver"
-  shot "$WORK/notice.png"
   keys Return
-  sleep 0.5
+  no_prompt() { [ "$(white_middle "$1")" -lt 8000 ] && echo 1 || echo 0; }
+  wait_picture no_prompt 100 || fail "the notice did not go on Enter"
   alive "$SCR_PID" || fail "the saver ended after the wrong-password notice"
   keys space
   wait_picture white_middle 100 || fail "no prompt after the notice"
@@ -161,23 +174,30 @@ configure)
   dialog_picture() {
     wid=$(timeout 20 xdotool search --sync --onlyvisible --name '^Tarvolin screensaver$' | head -n 1)
     [ -n "$wid" ] || fail "no configuration dialog appeared ($2)"
-    sleep 1
-    import -window "$wid" "$1" 2>/dev/null || fail "cannot take a picture of the dialog ($2)"
+    # Polled until drawn: its white client area shows, and two pictures agree.
+    : >"$1"
+    drawn() {
+      cp "$1" "$WORK/previous.png"
+      import -window "$wid" "$1" 2>/dev/null || fail "cannot take a picture of the dialog ($2)"
+      [ "$(convert "$1" -colorspace gray -threshold 99% -format "%[fx:round(mean*w*h)]" info:)" -gt 20000 ] &&
+        [ "$(compare -metric AE "$WORK/previous.png" "$1" null: 2>&1)" = 0 ]
+    }
+    wait_for 100 drawn "$1" "$2" || fail "the configuration dialog was not drawn in 10 s ($2)"
   }
   # The keys of a user: the focus starts on OK; Tab, Tab reach the species,
   # Down picks "Pterosaur only"; Alt+P checks "Password Protected"; Alt+S opens
   # Change Password; the password twice; Enter, Enter.
   keyboard_flow() {
     xdotool mousemove 270 130
-    sleep 0.3
+    wait_for 50 pointer_on '^Tarvolin screensaver$' || fail "the pointer is not over the configuration dialog ($1)"
     keys Tab Tab Down alt+p alt+s
     timeout 10 xdotool search --sync --onlyvisible --name '^Change Password$' >/dev/null || fail "no Change Password ($1)"
-    sleep 0.5
+    wait_for 50 pointer_on '^Change Password$' || fail "the pointer is not over Change Password ($1)"
     type_text dino
     keys Tab
     type_text dino
     keys Return
-    sleep 0.5
+    wait_for 50 pointer_on '^Tarvolin screensaver$' || fail "Change Password did not go ($1)"
     keys Return
   }
   run_scr /c

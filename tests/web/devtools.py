@@ -169,7 +169,12 @@ class Browser:
         """Polls the expression until it is true; its last value otherwise."""
         deadline = time.monotonic() + seconds
         while True:
-            value = self.evaluate(expression)
+            # While a page loads, its document may not be there yet.
+            try:
+                value = self.evaluate(expression)
+            except DevToolsError as error:
+                value = None
+                self.console.append(str(error))
             if value:
                 return value
             if time.monotonic() > deadline:
@@ -178,7 +183,13 @@ class Browser:
             time.sleep(0.1)
 
     def open(self, url):
-        self.call("Page.navigate", url=url)
+        """Navigates and waits until the new document has loaded (the old one is
+        marked, so that nothing is asked of it by mistake)."""
+        self.evaluate("window.devtoolsOldPage = true")
+        result = self.call("Page.navigate", url=url)
+        if result.get("errorText"):
+            raise DevToolsError(f"cannot open {url}: {result['errorText']}")
+        self.wait_for("!window.devtoolsOldPage && document.readyState === 'complete'", what="the page " + url)
 
     def key(self, vk, key, text=None, code=None, modifiers=0):
         """One key pressed and released, as the keyboard sends it."""

@@ -264,6 +264,33 @@ class Checks:
             fail(f"the saver ended with code {code} and the text {text!r}")
         print("ok: animals on the canvas; a key ended the unprotected saver")
 
+    def saver_runs_again_and_wakes_on_the_pointer(self):
+        # The ended page starts the saver again in the same page.
+        b = self.browser
+        b.evaluate("[...document.querySelectorAll('#status button')].find((e) => e.textContent ==="
+                   " 'Start the saver again').click(), true")
+        b.wait_for("document.body.dataset.state === 'running'", what="the saver to run again")
+        import time
+        deadline = time.monotonic() + 60
+        while self.lit_pixels() < 200:
+            if time.monotonic() > deadline:
+                fail("no animal appeared on the canvas of the second run in 60 s")
+            time.sleep(0.2)
+        # The first move only says where the pointer is; 3 pixels (across plus
+        # down) from there wake nothing, 4 do.
+        box = b.evaluate("(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top]; })()")
+        b.mouse_move(box[0] + 100, box[1] + 100)
+        b.mouse_move(box[0] + 102, box[1] + 101)
+        # Nothing is to happen: given a second to show that it does not.
+        time.sleep(1)
+        if b.evaluate("document.body.dataset.state") != "running":
+            fail("a move of 3 pixels woke the saver")
+        b.mouse_move(box[0] + 102, box[1] + 102)
+        code, _ = self.wait_ended("a move of 4 pixels to end the saver")
+        if code != "0":
+            fail(f"the saver ended with code {code}")
+        print("ok: the saver ran again in the page; 3 pixels of the pointer woke nothing, 4 ended it")
+
     def configuration_pictures(self):
         for colors in ("256", "16"):
             folder = self.desktop("dialog-" + colors, "/c", colors, ["at 500 screenshot dialog.png", "+100 key escape"])
@@ -403,6 +430,7 @@ def main():
     checks = Checks(args)
     try:
         checks.saver_wakes_on_a_key()
+        checks.saver_runs_again_and_wakes_on_the_pointer()
         checks.configuration_pictures()
         checks.keyboard_flow()
         checks.protected_saver()

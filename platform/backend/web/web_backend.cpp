@@ -28,17 +28,26 @@
 EM_JS(int, web_open, (int hidePointer, int* size), {
     const canvas = Module.canvas;
     if (!canvas || !canvas.getContext) return 0;
-    const web = Module.platformWeb = { queue: [], wake: null, x: 0, y: 0, buttons: 0 };
+    const ratio = window.devicePixelRatio || 1;
+    const given = Module.screenSize;
+    HEAP32[size >> 2] = given ? given[0] : Math.floor(window.innerWidth * ratio);
+    HEAP32[(size >> 2) + 1] = given ? given[1] : Math.floor(window.innerHeight * ratio);
+    canvas.style.cursor = hidePointer ? "none" : "default";
+    // A later run in the same page (the program's main called again) keeps the
+    // listeners of the first and starts with no input waiting.
+    if (Module.platformWeb) {
+        Module.platformWeb.queue = [];
+        Module.platformWeb.wake = null;
+        return 1;
+    }
+    const web = Module.platformWeb = { queue: [], wake: null };
     web.context = canvas.getContext("2d", { alpha: false });
     const channel = new MessageChannel();
     const pending = [];
     channel.port1.onmessage = () => { const job = pending.shift(); if (job) setTimeout(job.resolve, job.ms); };
     web.later = (ms, resolve) => { pending.push({ ms: ms, resolve: resolve }); channel.port2.postMessage(0); };
-    const ratio = window.devicePixelRatio || 1;
-    const given = Module.screenSize;
-    HEAP32[size >> 2] = given ? given[0] : Math.floor(window.innerWidth * ratio);
-    HEAP32[(size >> 2) + 1] = given ? given[1] : Math.floor(window.innerHeight * ratio);
     const push = (event) => {
+        if (canvas.style.display === "none") return;
         web.queue.push(event);
         if (web.wake) { const wake = web.wake; web.wake = null; wake(); }
     };
@@ -74,7 +83,6 @@ EM_JS(int, web_open, (int hidePointer, int* size), {
     });
     window.addEventListener("keyup", (e) => { push([4, 0, 0, 0, keyOf(e), 0, 0, 0]); e.preventDefault(); });
     canvas.tabIndex = 0;
-    canvas.style.cursor = hidePointer ? "none" : "default";
     return 1;
 });
 
@@ -94,6 +102,8 @@ EM_JS(void, web_size, (int width, int height, int scale), {
         canvas.style.top = Math.max(0, Math.floor((window.innerHeight * ratio - height * scale) / 2)) / ratio + "px";
     };
     fit();
+    if (web.fit) window.removeEventListener("resize", web.fit);
+    web.fit = fit;
     window.addEventListener("resize", fit);
     canvas.style.imageRendering = "pixelated";
     web.context.imageSmoothingEnabled = false;
