@@ -1,17 +1,19 @@
 #!/bin/sh
 # The real `tarvo /c` and `tarvo /s` on a headless sway (two 1280x720 outputs
 # side by side, the pixman renderer, no Xwayland), checked from outside with
-# grim (screenshots), wtype (a virtual keyboard) and wev (a client that prints
-# the keys it gets). sway refuses to run as root, so as root sway and every
-# client run as the user nobody, in a private runtime folder.
-# Usage: saver_on_sway.sh TARVO WORKDIR
+# grim (screenshots), wtype (a virtual keyboard) and wl_key_probe (a client of
+# one solid colour that logs the keyboard's focus and the keys it gets). sway
+# refuses to run as root, so as root sway and every client run as the user
+# nobody, in a private runtime folder.
+# Usage: saver_on_sway.sh TARVO WORKDIR WL_KEY_PROBE
 # 1. `tarvo /c` draws the configuration dialog as a toplevel of its own, pixel
 #    for pixel as on X (Xvfb), and the keyboard alone (T-Rex only, Password
 #    Protected, Change Password with "dino", OK) stores the same control.ini
 #    bytes as the same keys on X; the exit code is 1.
 # 2. `tarvo /s`, protected: it covers both outputs and the window opened
 #    before it; animals appear; a client opened while it runs stays hidden and
-#    gets no key; a key shows the prompt, a wrong password the notice and the
+#    gets neither the keyboard's focus nor a key, and shows once the saver has
+#    ended; a key shows the prompt, a wrong password the notice and the
 #    saver goes on; the right one ends it with exit code 0.
 # 3. `tarvo /s`, unprotected: a key ends it with exit code 0; no renderer
 #    library is loaded.
@@ -20,6 +22,7 @@
 set -u
 TARVO=$1
 WORK=$2
+PROBE=$3
 rm -rf "$WORK"
 mkdir -p "$WORK"
 
@@ -39,6 +42,7 @@ STAGE=$(mktemp -d /tmp/tarvo-sway.XXXXXX)
 chmod 755 "$STAGE"
 mkdir -p "$STAGE/run" "$STAGE/shots" "$STAGE/xhome" "$STAGE/xrun"
 cp "$TARVO" "$STAGE/tarvo"
+cp "$PROBE" "$STAGE/wl_key_probe"
 if [ "$(id -u)" = 0 ]; then
   AS_USER="setpriv --reuid=nobody --regid=nogroup --clear-groups"
   getent group nogroup >/dev/null || AS_USER="setpriv --reuid=nobody --regid=nobody --clear-groups"
@@ -59,7 +63,7 @@ cleanup() {
   done
   [ -n "$XSERVER" ] && kill "$XSERVER" 2>/dev/null
   wait 2>/dev/null
-  cp "$STAGE"/*.log "$STAGE"/shots/*.png "$STAGE"/*.ini "$WORK" 2>/dev/null
+  cp "$STAGE"/*.log "$STAGE"/*.keys "$STAGE"/shots/*.png "$STAGE"/*.ini "$WORK" 2>/dev/null
   rm -rf "$STAGE"
 }
 trap cleanup EXIT INT TERM
@@ -127,14 +131,36 @@ CONFIG
 }
 sway_do() { as_user swaymsg -s "$SWAYSOCK" "$@" >/dev/null || fail "swaymsg $* failed"; }
 
-# wev on the focused output, printing the keys it gets into $STAGE/$1.
-start_wev() {
+# A wl_key_probe of colour $2 (RRGGBB) on the focused output, logging into
+# $STAGE/$1; polled until it has mapped its window, so that it surely runs.
+start_probe() {
   : >"$STAGE/$1"
   [ -n "$AS_USER" ] && chown nobody "$STAGE/$1"
-  $AS_USER $ON_DISPLAY stdbuf -oL wev -f wl_keyboard:key >"$STAGE/$1" 2>&1 &
-  PIDS="$PIDS $!"
-  sleep 0.5
+  $AS_USER $ON_DISPLAY ASAN_OPTIONS=detect_leaks=0 "$STAGE/wl_key_probe" "$STAGE/$1" "$2" 2>>"$STAGE/probes.log" &
+  probe_pid=$!
+  PIDS="$PIDS $probe_pid"
+  i=0
+  until grep -qx mapped "$STAGE/$1"; do
+    i=$((i + 1))
+    [ $i -gt 100 ] && fail "the probe $1 did not map its window within 10 seconds"
+    alive "$probe_pid" || fail "the probe $1 ended before it mapped its window: $(cat "$STAGE/probes.log")"
+    sleep 0.1
+  done
 }
+# The probes' colours: the windows opened before the saver, and the one opened
+# while it runs.
+BEFORE_COLOUR=2ad4b3
+DURING_COLOUR=d42a8f
+# Pixels of exactly colour $2 (RRGGBB) in shot $1.
+colour_pixels() {
+  convert "$(shot_of "$1")" -alpha off -fill black +opaque "#$2" -fill white -opaque "#$2" -colorspace gray \
+    -format "%[fx:mean*w*h]" info: | awk '{printf "%d", $1 + 0.5}'
+}
+# What probe log $1 has, after its first $2 lines (none: all), that a hidden
+# client must never get: the keyboard's focus or a key.
+probe_got_input() { tail -n "+$((${2:-0} + 1))" "$STAGE/$1" | grep -E '^(enter|key )'; }
+# Takes shot $1 and tells whether more than $3 pixels have colour $2: polled.
+colour_shows() { shot "$1"; [ "$(colour_pixels "$1" "$2")" -gt "$3" ]; }
 
 # The rectangle (X,Y WxH, as grim takes it) of the toplevel named $1.
 toplevel_rect() {
@@ -256,11 +282,17 @@ grep -qx 'Tarvtype=3' "$STAGE/control-sway.ini" || fail "the keys did not choose
 note "the keyboard alone stores the same control.ini as on X (T-Rex only, protected, a password); exit code 1"
 
 # ---- 2. The protected saver ------------------------------------------------------
-# A window on each output before the saver starts (wev draws a chequer board).
-start_wev wev-before.log
+# A window on each output before the saver starts, of one solid colour.
+start_probe before.keys $BEFORE_COLOUR
 sway_do focus output HEADLESS-2
-start_wev wev-right.log
-shot before
+start_probe right.keys $BEFORE_COLOUR
+wait_for 50 colour_shows before $BEFORE_COLOUR 1000000 ||
+  fail "the probes opened before the saver do not show ($(colour_pixels before $BEFORE_COLOUR) pixels of their colour)"
+# They had the keyboard's focus in turn; what they log from now on comes while
+# the saver runs.
+wait_for 50 grep -qx enter "$STAGE/right.keys" || fail "the probe opened last did not get the keyboard's focus"
+before_lines=$(wc -l <"$STAGE/before.keys")
+right_lines=$(wc -l <"$STAGE/right.keys")
 run_tarvo /s
 # Both outputs and both windows covered: dark everywhere.
 i=0
@@ -298,18 +330,23 @@ wait_end "$SECOND" 50 || fail "a second protected saver did not end"
 [ "$CODE" = 1 ] || fail "a second protected saver ended with exit code $CODE, not 1"
 grep -q "holds the input" "$STAGE/second.log" || fail "the second saver did not say why: $(cat "$STAGE/second.log")"
 note "a second protected saver cannot hold the input: \"$(head -n 1 "$STAGE/second.log")\", exit code 1"
-# A client started now gets neither the screen nor a key.
+# A client started now gets neither the screen nor the keyboard: the probe,
+# once its window is mapped.
 sway_do focus output HEADLESS-1
-start_wev wev-during.log
+start_probe during.keys $DURING_COLOUR
 keys "-k Escape"
 # Once the key has shown the prompt, the client has had its chance to get it.
 wait_for 50 middle_is during -gt 8000
 alive "$TARVO_PID" || fail "the protected saver ended on a key"
 left=$(mean_of during 1280x720+0+0)
 awk "BEGIN{exit !($left < 0.3)}" || fail "the client started during the saver shows (mean grey $left)"
-grep -q 'key:' "$STAGE/wev-during.log" && fail "the client started during the saver got keys: $(head -n 2 "$STAGE/wev-during.log")"
-grep -q 'key:' "$STAGE/wev-before.log" && fail "the client under the saver got keys"
-note "a client started while the protected saver runs stays hidden and gets no key"
+[ "$(colour_pixels during $DURING_COLOUR)" = 0 ] ||
+  fail "the client started during the saver shows ($(colour_pixels during $DURING_COLOUR) pixels of its colour)"
+[ "$(colour_pixels during $BEFORE_COLOUR)" = 0 ] ||
+  fail "the clients under the saver show ($(colour_pixels during $BEFORE_COLOUR) pixels of their colour)"
+got=$(probe_got_input during.keys) && fail "the client started during the saver got the keyboard: $(echo "$got" | head -n 3)"
+got=$(probe_got_input before.keys "$before_lines") && fail "the client under the saver got the keyboard: $(echo "$got" | head -n 3)"
+got=$(probe_got_input right.keys "$right_lines") && fail "the client under the saver got the keyboard: $(echo "$got" | head -n 3)"
 # The key showed the prompt.
 [ "$(white_middle during)" -gt 8000 ] || fail "a key showed no prompt in the middle of the desktop"
 keys wrong
@@ -325,15 +362,29 @@ alive "$TARVO_PID" || fail "the saver ended after the notice"
 note "a key shows the prompt; a wrong password the notice, and after it the saver goes on"
 keys "-k space"
 wait_for 100 middle_is prompt-again -gt 8000 || fail "a key did not show the prompt again"
-keys DiNo "-k Return"
+keys DiNo
+# Every key so far went to the saver alone.
+got=$(probe_got_input during.keys) && fail "the client started during the saver got the keyboard: $(echo "$got" | head -n 3)"
+got=$(probe_got_input before.keys "$before_lines") && fail "the client under the saver got the keyboard: $(echo "$got" | head -n 3)"
+got=$(probe_got_input right.keys "$right_lines") && fail "the client under the saver got the keyboard: $(echo "$got" | head -n 3)"
+keys "-k Return"
 wait_end "$TARVO_PID" 30 || fail "the right password did not end the saver within 3 seconds"
 [ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after the right password"
 note "the right password ends the saver with exit code 0"
+# And the client started during the saver shows now: the screenshots could see it.
+wait_for 50 colour_shows after-saver $DURING_COLOUR 100000 ||
+  fail "the client started during the saver does not show after it ($(colour_pixels after-saver $DURING_COLOUR) pixels of its colour)"
+# It gets the keyboard's focus and a key now (it had neither before the last
+# Return): its log could have shown them.
+wait_for 50 grep -qx enter "$STAGE/during.keys" || fail "the client started during the saver has no focus after it"
+keys "-k a"
+wait_for 50 grep -q '^key ' "$STAGE/during.keys" || fail "the client started during the saver gets no key after it"
+note "a client started while the protected saver ran stayed hidden (0 pixels of its colour) and got neither the keyboard's focus nor a key; once the saver has ended, $(colour_pixels after-saver $DURING_COLOUR) pixels of it show, and it gets the focus and keys"
 
 # ---- 3. The unprotected saver -------------------------------------------------------
 rm -f "$HOME_DIR/control.ini"
 run_tarvo /s
-# The animals on the saver's black, not the chequer board of the windows.
+# The animals on the saver's black, not the windows' colour.
 i=0
 while :; do
   shot unprotected
