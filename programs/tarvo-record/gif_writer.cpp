@@ -183,7 +183,7 @@ void GifWriter::Remember(const platform::ScreenPixels& screen, int top, int bott
 
 // The frame that takes the GIF from what it shows to what the screen shows, or
 // none when they look the same. The first frame is the whole screen.
-std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPixels& screen) {
+std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPixels& screen, Rows changed) {
     const bool indexed = IndexMode(m_mode);
     const int bytes = BytesPerPixel(m_mode);
     const size_t rowBytes = static_cast<size_t>(m_width) * bytes;
@@ -205,8 +205,16 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
     } else {
         // Rows whose bytes are the same look the same while the palette does.
         const bool samePalette = !indexed || std::memcmp(colors, m_shownColors, sizeof colors) == 0;
+        // Only rows that changed since the last screen, or that the GIF keeps
+        // in other bytes of the same look, can differ.
+        int from = 0, to = m_height;
+        if (samePalette) {
+            from = std::max(0, std::min(changed.top, m_stale.top < m_stale.bottom ? m_stale.top : INT_MAX));
+            to = std::min(m_height, std::max(changed.bottom, m_stale.top < m_stale.bottom ? m_stale.bottom : 0));
+        }
+        Rows stale{m_height, 0};
         int left = m_width, right = -1, top = m_height, bottom = -1;
-        for (int y = 0; y < m_height; ++y) {
+        for (int y = from; y < to; ++y) {
             const uint8_t* now = rowOf(y);
             if (samePalette && std::memcmp(now, m_shown.data() + static_cast<size_t>(y) * rowBytes, rowBytes) == 0)
                 continue;
@@ -215,7 +223,11 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
             int x0 = 0;
             if (samePalette) x0 = static_cast<int>(EqualPrefix(now, was, rowBytes) / bytes);
             while (x0 < m_width && rgbAt(now, x0) == shownAt(x0, y)) ++x0;
-            if (x0 == m_width) continue;
+            if (x0 == m_width) {
+                stale.top = std::min(stale.top, y);
+                stale.bottom = y + 1;
+                continue;
+            }
             int x1 = m_width - 1;
             if (samePalette) x1 = m_width - 1 - static_cast<int>(EqualSuffix(now, was, rowBytes) / bytes);
             while (rgbAt(now, x1) == shownAt(x1, y)) --x1;
@@ -224,7 +236,17 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
             top = std::min(top, y);
             bottom = y;
         }
-        if (right < 0) return nullptr;
+        if (right < 0) {
+            // Nothing is kept: a palette that changed without a visible change
+            // leaves every row to be compared again.
+            m_stale = samePalette ? stale : Rows{0, m_height};
+            return nullptr;
+        }
+        // The rows of the frame are kept whole; the palette, if new, with all rows.
+        if (samePalette && (stale.top < top || stale.bottom > bottom + 1))
+            m_stale = stale;
+        else
+            m_stale = Rows{0, 0};
         frame->left = left;
         frame->top = top;
         frame->width = right - left + 1;
@@ -283,7 +305,7 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
     return frame;
 }
 
-bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, std::string& error) {
+bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, std::string& error, Rows changed) {
     if (m_fd < 0) {
         error = "the GIF is not open";
         return false;
@@ -301,7 +323,7 @@ bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, 
         return false;
     }
     m_mode = screen.mode;
-    std::unique_ptr<Frame> frame = Difference(screen);
+    std::unique_ptr<Frame> frame = Difference(screen, changed);
     if (!frame) {
         // Nothing changed: the newest frame, still unwritten, is shown longer.
         std::lock_guard<std::mutex> lock(m_mutex);

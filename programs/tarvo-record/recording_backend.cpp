@@ -85,12 +85,16 @@ void RecordingBackend::Capture(uint64_t upTo) {
     const platform::ScreenPixels& desktop = m_enlarged.Show(shown, m_options.scale, m_options.width, m_options.height);
     // The GIF's delays are in hundredths of a second; the rounding of each frame
     // is carried into the next, so that the GIF keeps the platform's time.
+    // Rows the picture changed in since the last frame; none for its repeats.
+    Rows changed;
+    if (m_nextFrame <= upTo) m_enlarged.TakeChanged(changed.top, changed.bottom);
     while (m_nextFrame <= upTo) {
         uint64_t frameStart = m_nextFrame - m_recordStartMillis;
         m_nextFrame += m_frameMillis;
         uint64_t frameEnd = m_nextFrame - m_recordStartMillis;
         int centis = static_cast<int>(frameEnd / 10 - frameStart / 10);
-        if (!m_gif.AddFrame(desktop, centis, m_error)) return;
+        if (!m_gif.AddFrame(desktop, centis, m_error, changed)) return;
+        changed = Rows{0, 0};
     }
 }
 
