@@ -387,16 +387,17 @@ void GifWriter::Index(Frame& frame) {
             const uint8_t index = frame.indices[i];
             return unchanged[i] && (i == 0 || before != index) ? clear : index;
         };
+        // Written over the unchanged flags (each read before it is overwritten).
         size_t clearRuns = 0;
         uint8_t before = 0;
         for (size_t i = 0; i < count; ++i) {
             const uint8_t value = seeThrough(i, before);
             clearRuns += i > 0 && value != before;
-            before = value;
+            unchanged[i] = before = value;
         }
         if (clearRuns < runs) {
-            before = 0;
-            for (size_t i = 0; i < count; ++i) before = frame.indices[i] = seeThrough(i, before);
+            frame.was.resize(count);
+            frame.indices.swap(frame.was);
             frame.transparent = clear;
         }
     }

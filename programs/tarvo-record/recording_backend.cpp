@@ -82,12 +82,14 @@ void RecordingBackend::Capture(uint64_t upTo) {
         m_recording = true;
         m_recordStartMillis = m_nextFrame;
     }
+    // The picture is enlarged only when a frame is due.
+    if (m_nextFrame > upTo) return;
     const platform::ScreenPixels& desktop = m_enlarged.Show(shown, m_options.scale, m_options.width, m_options.height);
-    // The GIF's delays are in hundredths of a second; the rounding of each frame
-    // is carried into the next, so that the GIF keeps the platform's time.
     // Rows the picture changed in since the last frame; none for its repeats.
     Rows changed;
-    if (m_nextFrame <= upTo) m_enlarged.TakeChanged(changed.top, changed.bottom);
+    m_enlarged.TakeChanged(changed.top, changed.bottom);
+    // The GIF's delays are in hundredths of a second; the rounding of each frame
+    // is carried into the next, so that the GIF keeps the platform's time.
     while (m_nextFrame <= upTo) {
         uint64_t frameStart = m_nextFrame - m_recordStartMillis;
         m_nextFrame += m_frameMillis;
