@@ -205,14 +205,14 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
     } else {
         // Rows whose bytes are the same look the same while the palette does.
         const bool samePalette = !indexed || std::memcmp(colors, m_shownColors, sizeof colors) == 0;
-        // Only rows that changed since the last screen, or that the GIF keeps
-        // in other bytes of the same look, can differ.
+        // Under the palette the GIF shows, every row of the last screen looked
+        // as the GIF shows it: only rows changed since can differ. A palette
+        // that changed without a visible change leaves that unknown.
         int from = 0, to = m_height;
-        if (samePalette) {
-            from = std::max(0, std::min(changed.top, m_stale.top < m_stale.bottom ? m_stale.top : INT_MAX));
-            to = std::min(m_height, std::max(changed.bottom, m_stale.top < m_stale.bottom ? m_stale.bottom : 0));
+        if (samePalette && !m_compareAll) {
+            from = std::clamp(changed.top, 0, m_height);
+            to = std::clamp(changed.bottom, from, m_height);
         }
-        Rows stale{m_height, 0};
         int left = m_width, right = -1, top = m_height, bottom = -1;
         for (int y = from; y < to; ++y) {
             const uint8_t* now = rowOf(y);
@@ -223,11 +223,7 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
             int x0 = 0;
             if (samePalette) x0 = static_cast<int>(EqualPrefix(now, was, rowBytes) / bytes);
             while (x0 < m_width && rgbAt(now, x0) == shownAt(x0, y)) ++x0;
-            if (x0 == m_width) {
-                stale.top = std::min(stale.top, y);
-                stale.bottom = y + 1;
-                continue;
-            }
+            if (x0 == m_width) continue;
             int x1 = m_width - 1;
             if (samePalette) x1 = m_width - 1 - static_cast<int>(EqualSuffix(now, was, rowBytes) / bytes);
             while (rgbAt(now, x1) == shownAt(x1, y)) --x1;
@@ -237,16 +233,11 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
             bottom = y;
         }
         if (right < 0) {
-            // Nothing is kept: a palette that changed without a visible change
-            // leaves every row to be compared again.
-            m_stale = samePalette ? stale : Rows{0, m_height};
+            m_compareAll = m_compareAll || !samePalette;
             return nullptr;
         }
-        // The rows of the frame are kept whole; the palette, if new, with all rows.
-        if (samePalette && (stale.top < top || stale.bottom > bottom + 1))
-            m_stale = stale;
-        else
-            m_stale = Rows{0, 0};
+        // A new palette is kept below, with every row.
+        m_compareAll = false;
         frame->left = left;
         frame->top = top;
         frame->width = right - left + 1;

@@ -107,9 +107,9 @@ private:
     platform::ColorMode m_mode{platform::ColorMode::Colors256};
     std::vector<uint8_t> m_shown;
     uint32_t m_shownColors[256]{};
-    // Rows in which m_shown's bytes may differ from those of the last screen
-    // added although they look the same (none when top >= bottom).
-    Rows m_stale{0, 0};
+    // The last screen had another palette than the GIF shows: the next one is
+    // compared row by row whatever rows it changed in.
+    bool m_compareAll{false};
     // The file's colour table, in the order colours were first seen.
     std::vector<uint32_t> m_palette;
     std::unordered_map<uint32_t, uint8_t> m_indexOf;
