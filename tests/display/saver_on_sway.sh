@@ -15,8 +15,9 @@
 #    gets neither the keyboard's focus nor a key, and shows once the saver has
 #    ended; a key shows the prompt, a wrong password the notice and the
 #    saver goes on; the right one ends it with exit code 0.
-# 3. `tarvo /s`, unprotected: a key ends it with exit code 0; no renderer
-#    library is loaded.
+# 3. `tarvo /s`, unprotected and enlarged twice: each saver pixel shows as
+#    2 x 2 equal pixels; a key ends it with exit code 0; no renderer library
+#    is loaded.
 # 4. The compositor killed: the saver ends with exit code 1 and a message
 #    naming the display.
 set -u
@@ -230,8 +231,10 @@ start_sway
 HOME_DIR="$STAGE/home"
 mkdir -p "$HOME_DIR"
 [ -n "$AS_USER" ] && chown nobody "$HOME_DIR"
+# run_tarvo MODE [SCALE]: tarvo in the background, each saver pixel SCALE
+# (default 1) logical pixels.
 run_tarvo() {
-  $AS_USER $ON_DISPLAY TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$STAGE/run" TARVO_PRIORITY=normal TARVO_SCALE=1 \
+  $AS_USER $ON_DISPLAY TARVO_HOME="$HOME_DIR" TARVO_RUNTIME_DIR="$STAGE/run" TARVO_PRIORITY=normal TARVO_SCALE="${2:-1}" \
     ASAN_OPTIONS=detect_leaks=0 "$STAGE/tarvo" "$1" 2>"$STAGE/stderr" &
   TARVO_PID=$!
   PIDS="$PIDS $TARVO_PID"
@@ -383,7 +386,8 @@ note "a client started while the protected saver ran stayed hidden (0 pixels of 
 
 # ---- 3. The unprotected saver -------------------------------------------------------
 rm -f "$HOME_DIR/control.ini"
-run_tarvo /s
+# Enlarged twice, by the compositor from buffers at the saver's own size.
+run_tarvo /s 2
 # The animals on the saver's black, not the windows' colour.
 i=0
 while :; do
@@ -395,6 +399,11 @@ while :; do
   alive "$TARVO_PID" || fail "the saver ended by itself"
   sleep 1
 done
+# Crisp: every saver pixel a block of 2 x 2 equal pixels, nothing smoothed.
+convert "$(shot_of unprotected)" -sample 50% -sample 200% "$STAGE/shots/unprotected-blocks.png"
+blurred=$(compare -metric AE "$(shot_of unprotected)" "$STAGE/shots/unprotected-blocks.png" null: 2>&1)
+[ "$blurred" = 0 ] || fail "the saver enlarged twice is not in 2 x 2 blocks ($blurred pixels differ)"
+note "enlarged twice, each saver pixel shows as 2 x 2 equal pixels ($(colours "$(shot_of unprotected)") colours)"
 renderers=$(awk '{print $6}' "/proc/$TARVO_PID/maps" | grep -E 'libGL|libEGL\.|libGLX|libLLVM|_dri\.so|libgallium|libvulkan|libSDL' | sort -u)
 [ -z "$renderers" ] || fail "renderer libraries are loaded: $renderers"
 keys "-k a"

@@ -12,6 +12,7 @@
 
 #include "idle-inhibit-unstable-v1-client.h"
 #include "keyboard-shortcuts-inhibit-unstable-v1-client.h"
+#include "viewporter-client.h"
 #include "wlr-input-inhibitor-unstable-v1-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-decoration-unstable-v1-client.h"
@@ -132,6 +133,7 @@ void Connection::Close() {
     }
     m_outputs.clear();
     Globals& g = m_globals;
+    if (g.viewporter) wp_viewporter_destroy(g.viewporter);
     if (g.shortcutsInhibit) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(g.shortcutsInhibit);
     if (g.idleInhibit) zwp_idle_inhibit_manager_v1_destroy(g.idleInhibit);
     if (g.inputInhibit) zwlr_input_inhibit_manager_v1_destroy(g.inputInhibit);
@@ -199,6 +201,8 @@ void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, cons
     } else if (which == zwp_keyboard_shortcuts_inhibit_manager_v1_interface.name && !g.shortcutsInhibit) {
         g.shortcutsInhibit = Bind<zwp_keyboard_shortcuts_inhibit_manager_v1>(
             registry, name, &zwp_keyboard_shortcuts_inhibit_manager_v1_interface, version, 1);
+    } else if (which == wp_viewporter_interface.name && !g.viewporter) {
+        g.viewporter = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
     }
 }
 

@@ -15,6 +15,7 @@ struct wl_output;
 struct wl_registry;
 struct wl_seat;
 struct wl_shm;
+struct wp_viewporter;
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct zwlr_input_inhibit_manager_v1;
@@ -58,6 +59,7 @@ struct Globals {
     zwlr_input_inhibit_manager_v1* inputInhibit{nullptr};
     zwp_idle_inhibit_manager_v1* idleInhibit{nullptr};
     zwp_keyboard_shortcuts_inhibit_manager_v1* shortcutsInhibit{nullptr};
+    wp_viewporter* viewporter{nullptr};  // buffers shown at another size
 };
 
 // A rectangle of the desktop in logical coordinates.

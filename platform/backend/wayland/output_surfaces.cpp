@@ -7,6 +7,7 @@
 
 #include "idle-inhibit-unstable-v1-client.h"
 #include "keyboard-shortcuts-inhibit-unstable-v1-client.h"
+#include "viewporter-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
 #include "xdg-shell-client.h"
 
@@ -30,11 +31,16 @@ struct OutputSurfaces::Cover {
     xdg_toplevel* toplevel{nullptr};
     zwp_idle_inhibitor_v1* idle{nullptr};
     zwp_keyboard_shortcuts_inhibitor_v1* shortcuts{nullptr};
+    wp_viewport* viewport{nullptr};
     SurfaceBuffers buffers;
     int32_t originX{0}, originY{0};             // the surface's top-left, logical, from the screen's origin
     int32_t width{0}, height{0};                // logical, as configured
     int32_t offeredWidth{0}, offeredHeight{0};  // a toplevel's configure, until its surface's
     int bufferScale{1};
+    // The buffers hold the screen's own pixels and the compositor enlarges
+    // them to the surface's size (its software renderer samples the nearest
+    // pixel, so they stay crisp); else they hold device pixels.
+    bool screenSized{false};
     bool configured{false};
     bool closed{false};
 };
@@ -82,6 +88,12 @@ bool OutputSurfaces::Open(Connection& connection, const std::string& title, cons
         [](void*, xdg_toplevel*, wl_array*) {},                                      // wm_capabilities (v5)
     };
 
+    // The wlroots compositors (the layer shell with the input inhibitor:
+    // sway and its kin) enlarge a viewport's buffer with the nearest pixel
+    // at whole scales, in the software renderer and, with sway's default
+    // scale filter, in the GL one; the others may smooth it, so there the
+    // buffers stay at the output's own size.
+    m_compositorEnlarges = layers && g.inputInhibit && g.viewporter;
     for (const auto& output : connection.Outputs()) {
         if (output->gone || output->LogicalWidth() < 1 || output->LogicalHeight() < 1) continue;
         auto cover = std::make_unique<Cover>();
@@ -93,6 +105,7 @@ bool OutputSurfaces::Open(Connection& connection, const std::string& title, cons
         cover->height = output->LogicalHeight();
         cover->surface = wl_compositor_create_surface(g.compositor);
         if (!cover->surface) continue;
+        if (m_compositorEnlarges) cover->viewport = wp_viewporter_get_viewport(g.viewporter, cover->surface);
         if (layers) {
             cover->layer = zwlr_layer_shell_v1_get_layer_surface(g.layerShell, cover->surface, output->output,
                                                                  ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, appId.c_str());
@@ -147,6 +160,7 @@ void OutputSurfaces::Close() {
         cover->buffers.OnRelease(nullptr);
         if (cover->shortcuts) zwp_keyboard_shortcuts_inhibitor_v1_destroy(cover->shortcuts);
         if (cover->idle) zwp_idle_inhibitor_v1_destroy(cover->idle);
+        if (cover->viewport) wp_viewport_destroy(cover->viewport);
         if (cover->layer) zwlr_layer_surface_v1_destroy(cover->layer);
         if (cover->toplevel) xdg_toplevel_destroy(cover->toplevel);
         if (cover->xdgSurface) xdg_surface_destroy(cover->xdgSurface);
@@ -165,12 +179,28 @@ void OutputSurfaces::Configure(Cover& cover, int width, int height) {
     if (height > 0) cover.height = height;
     const Globals& g = m_connection->Bound();
     const int bufferScale = g.compositorVersion >= 3 ? cover.output->scale : 1;
-    if (bufferScale != cover.bufferScale) {
+    // Screen-sized buffers where the surface shows whole screen pixels, each
+    // m_scale x m_scale logical pixels: a quarter of the memory or less.
+    const RECT area = ScreenAreaOf(cover);
+    const int areaWidth = area.right - area.left;
+    const int areaHeight = area.bottom - area.top;
+    const bool screenSized = cover.viewport && m_scale * bufferScale > 1 && areaWidth > 0 && areaHeight > 0 &&
+                             cover.originX == area.left * m_scale && cover.originY == area.top * m_scale &&
+                             cover.width == areaWidth * m_scale && cover.height == areaHeight * m_scale;
+    if (bufferScale != cover.bufferScale || screenSized != cover.screenSized) {
         cover.bufferScale = bufferScale;
+        cover.screenSized = screenSized;
         cover.buffers.Invalidate();
     }
-    if (g.compositorVersion >= 3) wl_surface_set_buffer_scale(cover.surface, bufferScale);
-    cover.buffers.Resize(g.shm, cover.width * bufferScale, cover.height * bufferScale);
+    if (screenSized) {
+        if (g.compositorVersion >= 3) wl_surface_set_buffer_scale(cover.surface, 1);
+        wp_viewport_set_destination(cover.viewport, cover.width, cover.height);
+        cover.buffers.Resize(g.shm, areaWidth, areaHeight);
+    } else {
+        if (cover.viewport) wp_viewport_set_destination(cover.viewport, -1, -1);
+        if (g.compositorVersion >= 3) wl_surface_set_buffer_scale(cover.surface, bufferScale);
+        cover.buffers.Resize(g.shm, cover.width * bufferScale, cover.height * bufferScale);
+    }
     cover.configured = true;
     Draw(cover);
 }
@@ -186,9 +216,14 @@ RECT OutputSurfaces::ScreenAreaOf(const Cover& cover) const {
 
 void OutputSurfaces::Draw(Cover& cover) {
     if (!cover.configured || cover.closed || !cover.buffers.IsMade()) return;
+    const RECT area = ScreenAreaOf(cover);
+    if (cover.screenSized) {
+        cover.buffers.Show(cover.surface, m_lastScreen, area, 1, area.left, area.top, m_update.Palette());
+        return;
+    }
     const int k = cover.bufferScale;
-    cover.buffers.Show(cover.surface, m_lastScreen, ScreenAreaOf(cover), m_scale * k, cover.originX * k,
-                       cover.originY * k, m_update.Palette());
+    cover.buffers.Show(cover.surface, m_lastScreen, area, m_scale * k, cover.originX * k, cover.originY * k,
+                       m_update.Palette());
 }
 
 void OutputSurfaces::Present(const ScreenPixels& screen, const RECT& dirty) {

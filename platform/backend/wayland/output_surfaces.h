@@ -15,6 +15,7 @@
 #include "platform/backend.h"
 
 struct wl_surface;
+struct wp_viewport;
 struct xdg_surface;
 struct xdg_toplevel;
 struct zwlr_layer_surface_v1;
@@ -59,7 +60,8 @@ private:
     std::vector<std::unique_ptr<Cover>> m_covers;
     desktop::ScreenUpdate m_update;  // what every surface shows, to draw only what changed
     desktop::DeviceFormat m_format;
-    ScreenPixels m_lastScreen;  // the platform's screen, valid while it runs
+    ScreenPixels m_lastScreen;         // the platform's screen, valid while it runs
+    bool m_compositorEnlarges{false};  // screen-sized buffers, enlarged by the compositor
 };
 
 }  // namespace platform::wayland
