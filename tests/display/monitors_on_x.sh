@@ -8,7 +8,9 @@
 # the strip that no monitor shows; a move on the
 # monitor without the saver's own scene wakes it, and the scene of the other
 # monitor ends with it; a protected saver started with the pointer on the small
-# monitor asks for the password there.
+# monitor asks for the password there; one started on the big monitor and
+# woken by a move to the small one asks there, the prompt wholly on the small
+# monitor, and ends with 0 on the password.
 set -u
 TARVO=$1
 WORK=$2
@@ -134,4 +136,40 @@ alive "$SAVER" || fail "the protected saver ended on a key"
 note "a protected saver started with the pointer on the small monitor asks for the password there"
 kill -TERM "$SAVER"
 wait_end "$SAVER" 30 || fail "SIGTERM did not end the protected saver"
+
+# ---- The prompt follows the pointer to the monitor it woke the saver on -----------
+xdotool mousemove 400 300
+start_saver "[ScreenSaver.Tarvolin]
+PWProtected=1
+[ScreenSaver]
+Password=kiC"
+i=0
+until [ "$(lit "$WORK/woken.png" $BIG 2>/dev/null || echo 0)" -gt 300 ]; do
+  shot "$WORK/woken.png"
+  i=$((i + 1))
+  [ $i -gt 40 ] && fail "no animals on the big monitor within 40 seconds"
+  sleep 1
+done
+xdotool mousemove 1100 240
+i=0
+until [ "$(white "$WORK/woken.png" $SMALL)" -gt 8000 ]; do
+  i=$((i + 1))
+  [ $i -gt 30 ] && fail "no password prompt on the small monitor, where the pointer woke the saver"
+  sleep 0.1
+  shot "$WORK/woken.png"
+done
+[ "$(white "$WORK/woken.png" $BIG)" -lt 500 ] || fail "the prompt shows on the big monitor, which the pointer left"
+# Wholly on the small monitor: a prompt cut by its edge would leave a white
+# stripe in the 8-pixel band along the edges (an animal's white there is less).
+inner=$(white "$WORK/woken.png" 624x464+808+8)
+band=$(($(white "$WORK/woken.png" $SMALL) - inner))
+[ "$band" -lt 500 ] || fail "the prompt is cut by the small monitor's edge ($band white pixels along it)"
+alive "$SAVER" || fail "the protected saver ended on the move"
+xdotool type --delay 60 abc
+# OK, 50 pixels left of and below the prompt's middle, which is the monitor's:
+# a click there reaches it only when the pointer is mapped onto the moved screen.
+xdotool mousemove 1070 290 click 1
+wait_end "$SAVER" 50 || fail "the password and a click on OK did not end the saver within 5 seconds"
+[ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after the password"
+note "woken by a move to the small monitor, it asks there ($inner white pixels, $band along its edges) and ends with 0 on the password and OK"
 note "passed"

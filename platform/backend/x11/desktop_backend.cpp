@@ -71,6 +71,8 @@ private:
     bool OpenStage(std::string& error);
     void FollowMonitors();
     void MakeOtherMonitorWindows();
+    void PlaceStage();
+    void FollowPointer(int windowX, int windowY);
     void Translate(XEvent& x);
     POINT ScreenPoint(int windowX, int windowY) const;
     void Name(const std::string& title);
@@ -82,11 +84,16 @@ private:
     int m_scale{1};
     Display* m_display{nullptr};
     Window m_window{0};  // over the whole root window, black: it holds the desktop
-    // The screen is shown on one monitor, in a window of its own inside m_window;
-    // every other monitor has a black window of its own for the program to fill.
+    // The screen is shown on one monitor, in a window of its own (m_stage,
+    // centred on the monitor and cut to it by m_frame, which covers the monitor
+    // exactly) inside m_window; every other monitor has a black window of its
+    // own for the program to fill. The screen goes to the monitor with the
+    // pointer, so that what it shows (a password prompt) is where the user is.
     std::vector<x11::MonitorRect> m_monitors;
     size_t m_stageMonitor{0};
+    Window m_frame{0};
     Window m_stage{0};
+    int m_stageX{0}, m_stageY{0};  // the screen's origin in m_window
     std::vector<Window> m_otherWindows;
     std::function<void(const std::vector<MonitorWindow>&)> m_otherMonitors;
     Cursor m_emptyCursor{0};
@@ -201,19 +208,23 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
 }
 
 bool X11DesktopBackend::OpenStage(std::string& error) {
-    const x11::MonitorRect& stage = m_monitors[m_stageMonitor];
     XSetWindowAttributes attributes{};
     attributes.background_pixel = BlackPixel(m_display, DefaultScreen(m_display));
-    attributes.event_mask = ExposureMask;
     // Input is not selected here: it goes on to m_window, in its coordinates.
-    m_stage = XCreateWindow(m_display, m_window, stage.x, stage.y, static_cast<unsigned>(stage.width),
-                            static_cast<unsigned>(stage.height), 0, CopyFromParent, InputOutput, CopyFromParent,
-                            CWBackPixel | CWEventMask, &attributes);
+    m_frame = XCreateWindow(m_display, m_window, 0, 0, 1, 1, 0, CopyFromParent, InputOutput, CopyFromParent,
+                            CWBackPixel, &attributes);
+    attributes.event_mask = ExposureMask;
+    m_stage = m_frame ? XCreateWindow(m_display, m_frame, 0, 0, static_cast<unsigned>(m_screen.width * m_scale),
+                                      static_cast<unsigned>(m_screen.height * m_scale), 0, CopyFromParent, InputOutput,
+                                      CopyFromParent, CWBackPixel | CWEventMask, &attributes)
+                      : 0;
     if (!m_stage) {
         error = "gives no window for the screen";
         return false;
     }
+    PlaceStage();
     XMapWindow(m_display, m_stage);
+    XMapWindow(m_display, m_frame);
     if (!m_rows.Open(m_display, m_stage)) {
         error = "has no visual of 32-bit true-colour pixels";
         return false;
@@ -242,6 +253,30 @@ void X11DesktopBackend::MakeOtherMonitorWindows() {
     if (m_otherMonitors) m_otherMonitors(others);
 }
 
+void X11DesktopBackend::PlaceStage() {
+    // Centred on its monitor; a screen larger than the monitor loses its edges
+    // there (what it centres, a prompt, stays in sight).
+    const x11::MonitorRect& m = m_monitors[m_stageMonitor];
+    const int offsetX = (m.width - m_screen.width * m_scale) / 2;
+    const int offsetY = (m.height - m_screen.height * m_scale) / 2;
+    m_stageX = m.x + offsetX;
+    m_stageY = m.y + offsetY;
+    XMoveResizeWindow(m_display, m_frame, m.x, m.y, static_cast<unsigned>(m.width), static_cast<unsigned>(m.height));
+    XMoveWindow(m_display, m_stage, offsetX, offsetY);
+}
+
+void X11DesktopBackend::FollowPointer(int windowX, int windowY) {
+    // Input from another monitor brings the screen there; the monitor it left
+    // gets a window of its own, as every other monitor has.
+    const size_t monitor = x11::MonitorAt(m_monitors, windowX, windowY);
+    if (monitor == m_stageMonitor) return;
+    m_stageMonitor = monitor;
+    PlaceStage();
+    MakeOtherMonitorWindows();
+    m_update.Forget();
+    if (m_lastScreen.bits) Present(m_lastScreen, RECT{0, 0, 0, 0});
+}
+
 void X11DesktopBackend::FollowMonitors() {
     // The screen keeps its size; it moves to the monitor that now holds its
     // middle (or the nearest one), and the other monitors get windows anew.
@@ -259,9 +294,7 @@ void X11DesktopBackend::FollowMonitors() {
     XMoveResizeWindow(m_display, m_window, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
     m_hold.KeepGeometry(0, 0, width, height);
     m_guard.SetGeometry(0, 0, width, height);
-    const x11::MonitorRect& stage = m_monitors[m_stageMonitor];
-    XMoveResizeWindow(m_display, m_stage, stage.x, stage.y, static_cast<unsigned>(stage.width),
-                      static_cast<unsigned>(stage.height));
+    PlaceStage();
     MakeOtherMonitorWindows();
     m_update.Forget();
     if (m_lastScreen.bits) Present(m_lastScreen, RECT{0, 0, 0, 0});
@@ -297,6 +330,7 @@ void X11DesktopBackend::Close() {
     }
     m_display = nullptr;
     m_window = 0;
+    m_frame = 0;
     m_stage = 0;
     m_otherWindows.clear();
     m_emptyCursor = 0;
@@ -304,12 +338,18 @@ void X11DesktopBackend::Close() {
 }
 
 POINT X11DesktopBackend::ScreenPoint(int windowX, int windowY) const {
-    // A point on any monitor is where it lies on that monitor, so that the
-    // mouse moved anywhere moves on the screen too (and wakes the saver).
-    const x11::MonitorRect& m = m_monitors[x11::MonitorAt(m_monitors, windowX, windowY)];
+    // A point on the screen's monitor is where it lies on the screen; one on
+    // any other monitor is where it lies on that monitor, so that the mouse
+    // moved anywhere moves on the screen too (and wakes the saver).
+    const size_t monitor = x11::MonitorAt(m_monitors, windowX, windowY);
+    const x11::MonitorRect& m = m_monitors[monitor];
+    const int originX = monitor == m_stageMonitor ? m_stageX : m.x;
+    const int originY = monitor == m_stageMonitor ? m_stageY : m.y;
+    // Floor division: a screen larger than its monitor starts left of it.
+    const auto cell = [this](int d) { return d >= 0 ? d / m_scale : -((-d + m_scale - 1) / m_scale); };
     POINT p;
-    p.x = static_cast<int16_t>(std::clamp((windowX - m.x) / m_scale, 0, m_screen.width - 1));
-    p.y = static_cast<int16_t>(std::clamp((windowY - m.y) / m_scale, 0, m_screen.height - 1));
+    p.x = static_cast<int16_t>(std::clamp(cell(windowX - originX), 0, m_screen.width - 1));
+    p.y = static_cast<int16_t>(std::clamp(cell(windowY - originY), 0, m_screen.height - 1));
     return p;
 }
 
@@ -319,6 +359,7 @@ void X11DesktopBackend::Translate(XEvent& x) {
     case KeyPress:
     case KeyRelease: {
         const bool press = x.type == KeyPress;
+        if (press) FollowPointer(x.xkey.x, x.xkey.y);
         const unsigned code = x.xkey.keycode & 0xFF;
         event.kind = press ? InputEvent::Kind::KeyDown : InputEvent::Kind::KeyUp;
         event.vk = x11::VirtualKeyOfKeysym(XLookupKeysym(&x.xkey, 0));
@@ -341,6 +382,7 @@ void X11DesktopBackend::Translate(XEvent& x) {
     case MotionNotify:
     case EnterNotify: {
         const bool motion = x.type == MotionNotify;
+        FollowPointer(motion ? x.xmotion.x : x.xcrossing.x, motion ? x.xmotion.y : x.xcrossing.y);
         const POINT p = ScreenPoint(motion ? x.xmotion.x : x.xcrossing.x, motion ? x.xmotion.y : x.xcrossing.y);
         event.kind = InputEvent::Kind::MouseMove;
         event.x = p.x;
@@ -350,6 +392,7 @@ void X11DesktopBackend::Translate(XEvent& x) {
     }
     case ButtonPress:
     case ButtonRelease: {
+        FollowPointer(x.xbutton.x, x.xbutton.y);
         const POINT p = ScreenPoint(x.xbutton.x, x.xbutton.y);
         event.x = p.x;
         event.y = p.y;

@@ -47,14 +47,16 @@ struct X11DesktopOptions {
     // shows at once and the grabs are taken whenever they are free.
     int keyboardFirstSeconds{0};
     // Called with a black window for each monitor that does not show the
-    // screen, at start and whenever the monitors change (the windows of an
-    // earlier call are gone then); they go when the backend closes.
+    // screen, at start and whenever the monitors change or the screen moves to
+    // another monitor (the windows of an earlier call are gone then); they go
+    // when the backend closes.
     std::function<void(const std::vector<MonitorWindow>&)> otherMonitors;
 };
 
 // Opens the display named by DISPLAY and one override-redirect black window
 // over its whole root window (every monitor), showing the screen enlarged by an
-// integer scale on the monitor that has the pointer (the monitors as RandR
+// integer scale on the monitor that has the pointer (at start, then wherever
+// input comes from, centred there and cut to that monitor; the monitors as RandR
 // tells them, else Xinerama, else the whole screen; the screen follows when they
 // change); the other monitors get windows of their own (otherMonitors). No window manager can iconify, lower or close
 // it, it takes the keyboard and the pointer, and is raised and mapped again

@@ -54,9 +54,11 @@ struct BackendRequest {
     // that looks locked must not send its keys elsewhere). 0: shown at once.
     int keyboardFirstSeconds{0};
     // Saver: the screen is the size of one monitor (the one with the pointer at
-    // start) and shows there; what lies outside the monitors stays black. For
+    // start) and shows there, centred on whichever monitor input last came from
+    // (cut to it); what lies outside the monitors stays black. For
     // every other monitor this is called with a window over it, at start and
-    // whenever the monitors change (the windows of an earlier call are gone).
+    // whenever the monitors change or the screen moves (the windows of an
+    // earlier call are gone).
     // Input anywhere is the saver's.
     std::function<void(const std::vector<MonitorWindow>&)> otherMonitors;
     // The backend a user named ("" for the best one here). It is used alone, for
