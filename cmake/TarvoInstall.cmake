@@ -5,7 +5,7 @@
 # share/xscreensaver/config/tarvo.xml, the manual pages in share/man/, the menu
 # entry "Tarvolin settings" and its icon, and the package's documents in
 # share/doc/tarvo/. share/tarvo/ is the data folder of an installed tarvo, with
-# the help file control.hlp (installed by programs/tarvo).
+# the help file control.hlp.
 #
 # cpack -G DEB (or the target "package") makes tarvo_VERSION_ARCH.deb with its
 # dependencies computed by dpkg-shlibdeps; scripts/package builds a release one
@@ -25,6 +25,7 @@ set(PACKAGING_BINARY ${CMAKE_BINARY_DIR}/packaging)
 file(MAKE_DIRECTORY ${PACKAGING_BINARY} ${CMAKE_BINARY_DIR}/share/tarvo)
 
 install(TARGETS tarvo tarvo-record tarvo-passwd RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${CMAKE_SOURCE_DIR}/programs/tarvo/help/control.hlp DESTINATION ${TARVO_DATA_DIR})
 
 # The hack is the program itself: a relative link works under any prefix.
 file(RELATIVE_PATH HACK_TARGET /${TARVO_HACK_DIR} /${CMAKE_INSTALL_BINDIR}/tarvo)
@@ -76,6 +77,9 @@ else()
   message(STATUS "ImageMagick's convert is missing: the menu entry gets no icon")
 endif()
 add_custom_target(tarvo_package_files ALL DEPENDS ${PACKAGE_OUTPUTS})
+# What this directory builds is what the package holds: cpack builds this
+# directory's targets before it installs from it, and nothing else of the tree.
+add_dependencies(tarvo_package_files tarvo tarvo-record tarvo-passwd)
 
 set(CPACK_PACKAGE_NAME tarvo)
 set(CPACK_PACKAGE_VENDOR "The Tarvolin developers")
@@ -109,4 +113,5 @@ Tarvolin runs on its own as tarvo /s, or as a display hack of XScreenSaver,
 which then keeps the keyboard, the mouse and the screen lock. tarvo-record
 records the saver as an animated GIF without a display, and tarvo-passwd
 manages the saver's password.")
+set(CPACK_INSTALL_CMAKE_PROJECTS "${CMAKE_CURRENT_BINARY_DIR};${PROJECT_NAME};ALL;/")
 include(CPack)

@@ -3,6 +3,7 @@
 #include "enlarged_screen.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 namespace record {
@@ -22,7 +23,8 @@ void Replicate(uint8_t* out, const uint8_t* in, int count, int scale, int bytes)
 
 const platform::ScreenPixels& EnlargedScreen::Show(const platform::ScreenPixels& screen, int scale, int width,
                                                    int height) {
-    if (scale == 1 && screen.width == width && screen.height == height) return screen;
+    m_itself = scale == 1 && screen.width == width && screen.height == height;
+    if (m_itself) return screen;
     const int bytes = screen.mode == platform::ColorMode::TrueColor ? 4 : 1;
     const size_t stride = static_cast<size_t>(width) * bytes;
     const int shownWidth = std::min(width, screen.width * scale);
@@ -40,6 +42,8 @@ const platform::ScreenPixels& EnlargedScreen::Show(const platform::ScreenPixels&
         m_scale = scale;
         m_columns = columns;
         m_rows = rows;
+        m_changedTop = 0;
+        m_changedBottom = height;
     }
     for (int sy = 0; sy < rows; ++sy) {
         const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(sy) * screen.stride;
@@ -56,6 +60,9 @@ const platform::ScreenPixels& EnlargedScreen::Show(const platform::ScreenPixels&
         // copied to the others; the last screen pixel may be cut at the edge.
         const int top = sy * scale;
         const int bottom = std::min(top + scale, shownHeight);
+        if (m_changedTop >= m_changedBottom) m_changedTop = top;
+        m_changedTop = std::min(m_changedTop, top);
+        m_changedBottom = std::max(m_changedBottom, bottom);
         const int left = first * scale;
         const int right = std::min(last * scale, shownWidth);
         uint8_t* out = m_bits.data() + static_cast<size_t>(top) * stride;
@@ -75,6 +82,17 @@ const platform::ScreenPixels& EnlargedScreen::Show(const platform::ScreenPixels&
     m_pixels.bits = m_bits.data();
     m_pixels.stride = static_cast<int32_t>(stride);
     return m_pixels;
+}
+
+void EnlargedScreen::TakeChanged(int& top, int& bottom) {
+    if (m_itself) {
+        top = 0;
+        bottom = INT_MAX;
+        return;
+    }
+    top = m_changedTop;
+    bottom = m_changedBottom;
+    m_changedTop = m_changedBottom = 0;
 }
 
 }  // namespace record

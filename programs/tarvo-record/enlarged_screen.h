@@ -15,6 +15,9 @@ public:
     // The desktop's picture of `screen`; `screen` itself when nothing changes.
     // Only what changed since the last call is enlarged again.
     const platform::ScreenPixels& Show(const platform::ScreenPixels& screen, int scale, int width, int height);
+    // The rows of the picture (top .. bottom - 1) that Show changed since the
+    // last call; all rows when the picture is the screen itself.
+    void TakeChanged(int& top, int& bottom);
 
 private:
     std::vector<uint8_t> m_bits;    // the picture
@@ -24,6 +27,9 @@ private:
     int m_columns{0};
     int m_rows{0};
     platform::ScreenPixels m_pixels;
+    bool m_itself{false};
+    int m_changedTop{0};
+    int m_changedBottom{0};
 };
 
 }  // namespace record

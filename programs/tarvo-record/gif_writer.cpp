@@ -183,7 +183,7 @@ void GifWriter::Remember(const platform::ScreenPixels& screen, int top, int bott
 
 // The frame that takes the GIF from what it shows to what the screen shows, or
 // none when they look the same. The first frame is the whole screen.
-std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPixels& screen) {
+std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPixels& screen, Rows changed) {
     const bool indexed = IndexMode(m_mode);
     const int bytes = BytesPerPixel(m_mode);
     const size_t rowBytes = static_cast<size_t>(m_width) * bytes;
@@ -205,8 +205,16 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
     } else {
         // Rows whose bytes are the same look the same while the palette does.
         const bool samePalette = !indexed || std::memcmp(colors, m_shownColors, sizeof colors) == 0;
+        // Under the palette the GIF shows, every row of the last screen looked
+        // as the GIF shows it: only rows changed since can differ. A palette
+        // that changed without a visible change leaves that unknown.
+        int from = 0, to = m_height;
+        if (samePalette && !m_compareAll) {
+            from = std::clamp(changed.top, 0, m_height);
+            to = std::clamp(changed.bottom, from, m_height);
+        }
         int left = m_width, right = -1, top = m_height, bottom = -1;
-        for (int y = 0; y < m_height; ++y) {
+        for (int y = from; y < to; ++y) {
             const uint8_t* now = rowOf(y);
             if (samePalette && std::memcmp(now, m_shown.data() + static_cast<size_t>(y) * rowBytes, rowBytes) == 0)
                 continue;
@@ -224,7 +232,12 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
             top = std::min(top, y);
             bottom = y;
         }
-        if (right < 0) return nullptr;
+        if (right < 0) {
+            m_compareAll = m_compareAll || !samePalette;
+            return nullptr;
+        }
+        // A new palette is kept below, with every row.
+        m_compareAll = false;
         frame->left = left;
         frame->top = top;
         frame->width = right - left + 1;
@@ -283,7 +296,7 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
     return frame;
 }
 
-bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, std::string& error) {
+bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, std::string& error, Rows changed) {
     if (m_fd < 0) {
         error = "the GIF is not open";
         return false;
@@ -301,7 +314,7 @@ bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, 
         return false;
     }
     m_mode = screen.mode;
-    std::unique_ptr<Frame> frame = Difference(screen);
+    std::unique_ptr<Frame> frame = Difference(screen, changed);
     if (!frame) {
         // Nothing changed: the newest frame, still unwritten, is shown longer.
         std::lock_guard<std::mutex> lock(m_mutex);
@@ -365,16 +378,17 @@ void GifWriter::Index(Frame& frame) {
             const uint8_t index = frame.indices[i];
             return unchanged[i] && (i == 0 || before != index) ? clear : index;
         };
+        // Written over the unchanged flags (each read before it is overwritten).
         size_t clearRuns = 0;
         uint8_t before = 0;
         for (size_t i = 0; i < count; ++i) {
             const uint8_t value = seeThrough(i, before);
             clearRuns += i > 0 && value != before;
-            before = value;
+            unchanged[i] = before = value;
         }
         if (clearRuns < runs) {
-            before = 0;
-            for (size_t i = 0; i < count; ++i) before = frame.indices[i] = seeThrough(i, before);
+            frame.was.resize(count);
+            frame.indices.swap(frame.was);
             frame.transparent = clear;
         }
     }

@@ -7,6 +7,7 @@
 // on worker threads and written in order; the bytes depend only on the frames.
 #pragma once
 
+#include <climits>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -21,6 +22,12 @@
 
 namespace record {
 
+// Rows top .. bottom - 1 of a screen; all of them by default.
+struct Rows {
+    int top{0};
+    int bottom{INT_MAX};
+};
+
 class GifWriter {
 public:
     // threads: how many frames are compressed at a time; 0 for one per core (up to 8).
@@ -31,8 +38,10 @@ public:
 
     // Opens the file for a screen of the given size; false with a reason.
     bool Open(const std::string& path, int width, int height, std::string& error);
-    // Adds what the screen shows now, to be shown for `delayCentis` hundredths of a second.
-    bool AddFrame(const platform::ScreenPixels& screen, int delayCentis, std::string& error);
+    // Adds what the screen shows now, to be shown for `delayCentis` hundredths
+    // of a second. `changed`: the rows in which the screen may differ from the
+    // one of the last call; the others are not compared again (all by default).
+    bool AddFrame(const platform::ScreenPixels& screen, int delayCentis, std::string& error, Rows changed = {});
     // Writes the last frame and the colour table, and closes the file; a file
     // that the GIF replaces is replaced only now, when every write succeeded.
     bool Close(std::string& error);
@@ -75,7 +84,7 @@ private:
     bool SameShape(const platform::ScreenPixels& screen) const;
     void Remember(const platform::ScreenPixels& screen, int top, int bottom);
     uint8_t IndexOf(uint32_t rgb);
-    std::unique_ptr<Frame> Difference(const platform::ScreenPixels& screen);
+    std::unique_ptr<Frame> Difference(const platform::ScreenPixels& screen, Rows changed);
     static void Scan(Frame& frame);
     bool MapColors();
     static void Index(Frame& frame);
@@ -98,6 +107,9 @@ private:
     platform::ColorMode m_mode{platform::ColorMode::Colors256};
     std::vector<uint8_t> m_shown;
     uint32_t m_shownColors[256]{};
+    // The last screen had another palette than the GIF shows: the next one is
+    // compared row by row whatever rows it changed in.
+    bool m_compareAll{false};
     // The file's colour table, in the order colours were first seen.
     std::vector<uint32_t> m_palette;
     std::unordered_map<uint32_t, uint8_t> m_indexOf;

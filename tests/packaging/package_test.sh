@@ -113,9 +113,9 @@ if command -v Xvfb >/dev/null 2>&1 && command -v import >/dev/null 2>&1; then
     lit=$(convert "$WORK/root.png" -colorspace gray -threshold 1% -format "%[fx:int(mean*w*h)]" info:)
     [ "$lit" -gt 300 ] && break
     i=$((i + 1))
-    [ $i -gt 40 ] && fail "the installed hack showed no animals within 40 seconds: $(cat "$WORK/hack.err")"
+    [ $i -gt 160 ] && fail "the installed hack showed no animals within 40 seconds: $(cat "$WORK/hack.err")"
     kill -0 "$HACK" 2>/dev/null || fail "the installed hack ended: $(cat "$WORK/hack.err")"
-    sleep 1
+    sleep 0.25
   done
   kill -TERM "$HACK"
   wait "$HACK"

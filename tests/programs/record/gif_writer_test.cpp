@@ -328,3 +328,47 @@ TEST(GifWriter, UnwritablePathIsReported) {
 }
 
 }  // namespace
+
+// Told which rows changed since the screen before, the writer compares only
+// those (and the rows it still keeps in other bytes) and writes the same file
+// as when it compares every row: through an invisible change of palette and
+// pixels and back, and a repeat of an unchanged screen.
+TEST(GifWriter, ChangedRowsGiveTheSameFileAsComparingEveryRow) {
+    std::string files[2];
+    for (int hinted = 0; hinted < 2; ++hinted) {
+        Screen screen(platform::ColorMode::Colors256);
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) screen.Set(x, y, static_cast<uint32_t>(1 + (x * 3 + y * 5) % 9));
+        record::GifWriter gif;
+        std::string error;
+        std::string path = ::testing::TempDir() + "gif_writer_rows_" + std::to_string(hinted) + "_" +
+                           std::to_string(getpid()) + ".gif";
+        ASSERT_TRUE(gif.Open(path, W, H, error));
+        auto add = [&](record::Rows changed) {
+            ASSERT_TRUE(hinted ? gif.AddFrame(screen.pixels, 5, error, changed) : gif.AddFrame(screen.pixels, 5, error))
+                << error;
+        };
+        add({});
+        screen.Set(3, 2, 200);
+        add({2, 3});
+        // Index 210 made the colour of the pixel at (6, 1) (index 6), and that
+        // pixel moved to it: nothing visible, then the palette comes back while
+        // another row changes, and the pixel shows the colour of index 210.
+        screen.palette[210] = screen.palette[6];
+        screen.Set(6, 1, 210);
+        add({1, 2});
+        screen.palette[210] = {210, 45, 7};
+        screen.Set(4, 5, 201);
+        add({5, 6});
+        add({0, 0});
+        screen.Set(0, 0, 202);
+        screen.Set(W - 1, H - 1, 203);
+        add({0, H});
+        ASSERT_TRUE(gif.Close(error)) << error;
+        std::ifstream in(path, std::ios::binary);
+        files[hinted].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        unlink(path.c_str());
+    }
+    EXPECT_FALSE(files[0].empty());
+    EXPECT_EQ(files[0], files[1]);
+}
