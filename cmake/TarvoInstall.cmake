@@ -62,6 +62,8 @@ add_custom_command(OUTPUT ${PACKAGING_BINARY}/changelog.gz
   COMMAND ${GZIP} -9nf -k ${PACKAGING_BINARY}/changelog
   DEPENDS ${PACKAGING_BINARY}/changelog VERBATIM)
 install(FILES ${PACKAGING_SOURCE}/copyright DESTINATION ${TARVO_DOC_DIR})
+# Why the package depends on a font package, for lintian (packaging/README.md).
+install(FILES ${PACKAGING_SOURCE}/lintian-overrides DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME tarvo)
 install(FILES ${PACKAGING_BINARY}/changelog.gz DESTINATION ${TARVO_DOC_DIR})
 set(PACKAGE_OUTPUTS ${MAN_OUTPUTS} ${PACKAGING_BINARY}/changelog.gz)
 
