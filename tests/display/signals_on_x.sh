@@ -19,18 +19,10 @@
 set -u
 TARVO=$1
 WORK=$2
-rm -rf "$WORK"
-mkdir -p "$WORK/run"
-chmod 700 "$WORK/run"
-
-fail() {
-  echo "FAIL: $*" >&2
-  [ -f "$WORK/stderr" ] && sed 's/^/  tarvo: /' "$WORK/stderr" >&2
-  exit 1
-}
 note() { echo "signals display test: $*"; }
 
 . "$(dirname "$0")/x_helpers.sh"
+begin_test
 
 PIDS=""
 cleanup() {
