@@ -6,7 +6,7 @@
 //  1. Its own folder under backend/ with its own CMake target, made only where
 //     its dependencies exist; its CMakeLists.txt ends with
 //     platform_backend(<target> PLATFORM_BACKEND_<NAME>), which links it into
-//     tarvo_backends and defines the macro there.
+//     platform_backends and defines the macro there.
 //  2. One BackendEntry constant of its own, declared in its folder's
 //     <name>_entry.h and defined beside its backend.
 //  3. One line in the table of backends.cpp, under #ifdef PLATFORM_BACKEND_<NAME>,

@@ -1,4 +1,4 @@
-// The layout of the glyph table built into the program: what tarvo-fontgen
+// The layout of the glyph table built into the program: what the build's glyph table maker
 // writes from the font files and what the built-in source of faces reads. Each
 // face lists the glyphs its file has, in code order; a glyph's mask is
 // width x height bits, rows top first, packed one after the other from bit

@@ -62,7 +62,7 @@ struct FaceSource {
 // from the installed folder or from another (nullptr: the installed one).
 const FaceSource& FreeTypeFaces();
 void SetFontFolder(const char* directory);
-// The glyph table built into the program (library tarvo_builtin_fonts).
+// The glyph table built into the program (library platform_builtin_fonts).
 const FaceSource& BuiltInFaces();
 
 }  // namespace platform::gdi

@@ -1,6 +1,6 @@
 // The faces from the glyph table built into the program, for a build without
 // FreeType at run time: the same glyphs as the font files give, generated from
-// them by tarvo-fontgen when the program was built.
+// them by the build's glyph table maker when the program was built.
 #include "gdi/builtin_font_table.h"
 #include "gdi/face_source.h"
 #include "platform/testing.h"

@@ -5,10 +5,10 @@
 #include <climits>
 
 #include <X11/Xlib.h>
-#ifdef TARVO_HAVE_XRANDR
+#ifdef PLATFORM_HAVE_XRANDR
 #include <X11/extensions/Xrandr.h>
 #endif
-#ifdef TARVO_HAVE_XINERAMA
+#ifdef PLATFORM_HAVE_XINERAMA
 #include <X11/extensions/Xinerama.h>
 #endif
 
@@ -29,7 +29,7 @@ void Add(std::vector<MonitorRect>& monitors, MonitorRect m, int width, int heigh
         monitors.push_back(m);
 }
 
-#ifdef TARVO_HAVE_XRANDR
+#ifdef PLATFORM_HAVE_XRANDR
 struct RandrState {
     int eventBase{-1};
 };
@@ -53,7 +53,7 @@ std::vector<MonitorRect> RandrMonitors(Display* display, int width, int height) 
 }
 #endif
 
-#ifdef TARVO_HAVE_XINERAMA
+#ifdef PLATFORM_HAVE_XINERAMA
 std::vector<MonitorRect> XineramaHeads(Display* display, int width, int height) {
     std::vector<MonitorRect> monitors;
     int eventBase = 0, errorBase = 0;
@@ -88,10 +88,10 @@ std::vector<MonitorRect> ReadMonitors(Display* display) {
     int width = 0, height = 0;
     RootSize(display, width, height);
     std::vector<MonitorRect> monitors;
-#ifdef TARVO_HAVE_XRANDR
+#ifdef PLATFORM_HAVE_XRANDR
     monitors = RandrMonitors(display, width, height);
 #endif
-#ifdef TARVO_HAVE_XINERAMA
+#ifdef PLATFORM_HAVE_XINERAMA
     // A server that joins screens with Xinerama may tell RandR of one monitor
     // only: the heads then count.
     if (monitors.size() < 2) {
@@ -120,7 +120,7 @@ size_t MonitorAt(const std::vector<MonitorRect>& monitors, int x, int y) {
 }
 
 bool WatchMonitors(Display* display) {
-#ifdef TARVO_HAVE_XRANDR
+#ifdef PLATFORM_HAVE_XRANDR
     int eventBase = 0, errorBase = 0;
     if (!XRRQueryExtension(display, &eventBase, &errorBase)) return false;
     Randr().eventBase = eventBase;
@@ -133,7 +133,7 @@ bool WatchMonitors(Display* display) {
 }
 
 bool IsMonitorChange(Display* display, void* event) {
-#ifdef TARVO_HAVE_XRANDR
+#ifdef PLATFORM_HAVE_XRANDR
     XEvent* x = static_cast<XEvent*>(event);
     if (Randr().eventBase < 0 || x->type != Randr().eventBase + RRScreenChangeNotify) return false;
     XRRUpdateConfiguration(x);

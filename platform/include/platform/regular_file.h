@@ -1,6 +1,6 @@
 // Reading a regular file whole, with a size limit: the settings files, the
 // help files, and the inputs of the asset tools. Plain POSIX in a library of
-// its own (tarvo_regular_file), so that the tools use it without the platform.
+// its own (platform_regular_file), so that the tools use it without the platform.
 #pragma once
 
 #include <cstddef>

@@ -67,7 +67,7 @@ const std::vector<HelpCall>& HelpCalls();
 void UseFontDirectory(const char* directory);
 // Draws text from the glyph table built in at build time (true) or from the
 // build's own source of glyphs (false), to compare the two. Only while the
-// platform is stopped, in a program linked with tarvo_builtin_fonts.
+// platform is stopped, in a program linked with platform_builtin_fonts.
 void UseBuiltInGlyphs(bool builtIn);
 
 }  // namespace platform::testing
