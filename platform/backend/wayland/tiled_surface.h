@@ -26,9 +26,10 @@ namespace platform::wayland {
 
 class TiledSurface {
 public:
-    // A tile is TilePixels x TilePixels screen pixels, its buffer one page of
-    // XRGB pixels.
-    static constexpr int TilePixels = 32;
+    // A tile is TileWidth x TileHeight screen pixels, its buffer whole pages
+    // of XRGB pixels.
+    static constexpr int TileWidth = 32;
+    static constexpr int TileHeight = 32;
 
     TiledSurface() = default;
     TiledSurface(const TiledSurface&) = delete;
@@ -105,8 +106,8 @@ private:
     std::vector<Tile> m_tiles;
     size_t m_dirtyCount{0};
 
-    // One pool of shared memory: the black pixel's page first, then a page
-    // for each slot. Pages that were never drawn in, or were given back, hold
+    // One pool of shared memory: the black pixel's page first, then the
+    // pages of each slot. Pages that were never drawn in, or were given back, hold
     // no memory.
     wl_shm_pool* m_pool{nullptr};
     uint8_t* m_memory{nullptr};
