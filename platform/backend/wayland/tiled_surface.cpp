@@ -24,6 +24,14 @@ static_assert(SlotBytes % PageBytes == 0, "a slot's memory is given back in whol
 // tiles of a walker take turns in the same pages instead of new ones.
 constexpr uint32_t KeepFreeShows = 8;
 
+// The side of the black buffer stretched over `shown` logical pixels. The
+// software renderer samples through a 16.16 fixed-point scale whose rounding
+// can carry the centre of the last pixels past the buffer's edge, where
+// nothing is drawn (one black pixel over 1080 rows left the last six
+// uncovered); the last centre stays inside while the side is more than
+// shown^2 / 2^16, and twice that is kept.
+int BlackSide(int shown) { return std::min(shown, shown * shown / 32768 + 2); }
+
 bool IsBlack(const ScreenPixels& screen, const RECT& r, const desktop::PaletteMap& palette) {
     for (int y = r.top; y < r.bottom; ++y) {
         const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(y) * screen.stride;
@@ -53,7 +61,11 @@ bool TiledSurface::Open(const Globals& globals, wl_surface* surface, const RECT&
     const size_t tiles = static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows);
     // Two buffers a tile at most: the one shown and the one replacing it.
     const size_t slots = 2 * tiles;
-    const size_t bytes = PageBytes + slots * SlotBytes;
+    const int blackWidth = BlackSide(width * scale);
+    const int blackHeight = BlackSide(height * scale);
+    const size_t blackBytes = (static_cast<size_t>(blackWidth) * static_cast<size_t>(blackHeight) * 4 + PageBytes - 1) /
+                              PageBytes * PageBytes;
+    const size_t bytes = blackBytes + slots * SlotBytes;
     if (bytes > static_cast<size_t>(INT32_MAX)) return false;
     int fd = memfd_create("display-tiles", MFD_CLOEXEC);
     if (fd < 0) return false;
@@ -74,8 +86,11 @@ bool TiledSurface::Open(const Globals& globals, wl_surface* surface, const RECT&
     m_surface = surface;
     m_area = area;
     m_scale = scale;
-    // The first page reads as zeros: a black pixel.
-    m_black = wl_shm_pool_create_buffer(m_pool, 0, 1, 1, 4, WL_SHM_FORMAT_XRGB8888);
+    // The first pages read as zeros: black.
+    m_black = wl_shm_pool_create_buffer(m_pool, 0, blackWidth, blackHeight, blackWidth * 4, WL_SHM_FORMAT_XRGB8888);
+    m_blackWidth = blackWidth;
+    m_blackHeight = blackHeight;
+    m_slotsOffset = blackBytes;
     m_blackShown = false;
     m_tiles.assign(tiles, Tile{});
     m_slots.assign(slots, Slot{});
@@ -156,7 +171,7 @@ void TiledSurface::Show(const ScreenPixels& screen, const desktop::PaletteMap& p
     ++m_shows;
     if (!m_blackShown) {
         wl_surface_attach(m_surface, m_black, 0, 0);
-        wl_surface_damage_buffer(m_surface, 0, 0, 1, 1);
+        wl_surface_damage_buffer(m_surface, 0, 0, m_blackWidth, m_blackHeight);
         m_blackShown = true;
     }
     if (screen.bits && m_dirtyCount > 0) {
@@ -292,7 +307,7 @@ void TiledSurface::ReturnIdleMemory() {
 }
 
 uint8_t* TiledSurface::SlotPixels(int slot) const {
-    return m_memory + PageBytes + static_cast<size_t>(slot) * SlotBytes;
+    return m_memory + m_slotsOffset + static_cast<size_t>(slot) * SlotBytes;
 }
 
 }  // namespace platform::wayland

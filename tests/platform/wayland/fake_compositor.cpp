@@ -160,12 +160,19 @@ struct FakeCompositor::State {
         const int sourceHeight = s.current.sourceHeight > 0 ? s.current.sourceHeight : s.height;
         const int shownWidth = s.current.destinationWidth > 0 ? s.current.destinationWidth : sourceWidth;
         const int shownHeight = s.current.destinationHeight > 0 ? s.current.destinationHeight : sourceHeight;
+        // As a software renderer samples: the centre of each pixel through a
+        // 16.16 fixed-point scale, rounded to the nearest; a centre past the
+        // buffer's edge shows nothing.
+        const int64_t scaleX = (int64_t{sourceWidth} * 65536 + shownWidth / 2) / shownWidth;
+        const int64_t scaleY = (int64_t{sourceHeight} * 65536 + shownHeight / 2) / shownHeight;
         for (int y = 0; y < shownHeight; ++y)
             for (int x = 0; x < shownWidth; ++x) {
                 const int px = left + x, py = top + y;
                 if (px < 0 || py < 0 || px >= width || py >= height) continue;
-                picture[static_cast<size_t>(py * width + px)] =
-                    Pixel(s, x * sourceWidth / shownWidth, y * sourceHeight / shownHeight);
+                const int64_t u = (2 * x + 1) * scaleX / (2 * 65536);
+                const int64_t v = (2 * y + 1) * scaleY / (2 * 65536);
+                if (u >= sourceWidth || v >= sourceHeight) continue;
+                picture[static_cast<size_t>(py * width + px)] = Pixel(s, static_cast<int>(u), static_cast<int>(v));
             }
     }
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -179,6 +180,24 @@ TEST_P(TiledSurfaceTest, ABlackScreenShowsBlackWithNoTile) {
     EXPECT_EQ(compositor.ShownSubsurfaces(), 0u);
     EXPECT_EQ(tiles.BuffersInUse(), 0u);
     EXPECT_FALSE(tiles.HasWork());
+}
+
+TEST_P(TiledSurfaceTest, TheBlackCoversAWholeFullHdOutput) {
+    // The saver's 960 x 540 enlarged twice: far enough for the renderer's
+    // rounding to matter.
+    tiles.Close();
+    wp_viewport_set_destination(viewport, 1920, 1080);
+    ASSERT_TRUE(tiles.Open(globals, surface, RECT{0, 0, 960, 540}, 2));
+    std::vector<uint8_t> black(static_cast<size_t>(960 * 540), 0);
+    ScreenPixels screen = Screen();
+    screen.width = 960;
+    screen.height = 540;
+    screen.bits = black.data();
+    screen.stride = 960;
+    tiles.Show(screen, palette);
+    Pump();
+    const std::vector<uint32_t> shown = compositor.Picture(1920, 1080);
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), 0u), 1920 * 1080);
 }
 
 TEST_P(TiledSurfaceTest, LitPixelsShowWhereTheScreenHasThemUpToTheCutEdges) {
