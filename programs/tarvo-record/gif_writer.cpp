@@ -375,7 +375,9 @@ bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, 
         std::lock_guard<std::mutex> lock(m_mutex);
         m_frames.push_back(std::move(frame));
     }
-    m_work.notify_all();
+    // One new job: one worker is enough (waking all of them for every frame
+    // costs the writer's thread more than the smallest frames take to code).
+    m_work.notify_one();
     return WriteFinished(false, error);
 }
 
@@ -515,16 +517,16 @@ void GifWriter::Scan(Frame& frame) {
 
 // Gives the screen indices in use in the frames whose scan is done, oldest
 // first, their file indices: the colour table grows in frame order. Called on
-// the writer's thread with the lock held.
-bool GifWriter::MapColors() {
-    bool mapped = false;
+// the writer's thread with the lock held; returns how many it mapped.
+int GifWriter::MapColors() {
+    int mapped = 0;
     for (std::unique_ptr<Frame>& frame : m_frames) {
         if (frame->stage == Frame::Stage::Scan || (frame->stage == Frame::Stage::Map && frame->busy)) break;
         if (frame->stage != Frame::Stage::Map) continue;
         for (int i = 0; i < 256; ++i)
             if (frame->present[i]) frame->lookUp[i] = IndexOf(frame->nowColors[i]);
         frame->stage = Frame::Stage::Compress;
-        mapped = true;
+        ++mapped;
     }
     return mapped;
 }
@@ -565,7 +567,7 @@ void GifWriter::Compress() {
             job->data = std::move(data);
             job->stage = Frame::Stage::Written;
         }
-        m_done.notify_all();
+        m_done.notify_one();  // only the writer's thread waits for it
     }
 }
 
@@ -578,7 +580,7 @@ bool GifWriter::WriteFinished(bool all, std::string& error) {
     while (!m_frames.empty() && (all || m_frames.size() > 1)) {
         Frame& front = *m_frames.front();
         for (;;) {
-            if (MapColors()) m_work.notify_all();
+            for (int mapped = MapColors(); mapped > 0; --mapped) m_work.notify_one();
             if (front.stage == Frame::Stage::Written) break;
             if (!all && m_frames.size() <= maxWaiting) return true;
             m_done.wait(lock);

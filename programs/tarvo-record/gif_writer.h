@@ -96,7 +96,7 @@ private:
     uint8_t IndexOf(uint32_t rgb);
     std::unique_ptr<Frame> Difference(const platform::ScreenPixels& screen, Rows changed);
     static void Scan(Frame& frame);
-    bool MapColors();
+    int MapColors();
     static void Index(Frame& frame);
     static void EnlargeRow(const Frame& frame, const uint8_t* cells, uint8_t* out);
     void Compress();  // a worker thread
