@@ -64,6 +64,8 @@ public:
 
 private:
     void Close();
+    // Sends the window's pixels inside `area`; the caller flushes, once for
+    // all it shows.
     void Show(const RECT& area);
     void HandleEvent(const XEvent& event);
 
@@ -140,6 +142,7 @@ bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error)
     m_gc = XCreateGC(m_display, m_window, 0, nullptr);
     m_sender.Open(m_display, m_window, m_visual, m_depth, m_format.bytesPerPixel * 8, SharedBytes);
     Show(RECT{0, 0, static_cast<int16_t>(window.width), static_cast<int16_t>(window.height)});
+    XFlush(m_display);
 
     std::signal(SIGTERM, EndAtOnce);
     std::signal(SIGINT, EndAtOnce);
@@ -171,7 +174,6 @@ void X11WindowBackend::Show(const RECT& area) {
         m_sender.Put(m_gc, rows);
         y += rows.height;
     }
-    XFlush(m_display);
 }
 
 void X11WindowBackend::HandleEvent(const XEvent& event) {
@@ -185,6 +187,7 @@ void X11WindowBackend::HandleEvent(const XEvent& event) {
         if (event.xconfigure.window != m_window || (size.width == now.width && size.height == now.height)) break;
         m_picture->Resize(size);
         Show(RECT{0, 0, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height)});
+        XFlush(m_display);
         break;
     }
     case Expose: {
@@ -196,6 +199,7 @@ void X11WindowBackend::HandleEvent(const XEvent& event) {
         area.right = static_cast<int16_t>(std::clamp(e.x + e.width, 0, size.width));
         area.bottom = static_cast<int16_t>(std::clamp(e.y + e.height, 0, size.height));
         Show(area);
+        XFlush(m_display);
         break;
     }
     default: break;
@@ -236,7 +240,9 @@ void X11WindowBackend::Present(const ScreenPixels& screen, const RECT& dirty) {
         std::memcpy(m_shownPalette, screen.palette, sizeof m_shownPalette);
         m_shown.Reset();
     }
-    for (const RECT& part : m_shown.Changed(screen, dirty)) Show(m_picture->Update(screen, part));
+    const std::vector<RECT> parts = m_shown.Changed(screen, dirty);
+    for (const RECT& part : parts) Show(m_picture->Update(screen, part));
+    if (!parts.empty()) XFlush(m_display);
 }
 
 }  // namespace

@@ -150,6 +150,10 @@ void WindowPicture::Draw(const RECT& area, uint8_t* pixels, int pitch) const {
         }
     }
     const uint32_t black = m_format.opaqueBits;
+    // The usual window: 32-bit pixels of 8-bit channels in 0xRRGGBB's places,
+    // whose pixel is the colour itself.
+    const bool xrgb = bytes == 4 && m_format.redMask == 0xFF0000u && m_format.greenMask == 0x00FF00u &&
+                      m_format.blueMask == 0x0000FFu;
     int previousSourceRow = -1;
     for (int y = area.top; y < area.bottom; ++y) {
         // Where window pixel x of this row goes: row + x * bytes.
@@ -177,8 +181,10 @@ void WindowPicture::Draw(const RECT& area, uint8_t* pixels, int pitch) const {
             int run = std::min(p.scale - (inLeft - p.x) % p.scale, inRight - x);
             while (x < inRight) {
                 const uint32_t rgb = source[sx];
-                const uint32_t pixel = PlaceChannel((rgb >> 16) & 0xFF, red) | PlaceChannel((rgb >> 8) & 0xFF, green) |
-                                       PlaceChannel(rgb & 0xFF, blue) | m_format.opaqueBits;
+                const uint32_t pixel = xrgb ? rgb | m_format.opaqueBits
+                                            : PlaceChannel((rgb >> 16) & 0xFF, red) |
+                                                  PlaceChannel((rgb >> 8) & 0xFF, green) |
+                                                  PlaceChannel(rgb & 0xFF, blue) | m_format.opaqueBits;
                 Fill(out, pixel, run, bytes);
                 out += run * bytes;
                 x += run;
