@@ -10,7 +10,9 @@
 
 namespace record {
 
-// Appends the image data of `count` pixels to out.
-void EncodeGifImage(const uint8_t* pixels, size_t count, std::vector<uint8_t>& out);
+// Appends the image data of `count` pixels to out. Pixel i may be coded as
+// alternatives[i] instead (an unchanged pixel as the transparent index), where
+// that makes a longer string; null or `pixels`: each pixel as it is.
+void EncodeGifImage(const uint8_t* pixels, const uint8_t* alternatives, size_t count, std::vector<uint8_t>& out);
 
 }  // namespace record

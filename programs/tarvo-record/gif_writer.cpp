@@ -555,7 +555,7 @@ void GifWriter::Compress() {
         } else {
             Index(*job);
             data.reserve(job->indices.size() / 4 + 64);
-            EncodeGifImage(job->indices.data(), job->indices.size(), data);
+            EncodeGifImage(job->indices.data(), nullptr, job->indices.size(), data);
             std::vector<uint8_t>().swap(job->indices);
             std::vector<uint8_t>().swap(job->cellIndices);
         }

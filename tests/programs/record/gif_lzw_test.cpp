@@ -49,7 +49,7 @@ Bytes RoundTrip(const Bytes& pixels, int width, int height) {
     for (int i = 0; i < 256; ++i) file.insert(file.end(), {static_cast<uint8_t>(i), 0, 0});
     file.insert(file.end(), {0x2C, 0, 0, 0, 0, static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
                              static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8), 0});
-    record::EncodeGifImage(pixels.data(), pixels.size(), file);
+    record::EncodeGifImage(pixels.data(), nullptr, pixels.size(), file);
     file.push_back(0x3B);
     Reader reader{&file, 0};
     int error = 0;
@@ -188,7 +188,7 @@ TEST(GifLzw, PicturesDecodeToTheirPixels) {
         ASSERT_EQ(static_cast<size_t>(c.width) * height, c.pixels.size());
         EXPECT_TRUE(RoundTrip(c.pixels, c.width, height) == c.pixels) << "giflib";
         Bytes data;
-        record::EncodeGifImage(c.pixels.data(), c.pixels.size(), data);
+        record::EncodeGifImage(c.pixels.data(), nullptr, c.pixels.size(), data);
         EXPECT_TRUE(StrictDecode(data) == c.pixels) << "strict decoder";
     }
 }
@@ -205,7 +205,7 @@ TEST(GifLzw, TheCodeSizeIsTheLargestIndexsWidth) {
         SCOPED_TRACE(static_cast<int>(row.largest));
         Bytes pixels = {0, row.largest, 1, 0};
         Bytes data;
-        record::EncodeGifImage(pixels.data(), pixels.size(), data);
+        record::EncodeGifImage(pixels.data(), nullptr, pixels.size(), data);
         ASSERT_FALSE(data.empty());
         EXPECT_EQ(data[0], row.codeSize);
         EXPECT_TRUE(StrictDecode(data) == pixels);
