@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -22,7 +23,9 @@ namespace {
 constexpr size_t MaxColors = 256;
 constexpr int MaxThreads = 8;
 constexpr int MaxDelay = 65535;
-// The logical screen descriptor ends, and the colour table starts, at byte 13.
+// The logical screen descriptor's flags (the colour table's size) are byte
+// 10; the descriptor ends, and the colour table starts, at byte 13.
+constexpr off_t FlagsOffset = 10;
 constexpr off_t ColorTableOffset = 13;
 
 void PutWord(std::vector<uint8_t>& out, int value) {
@@ -117,7 +120,7 @@ bool GifWriter::Open(const std::string& path, int width, int height, std::string
     std::vector<uint8_t> head = {'G', 'I', 'F', '8', '9', 'a'};
     PutWord(head, width);
     PutWord(head, height);
-    head.push_back(0xF7);                       // a colour table of 256 entries, 8 bits per primary
+    head.push_back(0xF7);                       // a colour table of 256 entries, 8 bits per primary (for now)
     head.push_back(0);                          // background: entry 0
     head.push_back(0);                          // square pixels
     head.insert(head.end(), MaxColors * 3, 0);  // filled in at Close
@@ -590,25 +593,52 @@ bool GifWriter::WriteFinished(bool all, std::string& error) {
     return true;
 }
 
+// Moves the file's bytes from `from` to its end back by `by` bytes, and cuts
+// the file shorter by as much.
+bool GifWriter::MoveBack(off_t from, off_t by) {
+    std::vector<uint8_t> buffer(1 << 20);
+    off_t at = from;
+    for (;;) {
+        const ssize_t n = pread(m_fd, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (pwrite(m_fd, buffer.data(), static_cast<size_t>(n), at - by) != n) return false;
+        at += n;
+    }
+    return ftruncate(m_fd, at - by) == 0;
+}
+
 bool GifWriter::Close(std::string& error) {
     if (m_fd < 0) return true;
     bool ok = WriteFinished(true, error);
     StopWorkers();
     const uint8_t trailer = 0x3B;
     ok = ok && Write(&trailer, 1, error);
-    std::vector<uint8_t> table(MaxColors * 3, 0);
+    // The colour table has room for 256 colours; where the file is ours to
+    // rewrite (or still held), it is cut to the fewest entries that hold the
+    // colours used (a power of two), and the frames move up behind it.
+    size_t entries = MaxColors;
+    if (!m_temp.empty() || !m_seekable)
+        for (entries = 2; entries < m_palette.size();) entries *= 2;
+    std::vector<uint8_t> table(entries * 3, 0);
     for (size_t i = 0; i < m_palette.size(); ++i) {
         table[i * 3] = static_cast<uint8_t>(m_palette[i] >> 16);
         table[i * 3 + 1] = static_cast<uint8_t>(m_palette[i] >> 8);
         table[i * 3 + 2] = static_cast<uint8_t>(m_palette[i]);
     }
+    const auto flags = static_cast<uint8_t>(0xF0 | (std::bit_width(entries) - 2));
+    const size_t cut = (MaxColors - entries) * 3;
     if (ok && m_seekable) {
-        if (pwrite(m_fd, table.data(), table.size(), ColorTableOffset) != static_cast<ssize_t>(table.size())) {
-            error = "writing " + m_path + " failed: " + std::strerror(errno);
-            ok = false;
-        }
+        ok = pwrite(m_fd, &flags, 1, FlagsOffset) == 1 &&
+             pwrite(m_fd, table.data(), table.size(), ColorTableOffset) == static_cast<ssize_t>(table.size()) &&
+             (cut == 0 || MoveBack(ColorTableOffset + static_cast<off_t>(MaxColors * 3), static_cast<off_t>(cut)));
+        if (!ok) error = "writing " + m_path + " failed: " + std::strerror(errno);
     } else if (ok) {
+        m_held[FlagsOffset] = flags;
         std::copy(table.begin(), table.end(), m_held.begin() + ColorTableOffset);
+        m_held.erase(m_held.begin() + ColorTableOffset + static_cast<ptrdiff_t>(table.size()),
+                     m_held.begin() + ColorTableOffset + static_cast<ptrdiff_t>(MaxColors * 3));
         m_seekable = true;  // now written as it stands
         ok = Write(m_held.data(), m_held.size(), error);
         m_held.clear();

@@ -9,6 +9,8 @@
 // on worker threads and written in order; the bytes depend only on the frames.
 #pragma once
 
+#include <sys/types.h>
+
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
@@ -104,6 +106,7 @@ private:
     void Compress();  // a worker thread
     bool WriteFinished(bool all, std::string& error);
     bool Write(const void* bytes, size_t count, std::string& error);
+    bool MoveBack(off_t from, off_t by);
     void StopWorkers();
 
     int m_fd{-1};
