@@ -647,8 +647,11 @@ bool RelabelGifImage(const uint8_t* data, size_t size, const uint8_t* labels, in
         // A code beyond the table (or the one being defined without a string
         // before it) is not this coder's.
         if (code > oldTable || (code == oldTable && !previous)) return false;
-        uint32_t renumbered = code < oldClear ? labels[code] : code - oldClear + newClear;
+        const uint32_t renumbered = code < oldClear ? labels[code] : code - oldClear + newClear;
         if (code < oldClear && labels[code] >= newClear) return false;
+        // From a larger minimum code size the table fills sooner: a string that
+        // it never gets cannot be named.
+        if (renumbered >= TableLimit || (code >= oldClear && renumbered >= newTable + (previous ? 1 : 0))) return false;
         writer.Put(renumbered, newBits);
         if (previous) {
             if (oldTable < TableLimit && ++oldTable == (1u << oldBits) && oldBits < MaxCodeBits) ++oldBits;
