@@ -4,10 +4,12 @@
 # round after round, each for the same time. For each run: CPU (% of one core,
 # from the first lit pixel to the end, so the start-up calibration is left
 # out), and of it the part outside the pacing delay (Delay, with perf), the
-# largest resident memory (RSS) and proportional set size (PSS: shared pages
-# divided among the processes that map them; the compositor maps the saver's
-# buffers too), and the threads. Then the means and Wayland's figures as ratios
-# to X's. sway refuses to run as root, so as root sway and both savers run as
+# bytes it wrote per second (its socket), the display server's CPU meanwhile
+# (sway's or Xvfb's), the largest resident memory (RSS) and proportional set
+# size (PSS: shared pages divided among the processes that map them; the
+# compositor maps the saver's buffers too), and the threads. Then each figure's
+# min / median / max per display over the rounds and Wayland's runs as ratios
+# to X's of the same round, as bench/measure.sh reports them. sway refuses to run as root, so as root sway and both savers run as
 # the user nobody.
 #
 # Usage: bench/compare_wayland_with_x.sh [--build DIR] [--display :N] [--seconds S]
@@ -41,6 +43,8 @@ if [ -e "/tmp/.X${DISPLAY_NAME#:}-lock" ]; then
 fi
 
 WORK=$(mktemp -d /tmp/tarvo-compare.XXXXXX)
+MEASURE_WORK=$WORK
+. "$(dirname "$0")/measure.sh"
 chmod 755 "$WORK"
 mkdir -p "$WORK/home" "$WORK/run"
 cp "$TARVO" "$WORK/tarvo"
@@ -80,20 +84,15 @@ until socket=$(ls "$WORK/run" 2>/dev/null | grep -x 'wayland-[0-9]*' | head -n 1
   sleep 0.1
 done
 
-TICKS=$(getconf CLK_TCK)
-now() { date +%s.%N; }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
-status_field() { awk -v f="$2:" '$1 == f {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
-pss_of() { awk '$1 == "Pss:" {print $2}' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
-
-# measure NAME ENVIRONMENT...: one run of tarvo /s; appends
-# "NAME cpu outside rssKB pssKB threads" to results.
+# measure NAME SERVER_PID ENVIRONMENT...: one run of tarvo /s beside its display
+# server, recorded by measure.sh.
 measure() {
   name=$1
-  shift
+  server=$2
+  shift 2
   : >"$WORK/$name.err"
   [ -n "$AS_USER" ] && chown nobody "$WORK/$name.err"
-  start=$(now)
+  start=$(measure_now)
   $AS_USER env -i PATH="$PATH" XDG_RUNTIME_DIR="$WORK/run" TARVO_HOME="$WORK/home" TARVO_RUNTIME_DIR="$WORK/run" \
     TARVO_TRACE_START=1 TARVO_PRIORITY=normal "$@" "$WORK/tarvo" /s 2>"$WORK/$name.err" &
   RUNNING=$!
@@ -106,63 +105,28 @@ measure() {
     fi
     sleep 0.1
   done
-  lit=$(now)
-  litTicks=$(cpu_ticks "$RUNNING")
-  left=$(echo "$start + $SECONDS_EACH - $lit" | bc)
-  PERF=""
-  if command -v perf >/dev/null 2>&1; then
-    perf record -q -F 499 -p "$RUNNING" -o "$WORK/perf.data" -- sleep "$left" >/dev/null 2>&1 &
-    PERF=$!
-  fi
-  rss=0
-  pss=0
-  threads=0
-  end=$(echo "$start + $SECONDS_EACH" | bc)
-  while [ "$(echo "$(now) < $end" | bc)" = 1 ] && kill -0 "$RUNNING" 2>/dev/null; do
-    r=$(status_field "$RUNNING" VmRSS)
-    p=$(pss_of "$RUNNING")
-    t=$(status_field "$RUNNING" Threads)
-    [ "${r:-0}" -gt "$rss" ] && rss=$r
-    [ "${p:-0}" -gt "$pss" ] && pss=$p
-    [ "${t:-0}" -gt "$threads" ] && threads=$t
-    sleep 0.5
-  done
-  endTicks=$(cpu_ticks "$RUNNING")
-  finish=$(now)
-  delayShare=-1
-  if [ -n "$PERF" ]; then
-    wait "$PERF" 2>/dev/null
-    delayShare=$(perf report -i "$WORK/perf.data" --stdio --sort sym 2>/dev/null |
-      awk '/%/ && / Delay$/ {gsub("%", "", $1); s += $1} END {print s + 0}')
-  fi
-  kill -TERM "$RUNNING" 2>/dev/null
-  i=0
-  while kill -0 "$RUNNING" 2>/dev/null && [ $i -lt 20 ]; do sleep 0.1; i=$((i + 1)); done
-  kill -9 "$RUNNING" 2>/dev/null
-  wait "$RUNNING" 2>/dev/null
+  first=$(awk -v s="$start" -v l="$(measure_now)" 'BEGIN {printf "%.0f", (l - s) * 1000}')
+  measure_begin "$RUNNING" "$server"
+  measure_perf "$RUNNING" "$(echo "$start + $SECONDS_EACH - $(measure_now)" | bc)"
+  measure_sample "$RUNNING" "$(echo "$start + $SECONDS_EACH" | bc)"
+  measure_end "$RUNNING"
+  measure_stop "$RUNNING"
   RUNNING=""
-  awk -v n="$name" -v lt="$litTicks" -v et="$endTicks" -v l="$lit" -v f="$finish" -v hz="$TICKS" \
-      -v rss="$rss" -v pss="$pss" -v th="$threads" -v d="$delayShare" 'BEGIN {
-    after = (f - l) > 0 ? (et - lt) / hz / (f - l) * 100 : 0
-    outside = d >= 0 ? after * (1 - d / 100) : after
-    printf "%s %.2f %.2f %d %d %d\n", n, after, outside, rss, pss, th
-  }' >>"$WORK/results"
-  tail -n 1 "$WORK/results" | awk '{printf "  %-8s CPU %6.2f %%, outside Delay %5.2f %%  RSS %5.1f MB  PSS %5.1f MB  threads %d\n", $1, $2, $3, $4 / 1024, $5 / 1024, $6}'
+  measure_record "$name" "$round" "$start" "$first"
 }
 
 echo "compare_wayland_with_x: $SIZE, sway (headless, pixman) and Xvfb, $SECONDS_EACH s a run, $ROUNDS rounds ($(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg))"
 round=1
 while [ $round -le "$ROUNDS" ]; do
   echo "round $round"
-  measure wayland WAYLAND_DISPLAY="$socket"
-  measure x11 DISPLAY="$DISPLAY_NAME"
+  measure wayland "$SWAY" WAYLAND_DISPLAY="$socket"
+  measure x11 "$XSERVER" DISPLAY="$DISPLAY_NAME"
   round=$((round + 1))
 done
 echo
-echo "means over $ROUNDS rounds (RSS and PSS the largest of each run):"
-awk '{n[$1]++; c[$1] += $2; o[$1] += $3; r[$1] += $4; p[$1] += $5}
-  END {
-    for (k in n) printf "  %-8s CPU %6.2f %%, outside Delay %5.2f %%  RSS %5.1f MB  PSS %5.1f MB\n", k, c[k] / n[k], o[k] / n[k], r[k] / n[k] / 1024, p[k] / n[k] / 1024
-    if (n["x11"] && n["wayland"] && o["x11"] > 0)
-      printf "  Wayland / X: CPU outside Delay %.2fx, RSS %.2fx, PSS %.2fx\n", (o["wayland"] / n["wayland"]) / (o["x11"] / n["x11"]), (r["wayland"] / n["wayland"]) / (r["x11"] / n["x11"]), (p["wayland"] / n["wayland"]) / (p["x11"] / n["x11"])
-  }' "$WORK/results"
+echo "min / median / max over $ROUNDS rounds (CPU after the first lit pixel; RSS and PSS the largest of each run):"
+measure_summary
+echo
+echo "Wayland's runs as ratios to X's of the same round, min / median / max over $ROUNDS rounds:"
+echo "(CPU after the first lit pixel, CPU outside Delay, bytes written per second, display server CPU, RSS, PSS, threads)"
+measure_ratios wayland x11

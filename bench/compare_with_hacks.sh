@@ -59,6 +59,8 @@ if [ -e "/tmp/.X${DISPLAY_NAME#:}-lock" ]; then
 fi
 
 WORK=$(mktemp -d)
+MEASURE_WORK=$WORK
+. "$HERE/measure.sh"
 mkdir -p "$WORK/home" "$WORK/run"
 chmod 700 "$WORK/run"
 export TARVO_HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run"
@@ -85,87 +87,25 @@ until xdpyinfo >/dev/null 2>&1; do
   sleep 0.1
 done
 
-TICKS=1000000000
-now() { date +%s.%N; }
-# CPU time in nanoseconds, summed over the process's threads (schedstat: finer
-# than the clock ticks of /proc/PID/stat, which a hack's 0.3 % hardly moves).
-cpu_ticks() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
-written_of() { awk '$1 == "wchar:" {print $2}' "/proc/$1/io" 2>/dev/null || echo 0; }
-status_field() { awk -v f="$2:" '$1 == f {print $2}' "/proc/$1/status" 2>/dev/null || echo 0; }
-pss_of() { awk '$1 == "Pss:" {print $2}' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
-# The renderer libraries a process maps, by file name, comma-separated ("none").
-renderers_of() {
-  awk '{print $6}' "/proc/$1/maps" 2>/dev/null | grep -E 'libGL|libEGL|libgallium|_dri\.so|libLLVM|libvulkan' |
-    sed 's#.*/##' | sort -u | paste -sd, -
-}
-
-# measure NAME COMMAND...: one run; appends "NAME cpu total rssKB threads firstMs renderer outside pssKB
-# bytesPerSecond serverCpu round" to results, and for the saver its start-up split to "startup".
+# measure NAME COMMAND...: one run, recorded by measure.sh, and for the saver
+# its start-up split to "startup".
 measure() {
   name=$1
   shift
   saver=0
   case $name in tarvo*) saver=1 ;; esac
   "$PROBE" clear
-  start=$(now)
+  start=$(measure_now)
   "$@" >"$WORK/$name.out" 2>&1 &
   RUNNING=$!
   first=$("$PROBE" wait $((SECONDS_EACH * 1000)))
-  lit=$(now)
-  litTicks=$(cpu_ticks "$RUNNING")
-  litWritten=$(written_of "$RUNNING")
-  litServer=$(cpu_ticks "$SERVER")
-  # The saver's samples, to split its CPU into the pacing delay and the rest.
-  PERF=""
-  if [ $saver = 1 ] && command -v perf >/dev/null 2>&1; then
-    left=$(echo "$start + $SECONDS_EACH - $(now)" | bc)
-    perf record -q -F 499 -p "$RUNNING" -o "$WORK/perf.data" -- sleep "$left" >/dev/null 2>&1 &
-    PERF=$!
-  fi
-  rss=0
-  pss=0
-  threads=0
-  renderer=none
-  end=$(echo "$start + $SECONDS_EACH" | bc)
-  while [ "$(echo "$(now) < $end" | bc)" = 1 ] && kill -0 "$RUNNING" 2>/dev/null; do
-    r=$(status_field "$RUNNING" VmRSS)
-    p=$(pss_of "$RUNNING")
-    t=$(status_field "$RUNNING" Threads)
-    [ "${r:-0}" -gt "$rss" ] && rss=$r
-    [ "${p:-0}" -gt "$pss" ] && pss=$p
-    [ "${t:-0}" -gt "$threads" ] && threads=$t
-    g=$(renderers_of "$RUNNING")
-    [ -n "$g" ] && renderer=$g
-    sleep 0.5
-  done
-  endTicks=$(cpu_ticks "$RUNNING")
-  endWritten=$(written_of "$RUNNING")
-  endServer=$(cpu_ticks "$SERVER")
-  finish=$(now)
-  delayShare=-1
-  if [ -n "$PERF" ]; then
-    wait "$PERF" 2>/dev/null
-    # The busy loop is Delay's own, or SpinUnits' where it is not inlined.
-    delayShare=$(perf report -i "$WORK/perf.data" --stdio --sort sym 2>/dev/null |
-      awk '/%/ && (/ Delay$/ || /SpinUnits$/) {gsub("%", "", $1); s += $1} END {print s + 0}')
-  fi
-  kill -TERM "$RUNNING" 2>/dev/null
-  i=0
-  while kill -0 "$RUNNING" 2>/dev/null && [ $i -lt 20 ]; do sleep 0.1; i=$((i + 1)); done
-  kill -9 "$RUNNING" 2>/dev/null
-  wait "$RUNNING" 2>/dev/null
+  measure_begin "$RUNNING" "$SERVER"
+  [ $saver = 1 ] && measure_perf "$RUNNING" "$(echo "$start + $SECONDS_EACH - $(measure_now)" | bc)"
+  measure_sample "$RUNNING" "$(echo "$start + $SECONDS_EACH" | bc)"
+  measure_end "$RUNNING"
+  measure_stop "$RUNNING"
   RUNNING=""
-  awk -v n="$name" -v lt="$litTicks" -v et="$endTicks" -v s="$start" -v l="$lit" -v f="$finish" \
-      -v hz="$TICKS" -v rss="$rss" -v pss="$pss" -v th="$threads" -v first="$first" -v gl="$renderer" -v d="$delayShare" \
-      -v lw="$litWritten" -v ew="$endWritten" -v ls="$litServer" -v es="$endServer" -v round="$round" 'BEGIN {
-    after = (f - l) > 0 ? (et - lt) / hz / (f - l) * 100 : 0
-    total = (f - s) > 0 ? et / hz / (f - s) * 100 : 0
-    outside = d >= 0 ? after * (1 - d / 100) : after
-    bytes = (f - l) > 0 ? (ew - lw) / (f - l) : 0
-    server = (f - l) > 0 ? (es - ls) / hz / (f - l) * 100 : 0
-    printf "%s %.2f %.2f %d %d %d %s %.3f %d %.0f %.3f %d\n", n, after, total, rss, th, first, gl, outside, pss, bytes, server, round
-  }' >>"$WORK/results"
-  tail -n 1 "$WORK/results" | awk '{printf "  %-11s CPU %6.2f %% (%6.2f %%), outside Delay %6.3f %%  written %9.0f B/s  X server %5.2f %%  RSS %5.1f MB  PSS %5.1f MB  threads %2d  first lit pixel %5.2f s  renderer %s\n", $1, $2, $3, $8, $10, $11, $4 / 1024, $9 / 1024, $5, $6 / 1000, $7}'
+  measure_record "$name" "$round" "$start" "$first"
   [ "$name" = tarvo ] && startup_split "$WORK/$name.out"
   return 0
 }
@@ -212,71 +152,11 @@ done
 
 echo
 echo "min / median / max over $ROUNDS rounds (CPU after the first lit pixel; RSS and PSS the largest of each run):"
-# The figures of the results, by field: name, then what each column holds.
-FIELDS="2:CPU_% 8:outside_Delay_% 10:written_B/s 11:X_server_% 4:RSS_KB 9:PSS_KB 5:threads 6:first_lit_ms"
-awk -v fields="$FIELDS" '
-  function sort(a, n,    i, j, t) { for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t } }
-  function mmm(list,    a, n) { n = split(list, a, " "); sort(a, n); return sprintf("%s / %s / %s", fmt(a[1]), fmt(a[int((n + 1) / 2)]), fmt(a[n])) }
-  function fmt(v) { return v >= 100 ? sprintf("%.0f", v) : v >= 1 ? sprintf("%.2f", v) : sprintf("%.3f", v) }
-  {
-    if (!($1 in seen)) { seen[$1] = 1; names[++count] = $1 }
-    nf = split(fields, f, " ")
-    for (i = 1; i <= nf; i++) { split(f[i], c, ":"); v[$1, i] = v[$1, i] " " $c[1] }
-    if ($7 != "none") gl[$1] = $7; else if (!($1 in gl)) gl[$1] = "none"
-  }
-  END {
-    nf = split(fields, f, " ")
-    for (k = 1; k <= count; k++) {
-      n = names[k]
-      printf "  %s (renderer %s)\n", n, gl[n]
-      for (i = 1; i <= nf; i++) { split(f[i], c, ":"); printf "    %-16s %s\n", c[2], mmm(v[n, i]) }
-    }
-  }' "$WORK/results"
-
+measure_summary
 echo
-echo "each saver run as a ratio to each hack of the same round, min / median / max over $ROUNDS rounds:"
+echo "each saver run as a ratio to each hack of the same round and to the hacks' median, min / median / max over $ROUNDS rounds:"
 echo "(CPU after the first lit pixel, CPU outside Delay, bytes written per second, X server CPU, RSS, PSS, threads)"
-awk -v hacks="$HACKS" '
-  function sort(a, n,    i, j, t) { for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t } }
-  function mmm(list,    a, n) { n = split(list, a, " "); if (n == 0) return "-"; sort(a, n); return sprintf("%.2f/%.2f/%.2fx", a[1], a[int((n + 1) / 2)], a[n]) }
-  function ratio(a, b) { return b > 0 ? a / b : (a > 0 ? 9999 : 1) }
-  # 9999: the hack measured none of it.
-  { for (i = 2; i <= 11; i++) x[$1, $12, i] = $i; if ($12 > rounds) rounds = $12 }
-  END {
-    nh = split(hacks, h, " ")
-    split("tarvo tarvo-busy tarvo-root", savers, " ")
-    split("2 8 10 11 4 9 5", cols, " ")
-    split("CPU outside written server RSS PSS threads", labels, " ")
-    for (s = 1; s <= 3; s++) {
-      t = savers[s]
-      print "  " t
-      for (j = 1; j <= nh; j++) {
-        line = sprintf("    %-11s", h[j])
-        for (c = 1; c <= 7; c++) {
-          list = ""
-          for (r = 1; r <= rounds; r++)
-            if ((t, r, 2) in x && (h[j], r, 2) in x) list = list " " ratio(x[t, r, cols[c]], x[h[j], r, cols[c]])
-          line = line sprintf("  %s %s", labels[c], mmm(list))
-        }
-        print line
-      }
-      # Against the hacks median of each round.
-      line = sprintf("    %-11s", "hacks median")
-      for (c = 1; c <= 7; c++) {
-        list = ""
-        for (r = 1; r <= rounds; r++) {
-          m = 0; delete hv
-          for (j = 1; j <= nh; j++) if ((h[j], r, 2) in x) hv[++m] = x[h[j], r, cols[c]]
-          if (m == 0 || !((t, r, 2) in x)) continue
-          sort(hv, m)
-          med = m % 2 ? hv[(m + 1) / 2] : (hv[m / 2] + hv[m / 2 + 1]) / 2
-          list = list " " ratio(x[t, r, cols[c]], med)
-        }
-        line = line sprintf("  %s %s", labels[c], mmm(list))
-      }
-      print line
-    }
-  }' "$WORK/results"
+measure_ratios "tarvo tarvo-busy tarvo-root" "$HACKS"
 if [ -s "$WORK/startup" ]; then
   echo
   awk '{ n += 1; w += $1; c += $2; f += $3; k += $4; r += $5

@@ -1,6 +1,7 @@
-// The recorder's GIF writer fed with random screens: sizes, a colour mode,
-// palettes and pixels from the input, several frames a file, written to
-// /dev/null. It must never read past a screen or crash on any of them.
+// The recorder's GIF writer fed with random screens: sizes, a scale (with a
+// strip of black beyond the enlarged screen or none), a colour mode, palettes
+// and pixels from the input, several frames a file, written to /dev/null. It
+// must never read past a screen or crash on any of them.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
@@ -14,9 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     const int width = in.ConsumeIntegralInRange<int>(1, 96);
     const int height = in.ConsumeIntegralInRange<int>(1, 64);
+    const int scale = in.ConsumeIntegralInRange<int>(1, 4);
+    const int gifWidth = width * scale + in.ConsumeIntegralInRange<int>(0, scale - 1);
+    const int gifHeight = height * scale + in.ConsumeIntegralInRange<int>(0, scale - 1);
     record::GifWriter gif;
     std::string error;
-    if (!gif.Open("/dev/null", width, height, error)) return 0;
+    if (!gif.Open("/dev/null", gifWidth, gifHeight, error, scale)) return 0;
     std::vector<platform::PaletteColor> palette(256);
     const int frames = in.ConsumeIntegralInRange<int>(1, 6);
     // A recording keeps one colour mode (the writer refuses a change).

@@ -6,6 +6,7 @@
 #include "gif_lzw.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <iterator>
 #include <memory>
@@ -96,6 +97,54 @@ private:
     uint32_t m_slots[SlotCount]{};
 };
 
+// The strings that repeat one index, which a run of that index walks through
+// one longer string a pixel: the code of n pixels of index c is codes[c][n - 1],
+// and a code's string is `length[code]` pixels of `index[code]` (length 0: a
+// string of other pixels). A run is then passed in one step, as far as the
+// table has strings of it.
+struct RunStrings {
+    std::vector<uint16_t> codes[256];
+    uint16_t length[TableLimit]{};
+    uint8_t index[TableLimit]{};
+
+    void Clear(uint32_t clearCode) {
+        for (uint32_t c = 0; c < clearCode; ++c) {
+            codes[c].assign(1, static_cast<uint16_t>(c));
+            length[c] = 1;
+            index[c] = static_cast<uint8_t>(c);
+        }
+    }
+    // The string of `code` is that of `prefix` and one more pixel, `next`.
+    void Add(uint32_t code, uint32_t prefix, uint8_t next) {
+        const bool repeats = length[prefix] != 0 && index[prefix] == next;
+        length[code] = repeats ? static_cast<uint16_t>(length[prefix] + 1) : 0;
+        index[code] = next;
+        if (repeats) codes[next].push_back(static_cast<uint16_t>(code));
+    }
+};
+
+// How many of the first `limit` pixels are `value`, eight at a time.
+size_t RunLength(const uint8_t* pixels, uint8_t value, size_t limit) {
+    size_t n = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        const uint64_t pattern = 0x0101010101010101ull * value;
+        for (; n + 8 <= limit; n += 8) {
+            uint64_t word;
+            std::memcpy(&word, pixels + n, 8);
+            if (const uint64_t differs = word ^ pattern; differs != 0)
+                return n + static_cast<size_t>(std::countr_zero(differs)) / 8;
+        }
+    }
+    while (n < limit && pixels[n] == value) ++n;
+    return n;
+}
+
+// Each worker codes with tables of its own, kept from one image to the next.
+struct Coder {
+    StringTable table;
+    RunStrings runs;
+};
+
 }  // namespace
 
 void EncodeGifImage(const uint8_t* pixels, size_t count, std::vector<uint8_t>& out) {
@@ -110,7 +159,12 @@ void EncodeGifImage(const uint8_t* pixels, size_t count, std::vector<uint8_t>& o
     const uint32_t FirstFreeCode = ClearCode + 2;
     out.push_back(static_cast<uint8_t>(codeSize));
     SubBlockWriter writer(out);
-    auto table = std::make_unique<StringTable>();
+    thread_local std::unique_ptr<Coder> coder;
+    if (!coder) coder = std::make_unique<Coder>();
+    StringTable* table = &coder->table;
+    RunStrings& runs = coder->runs;
+    table->Clear();
+    runs.Clear(ClearCode);
     int bits = codeSize + 1;
     uint32_t nextCode = FirstFreeCode;
     writer.Put(ClearCode, bits);
@@ -127,6 +181,19 @@ void EncodeGifImage(const uint8_t* pixels, size_t count, std::vector<uint8_t>& o
         uint32_t current = pixels[0];
         for (size_t i = 1; i < count; ++i) {
             const uint8_t next = pixels[i];
+            // Along a run of the index that the current string repeats, to the
+            // longest such string in the table: what the lookups below would find.
+            if (runs.length[current] != 0 && runs.index[current] == next) {
+                const std::vector<uint16_t>& longer = runs.codes[next];
+                const size_t length = runs.length[current];
+                if (longer.size() > length) {
+                    const size_t n =
+                        1 + RunLength(pixels + i + 1, next, std::min(count - i, longer.size() - length) - 1);
+                    current = longer[length + n - 1];
+                    i += n - 1;
+                    continue;
+                }
+            }
             uint32_t slot = 0;
             if (uint32_t code = table->Find(current, next, slot); code != 0) {
                 current = code;
@@ -145,6 +212,7 @@ void EncodeGifImage(const uint8_t* pixels, size_t count, std::vector<uint8_t>& o
                 // Worse than a fresh table did: start a new one.
                 writer.Put(ClearCode, bits);
                 table->Clear();
+                runs.Clear(ClearCode);
                 bits = codeSize + 1;
                 nextCode = FirstFreeCode;
                 full = false;
@@ -153,6 +221,7 @@ void EncodeGifImage(const uint8_t* pixels, size_t count, std::vector<uint8_t>& o
                 continue;
             }
             table->Add(slot, prefix, next, nextCode);
+            runs.Add(nextCode, prefix, next);
             nextCode += 1;
             // The decoder defines each code one code later than this side, so
             // it widens its codes when this side has defined one code more.

@@ -71,7 +71,12 @@ void GifWriter::StopWorkers() {
 // temporary file beside the one it replaces (the file a symbolic link points
 // at) and renamed over it at Close. A pipe, a terminal or a device is written
 // directly.
-bool GifWriter::Open(const std::string& path, int width, int height, std::string& error) {
+bool GifWriter::Open(const std::string& path, int width, int height, std::string& error, int scale) {
+    if (scale < 1 || width < scale || height < scale) {
+        error = "a GIF of " + std::to_string(width) + " x " + std::to_string(height) +
+                " cannot show a screen at scale " + std::to_string(scale);
+        return false;
+    }
     struct stat info {};
     const bool exists = stat(path.c_str(), &info) == 0;
     if (exists && !S_ISREG(info.st_mode)) {
@@ -105,6 +110,9 @@ bool GifWriter::Open(const std::string& path, int width, int height, std::string
     m_seekable = lseek(m_fd, 0, SEEK_CUR) != -1;
     m_width = width;
     m_height = height;
+    m_scale = scale;
+    m_screenWidth = width / scale;
+    m_screenHeight = height / scale;
 
     std::vector<uint8_t> head = {'G', 'I', 'F', '8', '9', 'a'};
     PutWord(head, width);
@@ -141,7 +149,7 @@ bool GifWriter::Write(const void* bytes, size_t count, std::string& error) {
 }
 
 bool GifWriter::SameShape(const platform::ScreenPixels& screen) const {
-    return screen.width == m_width && screen.height == m_height && screen.bits &&
+    return screen.width == m_screenWidth && screen.height == m_screenHeight && screen.bits &&
            (!IndexMode(screen.mode) || screen.palette);
 }
 
@@ -173,7 +181,7 @@ uint8_t GifWriter::IndexOf(uint32_t rgb) {
 
 // Keeps rows top .. bottom - 1 of the screen as what the GIF shows.
 void GifWriter::Remember(const platform::ScreenPixels& screen, int top, int bottom) {
-    const size_t rowBytes = static_cast<size_t>(m_width) * BytesPerPixel(m_mode);
+    const size_t rowBytes = static_cast<size_t>(m_screenWidth) * BytesPerPixel(m_mode);
     for (int y = top; y < bottom; ++y)
         std::memcpy(m_shown.data() + static_cast<size_t>(y) * rowBytes,
                     screen.bits + static_cast<ptrdiff_t>(y) * screen.stride, rowBytes);
@@ -182,11 +190,17 @@ void GifWriter::Remember(const platform::ScreenPixels& screen, int top, int bott
 }
 
 // The frame that takes the GIF from what it shows to what the screen shows, or
-// none when they look the same. The first frame is the whole screen.
+// none when they look the same. The first frame is the whole GIF. Compared
+// pixel by pixel of the screen: each shows as a block of the GIF's pixels,
+// and the black beyond it (index 0) changes only with the colour of index 0.
 std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPixels& screen, Rows changed) {
     const bool indexed = IndexMode(m_mode);
     const int bytes = BytesPerPixel(m_mode);
-    const size_t rowBytes = static_cast<size_t>(m_width) * bytes;
+    const int columns = m_screenWidth, rows = m_screenHeight;
+    const size_t rowBytes = static_cast<size_t>(columns) * bytes;
+    // The strips beyond the enlarged screen, at the right and at the bottom.
+    const int stripWidth = m_width - columns * m_scale;
+    const int stripHeight = m_height - rows * m_scale;
     uint32_t colors[256] = {};
     if (indexed)
         for (int i = 0; i < 256; ++i) colors[i] = platform::RgbOf(screen.palette[i]);
@@ -198,39 +212,60 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
     };
 
     auto frame = std::make_unique<Frame>();
+    // The frame's cells: screen columns left .. right and rows top .. bottom,
+    // where column `columns` stands for the strip at the right and row `rows`
+    // for the one at the bottom.
+    int left = 0, right = columns - (stripWidth > 0 ? 0 : 1);
+    int top = 0, bottom = rows - (stripHeight > 0 ? 0 : 1);
     if (!m_started) {
-        m_shown.assign(rowBytes * static_cast<size_t>(m_height), 0);
-        frame->width = m_width;
-        frame->height = m_height;
+        m_shown.assign(rowBytes * static_cast<size_t>(rows), 0);
     } else {
         // Rows whose bytes are the same look the same while the palette does.
         const bool samePalette = !indexed || std::memcmp(colors, m_shownColors, sizeof colors) == 0;
         // Under the palette the GIF shows, every row of the last screen looked
         // as the GIF shows it: only rows changed since can differ. A palette
         // that changed without a visible change leaves that unknown.
-        int from = 0, to = m_height;
+        int from = 0, to = rows;
         if (samePalette && !m_compareAll) {
-            from = std::clamp(changed.top, 0, m_height);
-            to = std::clamp(changed.bottom, from, m_height);
+            from = std::clamp(changed.top, 0, rows);
+            to = std::clamp(changed.bottom, from, rows);
         }
-        int left = m_width, right = -1, top = m_height, bottom = -1;
+        left = columns;
+        right = -1;
+        top = rows;
+        bottom = -1;
         for (int y = from; y < to; ++y) {
             const uint8_t* now = rowOf(y);
-            if (samePalette && std::memcmp(now, m_shown.data() + static_cast<size_t>(y) * rowBytes, rowBytes) == 0)
-                continue;
             const uint8_t* was = m_shown.data() + static_cast<size_t>(y) * rowBytes;
+            if (samePalette && std::memcmp(now, was, rowBytes) == 0) continue;
             // Equal bytes, eight at a time, need no look at the colours.
             int x0 = 0;
             if (samePalette) x0 = static_cast<int>(EqualPrefix(now, was, rowBytes) / bytes);
-            while (x0 < m_width && rgbAt(now, x0) == shownAt(x0, y)) ++x0;
-            if (x0 == m_width) continue;
-            int x1 = m_width - 1;
-            if (samePalette) x1 = m_width - 1 - static_cast<int>(EqualSuffix(now, was, rowBytes) / bytes);
+            while (x0 < columns && rgbAt(now, x0) == shownAt(x0, y)) ++x0;
+            if (x0 == columns) continue;
+            int x1 = columns - 1;
+            if (samePalette) x1 = columns - 1 - static_cast<int>(EqualSuffix(now, was, rowBytes) / bytes);
             while (rgbAt(now, x1) == shownAt(x1, y)) --x1;
             left = std::min(left, x0);
             right = std::max(right, x1);
             top = std::min(top, y);
             bottom = y;
+        }
+        // The strips change with the colour of index 0, each as a whole: the
+        // one at the right from the top, the one below from the left.
+        if (indexed && colors[0] != m_shownColors[0]) {
+            if (stripWidth > 0) {
+                left = std::min(left, columns);
+                right = columns;
+                top = 0;
+                bottom = std::max(bottom, rows - (stripHeight > 0 ? 0 : 1));
+            }
+            if (stripHeight > 0) {
+                left = 0;
+                right = std::max(right, columns - (stripWidth > 0 ? 0 : 1));
+                top = std::min(top, rows);
+                bottom = rows;
+            }
         }
         if (right < 0) {
             m_compareAll = m_compareAll || !samePalette;
@@ -238,30 +273,44 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
         }
         // A new palette is kept below, with every row.
         m_compareAll = false;
-        frame->left = left;
-        frame->top = top;
-        frame->width = right - left + 1;
-        frame->height = bottom - top + 1;
     }
+    frame->scale = m_scale;
+    frame->columns = right - left + 1;
+    frame->rows = bottom - top + 1;
+    frame->lastWidth = right == columns ? stripWidth : m_scale;
+    frame->lastHeight = bottom == rows ? stripHeight : m_scale;
+    frame->left = left * m_scale;
+    frame->top = top * m_scale;
+    frame->width = (frame->columns - 1) * m_scale + frame->lastWidth;
+    frame->height = (frame->rows - 1) * m_scale + frame->lastHeight;
 
-    // The rectangle as it is now and as it is shown, for a worker to compare.
+    // The cells as they are now and as they are shown, for a worker to compare.
     // Colours get their indices on this thread, in frame order, so that the
     // table does not depend on which worker runs first: in true colour here,
-    // pixel by pixel (a new colour can only come from a changed pixel), in the
+    // cell by cell (a new colour can only come from a changed pixel), in the
     // index modes once a worker has found which screen indices the frame uses.
-    const size_t count = static_cast<size_t>(frame->width) * frame->height;
-    const size_t frameRowBytes = static_cast<size_t>(frame->width) * bytes;
+    const size_t count = static_cast<size_t>(frame->columns) * frame->rows;
+    const int screenColumns = std::min(right + 1, columns) - left;  // the cells of the screen in a row
+    const size_t screenBytes = static_cast<size_t>(std::max(screenColumns, 0)) * bytes;
+    const size_t stripBytes = right == columns ? static_cast<size_t>(bytes) : 0;
     frame->first = !m_started;
     frame->indexed = indexed;
     frame->now.reserve(count * bytes);
     if (m_started) frame->was.reserve(count * bytes);
-    for (int y = 0; y < frame->height; ++y) {
-        const size_t from = static_cast<size_t>(frame->left) * bytes;
-        const uint8_t* now = rowOf(frame->top + y) + from;
-        frame->now.insert(frame->now.end(), now, now + frameRowBytes);
+    const size_t from = static_cast<size_t>(left) * bytes;
+    for (int y = top; y <= bottom; ++y) {
+        if (y == rows) {  // the strip below: black
+            frame->now.insert(frame->now.end(), static_cast<size_t>(frame->columns) * bytes, 0);
+            if (m_started) frame->was.insert(frame->was.end(), static_cast<size_t>(frame->columns) * bytes, 0);
+            continue;
+        }
+        const uint8_t* now = rowOf(y) + from;
+        frame->now.insert(frame->now.end(), now, now + screenBytes);
+        frame->now.insert(frame->now.end(), stripBytes, 0);
         if (m_started) {
-            const uint8_t* was = m_shown.data() + static_cast<size_t>(frame->top + y) * rowBytes + from;
-            frame->was.insert(frame->was.end(), was, was + frameRowBytes);
+            const uint8_t* was = m_shown.data() + static_cast<size_t>(y) * rowBytes + from;
+            frame->was.insert(frame->was.end(), was, was + screenBytes);
+            frame->was.insert(frame->was.end(), stripBytes, 0);
         }
     }
     if (indexed) {
@@ -271,7 +320,7 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
         std::memcpy(frame->wasColors, m_shownColors, sizeof colors);
         frame->stage = Frame::Stage::Scan;
     } else {
-        frame->indices.resize(count);
+        frame->cellIndices.resize(count);
         uint32_t lastRgb = 0xFFFFFFFFu;
         uint8_t lastIndex = 0;
         for (size_t i = 0; i < count; ++i) {
@@ -282,16 +331,16 @@ std::unique_ptr<GifWriter::Frame> GifWriter::Difference(const platform::ScreenPi
                 lastRgb = rgb;
                 lastIndex = IndexOf(rgb);
             }
-            frame->indices[i] = lastIndex;
+            frame->cellIndices[i] = lastIndex;
         }
         frame->stage = Frame::Stage::Compress;
     }
     // A new palette changes what every stored index shows: keep the whole screen.
     const bool newPalette = indexed && std::memcmp(colors, m_shownColors, sizeof colors) != 0;
     if (!m_started || newPalette)
-        Remember(screen, 0, m_height);
+        Remember(screen, 0, rows);
     else
-        Remember(screen, frame->top, frame->top + frame->height);
+        Remember(screen, top, std::min(bottom + 1, rows));
     m_started = true;
     return frame;
 }
@@ -326,7 +375,9 @@ bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, 
         std::lock_guard<std::mutex> lock(m_mutex);
         m_frames.push_back(std::move(frame));
     }
-    m_work.notify_all();
+    // One new job: one worker is enough (waking all of them for every frame
+    // costs the writer's thread more than the smallest frames take to code).
+    m_work.notify_one();
     return WriteFinished(false, error);
 }
 
@@ -334,65 +385,129 @@ bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, 
 // (they have the colour they are shown with). Two ways to write those: as they
 // are shown (the frame is then a plain picture of its rectangle), or in an index
 // that no changed pixel uses, made transparent, where that does not break a run
-// of the colour before; the one with fewer runs is kept.
+// of the colour before; the one with fewer runs is kept. Both are worked out
+// cell by cell: the pixels of a cell in one row of pixels get one value either
+// way, the same as the cell's first.
 void GifWriter::Index(Frame& frame) {
-    const size_t count = static_cast<size_t>(frame.width) * frame.height;
-    if (frame.indexed) frame.indices.resize(count);
+    const size_t columns = static_cast<size_t>(frame.columns);
+    const size_t count = columns * static_cast<size_t>(frame.rows);
+    const size_t rowPixels = static_cast<size_t>(frame.width);
+    if (frame.indexed) {
+        frame.cellIndices.resize(count);
+        for (size_t i = 0; i < count; ++i) frame.cellIndices[i] = frame.lookUp[frame.now[i]];
+    }
+    frame.indices.resize(rowPixels * static_cast<size_t>(frame.height));
+    auto heightOf = [&](int row) { return row == frame.rows - 1 ? frame.lastHeight : frame.scale; };
+    // The cells as they are shown, each row of cells as rows of pixels.
+    auto writeShown = [&] {
+        uint8_t* out = frame.indices.data();
+        for (int row = 0; row < frame.rows; ++row) {
+            EnlargeRow(frame, frame.cellIndices.data() + static_cast<size_t>(row) * columns, out);
+            for (int k = 1; k < heightOf(row); ++k, out += rowPixels) std::memcpy(out + rowPixels, out, rowPixels);
+            out += rowPixels;
+        }
+    };
     if (frame.first) {
-        if (frame.indexed)
-            for (size_t i = 0; i < count; ++i) frame.indices[i] = frame.lookUp[frame.now[i]];
+        writeShown();
         return;
     }
-    // One pass: each pixel's index, whether it is unchanged (kept in was[i],
-    // whose pixel has been read by then), the indices of changed pixels, and
-    // the runs of the picture as it is shown.
+    // One pass: whether each cell is unchanged (kept in was[i], whose pixel has
+    // been read by then) and the indices of changed cells.
     bool used[256] = {};
-    size_t runs = 0;
     uint8_t* unchanged = frame.was.data();
     for (size_t i = 0; i < count; ++i) {
         bool same;
-        uint8_t index;
+        const uint8_t index = frame.cellIndices[i];
         if (frame.indexed) {
-            const uint8_t pixel = frame.now[i];
-            index = frame.lookUp[pixel];
-            same = frame.nowColors[pixel] == frame.wasColors[frame.was[i]];
-            frame.indices[i] = index;
+            same = frame.nowColors[frame.now[i]] == frame.wasColors[frame.was[i]];
         } else {
             uint32_t now, was;
             std::memcpy(&now, frame.now.data() + i * 4, 4);
             std::memcpy(&was, frame.was.data() + i * 4, 4);
             same = ((now ^ was) & 0x00FFFFFFu) == 0;
-            index = frame.indices[i];
         }
         unchanged[i] = same ? 1 : 0;
         if (!same) used[index] = true;
-        runs += i > 0 && index != frame.indices[i - 1];
     }
     std::vector<uint8_t>().swap(frame.now);
+    // The runs of the picture as it is shown: a row of cells is the same in
+    // each of its rows of pixels.
+    size_t runs = 0;
+    int before = -1;  // the value of the pixel before, none at the start
+    for (int row = 0; row < frame.rows; ++row) {
+        const uint8_t* cells = frame.cellIndices.data() + static_cast<size_t>(row) * columns;
+        size_t inner = 0;
+        for (size_t c = 1; c < columns; ++c) inner += cells[c] != cells[c - 1];
+        const auto height = static_cast<size_t>(heightOf(row));
+        runs += height * inner + (before >= 0 && before != cells[0]) + (height - 1) * (cells[columns - 1] != cells[0]);
+        before = cells[columns - 1];
+    }
     const bool* free = std::find(std::begin(used), std::end(used), false);
     if (free != std::end(used)) {
         // The runs with the unchanged pixels transparent, where that does not
-        // break a run of the colour before; fewer runs compress smaller.
+        // break a run of the colour before; fewer runs compress smaller. Worked
+        // out for each row of pixels, a row of cells' value each: only the
+        // value before the row can differ between the rows of one row of cells.
         const auto clear = static_cast<uint8_t>(free - std::begin(used));
-        auto seeThrough = [&](size_t i, uint8_t before) {
-            const uint8_t index = frame.indices[i];
-            return unchanged[i] && (i == 0 || before != index) ? clear : index;
-        };
-        // Written over the unchanged flags (each read before it is overwritten).
+        std::vector<uint8_t> seeThrough(static_cast<size_t>(frame.height) * columns);
         size_t clearRuns = 0;
-        uint8_t before = 0;
-        for (size_t i = 0; i < count; ++i) {
-            const uint8_t value = seeThrough(i, before);
-            clearRuns += i > 0 && value != before;
-            unchanged[i] = before = value;
+        before = -1;
+        uint8_t* out = seeThrough.data();
+        for (int row = 0; row < frame.rows; ++row) {
+            const uint8_t* cells = frame.cellIndices.data() + static_cast<size_t>(row) * columns;
+            const uint8_t* same = unchanged + static_cast<size_t>(row) * columns;
+            int worked = -2;  // the value before the row last worked out
+            size_t inner = 0;
+            for (int k = 0; k < heightOf(row); ++k, out += columns) {
+                if (before == worked) {
+                    std::memcpy(out, out - columns, columns);
+                } else {
+                    worked = before;
+                    inner = 0;
+                    int last = before;
+                    for (size_t c = 0; c < columns; ++c) {
+                        const uint8_t value = same[c] && last != cells[c] ? clear : cells[c];
+                        inner += c > 0 && value != last;
+                        out[c] = value;
+                        last = value;
+                    }
+                }
+                clearRuns += inner + (before >= 0 && before != out[0]);
+                before = out[columns - 1];
+            }
         }
         if (clearRuns < runs) {
-            frame.was.resize(count);
-            frame.indices.swap(frame.was);
+            for (int y = 0; y < frame.height; ++y)
+                EnlargeRow(frame, seeThrough.data() + static_cast<size_t>(y) * columns,
+                           frame.indices.data() + static_cast<size_t>(y) * rowPixels);
             frame.transparent = clear;
+            std::vector<uint8_t>().swap(frame.was);
+            return;
         }
     }
     std::vector<uint8_t>().swap(frame.was);
+    writeShown();
+}
+
+// One row of cells as one row of pixels.
+void GifWriter::EnlargeRow(const Frame& frame, const uint8_t* cells, uint8_t* out) {
+    const int last = frame.columns - 1;
+    switch (frame.scale) {
+    case 1:
+        std::memcpy(out, cells, static_cast<size_t>(last));
+        out += last;
+        break;
+    case 2:
+        for (int c = 0; c < last; ++c, out += 2) out[0] = out[1] = cells[c];
+        break;
+    case 3:
+        for (int c = 0; c < last; ++c, out += 3) out[0] = out[1] = out[2] = cells[c];
+        break;
+    default:
+        for (int c = 0; c < last; ++c, out += frame.scale) std::memset(out, cells[c], static_cast<size_t>(frame.scale));
+        break;
+    }
+    std::memset(out, cells[last], static_cast<size_t>(frame.lastWidth));
 }
 
 // Which screen indices the frame's pixels use.
@@ -402,16 +517,16 @@ void GifWriter::Scan(Frame& frame) {
 
 // Gives the screen indices in use in the frames whose scan is done, oldest
 // first, their file indices: the colour table grows in frame order. Called on
-// the writer's thread with the lock held.
-bool GifWriter::MapColors() {
-    bool mapped = false;
+// the writer's thread with the lock held; returns how many it mapped.
+int GifWriter::MapColors() {
+    int mapped = 0;
     for (std::unique_ptr<Frame>& frame : m_frames) {
         if (frame->stage == Frame::Stage::Scan || (frame->stage == Frame::Stage::Map && frame->busy)) break;
         if (frame->stage != Frame::Stage::Map) continue;
         for (int i = 0; i < 256; ++i)
             if (frame->present[i]) frame->lookUp[i] = IndexOf(frame->nowColors[i]);
         frame->stage = Frame::Stage::Compress;
-        mapped = true;
+        ++mapped;
     }
     return mapped;
 }
@@ -442,6 +557,7 @@ void GifWriter::Compress() {
             data.reserve(job->indices.size() / 4 + 64);
             EncodeGifImage(job->indices.data(), job->indices.size(), data);
             std::vector<uint8_t>().swap(job->indices);
+            std::vector<uint8_t>().swap(job->cellIndices);
         }
         lock.lock();
         job->busy = false;
@@ -451,7 +567,7 @@ void GifWriter::Compress() {
             job->data = std::move(data);
             job->stage = Frame::Stage::Written;
         }
-        m_done.notify_all();
+        m_done.notify_one();  // only the writer's thread waits for it
     }
 }
 
@@ -464,7 +580,7 @@ bool GifWriter::WriteFinished(bool all, std::string& error) {
     while (!m_frames.empty() && (all || m_frames.size() > 1)) {
         Frame& front = *m_frames.front();
         for (;;) {
-            if (MapColors()) m_work.notify_all();
+            for (int mapped = MapColors(); mapped > 0; --mapped) m_work.notify_one();
             if (front.stage == Frame::Stage::Written) break;
             if (!all && m_frames.size() <= maxWaiting) return true;
             m_done.wait(lock);

@@ -1,4 +1,6 @@
-// An animated GIF of the screen, written frame by frame. Each frame is stored as
+// An animated GIF of the screen, written frame by frame. The GIF may show the
+// screen enlarged: each screen pixel as scale x scale pixels from the top-left
+// corner, black beyond. Each frame is stored as
 // the rectangle that holds every pixel that changed since the frame before, with
 // the unchanged pixels in it transparent; a frame equal to the one before only
 // lengthens that one's delay. The file has one colour table, every colour the
@@ -36,11 +38,12 @@ public:
     GifWriter(const GifWriter&) = delete;
     GifWriter& operator=(const GifWriter&) = delete;
 
-    // Opens the file for a screen of the given size; false with a reason.
-    bool Open(const std::string& path, int width, int height, std::string& error);
+    // Opens the file for a GIF of width x height showing a screen of
+    // width / scale x height / scale pixels; false with a reason.
+    bool Open(const std::string& path, int width, int height, std::string& error, int scale = 1);
     // Adds what the screen shows now, to be shown for `delayCentis` hundredths
-    // of a second. `changed`: the rows in which the screen may differ from the
-    // one of the last call; the others are not compared again (all by default).
+    // of a second. `changed`: the rows of the screen in which it may differ from
+    // the one of the last call; the others are not compared again (all by default).
     bool AddFrame(const platform::ScreenPixels& screen, int delayCentis, std::string& error, Rows changed = {});
     // Writes the last frame and the colour table, and closes the file; a file
     // that the GIF replaces is replaced only now, when every write succeeded.
@@ -55,14 +58,20 @@ public:
 
 private:
     // One frame: its rectangle's pixels as colour indices, then as image data.
+    // The rectangle is a grid of cells, each the block of scale x scale pixels
+    // that shows one screen pixel; the last column (row) may instead be the
+    // black strip beyond the screen, a cell as wide (high) as that strip.
     struct Frame {
         int left{0}, top{0}, width{0}, height{0};
         int transparent{-1};  // the index that leaves the pixel as it was, or -1
         int delay{0};
-        // Made on the writer's thread: the rectangle's pixels in the screen's
-        // format as they are and as they were shown (none for the first frame),
-        // and in the index modes both palettes as RGB and each screen index's
-        // index in the file.
+        int scale{1};
+        int columns{0}, rows{0};          // cells
+        int lastWidth{1}, lastHeight{1};  // of the last column and row of cells
+        // Made on the writer's thread: the cells in the screen's format as they
+        // are and as they were shown (none for the first frame), and in the
+        // index modes both palettes as RGB and each screen index's index in the
+        // file.
         bool first{false};
         bool indexed{false};
         std::vector<uint8_t> now;
@@ -70,10 +79,11 @@ private:
         uint32_t nowColors[256]{};
         uint32_t wasColors[256]{};
         uint8_t lookUp[256]{};
-        // Made by a worker (in true colour `indices` by the writer's thread).
-        std::vector<uint8_t> indices;  // every pixel's index, the unchanged ones perhaps transparent
-        bool present[256]{};           // screen indices in use, once scanned
-        std::vector<uint8_t> data;     // the compressed image
+        // Made by a worker (in true colour `cellIndices` by the writer's thread).
+        std::vector<uint8_t> cellIndices;  // each cell's colour index
+        std::vector<uint8_t> indices;      // every pixel's index, the unchanged ones perhaps transparent
+        bool present[256]{};               // screen indices in use, once scanned
+        std::vector<uint8_t> data;         // the compressed image
         // Scan (a worker), Map (the writer's thread), Compress (a worker), then
         // ready to be written; `busy` while a worker has it.
         enum class Stage : uint8_t { Scan, Map, Compress, Written };
@@ -86,8 +96,9 @@ private:
     uint8_t IndexOf(uint32_t rgb);
     std::unique_ptr<Frame> Difference(const platform::ScreenPixels& screen, Rows changed);
     static void Scan(Frame& frame);
-    bool MapColors();
+    int MapColors();
     static void Index(Frame& frame);
+    static void EnlargeRow(const Frame& frame, const uint8_t* cells, uint8_t* out);
     void Compress();  // a worker thread
     bool WriteFinished(bool all, std::string& error);
     bool Write(const void* bytes, size_t count, std::string& error);
@@ -101,9 +112,13 @@ private:
     std::vector<uint8_t> m_held;  // the whole file, when it cannot be rewound for the colour table
     int m_width{0};
     int m_height{0};
+    int m_scale{1};
+    int m_screenWidth{0};  // the screen's size, in its own pixels
+    int m_screenHeight{0};
     bool m_started{false};
     // What the GIF shows after the frames so far, as the screen had it: its
-    // pixels in the screen's format, and in the index modes its palette as RGB.
+    // pixels in the screen's format (the black beyond is index 0, or RGB 0),
+    // and in the index modes its palette as RGB.
     platform::ColorMode m_mode{platform::ColorMode::Colors256};
     std::vector<uint8_t> m_shown;
     uint32_t m_shownColors[256]{};

@@ -92,10 +92,10 @@ int main(int argc, char** argv) {
         if (!traceFile) return Fail("cannot write the trace " + options.trace, 1);
     }
     record::GifWriter gif;
-    if (!gif.Open(options.out, options.width, options.height, error)) return Fail(error, 1);
-    // The saver's screen is the desktop's enlarged pixels, as a real display shows it.
+    if (!gif.Open(options.out, options.width, options.height, error, options.scale)) return Fail(error, 1);
     record::SceneTrace trace(traceFile);
 
+    // The GIF shows the saver's screen enlarged, as a real display shows it.
     platform::HeadlessOptions headless;
     headless.screen.width = static_cast<int16_t>(options.width / options.scale);
     headless.screen.height = static_cast<int16_t>(options.height / options.scale);

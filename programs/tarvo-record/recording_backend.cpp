@@ -82,12 +82,9 @@ void RecordingBackend::Capture(uint64_t upTo) {
         m_recording = true;
         m_recordStartMillis = m_nextFrame;
     }
-    // The picture is enlarged only when a frame is due.
-    if (m_nextFrame > upTo) return;
-    const platform::ScreenPixels& desktop = m_enlarged.Show(shown, m_options.scale, m_options.width, m_options.height);
-    // Rows the picture changed in since the last frame; none for its repeats.
+    // Rows the screen may have changed in since the last frame: all for the
+    // first, none for its repeats.
     Rows changed;
-    m_enlarged.TakeChanged(changed.top, changed.bottom);
     // The GIF's delays are in hundredths of a second; the rounding of each frame
     // is carried into the next, so that the GIF keeps the platform's time.
     while (m_nextFrame <= upTo) {
@@ -95,7 +92,7 @@ void RecordingBackend::Capture(uint64_t upTo) {
         m_nextFrame += m_frameMillis;
         uint64_t frameEnd = m_nextFrame - m_recordStartMillis;
         int centis = static_cast<int>(frameEnd / 10 - frameStart / 10);
-        if (!m_gif.AddFrame(desktop, centis, m_error, changed)) return;
+        if (!m_gif.AddFrame(shown, centis, m_error, changed)) return;
         changed = Rows{0, 0};
     }
 }

@@ -9,7 +9,6 @@
 #include <memory>
 #include <string>
 
-#include "enlarged_screen.h"
 #include "gif_writer.h"
 #include "options.h"
 #include "platform/forwarding_backend.h"
@@ -68,7 +67,6 @@ private:
     uint64_t m_startMillis{0};          // the run's start (the trace's times)
     uint64_t m_recordStartMillis{0};    // the GIF's start
     bool m_recording{false};
-    EnlargedScreen m_enlarged;
     uint64_t m_nextFrame{0};  // platform time of the next GIF frame
     uint64_t m_frameMillis;
     bool m_done{false};

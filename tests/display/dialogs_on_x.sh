@@ -18,11 +18,9 @@ PASSWD=$2
 CLOSE=$3
 WORK=$4
 OWNER=$5
-rm -rf "$WORK"
-mkdir -p "$WORK/run" "$WORK/home"
-chmod 700 "$WORK/run"
-
 . "$(dirname "$0")/x_helpers.sh"
+begin_test
+mkdir -p "$WORK/home"
 # Its failures show more than tarvo's standard error.
 fail() {
   echo "FAIL: $*" >&2
@@ -33,19 +31,7 @@ fail() {
 note() { echo "dialogs display test: $*"; }
 
 
-PIDS=""
-SERVER=""
-cleanup() {
-  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
-  [ -n "$SERVER" ] && kill "$SERVER" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT INT TERM
-
-export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
-Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 1024x768x24 >"$WORK/xvfb.log" 2>&1 &
-SERVER=$!
-wait_display "$DISPLAY" "$WORK/xvfb.log"
+start_xvfb 1024x768
 
 # Pure white pixels in the middle of the screen, where the prompt is centred:
 # the dialogs' client areas are white, the saver's screen black.

@@ -13,13 +13,12 @@ set -u
 TARVO=$1
 MAKER=$2
 WORK=$3
-rm -rf "$WORK"
-mkdir -p "$WORK/run" "$WORK/home"
-chmod 700 "$WORK/run"
+. "$(dirname "$0")/x_helpers.sh"
+begin_test
+mkdir -p "$WORK/home"
 export TARVO_HOME="$WORK/home" XDG_RUNTIME_DIR="$WORK/run" ASAN_OPTIONS="detect_leaks=0"
 unset XSCREENSAVER_WINDOW TARVO_SCALE TARVO_COLORS
 
-. "$(dirname "$0")/x_helpers.sh"
 # Its failures show more than tarvo's standard error.
 fail() {
   echo "FAIL: $*" >&2
@@ -29,19 +28,9 @@ fail() {
 note() { echo "hack test: $*"; }
 
 
-PIDS=""
-cleanup() {
-  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
-  [ -n "${SERVER:-}" ] && kill "$SERVER" 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT INT TERM
-
-export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-160}")
 # A white root, so that anything drawn outside the windows shows.
-Xvfb "$DISPLAY" -nolisten tcp -noreset -wr -screen 0 1280x1024x24 >"$WORK/xvfb.log" 2>&1 &
-SERVER=$!
-wait_display "$DISPLAY" "$WORK/xvfb.log"
+: "${DISPLAY_TEST_FIRST:=160}"
+start_xvfb 1280x1024 -wr
 
 # A window of hack_window's, kept until the test ends.
 make_window() {   # name w h x y [grab]; sets WID
@@ -183,7 +172,7 @@ PIDS="$PIDS $HACK4"
 wait_for 50 idle "$HACK4" || fail "the hack on the root window did not open within 5 seconds"
 kill "$SERVER"
 wait "$SERVER" 2>/dev/null
-SERVER=""
+SERVERS=""
 wait_end "$HACK4" 100 || fail "the hack still ran 10 seconds after its X server ended"
 [ "$CODE" = 1 ] || fail "the hack ended with exit code $CODE when its X server went away, not 1"
 grep -q "connection to the X server was lost" "$WORK/stderr.lost" || fail "no reason given: $(cat "$WORK/stderr.lost")"

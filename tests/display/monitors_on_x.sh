@@ -19,19 +19,15 @@ note() { echo "monitors display test: $*"; }
 . "$(dirname "$0")/x_helpers.sh"
 begin_test
 
-PIDS=""
+# The saver's scenes on the other monitors are its children's.
 cleanup() {
-  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
   pkill -9 -f "^tarvo -window-id" -P "$$" 2>/dev/null
-  kill $SERVERS 2>/dev/null
-  wait 2>/dev/null
+  stop_started
 }
 trap cleanup EXIT INT TERM
 
-HOST=$(free_display "${DISPLAY_TEST_FIRST:-91}")
-Xvfb "$HOST" -nolisten tcp -noreset -screen 0 1600x800x24 >"$WORK/xvfb.log" 2>&1 &
-SERVERS=$!
-wait_display "$HOST" "$WORK/xvfb.log"
+start_xvfb 1600x800
+HOST=$DISPLAY
 export DISPLAY=$(free_display $((${HOST#:} + 1)))
 DISPLAY=$HOST Xephyr "$DISPLAY" -nolisten tcp -noreset +xinerama \
   -screen 800x600+0+0 -screen 640x480+800+0 >"$WORK/xephyr.log" 2>&1 &

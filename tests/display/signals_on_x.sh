@@ -24,18 +24,7 @@ note() { echo "signals display test: $*"; }
 . "$(dirname "$0")/x_helpers.sh"
 begin_test
 
-PIDS=""
-cleanup() {
-  for p in $PIDS; do kill -9 "$p" 2>/dev/null; done
-  kill $SERVER 2>/dev/null
-  wait 2>/dev/null
-}
-trap cleanup EXIT INT TERM
-
-export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
-Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 800x600x24 >"$WORK/xvfb.log" 2>&1 &
-SERVER=$!
-wait_display "$DISPLAY" "$WORK/xvfb.log"
+start_xvfb 800x600
 export TARVO_PRIORITY=normal ASAN_OPTIONS=detect_leaks=0
 
 # Starts the saver with a fresh TARVO_HOME holding control.ini $1 (may be

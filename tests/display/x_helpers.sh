@@ -92,11 +92,15 @@ start_openbox() {
   done
 }
 
-# Starts an Xvfb of one screen of $1 (1280x1024 when not given) on the first
-# free display from DISPLAY_TEST_FIRST, exports DISPLAY and waits until it answers.
+# Starts an Xvfb of one screen of $1 (1280x1024 when not given), with Xvfb's
+# further arguments after it, on the first free display from DISPLAY_TEST_FIRST;
+# exports DISPLAY, sets SERVER and waits until it answers.
 start_xvfb() {
+  size=${1:-1280x1024}
+  [ $# -gt 0 ] && shift
   export DISPLAY=$(free_display "${DISPLAY_TEST_FIRST:-91}")
-  Xvfb "$DISPLAY" -nolisten tcp -noreset -screen 0 "${1:-1280x1024}x24" >"$WORK/xvfb.log" 2>&1 &
-  SERVERS="$SERVERS $!"
+  Xvfb "$DISPLAY" -nolisten tcp -noreset "$@" -screen 0 "${size}x24" >"$WORK/xvfb.log" 2>&1 &
+  SERVER=$!
+  SERVERS="$SERVERS $SERVER"
   wait_display "$DISPLAY" "$WORK/xvfb.log"
 }

@@ -152,6 +152,7 @@ void Connection::Close() {
     if (g.outputManager) zxdg_output_manager_v1_destroy(g.outputManager);
     if (g.wmBase) xdg_wm_base_destroy(g.wmBase);
     if (g.seat) wl_seat_destroy(g.seat);
+    if (g.subcompositor) wl_subcompositor_destroy(g.subcompositor);
     if (g.shm) wl_shm_destroy(g.shm);
     if (g.compositor) wl_compositor_destroy(g.compositor);
     m_globals = Globals{};
@@ -174,6 +175,8 @@ void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, cons
         g.compositorVersion = std::min(version, CompositorVersion);
     } else if (which == wl_shm_interface.name && !g.shm) {
         g.shm = Bind<wl_shm>(registry, name, &wl_shm_interface, version, 1);
+    } else if (which == wl_subcompositor_interface.name && !g.subcompositor) {
+        g.subcompositor = Bind<wl_subcompositor>(registry, name, &wl_subcompositor_interface, version, 1);
     } else if (which == wl_seat_interface.name && !g.seat) {
         // The first seat: a desktop with several seats is rare, and the
         // saver's input is that of the seat the user sits at.

@@ -16,6 +16,7 @@ struct wl_output;
 struct wl_registry;
 struct wl_seat;
 struct wl_shm;
+struct wl_subcompositor;
 struct wp_viewporter;
 struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
@@ -55,6 +56,7 @@ struct Globals {
     wl_compositor* compositor{nullptr};
     uint32_t compositorVersion{0};
     wl_shm* shm{nullptr};
+    wl_subcompositor* subcompositor{nullptr};  // surfaces inside a surface
     wl_seat* seat{nullptr};
     uint32_t seatVersion{0};
     uint32_t seatCapabilities{0};  // what the seat told last: keyboard, pointer

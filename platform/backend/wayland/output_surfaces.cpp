@@ -33,13 +33,14 @@ struct OutputSurfaces::Cover {
     zwp_keyboard_shortcuts_inhibitor_v1* shortcuts{nullptr};
     wp_viewport* viewport{nullptr};
     SurfaceBuffers buffers;
+    TiledSurface tiles;                         // in place of the buffers where the surface shows whole screen pixels
     int32_t originX{0}, originY{0};             // the surface's top-left, logical, from the screen's origin
     int32_t width{0}, height{0};                // logical, as configured
     int32_t offeredWidth{0}, offeredHeight{0};  // a toplevel's configure, until its surface's
     int bufferScale{1};
-    // The buffers hold the screen's own pixels and the compositor enlarges
-    // them to the surface's size (its software renderer samples the nearest
-    // pixel, so they stay crisp); else they hold device pixels.
+    // The tiles hold the screen's own pixels and the compositor enlarges them
+    // to the surface's size (its software renderer samples the nearest pixel,
+    // so they stay crisp); else the buffers hold device pixels.
     bool screenSized{false};
     bool configured{false};
     bool closed{false};
@@ -163,6 +164,9 @@ void OutputSurfaces::MakeCover(Output& output) {
     cover->buffers.OnRelease([this, raw] {
         if (raw->buffers.HasWork()) Draw(*raw);
     });
+    cover->tiles.OnRelease([this, raw] {
+        if (raw->tiles.HasWork()) Draw(*raw);
+    });
     // The first commit carries no buffer; the compositor answers it with a configure.
     wl_surface_commit(cover->surface);
     m_covers.push_back(std::move(cover));
@@ -189,6 +193,8 @@ void OutputSurfaces::FollowOutputs() {
 
 void OutputSurfaces::Destroy(Cover& cover) {
     cover.buffers.OnRelease(nullptr);
+    cover.tiles.OnRelease(nullptr);
+    cover.tiles.Close();
     if (cover.shortcuts) zwp_keyboard_shortcuts_inhibitor_v1_destroy(cover.shortcuts);
     if (cover.idle) zwp_idle_inhibitor_v1_destroy(cover.idle);
     if (cover.viewport) wp_viewport_destroy(cover.viewport);
@@ -213,24 +219,30 @@ void OutputSurfaces::Configure(Cover& cover, int width, int height) {
     if (height > 0) cover.height = height;
     const Globals& g = m_connection->Bound();
     const int bufferScale = g.compositorVersion >= 3 ? cover.output->scale : 1;
-    // Screen-sized buffers where the surface shows whole screen pixels, each
-    // m_scale x m_scale logical pixels: a quarter of the memory or less.
+    // Tiles of the screen's own pixels where the surface shows whole screen
+    // pixels, each m_scale x m_scale logical pixels: only the lit ones hold
+    // memory, at a quarter of the size or less.
     const RECT area = ScreenAreaOf(cover);
     const int areaWidth = area.right - area.left;
     const int areaHeight = area.bottom - area.top;
-    const bool screenSized = cover.viewport && m_scale * bufferScale > 1 && areaWidth > 0 && areaHeight > 0 &&
-                             cover.originX == area.left * m_scale && cover.originY == area.top * m_scale &&
-                             cover.width == areaWidth * m_scale && cover.height == areaHeight * m_scale;
+    bool screenSized = cover.viewport && g.subcompositor && areaWidth > 0 && areaHeight > 0 &&
+                       cover.originX == area.left * m_scale && cover.originY == area.top * m_scale &&
+                       cover.width == areaWidth * m_scale && cover.height == areaHeight * m_scale;
+    if (screenSized && !cover.tiles.Fits(area, m_scale)) {
+        cover.buffers.Destroy();
+        screenSized = cover.tiles.Open(g, cover.surface, area, m_scale);
+    }
     if (bufferScale != cover.bufferScale || screenSized != cover.screenSized) {
         cover.bufferScale = bufferScale;
         cover.screenSized = screenSized;
         cover.buffers.Invalidate();
+        cover.tiles.Invalidate();
     }
     if (screenSized) {
         if (g.compositorVersion >= 3) wl_surface_set_buffer_scale(cover.surface, 1);
         wp_viewport_set_destination(cover.viewport, cover.width, cover.height);
-        cover.buffers.Resize(g.shm, areaWidth, areaHeight);
     } else {
+        cover.tiles.Close();
         if (cover.viewport) wp_viewport_set_destination(cover.viewport, -1, -1);
         if (g.compositorVersion >= 3) wl_surface_set_buffer_scale(cover.surface, bufferScale);
         cover.buffers.Resize(g.shm, cover.width * bufferScale, cover.height * bufferScale);
@@ -249,12 +261,13 @@ RECT OutputSurfaces::ScreenAreaOf(const Cover& cover) const {
 }
 
 void OutputSurfaces::Draw(Cover& cover) {
-    if (!cover.configured || cover.closed || !cover.buffers.IsMade()) return;
-    const RECT area = ScreenAreaOf(cover);
+    if (!cover.configured || cover.closed) return;
     if (cover.screenSized) {
-        cover.buffers.Show(cover.surface, m_lastScreen, area, 1, area.left, area.top, m_update.Palette());
+        cover.tiles.Show(m_lastScreen, m_update.Palette());
         return;
     }
+    if (!cover.buffers.IsMade()) return;
+    const RECT area = ScreenAreaOf(cover);
     const int k = cover.bufferScale;
     cover.buffers.Show(cover.surface, m_lastScreen, area, m_scale * k, cover.originX * k, cover.originY * k,
                        m_update.Palette());
@@ -268,6 +281,11 @@ void OutputSurfaces::Present(const ScreenPixels& screen, const RECT& dirty) {
     for (auto& cover : m_covers) {
         if (!cover->configured || cover->closed) continue;
         const RECT area = ScreenAreaOf(*cover);
+        if (cover->screenSized) {
+            for (const RECT& part : parts) cover->tiles.Changed(part);
+            if (cover->tiles.HasWork()) Draw(*cover);
+            continue;
+        }
         for (const RECT& part : parts) cover->buffers.Changed(Intersect(part, area));
         if (cover->buffers.HasWork()) Draw(*cover);
     }

@@ -12,6 +12,7 @@
 #include "backend/desktop/screen_update.h"
 #include "backend/wayland/connection.h"
 #include "backend/wayland/shm_buffer.h"
+#include "backend/wayland/tiled_surface.h"
 #include "platform/backend.h"
 
 struct wl_surface;

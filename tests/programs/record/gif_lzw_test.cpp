@@ -171,6 +171,17 @@ TEST(GifLzw, PicturesDecodeToTheirPixels) {
                          return b;
                      }(),
                      500});
+    // Runs of every length from 1 to 300 of three indices in turn, which the
+    // coder passes in steps as long as the table's strings of one index: alone,
+    // and after noise that leaves the table full of other strings.
+    Bytes runs;
+    for (size_t length = 1; length <= 300; ++length)
+        runs.insert(runs.end(), length, static_cast<uint8_t>(length % 3 * 7));
+    runs.resize(runs.size() / 100 * 100);
+    cases.push_back({"runs of 1 to 300 pixels", runs, 100});
+    Bytes noiseThenRuns = Noise(50000, 6, 256);
+    noiseThenRuns.insert(noiseThenRuns.end(), runs.begin(), runs.end());
+    cases.push_back({"runs after noise (a full table)", noiseThenRuns, 100});
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.pixels.size()) + " pixels");
         int height = static_cast<int>(c.pixels.size() / static_cast<size_t>(c.width));

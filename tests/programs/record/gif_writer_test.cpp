@@ -14,6 +14,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "gif_writer.h"
@@ -132,14 +133,23 @@ INSTANTIATE_TEST_SUITE_P(Modes, GifWriterTest,
 // A screen of 97 x 61 with sprites that move and change, a textured corner
 // that stays, a block of noise (enough colour changes to fill the coder's table)
 // and, in the index modes, the palette changing half way (fewer than 256
-// colours in all, as a GIF with one colour table holds): every frame read back
+// colours in all, as a GIF with one colour table holds), shown as it is or
+// enlarged, with a strip of black beyond it or none: every frame read back
 // is the screen as it was, and the file is the same byte for byte whether one
 // thread compresses the frames or four.
-class GifWriterSequence : public ::testing::TestWithParam<platform::ColorMode> {};
+struct Enlargement {
+    int scale;
+    int strip;  // GIF pixels beyond the enlarged screen, at the right and below
+};
+
+class GifWriterSequence : public ::testing::TestWithParam<std::tuple<platform::ColorMode, Enlargement>> {};
 
 TEST_P(GifWriterSequence, MovingPicturesReadBackFrameForFrame) {
     constexpr int SW = 97, SH = 61;
-    const platform::ColorMode mode = GetParam();
+    const platform::ColorMode mode = std::get<0>(GetParam());
+    const Enlargement enlargement = std::get<1>(GetParam());
+    const int scale = enlargement.scale;
+    const int gifWidth = SW * scale + enlargement.strip, gifHeight = SH * scale + enlargement.strip;
     const bool trueColor = mode == platform::ColorMode::TrueColor;
     const int bytes = trueColor ? 4 : 1;
     std::vector<uint8_t> bits(static_cast<size_t>(SW) * SH * bytes, 0);
@@ -180,7 +190,7 @@ TEST_P(GifWriterSequence, MovingPicturesReadBackFrameForFrame) {
         std::vector<uint8_t> start = bits;
         record::GifWriter gif(threads);
         std::string error;
-        ASSERT_TRUE(gif.Open(path, SW, SH, error)) << error;
+        ASSERT_TRUE(gif.Open(path, gifWidth, gifHeight, error, scale)) << error;
         for (int step = 0; step < 24; ++step) {
             // Two sprites: one walks right, one drifts down; the trail is erased.
             for (int y = 0; y < 12; ++y)
@@ -200,8 +210,9 @@ TEST_P(GifWriterSequence, MovingPicturesReadBackFrameForFrame) {
                 ASSERT_TRUE(gif.AddFrame(pixels, 5, error)) << error;
                 if (threads == 1) {
                     std::vector<uint32_t> picture;
-                    for (int y = 0; y < SH; ++y)
-                        for (int x = 0; x < SW; ++x) picture.push_back(rgb(x, y));
+                    for (int y = 0; y < gifHeight; ++y)
+                        for (int x = 0; x < gifWidth; ++x)
+                            picture.push_back(x < SW * scale && y < SH * scale ? rgb(x / scale, y / scale) : 0);
                     if (!expected.empty() && picture == expected.back()) {
                         expectedDelays.back() += 5;
                     } else {
@@ -230,9 +241,11 @@ TEST_P(GifWriterSequence, MovingPicturesReadBackFrameForFrame) {
     for (const std::string& f : files) unlink(f.c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, GifWriterSequence,
-                         ::testing::Values(platform::ColorMode::Colors16, platform::ColorMode::Colors256,
-                                           platform::ColorMode::TrueColor));
+INSTANTIATE_TEST_SUITE_P(
+    ModesAndScales, GifWriterSequence,
+    ::testing::Combine(::testing::Values(platform::ColorMode::Colors16, platform::ColorMode::Colors256,
+                                         platform::ColorMode::TrueColor),
+                       ::testing::Values(Enlargement{1, 0}, Enlargement{2, 1}, Enlargement{3, 2})));
 
 // Over a textured screen, a frame that changes two far-apart pixels is written
 // as a rectangle of transparent pixels around them, with one colour table for

@@ -46,6 +46,18 @@ struct ControlCase {
     uint32_t exStyle;
 };
 
+template <size_t N>
+void ExpectControls(const ControlCase (&cases)[N]) {
+    ScratchFolder scratch;
+    for (const ControlCase& c : cases) {
+        SCOPED_TRACE(c.statement);
+        rc::ControlItem item = CompileControl(scratch, c.statement);
+        EXPECT_EQ(item.className, c.className);
+        EXPECT_EQ(item.style, c.style) << std::hex << item.style;
+        EXPECT_EQ(item.exStyle, c.exStyle);
+    }
+}
+
 TEST(ScriptControls, ShorthandStatementsGetTheirClassAndDefaultStyle) {
     const ControlCase cases[] = {
         {"LTEXT \"a\", 1, 0, 0, 1, 1", "STATIC", kChild | SS_LEFT | WS_GROUP, 0},
@@ -67,14 +79,7 @@ TEST(ScriptControls, ShorthandStatementsGetTheirClassAndDefaultStyle) {
         {"ICON \"a\", 1, 0, 0", "STATIC", kChild | SS_ICON, 0},
         {"ltext \"a\", 1, 0, 0, 1, 1", "STATIC", kChild | SS_LEFT | WS_GROUP, 0},  // keywords ignore case
     };
-    ScratchFolder scratch;
-    for (const ControlCase& c : cases) {
-        SCOPED_TRACE(c.statement);
-        rc::ControlItem item = CompileControl(scratch, c.statement);
-        EXPECT_EQ(item.className, c.className);
-        EXPECT_EQ(item.style, c.style) << std::hex << item.style;
-        EXPECT_EQ(item.exStyle, c.exStyle);
-    }
+    ExpectControls(cases);
 }
 
 TEST(ScriptControls, StyleArgumentIsOredIntoTheDefaultAndNotClearsInOrder) {
@@ -102,14 +107,7 @@ TEST(ScriptControls, StyleArgumentIsOredIntoTheDefaultAndNotClearsInOrder) {
         {"CONTROL \"a\", 1, \"cpArrow\", 0, 0, 0, 1, 1, WS_EX_TRANSPARENT | WS_EX_TOPMOST", "cpArrow", kChild,
          WS_EX_TRANSPARENT | WS_EX_TOPMOST},
     };
-    ScratchFolder scratch;
-    for (const ControlCase& c : cases) {
-        SCOPED_TRACE(c.statement);
-        rc::ControlItem item = CompileControl(scratch, c.statement);
-        EXPECT_EQ(item.className, c.className);
-        EXPECT_EQ(item.style, c.style) << std::hex << item.style;
-        EXPECT_EQ(item.exStyle, c.exStyle);
-    }
+    ExpectControls(cases);
 }
 
 TEST(ScriptControls, TextsIdsAndGeometryKeepTheirValues) {

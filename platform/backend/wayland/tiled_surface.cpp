@@ -1,0 +1,293 @@
+// A surface shown as tiles.
+#include "backend/wayland/tiled_surface.h"
+
+#include <unistd.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+
+#include <wayland-client.h>
+
+#include "backend/wayland/shm_buffer.h"
+#include "viewporter-client.h"
+
+namespace platform::wayland {
+namespace {
+
+constexpr size_t PageBytes = 4096;
+constexpr int TileStride = TiledSurface::TilePixels * 4;
+static_assert(static_cast<size_t>(TileStride) * TiledSurface::TilePixels == PageBytes);
+// A free buffer keeps its memory this many Shows (a few ticks), so that the
+// tiles of a walker take turns in the same pages instead of new ones.
+constexpr uint32_t KeepFreeShows = 8;
+
+bool IsBlack(const ScreenPixels& screen, const RECT& r, const desktop::PaletteMap& palette) {
+    for (int y = r.top; y < r.bottom; ++y) {
+        const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(y) * screen.stride;
+        if (screen.mode == ColorMode::TrueColor) {
+            for (int x = r.left; x < r.right; ++x) {
+                const uint8_t* p = row + static_cast<ptrdiff_t>(x) * 4;
+                if (p[0] | p[1] | p[2]) return false;
+            }
+        } else {
+            for (int x = r.left; x < r.right; ++x)
+                if (palette.device[row[x]] != 0) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+bool TiledSurface::Open(const Globals& globals, wl_surface* surface, const RECT& area, int scale) {
+    Close();
+    if (!globals.shm || !globals.subcompositor || !globals.viewporter || !surface) return false;
+    const int width = area.right - area.left;
+    const int height = area.bottom - area.top;
+    if (width < 1 || height < 1 || scale < 1) return false;
+    m_columns = (width + TilePixels - 1) / TilePixels;
+    m_rows = (height + TilePixels - 1) / TilePixels;
+    const size_t tiles = static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows);
+    // Two buffers a tile at most: the one shown and the one replacing it.
+    const size_t slots = 2 * tiles;
+    const size_t bytes = (slots + 1) * PageBytes;
+    if (bytes > static_cast<size_t>(INT32_MAX)) return false;
+    int fd = memfd_create("display-tiles", MFD_CLOEXEC);
+    if (fd < 0) return false;
+    if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
+        close(fd);
+        return false;
+    }
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+    if (memory == MAP_FAILED) {
+        close(fd);
+        return false;
+    }
+    m_pool = wl_shm_create_pool(globals.shm, fd, static_cast<int32_t>(bytes));
+    close(fd);
+    m_memory = static_cast<uint8_t*>(memory);
+    m_bytes = bytes;
+    m_globals = globals;
+    m_surface = surface;
+    m_area = area;
+    m_scale = scale;
+    // The first page reads as zeros: a black pixel.
+    m_black = wl_shm_pool_create_buffer(m_pool, 0, 1, 1, 4, WL_SHM_FORMAT_XRGB8888);
+    m_blackShown = false;
+    m_tiles.assign(tiles, Tile{});
+    m_slots.assign(slots, Slot{});
+    m_free.clear();
+    m_free.reserve(slots);
+    // Taken from the end: the first slots first.
+    for (size_t i = slots; i-- > 0;) {
+        m_slots[i].owner = this;
+        m_free.push_back(static_cast<int>(i));
+    }
+    m_freeWithoutMemory = slots;
+    m_shows = 0;
+    Invalidate();
+    return true;
+}
+
+void TiledSurface::Close() {
+    for (Tile& tile : m_tiles) {
+        if (tile.viewport) wp_viewport_destroy(tile.viewport);
+        if (tile.subsurface) wl_subsurface_destroy(tile.subsurface);
+        if (tile.surface) wl_surface_destroy(tile.surface);
+    }
+    m_tiles.clear();
+    for (Slot& slot : m_slots)
+        if (slot.buffer) wl_buffer_destroy(slot.buffer);
+    m_slots.clear();
+    m_free.clear();
+    m_freeWithoutMemory = 0;
+    if (m_black) wl_buffer_destroy(m_black);
+    m_black = nullptr;
+    if (m_pool) wl_shm_pool_destroy(m_pool);
+    m_pool = nullptr;
+    if (m_memory) munmap(m_memory, m_bytes);
+    m_memory = nullptr;
+    m_bytes = 0;
+    m_surface = nullptr;
+    m_dirtyCount = 0;
+    m_columns = m_rows = 0;
+}
+
+bool TiledSurface::Fits(const RECT& area, int scale) const {
+    return IsOpen() && scale == m_scale && area.left == m_area.left && area.top == m_area.top &&
+           area.right == m_area.right && area.bottom == m_area.bottom;
+}
+
+RECT TiledSurface::TileRect(int tile) const {
+    const int column = tile % m_columns;
+    const int row = tile / m_columns;
+    const int left = m_area.left + column * TilePixels;
+    const int top = m_area.top + row * TilePixels;
+    return RECT{static_cast<int16_t>(left), static_cast<int16_t>(top),
+                static_cast<int16_t>(std::min<int>(left + TilePixels, m_area.right)),
+                static_cast<int16_t>(std::min<int>(top + TilePixels, m_area.bottom))};
+}
+
+void TiledSurface::Changed(const RECT& area) {
+    if (!IsOpen()) return;
+    const int left = std::max<int>(area.left, m_area.left) - m_area.left;
+    const int top = std::max<int>(area.top, m_area.top) - m_area.top;
+    const int right = std::min<int>(area.right, m_area.right) - m_area.left;
+    const int bottom = std::min<int>(area.bottom, m_area.bottom) - m_area.top;
+    if (left >= right || top >= bottom) return;
+    for (int row = top / TilePixels; row <= (bottom - 1) / TilePixels; ++row)
+        for (int column = left / TilePixels; column <= (right - 1) / TilePixels; ++column) {
+            Tile& tile = m_tiles[static_cast<size_t>(row * m_columns + column)];
+            if (!tile.dirty) ++m_dirtyCount;
+            tile.dirty = true;
+        }
+}
+
+void TiledSurface::Invalidate() {
+    for (Tile& tile : m_tiles) tile.dirty = true;
+    m_dirtyCount = m_tiles.size();
+}
+
+void TiledSurface::Show(const ScreenPixels& screen, const desktop::PaletteMap& palette) {
+    if (!IsOpen()) return;
+    ++m_shows;
+    if (!m_blackShown) {
+        wl_surface_attach(m_surface, m_black, 0, 0);
+        wl_surface_damage_buffer(m_surface, 0, 0, 1, 1);
+        m_blackShown = true;
+    }
+    if (screen.bits && m_dirtyCount > 0) {
+        for (size_t i = 0; i < m_tiles.size(); ++i) {
+            if (!m_tiles[i].dirty || !DrawTile(static_cast<int>(i), screen, palette)) continue;
+            m_tiles[i].dirty = false;
+            --m_dirtyCount;
+        }
+    }
+    // The tiles' subsurfaces are synchronised: what they were given shows
+    // with this commit, all at once.
+    wl_surface_commit(m_surface);
+    ReturnIdleMemory();
+}
+
+bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop::PaletteMap& palette) {
+    Tile& tile = m_tiles[static_cast<size_t>(index)];
+    const RECT r = TileRect(index);
+    if (IsBlack(screen, r, palette)) {
+        if (tile.shown >= 0) {
+            wl_surface_attach(tile.surface, nullptr, 0, 0);
+            wl_surface_commit(tile.surface);
+            Replace(tile.shown);
+            tile.shown = -1;
+        }
+        return true;
+    }
+    int slot = tile.shown;
+    // A compositor that copies what it is given hands the buffer back at
+    // once: it is drawn again in place.
+    if (slot < 0 || m_slots[static_cast<size_t>(slot)].busy) {
+        if (tile.replaced > 0) return false;
+        slot = TakeSlot();
+        if (slot < 0) return false;
+    }
+    if (!tile.surface && !MakeTileSurface(index)) return false;
+    Slot& s = m_slots[static_cast<size_t>(slot)];
+    if (!s.buffer) {
+        s.buffer = wl_shm_pool_create_buffer(m_pool, static_cast<int32_t>((static_cast<size_t>(slot) + 1) * PageBytes),
+                                             TilePixels, TilePixels, TileStride, WL_SHM_FORMAT_XRGB8888);
+        static const wl_buffer_listener listener = {Released};
+        wl_buffer_add_listener(s.buffer, &listener, &s);
+    }
+    desktop::DevicePixels target;
+    target.pixels = SlotPixels(slot);
+    target.pitch = TileStride;
+    target.width = r.right - r.left;
+    target.height = r.bottom - r.top;
+    target.left = r.left;
+    target.top = r.top;
+    desktop::EnlargeArea(screen, r, 1, XrgbFormat(), palette, target);
+    wl_surface_attach(tile.surface, s.buffer, 0, 0);
+    wl_surface_damage_buffer(tile.surface, 0, 0, TilePixels, TilePixels);
+    wl_surface_commit(tile.surface);
+    s.busy = true;
+    if (slot != tile.shown) {
+        if (tile.shown >= 0) Replace(tile.shown);
+        tile.shown = slot;
+        s.use = Use::Shown;
+        s.tile = index;
+    }
+    return true;
+}
+
+bool TiledSurface::MakeTileSurface(int index) {
+    Tile& tile = m_tiles[static_cast<size_t>(index)];
+    const RECT r = TileRect(index);
+    tile.surface = wl_compositor_create_surface(m_globals.compositor);
+    if (!tile.surface) return false;
+    tile.subsurface = wl_subcompositor_get_subsurface(m_globals.subcompositor, tile.surface, m_surface);
+    wl_subsurface_set_position(tile.subsurface, (r.left - m_area.left) * m_scale, (r.top - m_area.top) * m_scale);
+    // The pointer goes through to the surface below, whose coordinates the
+    // input reads.
+    wl_region* nothing = wl_compositor_create_region(m_globals.compositor);
+    wl_surface_set_input_region(tile.surface, nothing);
+    wl_region_destroy(nothing);
+    tile.viewport = wp_viewporter_get_viewport(m_globals.viewporter, tile.surface);
+    const int width = r.right - r.left;
+    const int height = r.bottom - r.top;
+    // A tile cut by the area's edge shows only the part of its buffer inside.
+    if (width < TilePixels || height < TilePixels)
+        wp_viewport_set_source(tile.viewport, 0, 0, wl_fixed_from_int(width), wl_fixed_from_int(height));
+    wp_viewport_set_destination(tile.viewport, width * m_scale, height * m_scale);
+    return true;
+}
+
+int TiledSurface::TakeSlot() {
+    if (m_free.empty()) return -1;
+    const int slot = m_free.back();
+    m_free.pop_back();
+    m_freeWithoutMemory = std::min(m_freeWithoutMemory, m_free.size());
+    return slot;
+}
+
+// The tile no longer shows `slot`: it is free once the compositor lets it go.
+void TiledSurface::Replace(int slot) {
+    Slot& s = m_slots[static_cast<size_t>(slot)];
+    if (!s.busy) {
+        Free(slot);
+        return;
+    }
+    s.use = Use::Replaced;
+    ++m_tiles[static_cast<size_t>(s.tile)].replaced;
+}
+
+void TiledSurface::Free(int slot) {
+    Slot& s = m_slots[static_cast<size_t>(slot)];
+    s.use = Use::Free;
+    s.tile = -1;
+    s.freedAt = m_shows;
+    m_free.push_back(slot);
+}
+
+void TiledSurface::Released(void* data, wl_buffer*) {
+    auto* s = static_cast<Slot*>(data);
+    TiledSurface* self = s->owner;
+    s->busy = false;
+    if (s->use == Use::Replaced) {
+        --self->m_tiles[static_cast<size_t>(s->tile)].replaced;
+        self->Free(static_cast<int>(s - self->m_slots.data()));
+    }
+    if (self->m_released) self->m_released();
+}
+
+void TiledSurface::ReturnIdleMemory() {
+    // The free list runs from the longest free to the most recently freed.
+    while (m_freeWithoutMemory < m_free.size()) {
+        const int slot = m_free[m_freeWithoutMemory];
+        if (m_shows - m_slots[static_cast<size_t>(slot)].freedAt < KeepFreeShows) break;
+        madvise(SlotPixels(slot), PageBytes, MADV_REMOVE);
+        ++m_freeWithoutMemory;
+    }
+}
+
+uint8_t* TiledSurface::SlotPixels(int slot) const { return m_memory + (static_cast<size_t>(slot) + 1) * PageBytes; }
+
+}  // namespace platform::wayland
