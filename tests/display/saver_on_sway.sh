@@ -438,13 +438,15 @@ note "a key ends an unprotected saver with exit code 0; neither SDL nor a render
 # where it is then is the baseline of the wake rule (the saver's surface
 # appears under it).
 pointer at 640 360 2560 720
-# wait_for_animals NAME: polls until shot NAME shows animals (lit pixels in
-# several colours), the calibration over and input read from then on.
+# wait_for_animals NAME: polls until shot NAME shows the saver's animals (lit
+# pixels in several colours on the dark left output, where the windows under
+# it would show bright), the calibration over and input read from then on.
 wait_for_animals() {
   i=0
   while :; do
     shot "$1"
-    [ "$(lit_pixels "$(shot_of "$1")")" -gt 300 ] && [ "$(colours "$(shot_of "$1")")" -gt 4 ] && break
+    [ "$(lit_pixels "$(shot_of "$1")")" -gt 300 ] && [ "$(colours "$(shot_of "$1")")" -gt 4 ] &&
+      awk "BEGIN{exit !($(mean_of "$1" 1280x720+0+0) < 0.05)}" && break
     i=$((i + 1))
     [ $i -gt 40 ] && fail "no animal appeared within 40 seconds"
     alive "$TARVO_PID" || fail "the saver ended by itself"
