@@ -2,6 +2,7 @@
 #include "backend/desktop/changed_tiles.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace platform::desktop {
@@ -14,6 +15,45 @@ RECT MakeRect(int left, int top, int right, int bottom) {
                 static_cast<int16_t>(bottom)};
 }
 
+// The first byte of [0, count) in which a and b differ, count when none does:
+// eight bytes at a time, the differing byte found in the difference word.
+size_t FirstDifferentByte(const uint8_t* a, const uint8_t* b, size_t count) {
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y) {
+            const uint64_t d = x ^ y;
+            return i + static_cast<size_t>(std::endian::native == std::endian::little ? std::countr_zero(d)
+                                                                                      : std::countl_zero(d)) /
+                           8;
+        }
+    }
+    for (; i < count; ++i)
+        if (a[i] != b[i]) return i;
+    return count;
+}
+
+// One past the last byte of [0, count) in which a and b differ, 0 when none does.
+size_t LastDifferentByteEnd(const uint8_t* a, const uint8_t* b, size_t count) {
+    size_t end = count;
+    for (; end >= 8; end -= 8) {
+        uint64_t x = 0, y = 0;
+        std::memcpy(&x, a + end - 8, 8);
+        std::memcpy(&y, b + end - 8, 8);
+        if (x != y) {
+            const uint64_t d = x ^ y;
+            return end - static_cast<size_t>(std::endian::native == std::endian::little ? std::countl_zero(d)
+                                                                                        : std::countr_zero(d)) /
+                             8;
+        }
+    }
+    for (; end > 0; --end)
+        if (a[end - 1] != b[end - 1]) return end;
+    return 0;
+}
+
 // One row of the shown copy against the same row of the screen.
 struct RowPair {
     const uint8_t* shown;
@@ -22,11 +62,7 @@ struct RowPair {
     const uint32_t* shownColours;  // both null: bytes are compared
     const uint32_t* colours;
 
-    bool PixelDiffers(int x) const {
-        if (shownColours) return shownColours[shown[x]] != colours[now[x]];
-        return std::memcmp(shown + static_cast<ptrdiff_t>(x) * bytes, now + static_cast<ptrdiff_t>(x) * bytes,
-                           static_cast<size_t>(bytes)) != 0;
-    }
+    bool PixelDiffers(int x) const { return shownColours[shown[x]] != colours[now[x]]; }
     bool Differs(int left, int right) const {
         if (shownColours) {
             for (int x = left; x < right; ++x)
@@ -34,13 +70,28 @@ struct RowPair {
             return false;
         }
         const ptrdiff_t at = static_cast<ptrdiff_t>(left) * bytes;
-        return std::memcmp(shown + at, now + at, static_cast<size_t>(right - left) * bytes) != 0;
+        const auto count = static_cast<size_t>(right - left) * bytes;
+        return FirstDifferentByte(shown + at, now + at, count) != count;
     }
     // The first and one past the last pixel of [left, right) that differ; left
-    // stays at right when none does.
+    // stays at right when none does. A pixel differs when any of its bytes does.
     void Bounds(int& left, int& right) const {
-        while (left < right && !PixelDiffers(left)) ++left;
-        while (right > left && !PixelDiffers(right - 1)) --right;
+        if (shownColours) {
+            while (left < right && !PixelDiffers(left)) ++left;
+            while (right > left && !PixelDiffers(right - 1)) --right;
+            return;
+        }
+        if (left >= right) return;
+        const ptrdiff_t at = static_cast<ptrdiff_t>(left) * bytes;
+        const auto count = static_cast<size_t>(right - left) * bytes;
+        const size_t first = FirstDifferentByte(shown + at, now + at, count);
+        if (first == count) {
+            left = right;
+            return;
+        }
+        const size_t end = LastDifferentByteEnd(shown + at, now + at, count);
+        right = left + static_cast<int>((end + bytes - 1) / bytes);
+        left += static_cast<int>(first / bytes);
     }
 };
 

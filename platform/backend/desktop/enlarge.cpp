@@ -61,7 +61,17 @@ void EnlargeArea(const ScreenPixels& screen, const RECT& area, int scale, const 
         uint8_t* first = target.pixels + static_cast<ptrdiff_t>(deviceY - target.top) * target.pitch +
                          static_cast<ptrdiff_t>(deviceLeft - target.left) * bpp;
         uint8_t* out = first;
-        if (wholePairs) {
+        if (bpp == 4 && scale == 1) {
+            // Not enlarged (the server enlarges): one device pixel each.
+            if (screen.mode != ColorMode::TrueColor) {
+                for (int x = left; x < right; ++x, out += 4) std::memcpy(out, &palette.device[row[x]], 4);
+            } else {
+                for (int x = left; x < right; ++x, out += 4) {
+                    const uint32_t v = DeviceValue(screen, row, x, format, palette, xrgb);
+                    std::memcpy(out, &v, 4);
+                }
+            }
+        } else if (wholePairs) {
             // The common case (a 1080-line desktop): two device pixels per screen pixel.
             for (int x = left; x < right; ++x, out += 8) {
                 uint32_t v = DeviceValue(screen, row, x, format, palette, xrgb);

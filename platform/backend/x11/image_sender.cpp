@@ -121,8 +121,9 @@ desktop::DevicePixels ImageSender::Rows(int left, int top, int width, int rows) 
     return pixels;
 }
 
-void ImageSender::Put(GC gc, const desktop::DevicePixels& pixels) {
+void ImageSender::Put(GC gc, const desktop::DevicePixels& pixels, unsigned long drawable) {
     if (!m_display || !pixels.pixels) return;
+    if (drawable == 0) drawable = m_drawable;
     auto* visual = static_cast<Visual*>(m_visual);
     const auto width = static_cast<unsigned>(pixels.width), height = static_cast<unsigned>(pixels.height);
     char* data = reinterpret_cast<char*>(pixels.pixels);
@@ -137,7 +138,7 @@ void ImageSender::Put(GC gc, const desktop::DevicePixels& pixels) {
             XShmCreateImage(m_display, visual, static_cast<unsigned>(m_depth), ZPixmap, data, &info, width, height);
         if (!image) return;
         if (image->bytes_per_line == pixels.pitch)
-            XShmPutImage(m_display, m_drawable, gc, image, 0, 0, pixels.left, pixels.top, width, height, False);
+            XShmPutImage(m_display, drawable, gc, image, 0, 0, pixels.left, pixels.top, width, height, False);
         image->data = nullptr;
         XDestroyImage(image);
         m_used += static_cast<size_t>(pixels.pitch) * height;
@@ -149,7 +150,7 @@ void ImageSender::Put(GC gc, const desktop::DevicePixels& pixels) {
     // The pixels are in this machine's byte order (Xlib swaps them for a server
     // of the other order).
     image->byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
-    XPutImage(m_display, m_drawable, gc, image, 0, 0, pixels.left, pixels.top, width, height);
+    XPutImage(m_display, drawable, gc, image, 0, 0, pixels.left, pixels.top, width, height);
     image->data = nullptr;  // the buffer is ours, not the image's
     XDestroyImage(image);
 }

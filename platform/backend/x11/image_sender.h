@@ -37,8 +37,10 @@ public:
     // bits, as the server expects them. Before it hands out shared memory that
     // the server may still be reading, it waits until the server has read it.
     desktop::DevicePixels Rows(int left, int top, int width, int rows);
-    // Sends what Rows handed out and was drawn, through `gc`.
-    void Put(_XGC* gc, const desktop::DevicePixels& pixels);
+    // Sends what Rows handed out and was drawn, through `gc`, to the drawable
+    // of Open or to `drawable` (of the same depth and screen), at the pixels'
+    // own place.
+    void Put(_XGC* gc, const desktop::DevicePixels& pixels, unsigned long drawable = 0);
 
 private:
     bool Attach(size_t capacity);

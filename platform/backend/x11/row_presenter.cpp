@@ -2,6 +2,7 @@
 #include "backend/x11/row_presenter.h"
 
 #include "backend/x11/image_sender.h"
+#include "backend/x11/server_scaler.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -38,6 +39,11 @@ struct RowPresenter::Connection {
     GC gc{nullptr};
     int windowWidth{0};
     int windowHeight{0};
+    // The server's enlargement, where it has one for this screen and scale;
+    // the screen and scale last tried, so that a refusal is not asked again
+    // at every present.
+    ServerScaler scaler;
+    int triedWidth{0}, triedHeight{0}, triedScale{0};
 };
 
 RowPresenter::RowPresenter() = default;
@@ -90,8 +96,9 @@ bool RowPresenter::Open(Display* display, Window window) {
 }
 
 void RowPresenter::Close() {
-    // The display is the caller's; only the graphics context and the buffer
-    // are ours.
+    // The display is the caller's; only the graphics context, the buffer and
+    // the server's pixmap are ours.
+    if (m_connection) m_connection->scaler.Close();
     if (m_connection) m_connection->sender.Close();
     if (m_connection && m_connection->gc) XFreeGC(m_connection->display, m_connection->gc);
     m_connection.reset();
@@ -112,10 +119,38 @@ void RowPresenter::Put(const desktop::DevicePixels& pixels) {
 
 bool RowPresenter::Shared() const { return m_connection && m_connection->sender.Shared(); }
 
+bool RowPresenter::ServerScales(int width, int height, int scale) {
+    Connection& c = *m_connection;
+    if (c.scaler.IsOpen() && c.scaler.Width() == width && c.scaler.Height() == height && c.scaler.Scale() == scale)
+        return true;
+    if (c.triedWidth == width && c.triedHeight == height && c.triedScale == scale) return false;
+    c.triedWidth = width;
+    c.triedHeight = height;
+    c.triedScale = scale;
+    return c.scaler.Open(c.display, c.window, c.visual, c.depth, width, height, scale);
+}
+
 void RowPresenter::Send(const ScreenPixels& screen, const std::vector<RECT>& parts, int scale,
                         const desktop::PaletteMap& palette, bool clearFirst) {
     if (!m_connection) return;
     if (clearFirst) Clear();
+    if (ServerScales(screen.width, screen.height, scale)) {
+        // The parts' pixels as they are, in the window's format, to the
+        // pixmap; the server enlarges them into the window.
+        Connection& c = *m_connection;
+        for (const RECT& part : parts) {
+            for (int top = part.top; top < part.bottom;) {
+                desktop::DevicePixels rows = Rows(part.left, top, part.right - part.left, part.bottom - top);
+                if (!rows.pixels) return;
+                desktop::EnlargeArea(screen, part, 1, c.format, palette, rows);
+                c.sender.Put(c.gc, rows, c.scaler.Pixmap());
+                top += rows.height;
+            }
+            c.scaler.Show(part, 0, 0);
+        }
+        Flush();
+        return;
+    }
     for (const RECT& part : parts) {
         const int left = part.left * scale;
         const int width = (part.right - part.left) * scale;

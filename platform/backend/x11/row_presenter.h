@@ -39,6 +39,8 @@ public:
     // Enlarges the parts of the screen (screen pixels) `scale` times into the
     // window, row buffer after row buffer, and flushes; with `clearFirst` the
     // window is painted black first (what lies beyond the enlarged screen).
+    // Where the server can enlarge exactly (RENDER, ServerScaler), the rows
+    // carry the screen's pixels as they are and the server enlarges them.
     void Send(const ScreenPixels& screen, const std::vector<RECT>& parts, int scale, const desktop::PaletteMap& palette,
               bool clearFirst);
     // Paints the whole window black.
@@ -49,6 +51,9 @@ public:
     void Sync();
 
 private:
+    // Whether the server enlarges a screen of this size by `scale`.
+    bool ServerScales(int width, int height, int scale);
+
     struct Connection;
     std::unique_ptr<Connection> m_connection;
 };

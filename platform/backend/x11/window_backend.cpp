@@ -1,6 +1,8 @@
 // The X11 window backend: shows the platform's screen in a window that another
 // program owns, a buffer of rows at a time through a small shared-memory
-// segment when the server is on this machine, else XPutImage (x11::ImageSender). It selects only structure and exposure events on that
+// segment when the server is on this machine, else XPutImage (x11::ImageSender);
+// changes of a screen shown enlarged go unenlarged and the server enlarges
+// them, where it can (x11::ServerScaler). It selects only structure and exposure events on that
 // window, so the owner keeps every key and mouse event; the platform gets no
 // input at all and ends only when the window goes away or a signal arrives.
 #include "backend/x11/x11_backend.h"
@@ -19,6 +21,7 @@
 
 #include "backend/desktop/changed_tiles.h"
 #include "backend/x11/image_sender.h"
+#include "backend/x11/server_scaler.h"
 #include "backend/x11/window_picture.h"
 
 namespace platform {
@@ -64,7 +67,14 @@ public:
 
 private:
     void Close();
+    // Sends the window's pixels inside `area`; the caller flushes, once for
+    // all it shows.
     void Show(const RECT& area);
+    // Whether the server enlarges the screen into the window as it is placed
+    // now (x11::ServerScaler); ShowScaled then sends the screen pixels of
+    // `area` unenlarged and has them enlarged there.
+    bool ServerScales();
+    void ShowScaled(const RECT& area);
     void HandleEvent(const XEvent& event);
 
     SystemClock m_clock;
@@ -77,6 +87,8 @@ private:
     x11::PixelFormat m_format;
     std::unique_ptr<x11::WindowPicture> m_picture;
     x11::ImageSender m_sender;  // the pixels' way to the server
+    x11::ServerScaler m_scaler;
+    int m_triedScale{0};  // the scale that the scaler was last opened for
     // What the picture was last given, so that only what changed of a dirty
     // rectangle is drawn again; and the palette it was given with.
     desktop::ShownScreen m_shown;
@@ -140,6 +152,7 @@ bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error)
     m_gc = XCreateGC(m_display, m_window, 0, nullptr);
     m_sender.Open(m_display, m_window, m_visual, m_depth, m_format.bytesPerPixel * 8, SharedBytes);
     Show(RECT{0, 0, static_cast<int16_t>(window.width), static_cast<int16_t>(window.height)});
+    XFlush(m_display);
 
     std::signal(SIGTERM, EndAtOnce);
     std::signal(SIGINT, EndAtOnce);
@@ -148,6 +161,7 @@ bool X11WindowBackend::Open(const X11WindowOptions& options, std::string& error)
 
 void X11WindowBackend::Close() {
     if (m_display) {
+        m_scaler.Close();
         m_sender.Close();
         if (m_gc) XFreeGC(m_display, m_gc);
         XCloseDisplay(m_display);
@@ -171,7 +185,31 @@ void X11WindowBackend::Show(const RECT& area) {
         m_sender.Put(m_gc, rows);
         y += rows.height;
     }
-    XFlush(m_display);
+}
+
+bool X11WindowBackend::ServerScales() {
+    const int scale = m_picture->Where().scale;
+    if (scale < 2) return false;
+    if (m_scaler.IsOpen() && m_scaler.Scale() == scale) return true;
+    if (m_triedScale == scale) return false;
+    m_triedScale = scale;
+    return m_scaler.Open(m_display, m_window, m_visual, m_depth, m_screen.width, m_screen.height, scale);
+}
+
+void X11WindowBackend::ShowScaled(const RECT& area) {
+    if (!m_sender.IsOpen() || area.right <= area.left || area.bottom <= area.top || windowGone) return;
+    const int w = area.right - area.left;
+    for (int y = area.top; y < area.bottom;) {
+        desktop::DevicePixels rows = m_sender.Rows(area.left, y, w, area.bottom - y);
+        if (!rows.pixels) return;
+        m_picture->DrawScreen(
+            RECT{area.left, static_cast<int16_t>(y), area.right, static_cast<int16_t>(y + rows.height)}, rows.pixels,
+            rows.pitch);
+        m_sender.Put(m_gc, rows, m_scaler.Pixmap());
+        y += rows.height;
+    }
+    const x11::Placement& p = m_picture->Where();
+    m_scaler.Show(area, p.x, p.y);
 }
 
 void X11WindowBackend::HandleEvent(const XEvent& event) {
@@ -185,6 +223,7 @@ void X11WindowBackend::HandleEvent(const XEvent& event) {
         if (event.xconfigure.window != m_window || (size.width == now.width && size.height == now.height)) break;
         m_picture->Resize(size);
         Show(RECT{0, 0, static_cast<int16_t>(size.width), static_cast<int16_t>(size.height)});
+        XFlush(m_display);
         break;
     }
     case Expose: {
@@ -196,6 +235,7 @@ void X11WindowBackend::HandleEvent(const XEvent& event) {
         area.right = static_cast<int16_t>(std::clamp(e.x + e.width, 0, size.width));
         area.bottom = static_cast<int16_t>(std::clamp(e.y + e.height, 0, size.height));
         Show(area);
+        XFlush(m_display);
         break;
     }
     default: break;
@@ -236,7 +276,17 @@ void X11WindowBackend::Present(const ScreenPixels& screen, const RECT& dirty) {
         std::memcpy(m_shownPalette, screen.palette, sizeof m_shownPalette);
         m_shown.Reset();
     }
-    for (const RECT& part : m_shown.Changed(screen, dirty)) Show(m_picture->Update(screen, part));
+    const std::vector<RECT> parts = m_shown.Changed(screen, dirty);
+    const bool scaled = !parts.empty() && ServerScales();
+    for (const RECT& part : parts) {
+        RECT copied{};
+        const RECT changed = m_picture->Update(screen, part, &copied);
+        if (scaled)
+            ShowScaled(copied);
+        else
+            Show(changed);
+    }
+    if (!parts.empty()) XFlush(m_display);
 }
 
 }  // namespace

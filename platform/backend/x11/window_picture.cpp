@@ -150,6 +150,10 @@ void WindowPicture::Draw(const RECT& area, uint8_t* pixels, int pitch) const {
         }
     }
     const uint32_t black = m_format.opaqueBits;
+    // The usual window: 32-bit pixels of 8-bit channels in 0xRRGGBB's places,
+    // whose pixel is the colour itself.
+    const bool xrgb = bytes == 4 && m_format.redMask == 0xFF0000u && m_format.greenMask == 0x00FF00u &&
+                      m_format.blueMask == 0x0000FFu;
     int previousSourceRow = -1;
     for (int y = area.top; y < area.bottom; ++y) {
         // Where window pixel x of this row goes: row + x * bytes.
@@ -177,8 +181,10 @@ void WindowPicture::Draw(const RECT& area, uint8_t* pixels, int pitch) const {
             int run = std::min(p.scale - (inLeft - p.x) % p.scale, inRight - x);
             while (x < inRight) {
                 const uint32_t rgb = source[sx];
-                const uint32_t pixel = PlaceChannel((rgb >> 16) & 0xFF, red) | PlaceChannel((rgb >> 8) & 0xFF, green) |
-                                       PlaceChannel(rgb & 0xFF, blue) | m_format.opaqueBits;
+                const uint32_t pixel = xrgb ? rgb | m_format.opaqueBits
+                                            : PlaceChannel((rgb >> 16) & 0xFF, red) |
+                                                  PlaceChannel((rgb >> 8) & 0xFF, green) |
+                                                  PlaceChannel(rgb & 0xFF, blue) | m_format.opaqueBits;
                 Fill(out, pixel, run, bytes);
                 out += run * bytes;
                 x += run;
@@ -213,7 +219,30 @@ void WindowPicture::Draw(const RECT& area, uint8_t* pixels, int pitch) const {
     }
 }
 
-RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty) {
+void WindowPicture::DrawScreen(const RECT& area, uint8_t* pixels, int pitch) const {
+    const RECT part = Intersect(area, MakeRect(0, 0, m_screen.width, m_screen.height));
+    if (part.right <= part.left) return;
+    const int bytes = m_format.bytesPerPixel;
+    const ChannelPlace red = PlaceOf(m_format.redMask), green = PlaceOf(m_format.greenMask),
+                       blue = PlaceOf(m_format.blueMask);
+    const bool xrgb = bytes == 4 && m_format.redMask == 0xFF0000u && m_format.greenMask == 0x00FF00u &&
+                      m_format.blueMask == 0x0000FFu;
+    for (int y = part.top; y < part.bottom; ++y) {
+        const uint32_t* source = m_rgb.data() + static_cast<size_t>(y) * m_screen.width;
+        uint8_t* out = pixels + static_cast<ptrdiff_t>(y - part.top) * pitch;
+        for (int x = part.left; x < part.right; ++x, out += bytes) {
+            const uint32_t rgb = source[x];
+            const uint32_t pixel = xrgb ? rgb | m_format.opaqueBits
+                                        : PlaceChannel((rgb >> 16) & 0xFF, red) |
+                                              PlaceChannel((rgb >> 8) & 0xFF, green) | PlaceChannel(rgb & 0xFF, blue) |
+                                              m_format.opaqueBits;
+            Fill(out, pixel, 1, bytes);
+        }
+    }
+}
+
+RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty, RECT* copied) {
+    if (copied) *copied = RECT{};
     if (!screen.bits || screen.width != m_screen.width || screen.height != m_screen.height) return RECT{};
     const RECT whole = MakeRect(0, 0, m_screen.width, m_screen.height);
     RECT area = dirty;
@@ -226,6 +255,7 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty) {
     }
     area = Intersect(area, whole);
     if (area.right <= area.left) return RECT{};
+    if (copied) *copied = area;
     for (int y = area.top; y < area.bottom; ++y) {
         const uint8_t* row = ScreenRow(screen, y);
         uint32_t* out = m_rgb.data() + static_cast<size_t>(y) * m_screen.width;

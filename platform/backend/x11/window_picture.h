@@ -52,12 +52,19 @@ public:
     // screen), and the whole window must be drawn and shown.
     void Resize(Size window);
     // Copies the changed part of the platform's screen in; returns the part of
-    // the window that changed (empty when nothing did), to Draw and show.
-    RECT Update(const ScreenPixels& screen, const RECT& dirty);
+    // the window that changed (empty when nothing did), to Draw and show. With
+    // `copied`, also the part of the screen that was copied (the whole screen
+    // after a change of the palette).
+    RECT Update(const ScreenPixels& screen, const RECT& dirty, RECT* copied = nullptr);
     // Writes the window's pixels inside `area` (window pixels, inside the
     // window) to `pixels`, the area's top-left one first, rows `pitch` bytes
     // apart, in the window's pixel format.
     void Draw(const RECT& area, uint8_t* pixels, int pitch) const;
+
+    // Writes the screen's pixels inside `area` (screen pixels, inside the
+    // screen) to `pixels` as they are, not enlarged, in the window's pixel
+    // format: for a server that enlarges them itself.
+    void DrawScreen(const RECT& area, uint8_t* pixels, int pitch) const;
 
     Size WindowSize() const { return m_window; }
     const Placement& Where() const { return m_place; }

@@ -3,6 +3,8 @@
 // the pixels that differ; a black window is sent nothing for black.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <vector>
 
 #include "backend/desktop/changed_tiles.h"
@@ -130,6 +132,82 @@ TEST(ShownScreen, AfterARecolouringOnlyPixelsOfANewColourDiffer) {
     ASSERT_EQ(parts.size(), 1u);
     EXPECT_TRUE(Same(parts[0], RECT{60, 20, 61, 21}));
     EXPECT_TRUE(shown.Changed(screen.Pixels(), whole).empty()) << "the new indices are remembered";
+}
+
+// Many random changes to screens of both pixel sizes, compared a word at a
+// time: every pixel of the area that differs from what was shown lies in
+// exactly one rectangle, each rectangle lies in the area, within one row of
+// tiles, and is tight (a differing pixel on each of its four edges), and what
+// was reported is then shown. A pixel of four bytes differs when any one
+// byte does, so single bytes are changed as well as whole pixels.
+TEST(ShownScreen, RandomChangesAreFoundExactly) {
+    for (const int bytes : {1, 4}) {
+        SCOPED_TRACE(bytes);
+        std::mt19937 random(bytes);
+        const int width = 3 * TileSize + 13, height = 2 * TileSize + 5;
+        const int stride = width * bytes + 4;  // rows need not be packed
+        std::vector<uint8_t> now(static_cast<size_t>(stride) * height, 0), was = now;
+        const ScreenPixels screen{static_cast<int16_t>(width),
+                                  static_cast<int16_t>(height),
+                                  bytes == 1 ? ColorMode::Colors256 : ColorMode::TrueColor,
+                                  now.data(),
+                                  stride,
+                                  nullptr};
+        ShownScreen shown;
+        shown.ShowBlack(screen);
+        auto pick = [&random](int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); };
+        for (int round = 0; round < 300; ++round) {
+            // A few blocks or scattered bytes of new values.
+            const int blocks = pick(4);
+            for (int b = 0; b < blocks; ++b) {
+                const int x0 = pick(width), y0 = pick(height);
+                const int x1 = std::min(width, x0 + 1 + pick(40)), y1 = std::min(height, y0 + 1 + pick(20));
+                for (int y = y0; y < y1; ++y)
+                    for (int x = x0; x < x1; ++x)
+                        if (pick(3) != 0) now[static_cast<size_t>(y * stride + x * bytes + pick(bytes))] ^= 0x5A;
+            }
+            const int left = pick(width), top = pick(height);
+            const RECT area{static_cast<int16_t>(left), static_cast<int16_t>(top),
+                            static_cast<int16_t>(left + 1 + pick(width - left)),
+                            static_cast<int16_t>(top + 1 + pick(height - top))};
+            auto differs = [&](int x, int y) {
+                const size_t at = static_cast<size_t>(y * stride + x * bytes);
+                return std::memcmp(&now[at], &was[at], static_cast<size_t>(bytes)) != 0;
+            };
+            const std::vector<RECT> parts = shown.Changed(screen, area);
+            std::vector<int> cover(static_cast<size_t>(width) * height, 0);
+            for (const RECT& r : parts) {
+                ASSERT_TRUE(r.left >= area.left && r.right <= area.right && r.top >= area.top &&
+                            r.bottom <= area.bottom && r.left < r.right && r.top < r.bottom);
+                ASSERT_EQ(r.top / TileSize, (r.bottom - 1) / TileSize) << "one row of tiles";
+                bool leftEdge = false, rightEdge = false, topEdge = false, bottomEdge = false;
+                for (int y = r.top; y < r.bottom; ++y)
+                    for (int x = r.left; x < r.right; ++x) {
+                        ++cover[static_cast<size_t>(y * width + x)];
+                        if (!differs(x, y)) continue;
+                        leftEdge |= x == r.left;
+                        rightEdge |= x == r.right - 1;
+                        topEdge |= y == r.top;
+                        bottomEdge |= y == r.bottom - 1;
+                    }
+                EXPECT_TRUE(leftEdge && rightEdge && topEdge && bottomEdge)
+                    << "round " << round << ": " << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+            }
+            for (int y = area.top; y < area.bottom; ++y)
+                for (int x = area.left; x < area.right; ++x) {
+                    const int times = cover[static_cast<size_t>(y * width + x)];
+                    ASSERT_LE(times, 1) << x << "," << y;
+                    if (differs(x, y)) {
+                        ASSERT_EQ(times, 1) << "round " << round << ": " << x << "," << y;
+                    }
+                }
+            // What was reported is shown; the rest of the screen is not.
+            for (int y = area.top; y < area.bottom; ++y)
+                std::memcpy(&was[static_cast<size_t>(y * stride + area.left * bytes)],
+                            &now[static_cast<size_t>(y * stride + area.left * bytes)],
+                            static_cast<size_t>((area.right - area.left) * bytes));
+        }
+    }
 }
 
 }  // namespace

@@ -120,6 +120,9 @@ TEST_P(Enlarge, WritesExactlyTheCoveredDevicePixels) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, Enlarge,
     ::testing::Values(Case{"WholeScreenScale1", 1, 4, ColorMode::Colors256, {0, 0, 7, 5}, 0, 0, 7, 5},
+                      // Unenlarged, for a server that enlarges: a part, and a band cut at its edges.
+                      Case{"TrueColourScale1", 1, 4, ColorMode::TrueColor, {1, 1, 6, 4}, 0, 0, 7, 5},
+                      Case{"BandOfRowsScale1", 1, 4, ColorMode::Colors16, {1, 0, 6, 5}, 2, 1, 3, 3},
                       Case{"WholeScreenScale2", 2, 4, ColorMode::Colors256, {0, 0, 7, 5}, 0, 0, 14, 10},
                       Case{"DirtyPartScale3", 3, 4, ColorMode::Colors16, {2, 1, 5, 3}, 0, 0, 21, 15},
                       Case{"TrueColourScale2", 2, 4, ColorMode::TrueColor, {1, 1, 6, 4}, 0, 0, 14, 10},

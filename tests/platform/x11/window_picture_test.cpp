@@ -41,6 +41,52 @@ struct TrueScreen {
 
 RECT Whole(int w, int h) { return RECT{0, 0, static_cast<int16_t>(w), static_cast<int16_t>(h)}; }
 
+// For a server that enlarges by itself: the screen's pixels unenlarged, in the
+// window's format, are the pixels that the enlarged picture shows at each
+// screen pixel's square, in every window format; after a palette change
+// Update reports the whole screen as copied.
+TEST(WindowPicture, UnenlargedPixelsAreTheEnlargedOnes) {
+    TrueScreen screen(7, 5);
+    for (int y = 0; y < 5; ++y)
+        for (int x = 0; x < 7; ++x) screen.Set(x, y, static_cast<uint32_t>(0x102030 * (x + 1) + 0x050301 * y));
+    const PixelFormat formats[] = {PixelFormat{}, PixelFormat{2, 0xF800, 0x07E0, 0x001F},
+                                   PixelFormat{4, 0x0000FF, 0x00FF00, 0xFF0000, 0xFF000000u}};
+    for (const PixelFormat& format : formats) {
+        const int bytes = format.bytesPerPixel;
+        // Enlarged three times and centred in a window two pixels wider.
+        WindowPicture picture({7, 5}, {23, 15}, format);
+        RECT copied{};
+        picture.Update(screen.View(), RECT{1, 1, 6, 4}, &copied);
+        EXPECT_EQ(copied.left, 1);
+        EXPECT_EQ(copied.bottom, 4);
+        picture.Update(screen.View(), Whole(7, 5));
+        const int windowPitch = 23 * bytes, screenPitch = 7 * bytes;
+        std::vector<uint8_t> window(static_cast<size_t>(windowPitch) * 15),
+            unenlarged(static_cast<size_t>(screenPitch) * 5);
+        picture.Draw(RECT{0, 0, 23, 15}, window.data(), windowPitch);
+        picture.DrawScreen(RECT{2, 1, 7, 5}, unenlarged.data() + screenPitch + 2 * bytes, screenPitch);
+        for (int y = 1; y < 5; ++y)
+            for (int x = 2; x < 7; ++x)
+                EXPECT_EQ(std::memcmp(&unenlarged[static_cast<size_t>(y * screenPitch + x * bytes)],
+                                      &window[static_cast<size_t>((y * 3) * windowPitch + (1 + x * 3 + 2) * bytes)],
+                                      static_cast<size_t>(bytes)),
+                          0)
+                    << bytes << "-byte pixel " << x << "," << y;
+    }
+
+    std::vector<uint8_t> bits(4 * 2, 1);
+    PaletteColor palette[256]{};
+    palette[1] = PaletteColor{0x11, 0x22, 0x33};
+    const ScreenPixels view{4, 2, ColorMode::Colors256, bits.data(), 4, palette};
+    WindowPicture picture({4, 2}, {8, 4}, PixelFormat{});
+    picture.Update(view, RECT{0, 0, 1, 1});
+    palette[1] = PaletteColor{0xAA, 0xBB, 0xCC};
+    RECT copied{};
+    picture.Update(view, RECT{0, 0, 1, 1}, &copied);
+    EXPECT_EQ(copied.right, 4);
+    EXPECT_EQ(copied.bottom, 2);
+}
+
 }  // namespace
 
 TEST(WindowPicture, AWindowGetsItsScreenByTheIntegerScaleRule) {
