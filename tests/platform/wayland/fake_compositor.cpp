@@ -334,7 +334,11 @@ FakeCompositor::FakeCompositor(Buffers buffers) : m(std::make_unique<State>()) {
     m->clientFd = fds[1];
 }
 
-FakeCompositor::~FakeCompositor() { wl_display_destroy(m->display); }
+FakeCompositor::~FakeCompositor() {
+    // The client first: the display alone leaves it and its objects behind.
+    wl_display_destroy_clients(m->display);
+    wl_display_destroy(m->display);
+}
 
 int FakeCompositor::ClientFd() const { return m->clientFd; }
 
