@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -22,8 +23,18 @@ namespace {
 constexpr size_t MaxColors = 256;
 constexpr int MaxThreads = 8;
 constexpr int MaxDelay = 65535;
-// The logical screen descriptor ends, and the colour table starts, at byte 13.
+// The logical screen descriptor's flags (the colour table's size) are byte
+// 10; the descriptor ends, and the colour table starts, at byte 13.
+constexpr off_t FlagsOffset = 10;
 constexpr off_t ColorTableOffset = 13;
+// The application extension that makes viewers loop the animation for ever.
+constexpr uint8_t LoopForEver[] = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                                   'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
+// A frame's graphic control extension and image descriptor: 8 and 10 bytes;
+// the flags (bit 0: a transparent index) are byte 3, that index byte 6.
+constexpr size_t FrameHeadBytes = 18;
+constexpr size_t ControlFlagsAt = 3;
+constexpr size_t TransparentAt = 6;
 
 void PutWord(std::vector<uint8_t>& out, int value) {
     out.push_back(static_cast<uint8_t>(value & 0xFF));
@@ -117,13 +128,11 @@ bool GifWriter::Open(const std::string& path, int width, int height, std::string
     std::vector<uint8_t> head = {'G', 'I', 'F', '8', '9', 'a'};
     PutWord(head, width);
     PutWord(head, height);
-    head.push_back(0xF7);                       // a colour table of 256 entries, 8 bits per primary
+    head.push_back(0xF7);                       // a colour table of 256 entries, 8 bits per primary (for now)
     head.push_back(0);                          // background: entry 0
     head.push_back(0);                          // square pixels
     head.insert(head.end(), MaxColors * 3, 0);  // filled in at Close
-    // Loop for ever.
-    const uint8_t loop[] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
-    head.insert(head.end(), std::begin(loop), std::end(loop));
+    head.insert(head.end(), std::begin(LoopForEver), std::end(LoopForEver));
     if (!Write(head.data(), head.size(), error)) return false;
     for (int i = 0; i < m_threads; ++i) m_workers.emplace_back([this] { Compress(); });
     return true;
@@ -131,6 +140,7 @@ bool GifWriter::Open(const std::string& path, int width, int height, std::string
 
 bool GifWriter::Write(const void* bytes, size_t count, std::string& error) {
     const auto* p = static_cast<const uint8_t*>(bytes);
+    m_outputBytes += count;
     if (!m_seekable) {
         m_held.insert(m_held.end(), p, p + count);
         return true;
@@ -382,12 +392,10 @@ bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, 
 }
 
 // Gives each pixel of the frame its colour's index and finds the unchanged ones
-// (they have the colour they are shown with). Two ways to write those: as they
-// are shown (the frame is then a plain picture of its rectangle), or in an index
-// that no changed pixel uses, made transparent, where that does not break a run
-// of the colour before; the one with fewer runs is kept. Both are worked out
-// cell by cell: the pixels of a cell in one row of pixels get one value either
-// way, the same as the cell's first.
+// (they have the colour they are shown with). An unchanged pixel may then be
+// coded as it is shown or as an index that no changed pixel uses, made
+// transparent: the coder takes whichever makes longer strings. Worked out cell
+// by cell, each row of cells enlarged to its rows of pixels.
 void GifWriter::Index(Frame& frame) {
     const size_t columns = static_cast<size_t>(frame.columns);
     const size_t count = columns * static_cast<size_t>(frame.rows);
@@ -396,28 +404,25 @@ void GifWriter::Index(Frame& frame) {
         frame.cellIndices.resize(count);
         for (size_t i = 0; i < count; ++i) frame.cellIndices[i] = frame.lookUp[frame.now[i]];
     }
-    frame.indices.resize(rowPixels * static_cast<size_t>(frame.height));
-    auto heightOf = [&](int row) { return row == frame.rows - 1 ? frame.lastHeight : frame.scale; };
-    // The cells as they are shown, each row of cells as rows of pixels.
-    auto writeShown = [&] {
-        uint8_t* out = frame.indices.data();
+    auto enlarge = [&](const uint8_t* cells, std::vector<uint8_t>& pixels) {
+        pixels.resize(rowPixels * static_cast<size_t>(frame.height));
+        uint8_t* out = pixels.data();
         for (int row = 0; row < frame.rows; ++row) {
-            EnlargeRow(frame, frame.cellIndices.data() + static_cast<size_t>(row) * columns, out);
-            for (int k = 1; k < heightOf(row); ++k, out += rowPixels) std::memcpy(out + rowPixels, out, rowPixels);
+            EnlargeRow(frame, cells + static_cast<size_t>(row) * columns, out);
+            const int height = row == frame.rows - 1 ? frame.lastHeight : frame.scale;
+            for (int k = 1; k < height; ++k, out += rowPixels) std::memcpy(out + rowPixels, out, rowPixels);
             out += rowPixels;
         }
     };
-    if (frame.first) {
-        writeShown();
-        return;
-    }
-    // One pass: whether each cell is unchanged (kept in was[i], whose pixel has
-    // been read by then) and the indices of changed cells.
+    enlarge(frame.cellIndices.data(), frame.indices);
+    for (uint8_t index : frame.cellIndices) frame.shownIndices[index] = true;
+    if (frame.first) return;
+    // Whether each cell is unchanged (kept in was[i], whose pixel has been read
+    // by then), and the indices of the changed ones.
     bool used[256] = {};
     uint8_t* unchanged = frame.was.data();
     for (size_t i = 0; i < count; ++i) {
         bool same;
-        const uint8_t index = frame.cellIndices[i];
         if (frame.indexed) {
             same = frame.nowColors[frame.now[i]] == frame.wasColors[frame.was[i]];
         } else {
@@ -427,66 +432,19 @@ void GifWriter::Index(Frame& frame) {
             same = ((now ^ was) & 0x00FFFFFFu) == 0;
         }
         unchanged[i] = same ? 1 : 0;
-        if (!same) used[index] = true;
+        if (!same) used[frame.cellIndices[i]] = true;
     }
     std::vector<uint8_t>().swap(frame.now);
-    // The runs of the picture as it is shown: a row of cells is the same in
-    // each of its rows of pixels.
-    size_t runs = 0;
-    int before = -1;  // the value of the pixel before, none at the start
-    for (int row = 0; row < frame.rows; ++row) {
-        const uint8_t* cells = frame.cellIndices.data() + static_cast<size_t>(row) * columns;
-        size_t inner = 0;
-        for (size_t c = 1; c < columns; ++c) inner += cells[c] != cells[c - 1];
-        const auto height = static_cast<size_t>(heightOf(row));
-        runs += height * inner + (before >= 0 && before != cells[0]) + (height - 1) * (cells[columns - 1] != cells[0]);
-        before = cells[columns - 1];
-    }
     const bool* free = std::find(std::begin(used), std::end(used), false);
     if (free != std::end(used)) {
-        // The runs with the unchanged pixels transparent, where that does not
-        // break a run of the colour before; fewer runs compress smaller. Worked
-        // out for each row of pixels, a row of cells' value each: only the
-        // value before the row can differ between the rows of one row of cells.
         const auto clear = static_cast<uint8_t>(free - std::begin(used));
-        std::vector<uint8_t> seeThrough(static_cast<size_t>(frame.height) * columns);
-        size_t clearRuns = 0;
-        before = -1;
-        uint8_t* out = seeThrough.data();
-        for (int row = 0; row < frame.rows; ++row) {
-            const uint8_t* cells = frame.cellIndices.data() + static_cast<size_t>(row) * columns;
-            const uint8_t* same = unchanged + static_cast<size_t>(row) * columns;
-            int worked = -2;  // the value before the row last worked out
-            size_t inner = 0;
-            for (int k = 0; k < heightOf(row); ++k, out += columns) {
-                if (before == worked) {
-                    std::memcpy(out, out - columns, columns);
-                } else {
-                    worked = before;
-                    inner = 0;
-                    int last = before;
-                    for (size_t c = 0; c < columns; ++c) {
-                        const uint8_t value = same[c] && last != cells[c] ? clear : cells[c];
-                        inner += c > 0 && value != last;
-                        out[c] = value;
-                        last = value;
-                    }
-                }
-                clearRuns += inner + (before >= 0 && before != out[0]);
-                before = out[columns - 1];
-            }
-        }
-        if (clearRuns < runs) {
-            for (int y = 0; y < frame.height; ++y)
-                EnlargeRow(frame, seeThrough.data() + static_cast<size_t>(y) * columns,
-                           frame.indices.data() + static_cast<size_t>(y) * rowPixels);
-            frame.transparent = clear;
-            std::vector<uint8_t>().swap(frame.was);
-            return;
-        }
+        // Written over the unchanged flags.
+        for (size_t i = 0; i < count; ++i) unchanged[i] = unchanged[i] ? clear : frame.cellIndices[i];
+        for (size_t i = 0; i < count; ++i) frame.transparentIndices[unchanged[i]] = true;
+        enlarge(unchanged, frame.alternatives);
+        frame.transparent = clear;
     }
     std::vector<uint8_t>().swap(frame.was);
-    writeShown();
 }
 
 // One row of cells as one row of pixels.
@@ -508,6 +466,49 @@ void GifWriter::EnlargeRow(const Frame& frame, const uint8_t* cells, uint8_t* ou
         break;
     }
     std::memset(out, cells[last], static_cast<size_t>(frame.lastWidth));
+}
+
+// The frame's image data, the smallest of: its pixels as they are shown (in
+// the best way of treating a full string table: keeping it to the end,
+// keeping it while it does well, or clearing it whenever it fills), the
+// unchanged ones transparent, and each string of them coded whichever way
+// makes it longer (tried only when the transparent frame came within an
+// eighth of the shown one: otherwise it never wins, and it costs most). Which
+// of these wins differs from frame to frame by a few per cent each way.
+void GifWriter::Encode(Frame& frame, std::vector<uint8_t>& data) {
+    const size_t count = frame.indices.size();
+    const uint8_t* pixels = frame.indices.data();
+    EncodeGifImageSmallest(pixels, count, data);
+    const bool* coded[2] = {frame.shownIndices, nullptr};  // the indices the data holds
+    if (frame.transparent >= 0) {
+        const uint8_t* transparent = frame.alternatives.data();
+        std::vector<uint8_t> other;
+        other.reserve(data.size());
+        EncodeGifImage(transparent, count, ClearPolicy::WhenWorse, other);
+        const size_t transparentBytes = other.size();
+        bool shown = true;
+        if (other.size() < data.size()) {
+            data.swap(other);
+            coded[0] = frame.transparentIndices;
+            shown = false;
+        }
+        if (8 * transparentBytes <= 9 * data.size()) {
+            other.clear();
+            EncodeGifImageChoosing(pixels, transparent, count, ClearPolicy::WhenWorse, other);
+            if (other.size() < data.size()) {
+                data.swap(other);
+                coded[0] = frame.shownIndices;
+                coded[1] = frame.transparentIndices;
+                shown = false;
+            }
+        }
+        if (shown) frame.transparent = -1;
+    }
+    // The indices the data holds, but the transparent one.
+    for (const bool* indices : coded)
+        if (indices)
+            for (int i = 0; i < 256; ++i) frame.coded[i] = frame.coded[i] || indices[i];
+    if (frame.transparent >= 0) frame.coded[frame.transparent] = false;
 }
 
 // Which screen indices the frame's pixels use.
@@ -555,8 +556,9 @@ void GifWriter::Compress() {
         } else {
             Index(*job);
             data.reserve(job->indices.size() / 4 + 64);
-            EncodeGifImage(job->indices.data(), job->indices.size(), data);
+            Encode(*job, data);
             std::vector<uint8_t>().swap(job->indices);
+            std::vector<uint8_t>().swap(job->alternatives);
             std::vector<uint8_t>().swap(job->cellIndices);
         }
         lock.lock();
@@ -601,11 +603,169 @@ bool GifWriter::WriteFinished(bool all, std::string& error) {
         PutWord(head, frame->width);
         PutWord(head, frame->height);
         head.push_back(0);  // no colour table of its own, not interlaced
+        Placed placed;
+        placed.at = m_outputBytes;
+        placed.bytes = head.size() + frame->data.size();
+        placed.transparent = frame->transparent;
+        for (int i = 0; i < 256; ++i)
+            if (frame->coded[i]) placed.coded[i / 64] |= 1ull << (i % 64);
+        m_placed.push_back(placed);
         if (!Write(head.data(), head.size(), error) || !Write(frame->data.data(), frame->data.size(), error))
             return false;
         ++m_framesWritten;
         lock.lock();
     }
+    return true;
+}
+
+// Moves the file's bytes from `from` to its end back by `by` bytes, and cuts
+// the file shorter by as much.
+bool GifWriter::MoveBack(off_t from, off_t by) {
+    std::vector<uint8_t> buffer(1 << 20);
+    off_t at = from;
+    for (;;) {
+        const ssize_t n = pread(m_fd, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (pwrite(m_fd, buffer.data(), static_cast<size_t>(n), at - by) != n) return false;
+        at += n;
+    }
+    return ftruncate(m_fd, at - by) == 0;
+}
+
+// Bytes the output holds already, at `at`: the held file's, or the file's.
+bool GifWriter::ReadBack(size_t at, size_t count, uint8_t* out) {
+    if (!m_seekable) {
+        if (at > m_held.size() || count > m_held.size() - at) return false;
+        std::memcpy(out, m_held.data() + at, count);
+        return true;
+    }
+    while (count > 0) {
+        const ssize_t n = pread(m_fd, out, count, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        out += n;
+        at += static_cast<size_t>(n);
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The file's indices renumbered by how many frames use each, the most used
+// first, so that a frame of colours that most frames use has low indices and
+// codes from a smaller minimum code size: every frame's data is coded again
+// (the same strings, renumbered, in a few milliseconds) into a new file, kept
+// when it is smaller. `entries`: the colour table's size.
+bool GifWriter::Relabel(size_t entries, bool& relabelled, std::string& error) {
+    relabelled = false;
+    int frames[256] = {};
+    for (const Placed& placed : m_placed)
+        for (int i = 0; i < 256; ++i) frames[i] += (placed.coded[i / 64] >> (i % 64)) & 1;
+    std::vector<int> order(m_palette.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return frames[a] > frames[b]; });
+    uint8_t newOf[256];
+    for (int i = 0; i < 256; ++i) newOf[i] = static_cast<uint8_t>(i);
+    bool same = true;
+    for (size_t i = 0; i < order.size(); ++i) {
+        newOf[order[i]] = static_cast<uint8_t>(i);
+        same = same && order[i] == static_cast<int>(i);
+    }
+    if (same) return true;
+
+    // The new file: in memory where the GIF is held, else a temporary file
+    // beside the one it replaces, written through a buffer.
+    std::vector<uint8_t> out;
+    std::string temp;
+    int fd = -1;
+    if (m_seekable) {
+        temp = m_temp + ".XXXXXX";
+        fd = mkstemp(temp.data());
+        if (fd < 0) {
+            error = "cannot write " + m_path + ": " + std::strerror(errno);
+            return false;
+        }
+        struct stat info {};
+        if (fstat(m_fd, &info) == 0) fchmod(fd, info.st_mode & 07777);
+    }
+    size_t written = 0;
+    bool ok = true;
+    auto flush = [&] {
+        if (fd >= 0) {
+            for (size_t at = 0; ok && at < out.size();) {
+                const ssize_t n = write(fd, out.data() + at, out.size() - at);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) ok = false;
+                if (n > 0) at += static_cast<size_t>(n);
+            }
+            written += out.size();
+            out.clear();
+        }
+    };
+    uint8_t screen[ColorTableOffset];
+    ok = ReadBack(0, sizeof screen, screen);
+    screen[FlagsOffset] = static_cast<uint8_t>(0xF0 | (std::bit_width(entries) - 2));
+    out.insert(out.end(), std::begin(screen), std::end(screen));
+    std::vector<uint8_t> table(entries * 3, 0);
+    for (size_t i = 0; i < m_palette.size(); ++i) {
+        table[newOf[i] * 3u] = static_cast<uint8_t>(m_palette[i] >> 16);
+        table[newOf[i] * 3u + 1] = static_cast<uint8_t>(m_palette[i] >> 8);
+        table[newOf[i] * 3u + 2] = static_cast<uint8_t>(m_palette[i]);
+    }
+    out.insert(out.end(), table.begin(), table.end());
+    out.insert(out.end(), std::begin(LoopForEver), std::end(LoopForEver));
+    std::vector<uint8_t> frame;
+    for (const Placed& placed : m_placed) {
+        if (!ok) break;
+        frame.resize(placed.bytes);
+        if (placed.bytes < FrameHeadBytes || !ReadBack(placed.at, placed.bytes, frame.data())) {
+            ok = false;
+            break;
+        }
+        // The frame's indices as they are now, its transparent one the
+        // lowest that none of them took.
+        uint8_t labels[256];
+        std::memcpy(labels, newOf, sizeof labels);
+        bool taken[256] = {};
+        int largest = 0;
+        for (int i = 0; i < 256; ++i)
+            if ((placed.coded[i / 64] >> (i % 64)) & 1) {
+                taken[newOf[i]] = true;
+                largest = std::max<int>(largest, newOf[i]);
+            }
+        if (placed.transparent >= 0) {
+            const int transparent = static_cast<int>(std::find(std::begin(taken), std::end(taken), false) - taken);
+            labels[placed.transparent] = static_cast<uint8_t>(transparent);
+            frame[TransparentAt] = static_cast<uint8_t>(transparent);
+            largest = std::max(largest, transparent);
+        }
+        const int codeSize = std::max(2, static_cast<int>(std::bit_width(static_cast<unsigned>(largest))));
+        out.insert(out.end(), frame.begin(), frame.begin() + FrameHeadBytes);
+        ok = RelabelGifImage(frame.data() + FrameHeadBytes, frame.size() - FrameHeadBytes, labels, codeSize, out);
+        if (out.size() >= (1u << 20)) flush();
+    }
+    out.push_back(0x3B);
+    flush();
+    written += out.size();  // what is held
+    const size_t cut = (MaxColors - entries) * 3;
+    if (!ok || written >= m_outputBytes - cut) {
+        // Not smaller (or not done): the file stays as it was.
+        if (fd >= 0) {
+            close(fd);
+            unlink(temp.c_str());
+        }
+        return true;
+    }
+    relabelled = true;
+    if (fd < 0) {
+        m_held.swap(out);
+        return true;
+    }
+    close(m_fd);
+    unlink(m_temp.c_str());
+    m_fd = fd;
+    m_temp = temp;
     return true;
 }
 
@@ -615,19 +775,38 @@ bool GifWriter::Close(std::string& error) {
     StopWorkers();
     const uint8_t trailer = 0x3B;
     ok = ok && Write(&trailer, 1, error);
-    std::vector<uint8_t> table(MaxColors * 3, 0);
+    // The colour table has room for 256 colours; where the file is ours to
+    // rewrite (or still held), it is cut to the fewest entries that hold the
+    // colours used (a power of two), and the frames move up behind it.
+    size_t entries = MaxColors;
+    if (!m_temp.empty() || !m_seekable)
+        for (entries = 2; entries < m_palette.size();) entries *= 2;
+    std::vector<uint8_t> table(entries * 3, 0);
     for (size_t i = 0; i < m_palette.size(); ++i) {
         table[i * 3] = static_cast<uint8_t>(m_palette[i] >> 16);
         table[i * 3 + 1] = static_cast<uint8_t>(m_palette[i] >> 8);
         table[i * 3 + 2] = static_cast<uint8_t>(m_palette[i]);
     }
-    if (ok && m_seekable) {
-        if (pwrite(m_fd, table.data(), table.size(), ColorTableOffset) != static_cast<ssize_t>(table.size())) {
-            error = "writing " + m_path + " failed: " + std::strerror(errno);
-            ok = false;
+    const auto flags = static_cast<uint8_t>(0xF0 | (std::bit_width(entries) - 2));
+    const size_t cut = (MaxColors - entries) * 3;
+    bool relabelled = false;
+    if (ok && (!m_temp.empty() || !m_seekable)) ok = Relabel(entries, relabelled, error);
+    if (ok && relabelled) {
+        if (!m_seekable) {
+            m_seekable = true;  // now written as it stands
+            ok = Write(m_held.data(), m_held.size(), error);
+            m_held.clear();
         }
+    } else if (ok && m_seekable) {
+        ok = pwrite(m_fd, &flags, 1, FlagsOffset) == 1 &&
+             pwrite(m_fd, table.data(), table.size(), ColorTableOffset) == static_cast<ssize_t>(table.size()) &&
+             (cut == 0 || MoveBack(ColorTableOffset + static_cast<off_t>(MaxColors * 3), static_cast<off_t>(cut)));
+        if (!ok) error = "writing " + m_path + " failed: " + std::strerror(errno);
     } else if (ok) {
+        m_held[FlagsOffset] = flags;
         std::copy(table.begin(), table.end(), m_held.begin() + ColorTableOffset);
+        m_held.erase(m_held.begin() + ColorTableOffset + static_cast<ptrdiff_t>(table.size()),
+                     m_held.begin() + ColorTableOffset + static_cast<ptrdiff_t>(MaxColors * 3));
         m_seekable = true;  // now written as it stands
         ok = Write(m_held.data(), m_held.size(), error);
         m_held.clear();

@@ -9,6 +9,8 @@
 // on worker threads and written in order; the bytes depend only on the frames.
 #pragma once
 
+#include <sys/types.h>
+
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
@@ -80,10 +82,14 @@ private:
         uint32_t wasColors[256]{};
         uint8_t lookUp[256]{};
         // Made by a worker (in true colour `cellIndices` by the writer's thread).
-        std::vector<uint8_t> cellIndices;  // each cell's colour index
-        std::vector<uint8_t> indices;      // every pixel's index, the unchanged ones perhaps transparent
-        bool present[256]{};               // screen indices in use, once scanned
-        std::vector<uint8_t> data;         // the compressed image
+        std::vector<uint8_t> cellIndices;   // each cell's colour index
+        std::vector<uint8_t> indices;       // every pixel's index
+        std::vector<uint8_t> alternatives;  // with a transparent index: the unchanged pixels in it
+        bool present[256]{};                // screen indices in use, once scanned
+        bool shownIndices[256]{};           // the file indices of the pixels as shown
+        bool transparentIndices[256]{};     // and of the alternatives
+        bool coded[256]{};                  // file indices in the image data, but the transparent one
+        std::vector<uint8_t> data;          // the compressed image
         // Scan (a worker), Map (the writer's thread), Compress (a worker), then
         // ready to be written; `busy` while a worker has it.
         enum class Stage : uint8_t { Scan, Map, Compress, Written };
@@ -98,10 +104,14 @@ private:
     static void Scan(Frame& frame);
     int MapColors();
     static void Index(Frame& frame);
+    static void Encode(Frame& frame, std::vector<uint8_t>& data);
     static void EnlargeRow(const Frame& frame, const uint8_t* cells, uint8_t* out);
     void Compress();  // a worker thread
     bool WriteFinished(bool all, std::string& error);
     bool Write(const void* bytes, size_t count, std::string& error);
+    bool MoveBack(off_t from, off_t by);
+    bool Relabel(size_t entries, bool& relabelled, std::string& error);
+    bool ReadBack(size_t at, size_t count, uint8_t* out);
     void StopWorkers();
 
     int m_fd{-1};
@@ -129,6 +139,16 @@ private:
     std::vector<uint32_t> m_palette;
     std::unordered_map<uint32_t, uint8_t> m_indexOf;
     int m_framesWritten{0};
+    // Where each frame went in the output (its graphic control first, then
+    // its image descriptor and data), and the indices its data uses.
+    struct Placed {
+        size_t at{0};
+        size_t bytes{0};
+        int transparent{-1};
+        uint64_t coded[4]{};  // a bit for each file index
+    };
+    std::vector<Placed> m_placed;
+    size_t m_outputBytes{0};  // written so far
 
     // Frames in order, the oldest not yet written first; the newest keeps its
     // delay open until the next frame or Close.

@@ -335,6 +335,7 @@ FakeCompositor::FakeCompositor(Buffers buffers) : m(std::make_unique<State>()) {
 }
 
 FakeCompositor::~FakeCompositor() {
+    // The client first: the display alone leaves it and its objects behind.
     wl_display_destroy_clients(m->display);
     wl_display_destroy(m->display);
 }

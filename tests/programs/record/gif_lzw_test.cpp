@@ -1,15 +1,17 @@
 // The recorder's LZW coder, read back by giflib and by a strict decoder that
 // also checks the end code: pictures that end at a step of the code width or at
 // the table's end, that fill the table many times over, long runs and single
-// pixels all decode to their pixels.
+// pixels all decode to their pixels, whatever is done with a full table.
 #include <gtest/gtest.h>
 
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gif_lzw.h"
@@ -32,7 +34,7 @@ int ReadBytes(GifFileType* gif, GifByteType* out, int length) {
 }
 
 // A one-image GIF of width x height around the coder's image data, decoded by giflib.
-Bytes RoundTrip(const Bytes& pixels, int width, int height) {
+Bytes RoundTrip(const Bytes& pixels, int width, int height, record::ClearPolicy policy) {
     Bytes file = {'G',
                   'I',
                   'F',
@@ -49,7 +51,7 @@ Bytes RoundTrip(const Bytes& pixels, int width, int height) {
     for (int i = 0; i < 256; ++i) file.insert(file.end(), {static_cast<uint8_t>(i), 0, 0});
     file.insert(file.end(), {0x2C, 0, 0, 0, 0, static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
                              static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8), 0});
-    record::EncodeGifImage(pixels.data(), pixels.size(), file);
+    record::EncodeGifImage(pixels.data(), pixels.size(), policy, file);
     file.push_back(0x3B);
     Reader reader{&file, 0};
     int error = 0;
@@ -136,6 +138,7 @@ struct Case {
     const char* name;
     Bytes pixels;
     int width;
+    bool fills{false};  // the string table fills
 };
 
 TEST(GifLzw, PicturesDecodeToTheirPixels) {
@@ -146,7 +149,7 @@ TEST(GifLzw, PicturesDecodeToTheirPixels) {
         {"two equal pixels", {7, 7}, 2},
         {"two different pixels", {0, 255}, 2},
         {"a run of 100000", Bytes(100000, 3), 400},
-        {"noise of 256 values (the table fills and is cleared)", Noise(40000, 1, 256), 200},
+        {"noise of 256 values (the table fills)", Noise(40000, 1, 256), 200, true},
         {"noise of 2 values", Noise(30000, 2, 2), 300},
         {"a ramp", ramp, 350},
     };
@@ -170,7 +173,7 @@ TEST(GifLzw, PicturesDecodeToTheirPixels) {
                          b.insert(b.end(), noise.begin(), noise.end());
                          return b;
                      }(),
-                     500});
+                     500, true});
     // Runs of every length from 1 to 300 of three indices in turn, which the
     // coder passes in steps as long as the table's strings of one index: alone,
     // and after noise that leaves the table full of other strings.
@@ -181,16 +184,130 @@ TEST(GifLzw, PicturesDecodeToTheirPixels) {
     cases.push_back({"runs of 1 to 300 pixels", runs, 100});
     Bytes noiseThenRuns = Noise(50000, 6, 256);
     noiseThenRuns.insert(noiseThenRuns.end(), runs.begin(), runs.end());
-    cases.push_back({"runs after noise (a full table)", noiseThenRuns, 100});
+    cases.push_back({"runs after noise (a full table)", noiseThenRuns, 100, true});
+    const std::pair<record::ClearPolicy, const char*> policies[] = {
+        {record::ClearPolicy::Never, "a full table kept to the end"},
+        {record::ClearPolicy::WhenWorse, "a full table kept while it does well"},
+        {record::ClearPolicy::WhenFull, "a full table cleared at once"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.pixels.size()) + " pixels");
-        int height = static_cast<int>(c.pixels.size() / static_cast<size_t>(c.width));
-        ASSERT_EQ(static_cast<size_t>(c.width) * height, c.pixels.size());
-        EXPECT_TRUE(RoundTrip(c.pixels, c.width, height) == c.pixels) << "giflib";
+        size_t smallest = SIZE_MAX;
+        for (const auto& [policy, policyName] : policies) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.pixels.size()) + " pixels, " + policyName);
+            int height = static_cast<int>(c.pixels.size() / static_cast<size_t>(c.width));
+            ASSERT_EQ(static_cast<size_t>(c.width) * height, c.pixels.size());
+            EXPECT_TRUE(RoundTrip(c.pixels, c.width, height, policy) == c.pixels) << "giflib";
+            Bytes data;
+            const bool filled = record::EncodeGifImage(c.pixels.data(), c.pixels.size(), policy, data);
+            EXPECT_TRUE(StrictDecode(data) == c.pixels) << "strict decoder";
+            // A table fills after 4096 - 258 strings at least: pictures of
+            // fewer pixels never fill it.
+            if (c.fills) {
+                EXPECT_TRUE(filled);
+            } else if (c.pixels.size() < 3838) {
+                EXPECT_FALSE(filled);
+            }
+            smallest = std::min(smallest, data.size());
+        }
+        // The smallest way, tried from where the table fills, is as small as
+        // the best of the three coded from the start.
         Bytes data;
-        record::EncodeGifImage(c.pixels.data(), c.pixels.size(), data);
-        EXPECT_TRUE(StrictDecode(data) == c.pixels) << "strict decoder";
+        const size_t appended = record::EncodeGifImageSmallest(c.pixels.data(), c.pixels.size(), data);
+        EXPECT_EQ(appended, data.size());
+        EXPECT_TRUE(StrictDecode(data) == c.pixels) << c.name << ": the smallest way";
+        EXPECT_EQ(data.size(), smallest) << c.name;
     }
+}
+
+// Coding each string as the longest that either index of its pixels makes:
+// every pixel decodes to one of its two, in pictures where the two differ
+// in runs, at random, and everywhere; the table fills and clears.
+TEST(GifLzw, EachPixelDecodesToOneOfItsTwoIndices) {
+    struct Pair {
+        const char* name;
+        Bytes pixels, alternatives;
+    };
+    std::vector<Pair> pairs;
+    Bytes sprite = Noise(60000, 7, 12), clear(60000, 12);
+    Bytes runs = sprite;
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (i % 300 < 200) runs[i] = 12;  // runs of the transparent index
+    pairs.push_back({"runs of either", sprite, runs});
+    Bytes some = sprite;
+    std::mt19937 random(9);
+    for (uint8_t& b : some)
+        if (random() % 3 == 0) b = 12;
+    pairs.push_back({"either at random", sprite, some});
+    pairs.push_back({"either everywhere", sprite, clear});
+    pairs.push_back({"no choice", sprite, sprite});
+    for (const Pair& pair : pairs) {
+        for (record::ClearPolicy policy :
+             {record::ClearPolicy::Never, record::ClearPolicy::WhenWorse, record::ClearPolicy::WhenFull}) {
+            SCOPED_TRACE(pair.name);
+            Bytes data;
+            record::EncodeGifImageChoosing(pair.pixels.data(), pair.alternatives.data(), pair.pixels.size(), policy,
+                                           data);
+            const Bytes decoded = StrictDecode(data);
+            ASSERT_EQ(decoded.size(), pair.pixels.size());
+            size_t wrong = 0;
+            for (size_t i = 0; i < decoded.size(); ++i)
+                wrong += decoded[i] != pair.pixels[i] && decoded[i] != pair.alternatives[i];
+            EXPECT_EQ(wrong, 0u);
+        }
+    }
+}
+
+// Renumbering the indices of coded data: the same picture in new indices from
+// the same, a smaller or a larger minimum code size, through clears; data
+// that breaks off or names a code beyond the table is refused, and so is a
+// larger code size where the table filled (its strings do not all fit).
+TEST(GifLzw, RelabelledDataDecodesToTheNewIndices) {
+    const Bytes pixels = Noise(30000, 11, 20);
+    uint8_t labels[256];
+    for (int i = 0; i < 256; ++i) labels[i] = static_cast<uint8_t>(i < 20 ? 19 - i : i);
+    Bytes relabelled = pixels;
+    for (uint8_t& b : relabelled) b = labels[b];
+    for (record::ClearPolicy policy : {record::ClearPolicy::Never, record::ClearPolicy::WhenFull}) {
+        SCOPED_TRACE(policy == record::ClearPolicy::Never ? "a full table kept" : "a full table cleared");
+        Bytes data;
+        ASSERT_TRUE(record::EncodeGifImage(pixels.data(), pixels.size(), policy, data));
+        ASSERT_EQ(data[0], 5);
+        Bytes out;
+        ASSERT_TRUE(record::RelabelGifImage(data.data(), data.size(), labels, 5, out));
+        EXPECT_EQ(out[0], 5);
+        EXPECT_TRUE(StrictDecode(out) == relabelled);
+        out.clear();
+        EXPECT_FALSE(record::RelabelGifImage(data.data(), data.size(), labels, 8, out));
+        // A picture that does not fill the table, to a larger code size.
+        const Bytes part(relabelled.begin(), relabelled.begin() + 2000);
+        Bytes partData;
+        EXPECT_FALSE(record::EncodeGifImage(pixels.data(), part.size(), policy, partData));
+        for (int codeSize : {5, 6, 8}) {
+            SCOPED_TRACE(codeSize);
+            out.clear();
+            ASSERT_TRUE(record::RelabelGifImage(partData.data(), partData.size(), labels, codeSize, out));
+            EXPECT_EQ(out[0], codeSize);
+            EXPECT_TRUE(StrictDecode(out) == part);
+        }
+        // From a code size of 4 to 8.
+        Bytes small = {0, 1, 2, 3, 15, 15, 15, 15, 2, 3, 2, 3};
+        Bytes smallData;
+        out.clear();
+        record::EncodeGifImage(small.data(), small.size(), policy, smallData);
+        uint8_t keep[256];
+        for (int i = 0; i < 256; ++i) keep[i] = static_cast<uint8_t>(i);
+        ASSERT_TRUE(record::RelabelGifImage(smallData.data(), smallData.size(), keep, 8, out));
+        EXPECT_TRUE(StrictDecode(out) == small);
+        Bytes broken(data.begin(), data.begin() + static_cast<ptrdiff_t>(data.size() / 2));
+        out.clear();
+        EXPECT_FALSE(record::RelabelGifImage(broken.data(), broken.size(), labels, 5, out));
+        // A new label that the code size cannot hold.
+        out.clear();
+        EXPECT_FALSE(record::RelabelGifImage(data.data(), data.size(), labels, 3, out));
+    }
+    // The first code after the clear naming the table's next string.
+    const Bytes beyond = {2, 2, 0x0C, 0x00};  // clear (4), then code 6, 3 bits each
+    Bytes out;
+    EXPECT_FALSE(record::RelabelGifImage(beyond.data(), beyond.size(), labels, 2, out));
 }
 
 // The minimum code size follows the largest index in the picture, so that a
@@ -205,7 +322,7 @@ TEST(GifLzw, TheCodeSizeIsTheLargestIndexsWidth) {
         SCOPED_TRACE(static_cast<int>(row.largest));
         Bytes pixels = {0, row.largest, 1, 0};
         Bytes data;
-        record::EncodeGifImage(pixels.data(), pixels.size(), data);
+        record::EncodeGifImage(pixels.data(), pixels.size(), record::ClearPolicy::WhenWorse, data);
         ASSERT_FALSE(data.empty());
         EXPECT_EQ(data[0], row.codeSize);
         EXPECT_TRUE(StrictDecode(data) == pixels);
