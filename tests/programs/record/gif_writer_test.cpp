@@ -385,3 +385,76 @@ TEST(GifWriter, ChangedRowsGiveTheSameFileAsComparingEveryRow) {
     EXPECT_FALSE(files[0].empty());
     EXPECT_EQ(files[0], files[1]);
 }
+
+// At the end the colour table is renumbered by how many frames use each
+// colour and cut to the colours used: a colour first seen late that most
+// frames then use comes first, and the frames still read back as the screen
+// showed them; a pipe gets the same bytes as a file.
+TEST(GifWriter, ColoursMostFramesUseComeFirst) {
+    Screen screen(platform::ColorMode::Colors256);
+    std::vector<std::vector<uint32_t>> expected;
+    auto snapshot = [&] {
+        std::vector<uint32_t> rgb;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) rgb.push_back(screen.Rgb(x, y));
+        return rgb;
+    };
+    auto record = [&](record::GifWriter& gif, const std::string& path, bool keep) {
+        std::string error;
+        ASSERT_TRUE(gif.Open(path, W, H, error)) << error;
+        for (int x = 0; x < 20; ++x) screen.Set(x % W, x / W, static_cast<uint32_t>(x + 1));  // 20 colours
+        ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
+        if (keep) expected.push_back(snapshot());
+        for (int step = 0; step < 10; ++step) {  // then only two new ones, far down the table
+            screen.Set(6, 5, step % 2 ? 40 : 41);
+            screen.Set(7, 5, step % 2 ? 41 : 40);
+            ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
+            if (keep) expected.push_back(snapshot());
+        }
+        ASSERT_TRUE(gif.Close(error)) << error;
+    };
+    const std::string path = ::testing::TempDir() + "gif_writer_order_" + std::to_string(getpid()) + ".gif";
+    {
+        record::GifWriter gif;
+        record(gif, path, true);
+    }
+    std::vector<int> delays;
+    const auto frames = ReadFrames(path, delays);
+    ASSERT_EQ(frames.size(), expected.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(frames[i] == expected[i]);
+    }
+    int code = 0;
+    GifFileType* file = DGifOpenFileName(path.c_str(), &code);
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->SColorMap, nullptr);
+    EXPECT_EQ(file->SColorMap->ColorCount, 32);  // 22 colours and black
+    const GifColorType first = file->SColorMap->Colors[0], second = file->SColorMap->Colors[1];
+    auto rgb = [](const GifColorType& c) { return (uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue; };
+    const platform::PaletteColor& a = screen.palette[40];
+    const platform::PaletteColor& b = screen.palette[41];
+    EXPECT_EQ(rgb(first), (uint32_t(a.r) << 16) | (uint32_t(a.g) << 8) | a.b);
+    EXPECT_EQ(rgb(second), (uint32_t(b.r) << 16) | (uint32_t(b.g) << 8) | b.b);
+    DGifCloseFile(file, &code);
+
+    // The same frames through a pipe.
+    std::fill(screen.bits.begin(), screen.bits.end(), 0);
+    const std::string fifo = ::testing::TempDir() + "gif_writer_order_fifo_" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        received.assign((std::istreambuf_iterator<char>(in)), {});
+    });
+    {
+        record::GifWriter gif;
+        record(gif, fifo, false);
+    }
+    reader.join();
+    unlink(fifo.c_str());
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(received == written) << "the pipe got other bytes than the file";
+    unlink(path.c_str());
+}
