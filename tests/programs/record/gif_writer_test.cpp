@@ -49,6 +49,13 @@ struct Screen {
         const platform::PaletteColor& c = palette[bits[y * W + x]];
         return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
     }
+    // Every pixel's colour, row by row.
+    std::vector<uint32_t> Picture() const {
+        std::vector<uint32_t> rgb;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) rgb.push_back(Rgb(x, y));
+        return rgb;
+    }
 };
 
 // The frames of a GIF as RGB pictures, composed as a viewer shows them.
@@ -96,23 +103,17 @@ TEST_P(GifWriterTest, FramesReadBackAsTheScreenShowedThem) {
     ASSERT_TRUE(gif.Open(path, W, H, error)) << error;
 
     std::vector<std::vector<uint32_t>> expected;
-    auto snapshot = [&] {
-        std::vector<uint32_t> rgb;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) rgb.push_back(screen.Rgb(x, y));
-        return rgb;
-    };
     bool trueColor = GetParam() == platform::ColorMode::TrueColor;
     ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));  // all black
-    expected.push_back(snapshot());
+    expected.push_back(screen.Picture());
     screen.Set(0, 0, trueColor ? 0xFF8000 : 200);
     screen.Set(W - 1, H - 1, trueColor ? 0x0000FF : 17);
     ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
     ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));  // unchanged: one frame of 10
-    expected.push_back(snapshot());
+    expected.push_back(screen.Picture());
     screen.Set(6, 3, trueColor ? 0x123456 : 99);
     ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
-    expected.push_back(snapshot());
+    expected.push_back(screen.Picture());
     ASSERT_TRUE(gif.Close(error)) << error;
 
     std::vector<int> delays;
@@ -393,23 +394,17 @@ TEST(GifWriter, ChangedRowsGiveTheSameFileAsComparingEveryRow) {
 TEST(GifWriter, ColoursMostFramesUseComeFirst) {
     Screen screen(platform::ColorMode::Colors256);
     std::vector<std::vector<uint32_t>> expected;
-    auto snapshot = [&] {
-        std::vector<uint32_t> rgb;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) rgb.push_back(screen.Rgb(x, y));
-        return rgb;
-    };
     auto record = [&](record::GifWriter& gif, const std::string& path, bool keep) {
         std::string error;
         ASSERT_TRUE(gif.Open(path, W, H, error)) << error;
         for (int x = 0; x < 20; ++x) screen.Set(x % W, x / W, static_cast<uint32_t>(x + 1));  // 20 colours
         ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
-        if (keep) expected.push_back(snapshot());
+        if (keep) expected.push_back(screen.Picture());
         for (int step = 0; step < 10; ++step) {  // then only two new ones, far down the table
             screen.Set(6, 5, step % 2 ? 40 : 41);
             screen.Set(7, 5, step % 2 ? 41 : 40);
             ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
-            if (keep) expected.push_back(snapshot());
+            if (keep) expected.push_back(screen.Picture());
         }
         ASSERT_TRUE(gif.Close(error)) << error;
     };
