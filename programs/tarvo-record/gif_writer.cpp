@@ -656,8 +656,20 @@ bool GifWriter::ReadBack(size_t at, size_t count, uint8_t* out) {
 // first, so that a frame of colours that most frames use has low indices and
 // codes from a smaller minimum code size: every frame's data is coded again
 // (the same strings, renumbered, in a few milliseconds) into a new file, kept
-// when it is smaller. `entries`: the colour table's size.
-bool GifWriter::Relabel(size_t entries, bool& relabelled, std::string& error) {
+// when it is smaller than the old one with a table of `oldEntries`.
+// The fewest entries (a power of two) that hold every colour and the
+// transparent indices, the largest of which is given (-1 for the frames'
+// own).
+size_t GifWriter::TableEntries(int largestTransparent) const {
+    if (largestTransparent < 0)
+        for (const Placed& placed : m_placed) largestTransparent = std::max(largestTransparent, placed.transparent);
+    const size_t needed = std::max(m_palette.size(), static_cast<size_t>(largestTransparent + 1));
+    size_t entries = 2;
+    while (entries < needed) entries *= 2;
+    return entries;
+}
+
+bool GifWriter::Relabel(size_t oldEntries, bool& relabelled, std::string& error) {
     relabelled = false;
     int frames[256] = {};
     for (const Placed& placed : m_placed)
@@ -673,6 +685,19 @@ bool GifWriter::Relabel(size_t entries, bool& relabelled, std::string& error) {
         same = same && order[i] == static_cast<int>(i);
     }
     if (same) return true;
+    // Each frame's transparent index: the lowest that none of its indices took.
+    std::vector<int> transparents(m_placed.size(), -1);
+    int largestTransparent = -1;
+    for (size_t f = 0; f < m_placed.size(); ++f) {
+        const Placed& placed = m_placed[f];
+        if (placed.transparent < 0) continue;
+        bool taken[257] = {};
+        for (int i = 0; i < 256; ++i)
+            if ((placed.coded[i / 64] >> (i % 64)) & 1) taken[newOf[i]] = true;
+        transparents[f] = static_cast<int>(std::find(std::begin(taken), std::end(taken), false) - taken);
+        largestTransparent = std::max(largestTransparent, transparents[f]);
+    }
+    const size_t entries = TableEntries(largestTransparent);
 
     // The new file: in memory where the GIF is held, else a temporary file
     // beside the one it replaces, written through a buffer.
@@ -716,29 +741,23 @@ bool GifWriter::Relabel(size_t entries, bool& relabelled, std::string& error) {
     out.insert(out.end(), table.begin(), table.end());
     out.insert(out.end(), std::begin(LoopForEver), std::end(LoopForEver));
     std::vector<uint8_t> frame;
-    for (const Placed& placed : m_placed) {
-        if (!ok) break;
+    for (size_t f = 0; f < m_placed.size() && ok; ++f) {
+        const Placed& placed = m_placed[f];
         frame.resize(placed.bytes);
         if (placed.bytes < FrameHeadBytes || !ReadBack(placed.at, placed.bytes, frame.data())) {
             ok = false;
             break;
         }
-        // The frame's indices as they are now, its transparent one the
-        // lowest that none of them took.
+        // The frame's indices as they are now.
         uint8_t labels[256];
         std::memcpy(labels, newOf, sizeof labels);
-        bool taken[256] = {};
         int largest = 0;
         for (int i = 0; i < 256; ++i)
-            if ((placed.coded[i / 64] >> (i % 64)) & 1) {
-                taken[newOf[i]] = true;
-                largest = std::max<int>(largest, newOf[i]);
-            }
+            if ((placed.coded[i / 64] >> (i % 64)) & 1) largest = std::max<int>(largest, newOf[i]);
         if (placed.transparent >= 0) {
-            const int transparent = static_cast<int>(std::find(std::begin(taken), std::end(taken), false) - taken);
-            labels[placed.transparent] = static_cast<uint8_t>(transparent);
-            frame[TransparentAt] = static_cast<uint8_t>(transparent);
-            largest = std::max(largest, transparent);
+            labels[placed.transparent] = static_cast<uint8_t>(transparents[f]);
+            frame[TransparentAt] = static_cast<uint8_t>(transparents[f]);
+            largest = std::max(largest, transparents[f]);
         }
         const int codeSize = std::max(2, static_cast<int>(std::bit_width(static_cast<unsigned>(largest))));
         out.insert(out.end(), frame.begin(), frame.begin() + FrameHeadBytes);
@@ -748,8 +767,7 @@ bool GifWriter::Relabel(size_t entries, bool& relabelled, std::string& error) {
     out.push_back(0x3B);
     flush();
     written += out.size();  // what is held
-    const size_t cut = (MaxColors - entries) * 3;
-    if (!ok || written >= m_outputBytes - cut) {
+    if (!ok || written >= m_outputBytes - (MaxColors - oldEntries) * 3) {
         // Not smaller (or not done): the file stays as it was.
         if (fd >= 0) {
             close(fd);
@@ -779,8 +797,7 @@ bool GifWriter::Close(std::string& error) {
     // rewrite (or still held), it is cut to the fewest entries that hold the
     // colours used (a power of two), and the frames move up behind it.
     size_t entries = MaxColors;
-    if (!m_temp.empty() || !m_seekable)
-        for (entries = 2; entries < m_palette.size();) entries *= 2;
+    if (!m_temp.empty() || !m_seekable) entries = TableEntries(-1);
     std::vector<uint8_t> table(entries * 3, 0);
     for (size_t i = 0; i < m_palette.size(); ++i) {
         table[i * 3] = static_cast<uint8_t>(m_palette[i] >> 16);

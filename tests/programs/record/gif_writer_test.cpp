@@ -78,7 +78,9 @@ std::vector<std::vector<uint32_t>> ReadFrames(const std::string& path, std::vect
         for (int y = 0; y < image.ImageDesc.Height; ++y)
             for (int x = 0; x < image.ImageDesc.Width; ++x) {
                 int index = image.RasterBits[y * image.ImageDesc.Width + x];
-                if (index == gcb.TransparentColor) continue;
+                // Every index, the transparent one too, is one of the table's.
+                EXPECT_LT(index, map->ColorCount);
+                if (index == gcb.TransparentColor || index >= map->ColorCount) continue;
                 GifColorType c = map->Colors[index];
                 canvas[(image.ImageDesc.Top + y) * gif->SWidth + image.ImageDesc.Left + x] =
                     (uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue;
@@ -451,5 +453,46 @@ TEST(GifWriter, ColoursMostFramesUseComeFirst) {
     std::ifstream in(path, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
     EXPECT_TRUE(received == written) << "the pipe got other bytes than the file";
+    unlink(path.c_str());
+}
+
+// Changed pixels of every colour the file has (four: a table of four entries
+// would do), over a texture that stays: the transparent index is a fifth, and
+// the table holds it too.
+TEST(GifWriter, TheTransparentIndexIsInTheTable) {
+    Screen screen(platform::ColorMode::Colors16);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) screen.Set(x, y, static_cast<uint32_t>((x / 2 + y) % 4));
+    record::GifWriter gif;
+    std::string error;
+    const std::string path = ::testing::TempDir() + "gif_writer_fifth_" + std::to_string(getpid()) + ".gif";
+    ASSERT_TRUE(gif.Open(path, W, H, error));
+    ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
+    std::vector<std::vector<uint32_t>> expected = {screen.Picture()};
+    for (int step = 1; step < 4; ++step) {
+        for (int corner = 0; corner < 4; ++corner)
+            screen.Set(corner % 2 ? W - 1 : 0, corner / 2 ? H - 1 : 0, static_cast<uint32_t>((corner + step) % 4));
+        ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
+        expected.push_back(screen.Picture());
+    }
+    ASSERT_TRUE(gif.Close(error)) << error;
+    std::vector<int> delays;
+    const auto frames = ReadFrames(path, delays);
+    ASSERT_EQ(frames.size(), expected.size());
+    for (size_t i = 0; i < frames.size(); ++i) EXPECT_TRUE(frames[i] == expected[i]) << i;
+    int code = 0;
+    GifFileType* file = DGifOpenFileName(path.c_str(), &code);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(DGifSlurp(file), GIF_OK);
+    bool transparent = false;
+    for (int i = 1; i < file->ImageCount; ++i) {
+        GraphicsControlBlock gcb{};
+        DGifSavedExtensionToGCB(file, i, &gcb);
+        if (gcb.TransparentColor == NO_TRANSPARENT_COLOR) continue;
+        transparent = true;
+        EXPECT_LT(gcb.TransparentColor, file->SColorMap->ColorCount);
+    }
+    EXPECT_TRUE(transparent) << "no frame is transparent: the case is not made";
+    DGifCloseFile(file, &code);
     unlink(path.c_str());
 }
