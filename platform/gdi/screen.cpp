@@ -94,9 +94,11 @@ void Startup(const ScreenSpec& screen) {
     s.started = true;
     s.mode = screen.mode;
     // The screen is black but where walkers, dialogs and the like are drawn:
-    // its pages take memory only there (given back at the presents).
+    // its pages take memory only there (given back at the presents), unless
+    // the backend keeps them.
     s.screen =
-        raster::Surface(DeviceFormat(), screen.width, screen.height, DeviceMask(), raster::Surface::Store::SparsePages);
+        raster::Surface(DeviceFormat(), screen.width, screen.height, DeviceMask(),
+                        screen.givesBackPages ? raster::Surface::Store::SparsePages : raster::Surface::Store::Heap);
     ResetSystemPalette();
     ResetSysColors();
     s.dirty = s.screen.Bounds();

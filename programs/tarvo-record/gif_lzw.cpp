@@ -185,7 +185,7 @@ private:
         size_t windowStart{0};
         uint64_t windowStartBits{0};
     };
-    void Start(const uint8_t* pixels, size_t count, std::vector<uint8_t>& out);
+    State Start(const uint8_t* pixels, size_t count, std::vector<uint8_t>& out, SubBlockWriter& writer);
     // Codes from the state on: to the end, or until the table fills when
     // `untilFull`; returns whether it stopped there.
     bool Run(State& state, SubBlockWriter& writer, ClearPolicy policy, bool untilFull);
@@ -201,8 +201,8 @@ private:
     uint32_t m_clearCode{0};
 };
 
-// The minimum code size, its byte and the first clear code.
-void Coder::Start(const uint8_t* pixels, size_t count, std::vector<uint8_t>& out) {
+// The minimum code size, its byte and the first clear code; the state after them.
+Coder::State Coder::Start(const uint8_t* pixels, size_t count, std::vector<uint8_t>& out, SubBlockWriter& writer) {
     m_pixels = pixels;
     m_count = count;
     // As many bits as the largest index in the image needs: a frame of the
@@ -215,6 +215,13 @@ void Coder::Start(const uint8_t* pixels, size_t count, std::vector<uint8_t>& out
     out.push_back(static_cast<uint8_t>(m_codeSize));
     m_table.Clear();
     m_runs.Clear(m_clearCode);
+    State state;
+    state.bits = m_codeSize + 1;
+    state.nextCode = m_clearCode + 2;
+    writer.Put(m_clearCode, state.bits);
+    state.tableStartBits = writer.Written();
+    state.current = count > 0 ? pixels[0] : 0;
+    return state;
 }
 
 bool Coder::Run(State& state, SubBlockWriter& writer, ClearPolicy policy, bool untilFull) {
@@ -302,14 +309,8 @@ void Coder::Finish(State& state, SubBlockWriter& writer) {
 }
 
 bool Coder::Encode(const uint8_t* pixels, size_t count, ClearPolicy policy, std::vector<uint8_t>& out) {
-    Start(pixels, count, out);
     SubBlockWriter writer(out);
-    State state;
-    state.bits = m_codeSize + 1;
-    state.nextCode = m_clearCode + 2;
-    writer.Put(m_clearCode, state.bits);
-    state.tableStartBits = writer.Written();
-    state.current = count > 0 ? pixels[0] : 0;
+    State state = Start(pixels, count, out, writer);
     const bool filled = Run(state, writer, policy, true);
     if (filled) Run(state, writer, policy, false);
     Finish(state, writer);
@@ -320,14 +321,8 @@ bool Coder::Encode(const uint8_t* pixels, size_t count, ClearPolicy policy, std:
 // treating the full table, each from the full table; the smallest is kept.
 size_t Coder::EncodeSmallest(const uint8_t* pixels, size_t count, std::vector<uint8_t>& out) {
     const size_t begin = out.size();
-    Start(pixels, count, out);
     SubBlockWriter writer(out);
-    State state;
-    state.bits = m_codeSize + 1;
-    state.nextCode = m_clearCode + 2;
-    writer.Put(m_clearCode, state.bits);
-    state.tableStartBits = writer.Written();
-    state.current = count > 0 ? pixels[0] : 0;
+    State state = Start(pixels, count, out, writer);
     if (!Run(state, writer, ClearPolicy::Never, true)) {
         Finish(state, writer);
         return out.size() - begin;

@@ -656,15 +656,83 @@ bool GifWriter::ReadBack(size_t at, size_t count, uint8_t* out) {
 // first, so that a frame of colours that most frames use has low indices and
 // codes from a smaller minimum code size: every frame's data is coded again
 // (the same strings, renumbered, in a few milliseconds) into a new file, kept
-// when it is smaller. `entries`: the colour table's size.
-bool GifWriter::Relabel(size_t entries, bool& relabelled, std::string& error) {
-    relabelled = false;
+// when it is smaller than the old one with a table of `oldEntries`.
+// The file's indices in their new order, chosen so that as many frames as can
+// be have all their indices (and a transparent one) below 4, then below 8, 16
+// and so on: up to each of those sizes, the next index is the one that most
+// frames short of that lack, each frame counting one part in the number of
+// indices it lacks (then the one more frames use, then the lowest).
+std::vector<int> GifWriter::ColourOrder() const {
+    struct Kind {
+        uint64_t colours[4]{};
+        int needs{0};     // indices, with the transparent one
+        int frames{0};    // of this kind
+        bool met{false};  // its colours all have their place
+    };
+    std::vector<Kind> kinds;
     int frames[256] = {};
-    for (const Placed& placed : m_placed)
-        for (int i = 0; i < 256; ++i) frames[i] += (placed.coded[i / 64] >> (i % 64)) & 1;
-    std::vector<int> order(m_palette.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return frames[a] > frames[b]; });
+    for (const Placed& placed : m_placed) {
+        Kind kind;
+        std::memcpy(kind.colours, placed.coded, sizeof kind.colours);
+        for (int i = 0; i < 256; ++i)
+            if ((placed.coded[i / 64] >> (i % 64)) & 1) {
+                ++kind.needs;
+                ++frames[i];
+            }
+        kind.needs += placed.transparent >= 0;
+        auto same = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) {
+            return k.needs == kind.needs && std::memcmp(k.colours, kind.colours, sizeof kind.colours) == 0;
+        });
+        if (same == kinds.end()) same = kinds.insert(kinds.end(), kind);
+        same->frames += 1;
+    }
+    const int count = static_cast<int>(m_palette.size());
+    std::vector<int> order;
+    uint64_t placedColours[4] = {};  // a bit for each index in the order so far
+    for (int size = 4; static_cast<int>(order.size()) < count; size *= 2) {
+        while (static_cast<int>(order.size()) < std::min(size, count)) {
+            double score[256] = {};
+            for (Kind& kind : kinds) {
+                if (kind.met || kind.needs > size) continue;
+                uint64_t lacking[4];
+                int lacks = 0;
+                for (int w = 0; w < 4; ++w) {
+                    lacking[w] = kind.colours[w] & ~placedColours[w];
+                    lacks += std::popcount(lacking[w]);
+                }
+                kind.met = lacks == 0;
+                for (int w = 0; w < 4; ++w)
+                    for (uint64_t bits = lacking[w]; bits != 0; bits &= bits - 1)
+                        score[w * 64 + std::countr_zero(bits)] += static_cast<double>(kind.frames) / lacks;
+            }
+            int best = -1;
+            for (int i = 0; i < count; ++i) {
+                if ((placedColours[i / 64] >> (i % 64)) & 1) continue;
+                if (best < 0 || score[i] > score[best] || (score[i] == score[best] && frames[i] > frames[best]))
+                    best = i;
+            }
+            placedColours[best / 64] |= uint64_t{1} << (best % 64);
+            order.push_back(best);
+        }
+    }
+    return order;
+}
+
+// The fewest entries (a power of two) that hold every colour and the
+// transparent indices, the largest of which is given (-1 for the frames'
+// own).
+size_t GifWriter::TableEntries(int largestTransparent) const {
+    if (largestTransparent < 0)
+        for (const Placed& placed : m_placed) largestTransparent = std::max(largestTransparent, placed.transparent);
+    const size_t needed = std::max(m_palette.size(), static_cast<size_t>(largestTransparent + 1));
+    size_t entries = 2;
+    while (entries < needed) entries *= 2;
+    return entries;
+}
+
+bool GifWriter::Relabel(size_t oldEntries, bool& relabelled, std::string& error) {
+    relabelled = false;
+    const std::vector<int> order = ColourOrder();
     uint8_t newOf[256];
     for (int i = 0; i < 256; ++i) newOf[i] = static_cast<uint8_t>(i);
     bool same = true;
@@ -673,6 +741,19 @@ bool GifWriter::Relabel(size_t entries, bool& relabelled, std::string& error) {
         same = same && order[i] == static_cast<int>(i);
     }
     if (same) return true;
+    // Each frame's transparent index: the lowest that none of its indices took.
+    std::vector<int> transparents(m_placed.size(), -1);
+    int largestTransparent = -1;
+    for (size_t f = 0; f < m_placed.size(); ++f) {
+        const Placed& placed = m_placed[f];
+        if (placed.transparent < 0) continue;
+        bool taken[257] = {};
+        for (int i = 0; i < 256; ++i)
+            if ((placed.coded[i / 64] >> (i % 64)) & 1) taken[newOf[i]] = true;
+        transparents[f] = static_cast<int>(std::find(std::begin(taken), std::end(taken), false) - taken);
+        largestTransparent = std::max(largestTransparent, transparents[f]);
+    }
+    const size_t entries = TableEntries(largestTransparent);
 
     // The new file: in memory where the GIF is held, else a temporary file
     // beside the one it replaces, written through a buffer.
@@ -716,29 +797,23 @@ bool GifWriter::Relabel(size_t entries, bool& relabelled, std::string& error) {
     out.insert(out.end(), table.begin(), table.end());
     out.insert(out.end(), std::begin(LoopForEver), std::end(LoopForEver));
     std::vector<uint8_t> frame;
-    for (const Placed& placed : m_placed) {
-        if (!ok) break;
+    for (size_t f = 0; f < m_placed.size() && ok; ++f) {
+        const Placed& placed = m_placed[f];
         frame.resize(placed.bytes);
         if (placed.bytes < FrameHeadBytes || !ReadBack(placed.at, placed.bytes, frame.data())) {
             ok = false;
             break;
         }
-        // The frame's indices as they are now, its transparent one the
-        // lowest that none of them took.
+        // The frame's indices as they are now.
         uint8_t labels[256];
         std::memcpy(labels, newOf, sizeof labels);
-        bool taken[256] = {};
         int largest = 0;
         for (int i = 0; i < 256; ++i)
-            if ((placed.coded[i / 64] >> (i % 64)) & 1) {
-                taken[newOf[i]] = true;
-                largest = std::max<int>(largest, newOf[i]);
-            }
+            if ((placed.coded[i / 64] >> (i % 64)) & 1) largest = std::max<int>(largest, newOf[i]);
         if (placed.transparent >= 0) {
-            const int transparent = static_cast<int>(std::find(std::begin(taken), std::end(taken), false) - taken);
-            labels[placed.transparent] = static_cast<uint8_t>(transparent);
-            frame[TransparentAt] = static_cast<uint8_t>(transparent);
-            largest = std::max(largest, transparent);
+            labels[placed.transparent] = static_cast<uint8_t>(transparents[f]);
+            frame[TransparentAt] = static_cast<uint8_t>(transparents[f]);
+            largest = std::max(largest, transparents[f]);
         }
         const int codeSize = std::max(2, static_cast<int>(std::bit_width(static_cast<unsigned>(largest))));
         out.insert(out.end(), frame.begin(), frame.begin() + FrameHeadBytes);
@@ -748,8 +823,7 @@ bool GifWriter::Relabel(size_t entries, bool& relabelled, std::string& error) {
     out.push_back(0x3B);
     flush();
     written += out.size();  // what is held
-    const size_t cut = (MaxColors - entries) * 3;
-    if (!ok || written >= m_outputBytes - cut) {
+    if (!ok || written >= m_outputBytes - (MaxColors - oldEntries) * 3) {
         // Not smaller (or not done): the file stays as it was.
         if (fd >= 0) {
             close(fd);
@@ -779,8 +853,7 @@ bool GifWriter::Close(std::string& error) {
     // rewrite (or still held), it is cut to the fewest entries that hold the
     // colours used (a power of two), and the frames move up behind it.
     size_t entries = MaxColors;
-    if (!m_temp.empty() || !m_seekable)
-        for (entries = 2; entries < m_palette.size();) entries *= 2;
+    if (!m_temp.empty() || !m_seekable) entries = TableEntries(-1);
     std::vector<uint8_t> table(entries * 3, 0);
     for (size_t i = 0; i < m_palette.size(); ++i) {
         table[i * 3] = static_cast<uint8_t>(m_palette[i] >> 16);

@@ -49,6 +49,13 @@ struct Screen {
         const platform::PaletteColor& c = palette[bits[y * W + x]];
         return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
     }
+    // Every pixel's colour, row by row.
+    std::vector<uint32_t> Picture() const {
+        std::vector<uint32_t> rgb;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) rgb.push_back(Rgb(x, y));
+        return rgb;
+    }
 };
 
 // The frames of a GIF as RGB pictures, composed as a viewer shows them.
@@ -71,7 +78,9 @@ std::vector<std::vector<uint32_t>> ReadFrames(const std::string& path, std::vect
         for (int y = 0; y < image.ImageDesc.Height; ++y)
             for (int x = 0; x < image.ImageDesc.Width; ++x) {
                 int index = image.RasterBits[y * image.ImageDesc.Width + x];
-                if (index == gcb.TransparentColor) continue;
+                // Every index, the transparent one too, is one of the table's.
+                EXPECT_LT(index, map->ColorCount);
+                if (index == gcb.TransparentColor || index >= map->ColorCount) continue;
                 GifColorType c = map->Colors[index];
                 canvas[(image.ImageDesc.Top + y) * gif->SWidth + image.ImageDesc.Left + x] =
                     (uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue;
@@ -96,23 +105,17 @@ TEST_P(GifWriterTest, FramesReadBackAsTheScreenShowedThem) {
     ASSERT_TRUE(gif.Open(path, W, H, error)) << error;
 
     std::vector<std::vector<uint32_t>> expected;
-    auto snapshot = [&] {
-        std::vector<uint32_t> rgb;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) rgb.push_back(screen.Rgb(x, y));
-        return rgb;
-    };
     bool trueColor = GetParam() == platform::ColorMode::TrueColor;
     ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));  // all black
-    expected.push_back(snapshot());
+    expected.push_back(screen.Picture());
     screen.Set(0, 0, trueColor ? 0xFF8000 : 200);
     screen.Set(W - 1, H - 1, trueColor ? 0x0000FF : 17);
     ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
     ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));  // unchanged: one frame of 10
-    expected.push_back(snapshot());
+    expected.push_back(screen.Picture());
     screen.Set(6, 3, trueColor ? 0x123456 : 99);
     ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
-    expected.push_back(snapshot());
+    expected.push_back(screen.Picture());
     ASSERT_TRUE(gif.Close(error)) << error;
 
     std::vector<int> delays;
@@ -386,30 +389,24 @@ TEST(GifWriter, ChangedRowsGiveTheSameFileAsComparingEveryRow) {
     EXPECT_EQ(files[0], files[1]);
 }
 
-// At the end the colour table is renumbered by how many frames use each
-// colour and cut to the colours used: a colour first seen late that most
-// frames then use comes first, and the frames still read back as the screen
-// showed them; a pipe gets the same bytes as a file.
+// At the end the colour table is renumbered, the colours of the frames of
+// fewest colours first, and cut to the colours used: two colours first seen
+// late that most frames then use alone come first, and the frames still read
+// back as the screen showed them; a pipe gets the same bytes as a file.
 TEST(GifWriter, ColoursMostFramesUseComeFirst) {
     Screen screen(platform::ColorMode::Colors256);
     std::vector<std::vector<uint32_t>> expected;
-    auto snapshot = [&] {
-        std::vector<uint32_t> rgb;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) rgb.push_back(screen.Rgb(x, y));
-        return rgb;
-    };
     auto record = [&](record::GifWriter& gif, const std::string& path, bool keep) {
         std::string error;
         ASSERT_TRUE(gif.Open(path, W, H, error)) << error;
         for (int x = 0; x < 20; ++x) screen.Set(x % W, x / W, static_cast<uint32_t>(x + 1));  // 20 colours
         ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
-        if (keep) expected.push_back(snapshot());
+        if (keep) expected.push_back(screen.Picture());
         for (int step = 0; step < 10; ++step) {  // then only two new ones, far down the table
             screen.Set(6, 5, step % 2 ? 40 : 41);
             screen.Set(7, 5, step % 2 ? 41 : 40);
             ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
-            if (keep) expected.push_back(snapshot());
+            if (keep) expected.push_back(screen.Picture());
         }
         ASSERT_TRUE(gif.Close(error)) << error;
     };
@@ -456,5 +453,46 @@ TEST(GifWriter, ColoursMostFramesUseComeFirst) {
     std::ifstream in(path, std::ios::binary);
     const std::string written((std::istreambuf_iterator<char>(in)), {});
     EXPECT_TRUE(received == written) << "the pipe got other bytes than the file";
+    unlink(path.c_str());
+}
+
+// Changed pixels of every colour the file has (four: a table of four entries
+// would do), over a texture that stays: the transparent index is a fifth, and
+// the table holds it too.
+TEST(GifWriter, TheTransparentIndexIsInTheTable) {
+    Screen screen(platform::ColorMode::Colors16);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) screen.Set(x, y, static_cast<uint32_t>((x / 2 + y) % 4));
+    record::GifWriter gif;
+    std::string error;
+    const std::string path = ::testing::TempDir() + "gif_writer_fifth_" + std::to_string(getpid()) + ".gif";
+    ASSERT_TRUE(gif.Open(path, W, H, error));
+    ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
+    std::vector<std::vector<uint32_t>> expected = {screen.Picture()};
+    for (int step = 1; step < 4; ++step) {
+        for (int corner = 0; corner < 4; ++corner)
+            screen.Set(corner % 2 ? W - 1 : 0, corner / 2 ? H - 1 : 0, static_cast<uint32_t>((corner + step) % 4));
+        ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
+        expected.push_back(screen.Picture());
+    }
+    ASSERT_TRUE(gif.Close(error)) << error;
+    std::vector<int> delays;
+    const auto frames = ReadFrames(path, delays);
+    ASSERT_EQ(frames.size(), expected.size());
+    for (size_t i = 0; i < frames.size(); ++i) EXPECT_TRUE(frames[i] == expected[i]) << i;
+    int code = 0;
+    GifFileType* file = DGifOpenFileName(path.c_str(), &code);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(DGifSlurp(file), GIF_OK);
+    bool transparent = false;
+    for (int i = 1; i < file->ImageCount; ++i) {
+        GraphicsControlBlock gcb{};
+        DGifSavedExtensionToGCB(file, i, &gcb);
+        if (gcb.TransparentColor == NO_TRANSPARENT_COLOR) continue;
+        transparent = true;
+        EXPECT_LT(gcb.TransparentColor, file->SColorMap->ColorCount);
+    }
+    EXPECT_TRUE(transparent) << "no frame is transparent: the case is not made";
+    DGifCloseFile(file, &code);
     unlink(path.c_str());
 }
