@@ -657,6 +657,67 @@ bool GifWriter::ReadBack(size_t at, size_t count, uint8_t* out) {
 // codes from a smaller minimum code size: every frame's data is coded again
 // (the same strings, renumbered, in a few milliseconds) into a new file, kept
 // when it is smaller than the old one with a table of `oldEntries`.
+// The file's indices in their new order, chosen so that as many frames as can
+// be have all their indices (and a transparent one) below 4, then below 8, 16
+// and so on: up to each of those sizes, the next index is the one that most
+// frames short of that lack, each frame counting one part in the number of
+// indices it lacks (then the one more frames use, then the lowest).
+std::vector<int> GifWriter::ColourOrder() const {
+    struct Kind {
+        uint64_t colours[4]{};
+        int needs{0};     // indices, with the transparent one
+        int frames{0};    // of this kind
+        bool met{false};  // its colours all have their place
+    };
+    std::vector<Kind> kinds;
+    int frames[256] = {};
+    for (const Placed& placed : m_placed) {
+        Kind kind;
+        std::memcpy(kind.colours, placed.coded, sizeof kind.colours);
+        for (int i = 0; i < 256; ++i)
+            if ((placed.coded[i / 64] >> (i % 64)) & 1) {
+                ++kind.needs;
+                ++frames[i];
+            }
+        kind.needs += placed.transparent >= 0;
+        auto same = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) {
+            return k.needs == kind.needs && std::memcmp(k.colours, kind.colours, sizeof kind.colours) == 0;
+        });
+        if (same == kinds.end()) same = kinds.insert(kinds.end(), kind);
+        same->frames += 1;
+    }
+    const int count = static_cast<int>(m_palette.size());
+    std::vector<int> order;
+    uint64_t placedColours[4] = {};  // a bit for each index in the order so far
+    for (int size = 4; static_cast<int>(order.size()) < count; size *= 2) {
+        while (static_cast<int>(order.size()) < std::min(size, count)) {
+            double score[256] = {};
+            for (Kind& kind : kinds) {
+                if (kind.met || kind.needs > size) continue;
+                uint64_t lacking[4];
+                int lacks = 0;
+                for (int w = 0; w < 4; ++w) {
+                    lacking[w] = kind.colours[w] & ~placedColours[w];
+                    lacks += std::popcount(lacking[w]);
+                }
+                kind.met = lacks == 0;
+                for (int w = 0; w < 4; ++w)
+                    for (uint64_t bits = lacking[w]; bits != 0; bits &= bits - 1)
+                        score[w * 64 + std::countr_zero(bits)] += static_cast<double>(kind.frames) / lacks;
+            }
+            int best = -1;
+            for (int i = 0; i < count; ++i) {
+                if ((placedColours[i / 64] >> (i % 64)) & 1) continue;
+                if (best < 0 || score[i] > score[best] || (score[i] == score[best] && frames[i] > frames[best]))
+                    best = i;
+            }
+            placedColours[best / 64] |= uint64_t{1} << (best % 64);
+            order.push_back(best);
+        }
+    }
+    return order;
+}
+
 // The fewest entries (a power of two) that hold every colour and the
 // transparent indices, the largest of which is given (-1 for the frames'
 // own).
@@ -671,12 +732,7 @@ size_t GifWriter::TableEntries(int largestTransparent) const {
 
 bool GifWriter::Relabel(size_t oldEntries, bool& relabelled, std::string& error) {
     relabelled = false;
-    int frames[256] = {};
-    for (const Placed& placed : m_placed)
-        for (int i = 0; i < 256; ++i) frames[i] += (placed.coded[i / 64] >> (i % 64)) & 1;
-    std::vector<int> order(m_palette.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return frames[a] > frames[b]; });
+    const std::vector<int> order = ColourOrder();
     uint8_t newOf[256];
     for (int i = 0; i < 256; ++i) newOf[i] = static_cast<uint8_t>(i);
     bool same = true;

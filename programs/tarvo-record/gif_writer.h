@@ -111,6 +111,7 @@ private:
     bool Write(const void* bytes, size_t count, std::string& error);
     bool MoveBack(off_t from, off_t by);
     size_t TableEntries(int largestTransparent) const;
+    std::vector<int> ColourOrder() const;
     bool Relabel(size_t oldEntries, bool& relabelled, std::string& error);
     bool ReadBack(size_t at, size_t count, uint8_t* out);
     void StopWorkers();

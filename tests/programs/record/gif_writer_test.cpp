@@ -389,10 +389,10 @@ TEST(GifWriter, ChangedRowsGiveTheSameFileAsComparingEveryRow) {
     EXPECT_EQ(files[0], files[1]);
 }
 
-// At the end the colour table is renumbered by how many frames use each
-// colour and cut to the colours used: a colour first seen late that most
-// frames then use comes first, and the frames still read back as the screen
-// showed them; a pipe gets the same bytes as a file.
+// At the end the colour table is renumbered, the colours of the frames of
+// fewest colours first, and cut to the colours used: two colours first seen
+// late that most frames then use alone come first, and the frames still read
+// back as the screen showed them; a pipe gets the same bytes as a file.
 TEST(GifWriter, ColoursMostFramesUseComeFirst) {
     Screen screen(platform::ColorMode::Colors256);
     std::vector<std::vector<uint32_t>> expected;
