@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <wayland-client.h>
 
@@ -156,38 +157,61 @@ void TiledSurface::Changed(const RECT& area) {
     for (int row = top / TileHeight; row <= (bottom - 1) / TileHeight; ++row)
         for (int column = left / TileWidth; column <= (right - 1) / TileWidth; ++column) {
             Tile& tile = m_tiles[static_cast<size_t>(row * m_columns + column)];
-            if (!tile.dirty) ++m_dirtyCount;
-            tile.dirty = true;
+            const auto l = static_cast<int16_t>(std::max(left - column * TileWidth, 0));
+            const auto t = static_cast<int16_t>(std::max(top - row * TileHeight, 0));
+            const auto r = static_cast<int16_t>(std::min(right - column * TileWidth, TileWidth));
+            const auto b = static_cast<int16_t>(std::min(bottom - row * TileHeight, TileHeight));
+            if (!tile.dirty) {
+                ++m_dirtyCount;
+                tile.dirty = true;
+                tile.left = l;
+                tile.top = t;
+                tile.right = r;
+                tile.bottom = b;
+                continue;
+            }
+            tile.left = std::min(tile.left, l);
+            tile.top = std::min(tile.top, t);
+            tile.right = std::max(tile.right, r);
+            tile.bottom = std::max(tile.bottom, b);
         }
 }
 
 void TiledSurface::Invalidate() {
-    for (Tile& tile : m_tiles) tile.dirty = true;
+    for (Tile& tile : m_tiles) {
+        tile.dirty = true;
+        tile.left = tile.top = 0;
+        tile.right = TileWidth;
+        tile.bottom = TileHeight;
+    }
     m_dirtyCount = m_tiles.size();
 }
 
 void TiledSurface::Show(const ScreenPixels& screen, const desktop::PaletteMap& palette) {
     if (!IsOpen()) return;
     ++m_shows;
+    bool sent = false;
     if (!m_blackShown) {
         wl_surface_attach(m_surface, m_black, 0, 0);
         wl_surface_damage_buffer(m_surface, 0, 0, m_blackWidth, m_blackHeight);
         m_blackShown = true;
+        sent = true;
     }
     if (screen.bits && m_dirtyCount > 0) {
         for (size_t i = 0; i < m_tiles.size(); ++i) {
-            if (!m_tiles[i].dirty || !DrawTile(static_cast<int>(i), screen, palette)) continue;
+            if (!m_tiles[i].dirty || !DrawTile(static_cast<int>(i), screen, palette, sent)) continue;
             m_tiles[i].dirty = false;
             --m_dirtyCount;
         }
     }
     // The tiles' subsurfaces are synchronised: what they were given shows
-    // with this commit, all at once.
-    wl_surface_commit(m_surface);
+    // with this commit, all at once. With nothing given (every changed tile
+    // still waits for a buffer) there is nothing to commit.
+    if (sent) wl_surface_commit(m_surface);
     ReturnIdleMemory();
 }
 
-bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop::PaletteMap& palette) {
+bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop::PaletteMap& palette, bool& sent) {
     Tile& tile = m_tiles[static_cast<size_t>(index)];
     const RECT r = TileRect(index);
     if (IsBlack(screen, r, palette)) {
@@ -196,6 +220,7 @@ bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop
             wl_surface_commit(tile.surface);
             Replace(tile.shown);
             tile.shown = -1;
+            sent = true;
         }
         return true;
     }
@@ -215,6 +240,16 @@ bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop
         static const wl_buffer_listener listener = {Released};
         wl_buffer_add_listener(s.buffer, &listener, &s);
     }
+    // Only what changed is drawn and damaged: a tile drawn in place keeps the
+    // rest, a new buffer gets it from the one shown. A tile that showed black
+    // is drawn whole.
+    RECT part = r;
+    if (tile.shown >= 0) {
+        if (slot != tile.shown) std::memcpy(SlotPixels(slot), SlotPixels(tile.shown), SlotBytes);
+        part = RECT{static_cast<int16_t>(r.left + tile.left), static_cast<int16_t>(r.top + tile.top),
+                    static_cast<int16_t>(std::min<int>(r.left + tile.right, r.right)),
+                    static_cast<int16_t>(std::min<int>(r.top + tile.bottom, r.bottom))};
+    }
     desktop::DevicePixels target;
     target.pixels = SlotPixels(slot);
     target.pitch = TileStride;
@@ -222,10 +257,12 @@ bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop
     target.height = r.bottom - r.top;
     target.left = r.left;
     target.top = r.top;
-    desktop::EnlargeArea(screen, r, 1, XrgbFormat(), palette, target);
+    desktop::EnlargeArea(screen, part, 1, XrgbFormat(), palette, target);
     wl_surface_attach(tile.surface, s.buffer, 0, 0);
-    wl_surface_damage_buffer(tile.surface, 0, 0, TileWidth, TileHeight);
+    wl_surface_damage_buffer(tile.surface, part.left - r.left, part.top - r.top, part.right - part.left,
+                             part.bottom - part.top);
     wl_surface_commit(tile.surface);
+    sent = true;
     s.busy = true;
     if (slot != tile.shown) {
         if (tile.shown >= 0) Replace(tile.shown);
