@@ -33,20 +33,21 @@ constexpr uint32_t KeepFreeShows = 8;
 // shown^2 / 2^16, and twice that is kept.
 int BlackSide(int shown) { return std::min(shown, shown * shown / 32768 + 2); }
 
-bool IsBlack(const ScreenPixels& screen, const RECT& r, const desktop::PaletteMap& palette) {
+// The pixels of `r` that are not black.
+int LitPixels(const ScreenPixels& screen, const RECT& r, const desktop::PaletteMap& palette) {
+    int lit = 0;
     for (int y = r.top; y < r.bottom; ++y) {
         const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(y) * screen.stride;
         if (screen.mode == ColorMode::TrueColor) {
             for (int x = r.left; x < r.right; ++x) {
                 const uint8_t* p = row + static_cast<ptrdiff_t>(x) * 4;
-                if (p[0] | p[1] | p[2]) return false;
+                lit += (p[0] | p[1] | p[2]) != 0;
             }
         } else {
-            for (int x = r.left; x < r.right; ++x)
-                if (palette.device[row[x]] != 0) return false;
+            for (int x = r.left; x < r.right; ++x) lit += palette.device[row[x]] != 0;
         }
     }
-    return true;
+    return lit;
 }
 
 }  // namespace
@@ -214,7 +215,15 @@ void TiledSurface::Show(const ScreenPixels& screen, const desktop::PaletteMap& p
 bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop::PaletteMap& palette, bool& sent) {
     Tile& tile = m_tiles[static_cast<size_t>(index)];
     const RECT r = TileRect(index);
-    if (IsBlack(screen, r, palette)) {
+    // Only what changed is looked at, drawn and damaged: the rest of a tile
+    // shown stands (a hidden tile's rest is black), and whether the tile is
+    // black follows from what it showed there and what the screen has now.
+    const RECT part{static_cast<int16_t>(r.left + tile.left), static_cast<int16_t>(r.top + tile.top),
+                    static_cast<int16_t>(std::min<int>(r.left + tile.right, r.right)),
+                    static_cast<int16_t>(std::min<int>(r.top + tile.bottom, r.bottom))};
+    const int before = tile.shown >= 0 ? LitInSlot(tile.shown, r, part) : 0;
+    const int lit = tile.lit - before + LitPixels(screen, part, palette);
+    if (lit <= 0) {
         if (tile.shown >= 0) {
             wl_surface_attach(tile.surface, nullptr, 0, 0);
             wl_surface_commit(tile.surface);
@@ -222,6 +231,7 @@ bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop
             tile.shown = -1;
             sent = true;
         }
+        tile.lit = 0;
         return true;
     }
     int slot = tile.shown;
@@ -240,15 +250,12 @@ bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop
         static const wl_buffer_listener listener = {Released};
         wl_buffer_add_listener(s.buffer, &listener, &s);
     }
-    // Only what changed is drawn and damaged: a tile drawn in place keeps the
-    // rest, a new buffer gets it from the one shown. A tile that showed black
+    // A new buffer gets the rest from the one shown; a tile that was hidden
     // is drawn whole.
-    RECT part = r;
+    RECT drawn = r;
     if (tile.shown >= 0) {
         if (slot != tile.shown) std::memcpy(SlotPixels(slot), SlotPixels(tile.shown), SlotBytes);
-        part = RECT{static_cast<int16_t>(r.left + tile.left), static_cast<int16_t>(r.top + tile.top),
-                    static_cast<int16_t>(std::min<int>(r.left + tile.right, r.right)),
-                    static_cast<int16_t>(std::min<int>(r.top + tile.bottom, r.bottom))};
+        drawn = part;
     }
     desktop::DevicePixels target;
     target.pixels = SlotPixels(slot);
@@ -257,12 +264,13 @@ bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop
     target.height = r.bottom - r.top;
     target.left = r.left;
     target.top = r.top;
-    desktop::EnlargeArea(screen, part, 1, XrgbFormat(), palette, target);
+    desktop::EnlargeArea(screen, drawn, 1, XrgbFormat(), palette, target);
     wl_surface_attach(tile.surface, s.buffer, 0, 0);
-    wl_surface_damage_buffer(tile.surface, part.left - r.left, part.top - r.top, part.right - part.left,
-                             part.bottom - part.top);
+    wl_surface_damage_buffer(tile.surface, drawn.left - r.left, drawn.top - r.top, drawn.right - drawn.left,
+                             drawn.bottom - drawn.top);
     wl_surface_commit(tile.surface);
     sent = true;
+    tile.lit = static_cast<uint16_t>(lit);
     s.busy = true;
     if (slot != tile.shown) {
         if (tile.shown >= 0) Replace(tile.shown);
@@ -341,6 +349,20 @@ void TiledSurface::ReturnIdleMemory() {
         madvise(SlotPixels(slot), SlotBytes, MADV_REMOVE);
         ++m_freeWithoutMemory;
     }
+}
+
+int TiledSurface::LitInSlot(int slot, const RECT& r, const RECT& part) const {
+    const uint8_t* pixels = SlotPixels(slot);
+    int lit = 0;
+    for (int y = part.top; y < part.bottom; ++y) {
+        const uint8_t* row = pixels + static_cast<ptrdiff_t>(y - r.top) * TileStride;
+        for (int x = part.left; x < part.right; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + static_cast<ptrdiff_t>(x - r.left) * 4, 4);
+            lit += (pixel & 0x00ffffffu) != 0;
+        }
+    }
+    return lit;
 }
 
 uint8_t* TiledSurface::SlotPixels(int slot) const {

@@ -86,6 +86,8 @@ private:
         // What changed since it was last drawn, in its own pixels (0..TileWidth,
         // 0..TileHeight); the rest of what it shows stands.
         int16_t left{0}, top{0}, right{0}, bottom{0};
+        // The pixels that are not black in what it shows (0 when hidden).
+        uint16_t lit{0};
     };
 
     static void Released(void* data, wl_buffer* buffer);
@@ -100,6 +102,9 @@ private:
     // Gives the memory of buffers free for a while back to the system.
     void ReturnIdleMemory();
     uint8_t* SlotPixels(int slot) const;
+    // The pixels that are not black in `part` (screen pixels) of the tile
+    // `r` as `slot` holds it.
+    int LitInSlot(int slot, const RECT& r, const RECT& part) const;
 
     Globals m_globals;
     wl_surface* m_surface{nullptr};

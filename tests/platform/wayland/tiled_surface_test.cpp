@@ -270,6 +270,15 @@ TEST_P(TiledSurfaceTest, ChangesInPartOfALitTileKeepTheRestOfIt) {
         ASSERT_EQ(Wrong(), 0);
         EXPECT_FALSE(tiles.HasWork());
     }
+    // Black again half by half: it shows until its last lit pixel goes.
+    Draw(32, 0, 64, 16, 0);
+    Pump();
+    EXPECT_EQ(Wrong(), 0);
+    EXPECT_EQ(compositor.ShownSubsurfaces(), 1u);
+    Draw(32, 16, 64, 32, 0);
+    Pump();
+    EXPECT_EQ(Wrong(), 0);
+    EXPECT_EQ(compositor.ShownSubsurfaces(), 0u);
 }
 
 TEST_P(TiledSurfaceTest, APaletteThatTurnsAColourBlackHidesItsTiles) {
