@@ -88,7 +88,7 @@ private:
     void PlaceStage();
     void FollowPointer(int windowX, int windowY);
     void Translate(XEvent& x);
-    void TendWindow();
+    void TendWindow(bool readable);
     POINT ScreenPoint(int windowX, int windowY) const;
     void Name(const std::string& title);
 
@@ -216,11 +216,14 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     const std::string lost = program + ": lost the connection to the display \"" + name +
                              "\" (its window was closed by another program, or the server ended)\n";
     XSetIOErrorHandler(OnConnectionLost);
-    m_watchdog.Start(ConnectionNumber(m_display), lost, [this] { TendWindow(); });
+    m_watchdog.Start(ConnectionNumber(m_display), lost, [this](bool readable) { TendWindow(readable); });
     return true;
 }
 
-void X11DesktopBackend::TendWindow() {
+void X11DesktopBackend::TendWindow(bool readable) {
+    // Nothing read and nothing to read: no look at the socket (each is a few
+    // system calls, at every sleep of the pacing).
+    if (!readable && XEventsQueued(m_display, QueuedAlready) == 0) return;
     // XCheckIfEvent reads what the socket holds without waiting (no round
     // trip) and takes out only the window's changes: input stays queued, in
     // its order, for PollInput.

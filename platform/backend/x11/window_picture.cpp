@@ -230,12 +230,17 @@ void WindowPicture::DrawScreen(const RECT& area, uint8_t* pixels, int pitch) con
     for (int y = part.top; y < part.bottom; ++y) {
         const uint32_t* source = m_rgb.data() + static_cast<size_t>(y) * m_screen.width;
         uint8_t* out = pixels + static_cast<ptrdiff_t>(y - part.top) * pitch;
+        if (xrgb) {
+            for (int x = part.left; x < part.right; ++x, out += 4) {
+                const uint32_t pixel = source[x] | m_format.opaqueBits;
+                std::memcpy(out, &pixel, 4);
+            }
+            continue;
+        }
         for (int x = part.left; x < part.right; ++x, out += bytes) {
             const uint32_t rgb = source[x];
-            const uint32_t pixel = xrgb ? rgb | m_format.opaqueBits
-                                        : PlaceChannel((rgb >> 16) & 0xFF, red) |
-                                              PlaceChannel((rgb >> 8) & 0xFF, green) | PlaceChannel(rgb & 0xFF, blue) |
-                                              m_format.opaqueBits;
+            const uint32_t pixel = PlaceChannel((rgb >> 16) & 0xFF, red) | PlaceChannel((rgb >> 8) & 0xFF, green) |
+                                   PlaceChannel(rgb & 0xFF, blue) | m_format.opaqueBits;
             Fill(out, pixel, 1, bytes);
         }
     }
@@ -250,16 +255,22 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty, RECT* 
     if (screen.mode != ColorMode::TrueColor && screen.palette &&
         (!m_havePalette || std::memcmp(screen.palette, m_lastPalette, sizeof m_lastPalette) != 0)) {
         std::memcpy(m_lastPalette, screen.palette, sizeof m_lastPalette);
+        for (int i = 0; i < 256; ++i) m_paletteRgb[i] = RgbOf(m_lastPalette[i]);
         m_havePalette = true;
         area = whole;
     }
     area = Intersect(area, whole);
     if (area.right <= area.left) return RECT{};
     if (copied) *copied = area;
+    const bool index = screen.mode != ColorMode::TrueColor;
     for (int y = area.top; y < area.bottom; ++y) {
         const uint8_t* row = ScreenRow(screen, y);
         uint32_t* out = m_rgb.data() + static_cast<size_t>(y) * m_screen.width;
-        for (int x = area.left; x < area.right; ++x) out[x] = PixelRgb(screen, row, x);
+        if (index && screen.palette) {
+            for (int x = area.left; x < area.right; ++x) out[x] = m_paletteRgb[row[x]];
+        } else {
+            for (int x = area.left; x < area.right; ++x) out[x] = PixelRgb(screen, row, x);
+        }
     }
     // The window pixels that show the changed screen pixels.
     const Placement& p = m_place;

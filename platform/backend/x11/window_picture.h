@@ -78,6 +78,7 @@ private:
     Placement m_place;
     std::vector<uint32_t> m_rgb;  // the screen as 0xRRGGBB, rows of m_screen.width
     PaletteColor m_lastPalette[256]{};
+    uint32_t m_paletteRgb[256]{};  // m_lastPalette as 0xRRGGBB
     bool m_havePalette{false};
 };
 
