@@ -477,14 +477,18 @@ bool X11DesktopBackend::WaitForInput(std::optional<uint64_t> deadline) {
     // that comes between the check and the poll (the quit timer ends the
     // process in any case). Longer slices wake an idle saver less often.
     constexpr uint64_t sliceMillis = 250;
+    // XPending flushes the requests and reads the socket; after a poll that
+    // found it empty, only what was already read can be waiting.
+    bool readable = true;
     for (;;) {
-        if (m_quit.Pending() || !m_pending.empty() || XPending(m_display) > 0) return true;
+        if (m_quit.Pending() || !m_pending.empty()) return true;
+        if ((readable ? XPending(m_display) : XEventsQueued(m_display, QueuedAlready)) > 0) return true;
         const uint64_t now = m_clock.Milliseconds();
         if (deadline && now >= *deadline) return true;
         uint64_t wait = sliceMillis;
         if (deadline) wait = std::min<uint64_t>(wait, *deadline - now);
         pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
-        ::poll(&fd, 1, static_cast<int>(wait));
+        readable = ::poll(&fd, 1, static_cast<int>(wait)) != 0;
     }
 }
 
