@@ -257,14 +257,18 @@ bool X11WindowBackend::PollInput(InputEvent& event) {
 }
 
 bool X11WindowBackend::WaitForInput(std::optional<uint64_t> deadline) {
+    // XPending flushes the requests and reads the socket; after a poll that
+    // found it empty, only what was already read can be waiting.
+    bool readable = true;
     for (;;) {
-        if (((m_quit || windowGone) && !m_quitSent) || XPending(m_display) > 0) return true;
+        if ((m_quit || windowGone) && !m_quitSent) return true;
+        if ((readable ? XPending(m_display) : XEventsQueued(m_display, QueuedAlready)) > 0) return true;
         const uint64_t now = m_clock.Milliseconds();
         if (deadline && now >= *deadline) return true;
         int wait = -1;
         if (deadline) wait = static_cast<int>(std::min<uint64_t>(*deadline - now, 1000));
         pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
-        ::poll(&fd, 1, wait);
+        readable = ::poll(&fd, 1, wait) != 0;
     }
 }
 
