@@ -194,7 +194,7 @@ void BM_GifImageEncode(benchmark::State& state) {
     std::vector<uint8_t> out;
     for (auto _ : state) {
         out.clear();
-        record::EncodeGifImage(pixels.data(), pixels.size(), out);
+        record::EncodeGifImage(pixels.data(), pixels.size(), record::ClearPolicy::WhenWorse, out);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(pixels.size()));

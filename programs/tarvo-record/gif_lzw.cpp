@@ -1,8 +1,8 @@
-// GIF's variable-width LZW: codes of 9 to 12 bits packed least significant bit
+// GIF's variable-width LZW: codes of 3 to 12 bits packed least significant bit
 // first, a clear code first, the end code last. A full table is used as it
-// stands (decoders stop adding strings then) for as long as it codes the
-// pixels better than a fresh one did on average; then a clear code starts a
-// new table. Clearing at once whenever the table fills costs 4 to 5 % more.
+// stands (decoders stop adding strings then) as the policy says: to the end,
+// for as long as it codes the pixels better than a fresh one did on average,
+// or not at all (a clear code then starts a new table).
 #include "gif_lzw.h"
 
 #include <algorithm>
@@ -147,7 +147,7 @@ struct Coder {
 
 }  // namespace
 
-void EncodeGifImage(const uint8_t* pixels, size_t count, std::vector<uint8_t>& out) {
+bool EncodeGifImage(const uint8_t* pixels, size_t count, ClearPolicy policy, std::vector<uint8_t>& out) {
     // The minimum code size: as many bits as the largest index in the image
     // needs. A frame of the first few colours of the table starts with codes of
     // a few bits instead of nine.
@@ -173,7 +173,7 @@ void EncodeGifImage(const uint8_t* pixels, size_t count, std::vector<uint8_t>& o
     // being judged.
     size_t tableStart = 0;
     uint64_t tableStartBits = writer.Written();
-    bool full = false;
+    bool full = false, filled = false;
     uint64_t fullBits = 0, fullPixels = 1;
     size_t windowStart = 0;
     uint64_t windowStartBits = 0;
@@ -203,13 +203,16 @@ void EncodeGifImage(const uint8_t* pixels, size_t count, std::vector<uint8_t>& o
             writer.Put(prefix, bits);
             current = next;
             if (full) {
-                if (i - windowStart < JudgedPixels) continue;
-                const uint64_t windowBits = writer.Written() - windowStartBits;
-                const uint64_t windowPixels = i - windowStart;
-                windowStart = i;
-                windowStartBits = writer.Written();
-                if (windowBits * fullPixels <= fullBits * windowPixels) continue;
-                // Worse than a fresh table did: start a new one.
+                if (policy == ClearPolicy::Never) continue;
+                if (policy == ClearPolicy::WhenWorse) {
+                    if (i - windowStart < JudgedPixels) continue;
+                    const uint64_t windowBits = writer.Written() - windowStartBits;
+                    const uint64_t windowPixels = i - windowStart;
+                    windowStart = i;
+                    windowStartBits = writer.Written();
+                    if (windowBits * fullPixels <= fullBits * windowPixels) continue;
+                }
+                // Start a new table.
                 writer.Put(ClearCode, bits);
                 table->Clear();
                 runs.Clear(ClearCode);
@@ -227,8 +230,9 @@ void EncodeGifImage(const uint8_t* pixels, size_t count, std::vector<uint8_t>& o
             // it widens its codes when this side has defined one code more.
             if (nextCode > (1u << bits) && bits < MaxCodeBits) bits += 1;
             if (nextCode == TableLimit) {
-                // Full: used as it stands while it does well.
+                // Full: used as it stands, as the policy says.
                 full = true;
+                filled = true;
                 fullBits = writer.Written() - tableStartBits;
                 fullPixels = std::max<uint64_t>(1, i - tableStart);
                 windowStart = i;
@@ -244,6 +248,7 @@ void EncodeGifImage(const uint8_t* pixels, size_t count, std::vector<uint8_t>& o
     }
     writer.Put(EndCode, bits);
     writer.Finish();
+    return filled;
 }
 
 }  // namespace record

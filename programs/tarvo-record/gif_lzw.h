@@ -10,7 +10,12 @@
 
 namespace record {
 
-// Appends the image data of `count` pixels to out.
-void EncodeGifImage(const uint8_t* pixels, size_t count, std::vector<uint8_t>& out);
+// What is done with a full string table: keep it to the end, keep it while it
+// codes as well as it did until it filled, or replace it at once.
+enum class ClearPolicy : uint8_t { Never, WhenWorse, WhenFull };
+
+// Appends the image data of `count` pixels to out; returns whether the string
+// table filled (when the policy decides anything).
+bool EncodeGifImage(const uint8_t* pixels, size_t count, ClearPolicy policy, std::vector<uint8_t>& out);
 
 }  // namespace record

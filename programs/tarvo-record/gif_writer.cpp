@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -22,7 +23,9 @@ namespace {
 constexpr size_t MaxColors = 256;
 constexpr int MaxThreads = 8;
 constexpr int MaxDelay = 65535;
-// The logical screen descriptor ends, and the colour table starts, at byte 13.
+// The logical screen descriptor's flags (the colour table's size) are byte
+// 10; the descriptor ends, and the colour table starts, at byte 13.
+constexpr off_t FlagsOffset = 10;
 constexpr off_t ColorTableOffset = 13;
 
 void PutWord(std::vector<uint8_t>& out, int value) {
@@ -117,7 +120,7 @@ bool GifWriter::Open(const std::string& path, int width, int height, std::string
     std::vector<uint8_t> head = {'G', 'I', 'F', '8', '9', 'a'};
     PutWord(head, width);
     PutWord(head, height);
-    head.push_back(0xF7);                       // a colour table of 256 entries, 8 bits per primary
+    head.push_back(0xF7);                       // a colour table of 256 entries, 8 bits per primary (for now)
     head.push_back(0);                          // background: entry 0
     head.push_back(0);                          // square pixels
     head.insert(head.end(), MaxColors * 3, 0);  // filled in at Close
@@ -382,12 +385,10 @@ bool GifWriter::AddFrame(const platform::ScreenPixels& screen, int delayCentis, 
 }
 
 // Gives each pixel of the frame its colour's index and finds the unchanged ones
-// (they have the colour they are shown with). Two ways to write those: as they
-// are shown (the frame is then a plain picture of its rectangle), or in an index
-// that no changed pixel uses, made transparent, where that does not break a run
-// of the colour before; the one with fewer runs is kept. Both are worked out
-// cell by cell: the pixels of a cell in one row of pixels get one value either
-// way, the same as the cell's first.
+// (they have the colour they are shown with). An unchanged pixel may then be
+// coded as it is shown or as an index that no changed pixel uses, made
+// transparent: the coder takes whichever makes longer strings. Worked out cell
+// by cell, each row of cells enlarged to its rows of pixels.
 void GifWriter::Index(Frame& frame) {
     const size_t columns = static_cast<size_t>(frame.columns);
     const size_t count = columns * static_cast<size_t>(frame.rows);
@@ -396,28 +397,24 @@ void GifWriter::Index(Frame& frame) {
         frame.cellIndices.resize(count);
         for (size_t i = 0; i < count; ++i) frame.cellIndices[i] = frame.lookUp[frame.now[i]];
     }
-    frame.indices.resize(rowPixels * static_cast<size_t>(frame.height));
-    auto heightOf = [&](int row) { return row == frame.rows - 1 ? frame.lastHeight : frame.scale; };
-    // The cells as they are shown, each row of cells as rows of pixels.
-    auto writeShown = [&] {
-        uint8_t* out = frame.indices.data();
+    auto enlarge = [&](const uint8_t* cells, std::vector<uint8_t>& pixels) {
+        pixels.resize(rowPixels * static_cast<size_t>(frame.height));
+        uint8_t* out = pixels.data();
         for (int row = 0; row < frame.rows; ++row) {
-            EnlargeRow(frame, frame.cellIndices.data() + static_cast<size_t>(row) * columns, out);
-            for (int k = 1; k < heightOf(row); ++k, out += rowPixels) std::memcpy(out + rowPixels, out, rowPixels);
+            EnlargeRow(frame, cells + static_cast<size_t>(row) * columns, out);
+            const int height = row == frame.rows - 1 ? frame.lastHeight : frame.scale;
+            for (int k = 1; k < height; ++k, out += rowPixels) std::memcpy(out + rowPixels, out, rowPixels);
             out += rowPixels;
         }
     };
-    if (frame.first) {
-        writeShown();
-        return;
-    }
-    // One pass: whether each cell is unchanged (kept in was[i], whose pixel has
-    // been read by then) and the indices of changed cells.
+    enlarge(frame.cellIndices.data(), frame.indices);
+    if (frame.first) return;
+    // Whether each cell is unchanged (kept in was[i], whose pixel has been read
+    // by then), and the indices of the changed ones.
     bool used[256] = {};
     uint8_t* unchanged = frame.was.data();
     for (size_t i = 0; i < count; ++i) {
         bool same;
-        const uint8_t index = frame.cellIndices[i];
         if (frame.indexed) {
             same = frame.nowColors[frame.now[i]] == frame.wasColors[frame.was[i]];
         } else {
@@ -427,66 +424,18 @@ void GifWriter::Index(Frame& frame) {
             same = ((now ^ was) & 0x00FFFFFFu) == 0;
         }
         unchanged[i] = same ? 1 : 0;
-        if (!same) used[index] = true;
+        if (!same) used[frame.cellIndices[i]] = true;
     }
     std::vector<uint8_t>().swap(frame.now);
-    // The runs of the picture as it is shown: a row of cells is the same in
-    // each of its rows of pixels.
-    size_t runs = 0;
-    int before = -1;  // the value of the pixel before, none at the start
-    for (int row = 0; row < frame.rows; ++row) {
-        const uint8_t* cells = frame.cellIndices.data() + static_cast<size_t>(row) * columns;
-        size_t inner = 0;
-        for (size_t c = 1; c < columns; ++c) inner += cells[c] != cells[c - 1];
-        const auto height = static_cast<size_t>(heightOf(row));
-        runs += height * inner + (before >= 0 && before != cells[0]) + (height - 1) * (cells[columns - 1] != cells[0]);
-        before = cells[columns - 1];
-    }
     const bool* free = std::find(std::begin(used), std::end(used), false);
     if (free != std::end(used)) {
-        // The runs with the unchanged pixels transparent, where that does not
-        // break a run of the colour before; fewer runs compress smaller. Worked
-        // out for each row of pixels, a row of cells' value each: only the
-        // value before the row can differ between the rows of one row of cells.
         const auto clear = static_cast<uint8_t>(free - std::begin(used));
-        std::vector<uint8_t> seeThrough(static_cast<size_t>(frame.height) * columns);
-        size_t clearRuns = 0;
-        before = -1;
-        uint8_t* out = seeThrough.data();
-        for (int row = 0; row < frame.rows; ++row) {
-            const uint8_t* cells = frame.cellIndices.data() + static_cast<size_t>(row) * columns;
-            const uint8_t* same = unchanged + static_cast<size_t>(row) * columns;
-            int worked = -2;  // the value before the row last worked out
-            size_t inner = 0;
-            for (int k = 0; k < heightOf(row); ++k, out += columns) {
-                if (before == worked) {
-                    std::memcpy(out, out - columns, columns);
-                } else {
-                    worked = before;
-                    inner = 0;
-                    int last = before;
-                    for (size_t c = 0; c < columns; ++c) {
-                        const uint8_t value = same[c] && last != cells[c] ? clear : cells[c];
-                        inner += c > 0 && value != last;
-                        out[c] = value;
-                        last = value;
-                    }
-                }
-                clearRuns += inner + (before >= 0 && before != out[0]);
-                before = out[columns - 1];
-            }
-        }
-        if (clearRuns < runs) {
-            for (int y = 0; y < frame.height; ++y)
-                EnlargeRow(frame, seeThrough.data() + static_cast<size_t>(y) * columns,
-                           frame.indices.data() + static_cast<size_t>(y) * rowPixels);
-            frame.transparent = clear;
-            std::vector<uint8_t>().swap(frame.was);
-            return;
-        }
+        // Written over the unchanged flags.
+        for (size_t i = 0; i < count; ++i) unchanged[i] = unchanged[i] ? clear : frame.cellIndices[i];
+        enlarge(unchanged, frame.alternatives);
+        frame.transparent = clear;
     }
     std::vector<uint8_t>().swap(frame.was);
-    writeShown();
 }
 
 // One row of cells as one row of pixels.
@@ -508,6 +457,40 @@ void GifWriter::EnlargeRow(const Frame& frame, const uint8_t* cells, uint8_t* ou
         break;
     }
     std::memset(out, cells[last], static_cast<size_t>(frame.lastWidth));
+}
+
+// The frame's image data: its pixels as they are shown, or with the unchanged
+// ones transparent, whichever codes smaller; then, when the string table
+// filled, coded again keeping the full table to the end and clearing it
+// whenever it fills, and the smallest kept. Which of these wins differs from
+// frame to frame by a few per cent each way.
+void GifWriter::Encode(Frame& frame, std::vector<uint8_t>& data) {
+    const size_t count = frame.indices.size();
+    const uint8_t* best = frame.indices.data();
+    bool filled = EncodeGifImage(best, count, ClearPolicy::WhenWorse, data);
+    std::vector<uint8_t> other;
+    other.reserve(data.size());
+    auto keepSmaller = [&] {
+        if (other.size() >= data.size()) return false;
+        data.swap(other);
+        return true;
+    };
+    if (frame.transparent >= 0) {
+        const bool otherFilled = EncodeGifImage(frame.alternatives.data(), count, ClearPolicy::WhenWorse, other);
+        if (keepSmaller()) {
+            best = frame.alternatives.data();
+            filled = otherFilled;
+        } else {
+            frame.transparent = -1;
+        }
+        other.clear();
+    }
+    if (!filled) return;
+    for (ClearPolicy policy : {ClearPolicy::Never, ClearPolicy::WhenFull}) {
+        EncodeGifImage(best, count, policy, other);
+        keepSmaller();
+        other.clear();
+    }
 }
 
 // Which screen indices the frame's pixels use.
@@ -555,8 +538,9 @@ void GifWriter::Compress() {
         } else {
             Index(*job);
             data.reserve(job->indices.size() / 4 + 64);
-            EncodeGifImage(job->indices.data(), job->indices.size(), data);
+            Encode(*job, data);
             std::vector<uint8_t>().swap(job->indices);
+            std::vector<uint8_t>().swap(job->alternatives);
             std::vector<uint8_t>().swap(job->cellIndices);
         }
         lock.lock();
@@ -609,25 +593,52 @@ bool GifWriter::WriteFinished(bool all, std::string& error) {
     return true;
 }
 
+// Moves the file's bytes from `from` to its end back by `by` bytes, and cuts
+// the file shorter by as much.
+bool GifWriter::MoveBack(off_t from, off_t by) {
+    std::vector<uint8_t> buffer(1 << 20);
+    off_t at = from;
+    for (;;) {
+        const ssize_t n = pread(m_fd, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return false;
+        if (n == 0) break;
+        if (pwrite(m_fd, buffer.data(), static_cast<size_t>(n), at - by) != n) return false;
+        at += n;
+    }
+    return ftruncate(m_fd, at - by) == 0;
+}
+
 bool GifWriter::Close(std::string& error) {
     if (m_fd < 0) return true;
     bool ok = WriteFinished(true, error);
     StopWorkers();
     const uint8_t trailer = 0x3B;
     ok = ok && Write(&trailer, 1, error);
-    std::vector<uint8_t> table(MaxColors * 3, 0);
+    // The colour table has room for 256 colours; where the file is ours to
+    // rewrite (or still held), it is cut to the fewest entries that hold the
+    // colours used (a power of two), and the frames move up behind it.
+    size_t entries = MaxColors;
+    if (!m_temp.empty() || !m_seekable)
+        for (entries = 2; entries < m_palette.size();) entries *= 2;
+    std::vector<uint8_t> table(entries * 3, 0);
     for (size_t i = 0; i < m_palette.size(); ++i) {
         table[i * 3] = static_cast<uint8_t>(m_palette[i] >> 16);
         table[i * 3 + 1] = static_cast<uint8_t>(m_palette[i] >> 8);
         table[i * 3 + 2] = static_cast<uint8_t>(m_palette[i]);
     }
+    const auto flags = static_cast<uint8_t>(0xF0 | (std::bit_width(entries) - 2));
+    const size_t cut = (MaxColors - entries) * 3;
     if (ok && m_seekable) {
-        if (pwrite(m_fd, table.data(), table.size(), ColorTableOffset) != static_cast<ssize_t>(table.size())) {
-            error = "writing " + m_path + " failed: " + std::strerror(errno);
-            ok = false;
-        }
+        ok = pwrite(m_fd, &flags, 1, FlagsOffset) == 1 &&
+             pwrite(m_fd, table.data(), table.size(), ColorTableOffset) == static_cast<ssize_t>(table.size()) &&
+             (cut == 0 || MoveBack(ColorTableOffset + static_cast<off_t>(MaxColors * 3), static_cast<off_t>(cut)));
+        if (!ok) error = "writing " + m_path + " failed: " + std::strerror(errno);
     } else if (ok) {
+        m_held[FlagsOffset] = flags;
         std::copy(table.begin(), table.end(), m_held.begin() + ColorTableOffset);
+        m_held.erase(m_held.begin() + ColorTableOffset + static_cast<ptrdiff_t>(table.size()),
+                     m_held.begin() + ColorTableOffset + static_cast<ptrdiff_t>(MaxColors * 3));
         m_seekable = true;  // now written as it stands
         ok = Write(m_held.data(), m_held.size(), error);
         m_held.clear();

@@ -9,6 +9,8 @@
 // on worker threads and written in order; the bytes depend only on the frames.
 #pragma once
 
+#include <sys/types.h>
+
 #include <climits>
 #include <condition_variable>
 #include <cstdint>
@@ -80,10 +82,11 @@ private:
         uint32_t wasColors[256]{};
         uint8_t lookUp[256]{};
         // Made by a worker (in true colour `cellIndices` by the writer's thread).
-        std::vector<uint8_t> cellIndices;  // each cell's colour index
-        std::vector<uint8_t> indices;      // every pixel's index, the unchanged ones perhaps transparent
-        bool present[256]{};               // screen indices in use, once scanned
-        std::vector<uint8_t> data;         // the compressed image
+        std::vector<uint8_t> cellIndices;   // each cell's colour index
+        std::vector<uint8_t> indices;       // every pixel's index
+        std::vector<uint8_t> alternatives;  // with a transparent index: the unchanged pixels in it
+        bool present[256]{};                // screen indices in use, once scanned
+        std::vector<uint8_t> data;          // the compressed image
         // Scan (a worker), Map (the writer's thread), Compress (a worker), then
         // ready to be written; `busy` while a worker has it.
         enum class Stage : uint8_t { Scan, Map, Compress, Written };
@@ -98,10 +101,12 @@ private:
     static void Scan(Frame& frame);
     int MapColors();
     static void Index(Frame& frame);
+    static void Encode(Frame& frame, std::vector<uint8_t>& data);
     static void EnlargeRow(const Frame& frame, const uint8_t* cells, uint8_t* out);
     void Compress();  // a worker thread
     bool WriteFinished(bool all, std::string& error);
     bool Write(const void* bytes, size_t count, std::string& error);
+    bool MoveBack(off_t from, off_t by);
     void StopWorkers();
 
     int m_fd{-1};

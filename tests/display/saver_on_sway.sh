@@ -1,11 +1,12 @@
 #!/bin/sh
 # The real `tarvo /c` and `tarvo /s` on a headless sway (two 1280x720 outputs
 # side by side, the pixman renderer, no Xwayland), checked from outside with
-# grim (screenshots), wtype (a virtual keyboard) and wl_key_probe (a client of
-# one solid colour that logs the keyboard's focus and the keys it gets). sway
+# grim (screenshots), wtype (a virtual keyboard), wl_key_probe (a client of
+# one solid colour that logs the keyboard's focus and the keys it gets) and
+# wl_pointer_probe (a virtual pointer). sway
 # refuses to run as root, so as root sway and every client run as the user
 # nobody, in a private runtime folder.
-# Usage: saver_on_sway.sh TARVO WORKDIR WL_KEY_PROBE
+# Usage: saver_on_sway.sh TARVO WORKDIR WL_KEY_PROBE WL_POINTER_PROBE
 # 1. `tarvo /c` draws the configuration dialog as a toplevel of its own, pixel
 #    for pixel as on X (Xvfb), and the keyboard alone (T-Rex only, Password
 #    Protected, Change Password with "dino", OK) stores the same control.ini
@@ -14,16 +15,22 @@
 #    before it; animals appear; a client opened while it runs stays hidden and
 #    gets neither the keyboard's focus nor a key, and shows once the saver has
 #    ended; a key shows the prompt, a wrong password the notice and the
-#    saver goes on; the right one ends it with exit code 0.
+#    saver goes on; the right one, typed in part and pasted from the
+#    clipboard (wl-copy) in part, ends it with exit code 0.
 # 3. `tarvo /s`, unprotected and enlarged twice: each saver pixel shows as
 #    2 x 2 equal pixels; a key ends it with exit code 0; no renderer library
 #    is loaded.
-# 4. The compositor killed: the saver ends with exit code 1 and a message
+# 4. The pointer, unprotected: a move of 3 pixels from where the pointer was
+#    when the saver appeared keeps it, one of 4 ends it with exit code 0; the
+#    wheel keeps it, a button ends it. An output plugged in while it runs gets
+#    a surface of its own, dark with animals.
+# 5. The compositor killed: the saver ends with exit code 1 and a message
 #    naming the display.
 set -u
 TARVO=$1
 WORK=$2
 PROBE=$3
+POINTER=$4
 rm -rf "$WORK"
 mkdir -p "$WORK"
 
@@ -44,6 +51,7 @@ chmod 755 "$STAGE"
 mkdir -p "$STAGE/run" "$STAGE/shots" "$STAGE/xhome" "$STAGE/xrun"
 cp "$TARVO" "$STAGE/tarvo"
 cp "$PROBE" "$STAGE/wl_key_probe"
+cp "$POINTER" "$STAGE/wl_pointer_probe"
 if [ "$(id -u)" = 0 ]; then
   AS_USER="setpriv --reuid=nobody --regid=nogroup --clear-groups"
   getent group nogroup >/dev/null || AS_USER="setpriv --reuid=nobody --regid=nobody --clear-groups"
@@ -129,8 +137,14 @@ CONFIG
   # It ends by itself after three minutes, the test's own limit.
   $AS_USER $ON_DISPLAY wtype -s 180000 >/dev/null 2>&1 &
   PIDS="$PIDS $!"
+  # And a pointer, for the same reason: each wl_pointer_probe's own comes and
+  # goes, and the seat keeps a pointer between them.
+  $AS_USER $ON_DISPLAY ASAN_OPTIONS=detect_leaks=0 "$STAGE/wl_pointer_probe" hold 180 >/dev/null 2>&1 &
+  PIDS="$PIDS $!"
 }
 sway_do() { as_user swaymsg -s "$SWAYSOCK" "$@" >/dev/null || fail "swaymsg $* failed"; }
+# The pointer's commands (wl_pointer_probe's), as one frame each.
+pointer() { as_user env ASAN_OPTIONS=detect_leaks=0 "$STAGE/wl_pointer_probe" "$@" || fail "wl_pointer_probe $* failed"; }
 
 # A wl_key_probe of colour $2 (RRGGBB) on the focused output, logging into
 # $STAGE/$1; polled until it has mapped its window, so that it surely runs.
@@ -365,7 +379,15 @@ alive "$TARVO_PID" || fail "the saver ended after the notice"
 note "a key shows the prompt; a wrong password the notice, and after it the saver goes on"
 keys "-k space"
 wait_for 100 middle_is prompt-again -gt 8000 || fail "a key did not show the prompt again"
-keys DiNo
+# The password typed in part and pasted in part: the clipboard's text comes
+# in at the caret (wl-copy sets it, and waits in the background to hand it
+# over; wl-paste tells once the compositor has it).
+keys Di
+as_user wl-copy No || fail "wl-copy cannot set the clipboard"
+clipboard_is() { [ "$(as_user wl-paste -n 2>/dev/null)" = "$1" ]; }
+wait_for 50 clipboard_is No || fail "the clipboard does not hold the text"
+# Ctrl+V as a keyboard sends it: the Control key itself, and its modifier.
+keys "-M ctrl -P Control_L -k v -p Control_L -m ctrl"
 # Every key so far went to the saver alone.
 got=$(probe_got_input during.keys) && fail "the client started during the saver got the keyboard: $(echo "$got" | head -n 3)"
 got=$(probe_got_input before.keys "$before_lines") && fail "the client under the saver got the keyboard: $(echo "$got" | head -n 3)"
@@ -373,7 +395,7 @@ got=$(probe_got_input right.keys "$right_lines") && fail "the client under the s
 keys "-k Return"
 wait_end "$TARVO_PID" 30 || fail "the right password did not end the saver within 3 seconds"
 [ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after the right password"
-note "the right password ends the saver with exit code 0"
+note "the right password, typed in part and pasted in part with Ctrl+V, ends the saver with exit code 0"
 # And the client started during the saver shows now: the screenshots could see it.
 wait_for 50 colour_shows after-saver $DURING_COLOUR 100000 ||
   fail "the client started during the saver does not show after it ($(colour_pixels after-saver $DURING_COLOUR) pixels of its colour)"
@@ -411,7 +433,65 @@ wait_end "$TARVO_PID" 20 || fail "a key did not end an unprotected saver within 
 [ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after a key"
 note "a key ends an unprotected saver with exit code 0; neither SDL nor a renderer library is loaded"
 
-# ---- 4. The compositor killed ----------------------------------------------------------
+# ---- 4. The pointer, and an output plugged in ---------------------------------------
+# The pointer in the middle of the left output before the saver appears:
+# where it is then is the baseline of the wake rule (the saver's surface
+# appears under it).
+pointer at 640 360 2560 720
+# wait_for_animals NAME: polls until shot NAME shows the saver's animals (lit
+# pixels in several colours on the dark left output, where the windows under
+# it would show bright), the calibration over and input read from then on.
+wait_for_animals() {
+  i=0
+  while :; do
+    shot "$1"
+    [ "$(lit_pixels "$(shot_of "$1")")" -gt 300 ] && [ "$(colours "$(shot_of "$1")")" -gt 4 ] &&
+      awk "BEGIN{exit !($(mean_of "$1" 1280x720+0+0) < 0.05)}" && break
+    i=$((i + 1))
+    [ $i -gt 40 ] && fail "no animal appeared within 40 seconds"
+    alive "$TARVO_PID" || fail "the saver ended by itself"
+    sleep 1
+  done
+}
+run_tarvo /s 1
+wait_for_animals pointer
+pointer move 2 1
+# Nothing to poll for: the saver must still be running after a while, so the
+# test waits one second, as long as a waking move is given to end it.
+sleep 1
+alive "$TARVO_PID" || fail "a move of 3 pixels (2 across, 1 down) ended the saver"
+# An output plugged in now (sway's headless outputs come at 1920x1080, right of
+# the others, beside the saver's screen): a surface of its own covers it,
+# dark, with the animals of the screen's left part.
+sway_do create_output
+new_output=$(as_user swaymsg -s "$SWAYSOCK" -t get_outputs | awk -F'"' '/"name":/ { name = $4 } END { print name }')
+[ "$new_output" = HEADLESS-3 ] || fail "create_output made $new_output, not HEADLESS-3"
+plugged_covered() {
+  as_user grim -o HEADLESS-3 "$STAGE/shots/plugged.png" || fail "grim cannot take a screenshot of HEADLESS-3"
+  [ "$(lit_pixels "$(shot_of plugged)")" -gt 300 ] &&
+    awk "BEGIN{exit !($(convert "$(shot_of plugged)" -colorspace gray -format "%[fx:mean]" info:) < 0.05)}"
+}
+wait_for 200 plugged_covered ||
+  fail "the output plugged in is not covered with animals ($(lit_pixels "$(shot_of plugged)") lit pixels)"
+alive "$TARVO_PID" || fail "the saver ended when an output was plugged in"
+note "an output plugged in while the saver runs is covered, with animals ($(lit_pixels "$(shot_of plugged)") lit pixels)"
+pointer move 0 1
+wait_end "$TARVO_PID" 20 || fail "a move of 4 pixels (2 across, 2 down) did not end the saver within 2 seconds"
+[ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after the pointer's move"
+note "the pointer moved 3 pixels keeps the saver, 4 pixels end it with exit code 0"
+run_tarvo /s 1
+wait_for_animals wheel
+pointer wheel 2 wheel -3
+# Nothing to poll for, as above.
+sleep 1
+alive "$TARVO_PID" || fail "the wheel ended the saver"
+pointer press left
+wait_end "$TARVO_PID" 20 || fail "a button did not end the saver within 2 seconds"
+[ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after a button"
+pointer release left
+note "the wheel keeps the saver, a button ends it with exit code 0"
+
+# ---- 5. The compositor killed ----------------------------------------------------------
 run_tarvo /s
 i=0
 while :; do

@@ -12,6 +12,7 @@
 
 #include "idle-inhibit-unstable-v1-client.h"
 #include "keyboard-shortcuts-inhibit-unstable-v1-client.h"
+#include "primary-selection-unstable-v1-client.h"
 #include "viewporter-client.h"
 #include "wlr-input-inhibitor-unstable-v1-client.h"
 #include "wlr-layer-shell-unstable-v1-client.h"
@@ -29,6 +30,7 @@ constexpr uint32_t SeatVersion = 7;        // the wheel's notches (axis_discrete
 constexpr uint32_t OutputVersion = 3;
 constexpr uint32_t OutputManagerVersion = 2;
 constexpr uint32_t LayerShellVersion = 3;
+constexpr uint32_t DataDeviceManagerVersion = 3;
 
 // xdg_wm_base asks to be answered, or the compositor takes the client for hung.
 const xdg_wm_base_listener wmBaseListener = {
@@ -53,7 +55,12 @@ const wl_output_listener outputListener = {
         output->modeWidth = width;
         output->modeHeight = height;
     },
-    [](void*, wl_output*) {},  // done
+    // done: the output is whole, and the saver may cover it
+    [](void* data, wl_output*) {
+        auto* output = static_cast<Output*>(data);
+        output->described = true;
+        if (output->connection) output->connection->OutputChanged();
+    },
     [](void* data, wl_output*, int32_t factor) { static_cast<Output*>(data)->scale = std::max(1, factor); },
     [](void*, wl_output*, const char*) {},  // name (version 4)
     [](void*, wl_output*, const char*) {},  // description (version 4)
@@ -133,6 +140,9 @@ void Connection::Close() {
     }
     m_outputs.clear();
     Globals& g = m_globals;
+    if (g.primarySelections) zwp_primary_selection_device_manager_v1_destroy(g.primarySelections);
+    // (The manager has no destructor request: this frees the proxy alone.)
+    if (g.dataDevices) wl_data_device_manager_destroy(g.dataDevices);
     if (g.viewporter) wp_viewporter_destroy(g.viewporter);
     if (g.shortcutsInhibit) zwp_keyboard_shortcuts_inhibit_manager_v1_destroy(g.shortcutsInhibit);
     if (g.idleInhibit) zwp_idle_inhibit_manager_v1_destroy(g.idleInhibit);
@@ -206,19 +216,38 @@ void Connection::OnGlobal(void* data, wl_registry* registry, uint32_t name, cons
             registry, name, &zwp_keyboard_shortcuts_inhibit_manager_v1_interface, version, 1);
     } else if (which == wp_viewporter_interface.name && !g.viewporter) {
         g.viewporter = Bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+    } else if (which == wl_data_device_manager_interface.name && !g.dataDevices) {
+        g.dataDevices = Bind<wl_data_device_manager>(registry, name, &wl_data_device_manager_interface, version,
+                                                     DataDeviceManagerVersion);
+        g.dataDevicesVersion = std::min(version, DataDeviceManagerVersion);
+    } else if (which == zwp_primary_selection_device_manager_v1_interface.name && !g.primarySelections) {
+        g.primarySelections = Bind<zwp_primary_selection_device_manager_v1>(
+            registry, name, &zwp_primary_selection_device_manager_v1_interface, version, 1);
     }
 }
 
 void Connection::OnGlobalRemove(void* data, wl_registry*, uint32_t name) {
     auto* self = static_cast<Connection*>(data);
-    for (auto& output : self->m_outputs)
-        if (output->name == name) output->gone = true;
+    for (auto& output : self->m_outputs) {
+        if (output->name != name || output->gone) continue;
+        output->gone = true;
+        self->m_outputsChanged = true;
+    }
+}
+
+bool Connection::TakeOutputsChanged() {
+    const bool changed = m_outputsChanged;
+    m_outputsChanged = false;
+    return changed;
 }
 
 void Connection::AddOutput(uint32_t name, uint32_t version) {
     auto output = std::make_unique<Output>();
     output->name = name;
+    output->connection = this;
     output->output = Bind<wl_output>(m_registry, name, &wl_output_interface, version, OutputVersion);
+    // Before version 2 an output tells no end of its description.
+    output->described = version < 2;
     wl_output_add_listener(output->output, &outputListener, output.get());
     if (m_globals.outputManager) DescribeOutput(*output);
     m_outputs.push_back(std::move(output));

@@ -10,6 +10,7 @@
 #include <vector>
 
 struct wl_compositor;
+struct wl_data_device_manager;
 struct wl_display;
 struct wl_output;
 struct wl_registry;
@@ -21,6 +22,7 @@ struct xdg_wm_base;
 struct zwlr_layer_shell_v1;
 struct zwlr_input_inhibit_manager_v1;
 struct zwp_idle_inhibit_manager_v1;
+struct zwp_primary_selection_device_manager_v1;
 struct zwp_keyboard_shortcuts_inhibit_manager_v1;
 struct zxdg_decoration_manager_v1;
 struct zxdg_output_manager_v1;
@@ -28,8 +30,11 @@ struct zxdg_output_v1;
 
 namespace platform::wayland {
 
+class Connection;
+
 // One output, in the desktop's logical coordinates.
 struct Output {
+    Connection* connection{nullptr};
     wl_output* output{nullptr};
     zxdg_output_v1* xdgOutput{nullptr};
     uint32_t name{0};  // the registry's
@@ -39,6 +44,7 @@ struct Output {
     int32_t scale{1};
     int32_t transform{0};
     bool logicalKnown{false};  // xdg-output told the logical geometry
+    bool described{false};     // every property told once (the first done)
     bool gone{false};          // removed by the compositor
 
     // The logical size, from xdg-output or from the mode.
@@ -61,7 +67,10 @@ struct Globals {
     zwlr_input_inhibit_manager_v1* inputInhibit{nullptr};
     zwp_idle_inhibit_manager_v1* idleInhibit{nullptr};
     zwp_keyboard_shortcuts_inhibit_manager_v1* shortcutsInhibit{nullptr};
-    wp_viewporter* viewporter{nullptr};  // buffers shown at another size
+    wp_viewporter* viewporter{nullptr};            // buffers shown at another size
+    wl_data_device_manager* dataDevices{nullptr};  // the clipboard
+    uint32_t dataDevicesVersion{0};
+    zwp_primary_selection_device_manager_v1* primarySelections{nullptr};
 };
 
 // A rectangle of the desktop in logical coordinates.
@@ -89,6 +98,10 @@ public:
     const std::vector<std::unique_ptr<Output>>& Outputs() const { return m_outputs; }
     // The union of the outputs still there.
     DesktopRect Desktop() const;
+    // Outputs come and go while the program runs: true once after each change
+    // (an output described or removed).
+    bool TakeOutputsChanged();
+    void OutputChanged() { m_outputsChanged = true; }
 
     // Dispatches the events that have come, waiting for them at most
     // `timeoutMillis` (0: not at all, -1: as long as it takes), after sending
@@ -117,6 +130,7 @@ private:
     Globals m_globals;
     std::vector<std::unique_ptr<Output>> m_outputs;
     std::function<void(uint32_t)> m_seatChanged;
+    bool m_outputsChanged{false};
 };
 
 }  // namespace platform::wayland

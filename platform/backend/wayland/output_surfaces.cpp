@@ -53,6 +53,9 @@ bool OutputSurfaces::Open(Connection& connection, const std::string& title, cons
                           DesktopRect desktop, int scale, const ScreenSpec& screen, bool layers, std::string& error) {
     Close();
     m_connection = &connection;
+    m_title = title;
+    m_appId = appId;
+    m_layers = layers;
     m_desktop = desktop;
     m_scale = std::max(1, scale);
     m_screen = screen;
@@ -62,7 +65,27 @@ bool OutputSurfaces::Open(Connection& connection, const std::string& title, cons
         error = "the Wayland display \"" + connection.Name() + "\" offers neither the layer shell nor xdg-shell";
         return false;
     }
+    // The wlroots compositors (the layer shell with the input inhibitor:
+    // sway and its kin) enlarge a viewport's buffer with the nearest pixel
+    // at whole scales, in the software renderer and, with sway's default
+    // scale filter, in the GL one; the others may smooth it, so there the
+    // buffers stay at the output's own size.
+    m_compositorEnlarges = layers && g.inputInhibit && g.viewporter;
+    for (const auto& output : connection.Outputs()) MakeCover(*output);
+    if (m_covers.empty()) {
+        error = "the Wayland display \"" + connection.Name() + "\" has no output to cover";
+        return false;
+    }
+    if (!connection.Roundtrip()) {
+        error =
+            "the Wayland display \"" + connection.Name() + "\" refused the saver's surfaces: " + connection.Failure();
+        return false;
+    }
+    connection.TakeOutputsChanged();
+    return true;
+}
 
+void OutputSurfaces::MakeCover(Output& output) {
     static const zwlr_layer_surface_v1_listener layerListener = {
         [](void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t width, uint32_t height) {
             auto* cover = static_cast<Cover*>(data);
@@ -88,91 +111,102 @@ bool OutputSurfaces::Open(Connection& connection, const std::string& title, cons
         [](void*, xdg_toplevel*) {}, [](void*, xdg_toplevel*, int32_t, int32_t) {},  // configure_bounds (v4)
         [](void*, xdg_toplevel*, wl_array*) {},                                      // wm_capabilities (v5)
     };
+    if (output.gone || !output.described || output.LogicalWidth() < 1 || output.LogicalHeight() < 1) return;
+    Globals& g = m_connection->Bound();
+    auto cover = std::make_unique<Cover>();
+    cover->owner = this;
+    cover->output = &output;
+    cover->originX = output.x - m_desktop.x;
+    cover->originY = output.y - m_desktop.y;
+    cover->width = output.LogicalWidth();
+    cover->height = output.LogicalHeight();
+    // An output that came after the start and lies beside the screen shows
+    // the screen from its top-left corner, as the first output does: covered
+    // all the same, and with the animals.
+    const int screenRight = m_screen.width * m_scale, screenBottom = m_screen.height * m_scale;
+    if (cover->originX >= screenRight || cover->originY >= screenBottom || cover->originX + cover->width <= 0 ||
+        cover->originY + cover->height <= 0) {
+        cover->originX = 0;
+        cover->originY = 0;
+    }
+    cover->surface = wl_compositor_create_surface(g.compositor);
+    if (!cover->surface) return;
+    if (m_compositorEnlarges) cover->viewport = wp_viewporter_get_viewport(g.viewporter, cover->surface);
+    if (m_layers) {
+        cover->layer = zwlr_layer_shell_v1_get_layer_surface(g.layerShell, cover->surface, output.output,
+                                                             ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, m_appId.c_str());
+        zwlr_layer_surface_v1_add_listener(cover->layer, &layerListener, cover.get());
+        zwlr_layer_surface_v1_set_size(cover->layer, 0, 0);
+        zwlr_layer_surface_v1_set_anchor(cover->layer,
+                                         ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
+                                             ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
+        // Over every panel, not moved aside for any.
+        zwlr_layer_surface_v1_set_exclusive_zone(cover->layer, -1);
+        zwlr_layer_surface_v1_set_keyboard_interactivity(cover->layer,
+                                                         ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+    } else {
+        cover->xdgSurface = xdg_wm_base_get_xdg_surface(g.wmBase, cover->surface);
+        xdg_surface_add_listener(cover->xdgSurface, &surfaceListener, cover.get());
+        cover->toplevel = xdg_surface_get_toplevel(cover->xdgSurface);
+        xdg_toplevel_add_listener(cover->toplevel, &toplevelListener, cover.get());
+        xdg_toplevel_set_title(cover->toplevel, m_title.c_str());
+        xdg_toplevel_set_app_id(cover->toplevel, m_appId.c_str());
+        xdg_toplevel_set_fullscreen(cover->toplevel, output.output);
+        // No idle blanking or locking by the desktop while the saver shows,
+        // and the desktop's shortcuts (Alt+Tab) to the saver where the
+        // desktop allows it.
+        if (g.idleInhibit) cover->idle = zwp_idle_inhibit_manager_v1_create_inhibitor(g.idleInhibit, cover->surface);
+        if (g.shortcutsInhibit && g.seat)
+            cover->shortcuts =
+                zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(g.shortcutsInhibit, cover->surface, g.seat);
+    }
+    Cover* raw = cover.get();
+    cover->buffers.OnRelease([this, raw] {
+        if (raw->buffers.HasWork()) Draw(*raw);
+    });
+    cover->tiles.OnRelease([this, raw] {
+        if (raw->tiles.HasWork()) Draw(*raw);
+    });
+    // The first commit carries no buffer; the compositor answers it with a configure.
+    wl_surface_commit(cover->surface);
+    m_covers.push_back(std::move(cover));
+}
 
-    // The wlroots compositors (the layer shell with the input inhibitor:
-    // sway and its kin) enlarge a viewport's buffer with the nearest pixel
-    // at whole scales, in the software renderer and, with sway's default
-    // scale filter, in the GL one; the others may smooth it, so there the
-    // buffers stay at the output's own size.
-    m_compositorEnlarges = layers && g.inputInhibit && g.viewporter;
-    for (const auto& output : connection.Outputs()) {
-        if (output->gone || output->LogicalWidth() < 1 || output->LogicalHeight() < 1) continue;
-        auto cover = std::make_unique<Cover>();
-        cover->owner = this;
-        cover->output = output.get();
-        cover->originX = output->x - desktop.x;
-        cover->originY = output->y - desktop.y;
-        cover->width = output->LogicalWidth();
-        cover->height = output->LogicalHeight();
-        cover->surface = wl_compositor_create_surface(g.compositor);
-        if (!cover->surface) continue;
-        if (m_compositorEnlarges) cover->viewport = wp_viewporter_get_viewport(g.viewporter, cover->surface);
-        if (layers) {
-            cover->layer = zwlr_layer_shell_v1_get_layer_surface(g.layerShell, cover->surface, output->output,
-                                                                 ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, appId.c_str());
-            zwlr_layer_surface_v1_add_listener(cover->layer, &layerListener, cover.get());
-            zwlr_layer_surface_v1_set_size(cover->layer, 0, 0);
-            zwlr_layer_surface_v1_set_anchor(
-                cover->layer, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | ZWLR_LAYER_SURFACE_V1_ANCHOR_BOTTOM |
-                                  ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT | ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT);
-            // Over every panel, not moved aside for any.
-            zwlr_layer_surface_v1_set_exclusive_zone(cover->layer, -1);
-            zwlr_layer_surface_v1_set_keyboard_interactivity(cover->layer,
-                                                             ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_EXCLUSIVE);
+void OutputSurfaces::FollowOutputs() {
+    if (!m_connection || !m_connection->TakeOutputsChanged()) return;
+    // A removed output's surface goes; one that came gets its own.
+    for (auto it = m_covers.begin(); it != m_covers.end();) {
+        if ((*it)->output->gone) {
+            Destroy(**it);
+            it = m_covers.erase(it);
         } else {
-            cover->xdgSurface = xdg_wm_base_get_xdg_surface(g.wmBase, cover->surface);
-            xdg_surface_add_listener(cover->xdgSurface, &surfaceListener, cover.get());
-            cover->toplevel = xdg_surface_get_toplevel(cover->xdgSurface);
-            xdg_toplevel_add_listener(cover->toplevel, &toplevelListener, cover.get());
-            xdg_toplevel_set_title(cover->toplevel, title.c_str());
-            xdg_toplevel_set_app_id(cover->toplevel, appId.c_str());
-            xdg_toplevel_set_fullscreen(cover->toplevel, output->output);
-            // No idle blanking or locking by the desktop while the saver shows,
-            // and the desktop's shortcuts (Alt+Tab) to the saver where the
-            // desktop allows it.
-            if (g.idleInhibit)
-                cover->idle = zwp_idle_inhibit_manager_v1_create_inhibitor(g.idleInhibit, cover->surface);
-            if (g.shortcutsInhibit && g.seat)
-                cover->shortcuts = zwp_keyboard_shortcuts_inhibit_manager_v1_inhibit_shortcuts(g.shortcutsInhibit,
-                                                                                               cover->surface, g.seat);
+            ++it;
         }
-        Cover* raw = cover.get();
-        cover->buffers.OnRelease([this, raw] {
-            if (raw->buffers.HasWork()) Draw(*raw);
-        });
-        cover->tiles.OnRelease([this, raw] {
-            if (raw->tiles.HasWork()) Draw(*raw);
-        });
-        // The first commit carries no buffer; the compositor answers it with a configure.
-        wl_surface_commit(cover->surface);
-        m_covers.push_back(std::move(cover));
     }
-    if (m_covers.empty()) {
-        error = "the Wayland display \"" + connection.Name() + "\" has no output to cover";
-        return false;
+    for (const auto& output : m_connection->Outputs()) {
+        const bool covered = std::any_of(m_covers.begin(), m_covers.end(),
+                                         [&](const auto& cover) { return cover->output == output.get(); });
+        if (!covered) MakeCover(*output);
     }
-    if (!connection.Roundtrip()) {
-        error =
-            "the Wayland display \"" + connection.Name() + "\" refused the saver's surfaces: " + connection.Failure();
-        return false;
-    }
-    return true;
+    m_connection->Flush();
+}
+
+void OutputSurfaces::Destroy(Cover& cover) {
+    cover.buffers.OnRelease(nullptr);
+    cover.tiles.OnRelease(nullptr);
+    cover.tiles.Close();
+    if (cover.shortcuts) zwp_keyboard_shortcuts_inhibitor_v1_destroy(cover.shortcuts);
+    if (cover.idle) zwp_idle_inhibitor_v1_destroy(cover.idle);
+    if (cover.viewport) wp_viewport_destroy(cover.viewport);
+    if (cover.layer) zwlr_layer_surface_v1_destroy(cover.layer);
+    if (cover.toplevel) xdg_toplevel_destroy(cover.toplevel);
+    if (cover.xdgSurface) xdg_surface_destroy(cover.xdgSurface);
+    if (cover.surface) wl_surface_destroy(cover.surface);
+    cover.buffers.Destroy();
 }
 
 void OutputSurfaces::Close() {
-    for (auto& cover : m_covers) {
-        cover->buffers.OnRelease(nullptr);
-        cover->tiles.OnRelease(nullptr);
-        cover->tiles.Close();
-        if (cover->shortcuts) zwp_keyboard_shortcuts_inhibitor_v1_destroy(cover->shortcuts);
-        if (cover->idle) zwp_idle_inhibitor_v1_destroy(cover->idle);
-        if (cover->viewport) wp_viewport_destroy(cover->viewport);
-        if (cover->layer) zwlr_layer_surface_v1_destroy(cover->layer);
-        if (cover->toplevel) xdg_toplevel_destroy(cover->toplevel);
-        if (cover->xdgSurface) xdg_surface_destroy(cover->xdgSurface);
-        if (cover->surface) wl_surface_destroy(cover->surface);
-        cover->buffers.Destroy();
-    }
+    for (auto& cover : m_covers) Destroy(*cover);
     m_covers.clear();
     m_lastScreen = ScreenPixels{};
     m_update.ForgetFormat();
@@ -271,7 +305,8 @@ bool OutputSurfaces::ScreenPoint(wl_surface* surface, double x, double y, POINT&
 }
 
 bool OutputSurfaces::AllClosed() const {
-    return std::all_of(m_covers.begin(), m_covers.end(), [](const auto& cover) { return cover->closed; });
+    return !m_covers.empty() &&
+           std::all_of(m_covers.begin(), m_covers.end(), [](const auto& cover) { return cover->closed; });
 }
 
 }  // namespace platform::wayland

@@ -45,16 +45,24 @@ public:
     // The screen pixel under a point of one of these surfaces (surface
     // coordinates); false when the surface is not one of them.
     bool ScreenPoint(wl_surface* surface, double x, double y, POINT& point) const;
-    // Every surface the compositor closed (its output gone).
+    // Surfaces for the outputs that came since, none for those removed.
+    void FollowOutputs();
+    // Every surface the compositor closed, with outputs still there.
     bool AllClosed() const;
 
 private:
     struct Cover;
+    // A surface over `output` once the compositor has described it.
+    void MakeCover(Output& output);
+    void Destroy(Cover& cover);
     void Configure(Cover& cover, int width, int height);
     void Draw(Cover& cover);
     RECT ScreenAreaOf(const Cover& cover) const;
 
     Connection* m_connection{nullptr};
+    std::string m_title;
+    std::string m_appId;
+    bool m_layers{false};
     DesktopRect m_desktop;
     int m_scale{1};
     ScreenSpec m_screen;

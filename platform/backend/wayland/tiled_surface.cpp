@@ -15,11 +15,22 @@ namespace platform::wayland {
 namespace {
 
 constexpr size_t PageBytes = 4096;
-constexpr int TileStride = TiledSurface::TilePixels * 4;
-static_assert(static_cast<size_t>(TileStride) * TiledSurface::TilePixels == PageBytes);
+constexpr int TileWidth = TiledSurface::TileWidth;
+constexpr int TileHeight = TiledSurface::TileHeight;
+constexpr int TileStride = TileWidth * 4;
+constexpr size_t SlotBytes = static_cast<size_t>(TileStride) * TileHeight;
+static_assert(SlotBytes % PageBytes == 0, "a slot's memory is given back in whole pages");
 // A free buffer keeps its memory this many Shows (a few ticks), so that the
 // tiles of a walker take turns in the same pages instead of new ones.
 constexpr uint32_t KeepFreeShows = 8;
+
+// The side of the black buffer stretched over `shown` logical pixels. The
+// software renderer samples through a 16.16 fixed-point scale whose rounding
+// can carry the centre of the last pixels past the buffer's edge, where
+// nothing is drawn (one black pixel over 1080 rows left the last six
+// uncovered); the last centre stays inside while the side is more than
+// shown^2 / 2^16, and twice that is kept.
+int BlackSide(int shown) { return std::min(shown, shown * shown / 32768 + 2); }
 
 bool IsBlack(const ScreenPixels& screen, const RECT& r, const desktop::PaletteMap& palette) {
     for (int y = r.top; y < r.bottom; ++y) {
@@ -45,12 +56,16 @@ bool TiledSurface::Open(const Globals& globals, wl_surface* surface, const RECT&
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     if (width < 1 || height < 1 || scale < 1) return false;
-    m_columns = (width + TilePixels - 1) / TilePixels;
-    m_rows = (height + TilePixels - 1) / TilePixels;
+    m_columns = (width + TileWidth - 1) / TileWidth;
+    m_rows = (height + TileHeight - 1) / TileHeight;
     const size_t tiles = static_cast<size_t>(m_columns) * static_cast<size_t>(m_rows);
     // Two buffers a tile at most: the one shown and the one replacing it.
     const size_t slots = 2 * tiles;
-    const size_t bytes = (slots + 1) * PageBytes;
+    const int blackWidth = BlackSide(width * scale);
+    const int blackHeight = BlackSide(height * scale);
+    const size_t blackBytes = (static_cast<size_t>(blackWidth) * static_cast<size_t>(blackHeight) * 4 + PageBytes - 1) /
+                              PageBytes * PageBytes;
+    const size_t bytes = blackBytes + slots * SlotBytes;
     if (bytes > static_cast<size_t>(INT32_MAX)) return false;
     int fd = memfd_create("display-tiles", MFD_CLOEXEC);
     if (fd < 0) return false;
@@ -71,8 +86,11 @@ bool TiledSurface::Open(const Globals& globals, wl_surface* surface, const RECT&
     m_surface = surface;
     m_area = area;
     m_scale = scale;
-    // The first page reads as zeros: a black pixel.
-    m_black = wl_shm_pool_create_buffer(m_pool, 0, 1, 1, 4, WL_SHM_FORMAT_XRGB8888);
+    // The first pages read as zeros: black.
+    m_black = wl_shm_pool_create_buffer(m_pool, 0, blackWidth, blackHeight, blackWidth * 4, WL_SHM_FORMAT_XRGB8888);
+    m_blackWidth = blackWidth;
+    m_blackHeight = blackHeight;
+    m_slotsOffset = blackBytes;
     m_blackShown = false;
     m_tiles.assign(tiles, Tile{});
     m_slots.assign(slots, Slot{});
@@ -121,11 +139,11 @@ bool TiledSurface::Fits(const RECT& area, int scale) const {
 RECT TiledSurface::TileRect(int tile) const {
     const int column = tile % m_columns;
     const int row = tile / m_columns;
-    const int left = m_area.left + column * TilePixels;
-    const int top = m_area.top + row * TilePixels;
+    const int left = m_area.left + column * TileWidth;
+    const int top = m_area.top + row * TileHeight;
     return RECT{static_cast<int16_t>(left), static_cast<int16_t>(top),
-                static_cast<int16_t>(std::min<int>(left + TilePixels, m_area.right)),
-                static_cast<int16_t>(std::min<int>(top + TilePixels, m_area.bottom))};
+                static_cast<int16_t>(std::min<int>(left + TileWidth, m_area.right)),
+                static_cast<int16_t>(std::min<int>(top + TileHeight, m_area.bottom))};
 }
 
 void TiledSurface::Changed(const RECT& area) {
@@ -135,8 +153,8 @@ void TiledSurface::Changed(const RECT& area) {
     const int right = std::min<int>(area.right, m_area.right) - m_area.left;
     const int bottom = std::min<int>(area.bottom, m_area.bottom) - m_area.top;
     if (left >= right || top >= bottom) return;
-    for (int row = top / TilePixels; row <= (bottom - 1) / TilePixels; ++row)
-        for (int column = left / TilePixels; column <= (right - 1) / TilePixels; ++column) {
+    for (int row = top / TileHeight; row <= (bottom - 1) / TileHeight; ++row)
+        for (int column = left / TileWidth; column <= (right - 1) / TileWidth; ++column) {
             Tile& tile = m_tiles[static_cast<size_t>(row * m_columns + column)];
             if (!tile.dirty) ++m_dirtyCount;
             tile.dirty = true;
@@ -153,7 +171,7 @@ void TiledSurface::Show(const ScreenPixels& screen, const desktop::PaletteMap& p
     ++m_shows;
     if (!m_blackShown) {
         wl_surface_attach(m_surface, m_black, 0, 0);
-        wl_surface_damage_buffer(m_surface, 0, 0, 1, 1);
+        wl_surface_damage_buffer(m_surface, 0, 0, m_blackWidth, m_blackHeight);
         m_blackShown = true;
     }
     if (screen.bits && m_dirtyCount > 0) {
@@ -192,8 +210,8 @@ bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop
     if (!tile.surface && !MakeTileSurface(index)) return false;
     Slot& s = m_slots[static_cast<size_t>(slot)];
     if (!s.buffer) {
-        s.buffer = wl_shm_pool_create_buffer(m_pool, static_cast<int32_t>((static_cast<size_t>(slot) + 1) * PageBytes),
-                                             TilePixels, TilePixels, TileStride, WL_SHM_FORMAT_XRGB8888);
+        s.buffer = wl_shm_pool_create_buffer(m_pool, static_cast<int32_t>(SlotPixels(slot) - m_memory), TileWidth,
+                                             TileHeight, TileStride, WL_SHM_FORMAT_XRGB8888);
         static const wl_buffer_listener listener = {Released};
         wl_buffer_add_listener(s.buffer, &listener, &s);
     }
@@ -206,7 +224,7 @@ bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop
     target.top = r.top;
     desktop::EnlargeArea(screen, r, 1, XrgbFormat(), palette, target);
     wl_surface_attach(tile.surface, s.buffer, 0, 0);
-    wl_surface_damage_buffer(tile.surface, 0, 0, TilePixels, TilePixels);
+    wl_surface_damage_buffer(tile.surface, 0, 0, TileWidth, TileHeight);
     wl_surface_commit(tile.surface);
     s.busy = true;
     if (slot != tile.shown) {
@@ -234,7 +252,7 @@ bool TiledSurface::MakeTileSurface(int index) {
     const int width = r.right - r.left;
     const int height = r.bottom - r.top;
     // A tile cut by the area's edge shows only the part of its buffer inside.
-    if (width < TilePixels || height < TilePixels)
+    if (width < TileWidth || height < TileHeight)
         wp_viewport_set_source(tile.viewport, 0, 0, wl_fixed_from_int(width), wl_fixed_from_int(height));
     wp_viewport_set_destination(tile.viewport, width * m_scale, height * m_scale);
     return true;
@@ -283,11 +301,13 @@ void TiledSurface::ReturnIdleMemory() {
     while (m_freeWithoutMemory < m_free.size()) {
         const int slot = m_free[m_freeWithoutMemory];
         if (m_shows - m_slots[static_cast<size_t>(slot)].freedAt < KeepFreeShows) break;
-        madvise(SlotPixels(slot), PageBytes, MADV_REMOVE);
+        madvise(SlotPixels(slot), SlotBytes, MADV_REMOVE);
         ++m_freeWithoutMemory;
     }
 }
 
-uint8_t* TiledSurface::SlotPixels(int slot) const { return m_memory + (static_cast<size_t>(slot) + 1) * PageBytes; }
+uint8_t* TiledSurface::SlotPixels(int slot) const {
+    return m_memory + m_slotsOffset + static_cast<size_t>(slot) * SlotBytes;
+}
 
 }  // namespace platform::wayland

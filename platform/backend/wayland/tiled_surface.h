@@ -1,4 +1,4 @@
-// A surface shown as tiles: one black pixel stretched over all of it, and above
+// A surface shown as tiles: a small black buffer stretched over all of it, and above
 // it a subsurface for each tile of the screen that is not black, with a buffer
 // of its own that the compositor enlarges (wp_viewporter). wlroots' software
 // renderer reads a buffer for as long as it shows it, so that whatever changes
@@ -26,9 +26,10 @@ namespace platform::wayland {
 
 class TiledSurface {
 public:
-    // A tile is TilePixels x TilePixels screen pixels, its buffer one page of
-    // XRGB pixels.
-    static constexpr int TilePixels = 32;
+    // A tile is TileWidth x TileHeight screen pixels, its buffer whole pages
+    // of XRGB pixels.
+    static constexpr int TileWidth = 32;
+    static constexpr int TileHeight = 32;
 
     TiledSurface() = default;
     TiledSurface(const TiledSurface&) = delete;
@@ -105,13 +106,16 @@ private:
     std::vector<Tile> m_tiles;
     size_t m_dirtyCount{0};
 
-    // One pool of shared memory: the black pixel's page first, then a page
-    // for each slot. Pages that were never drawn in, or were given back, hold
+    // One pool of shared memory: the black buffer's pages first, then the
+    // pages of each slot. Pages that were never drawn in, or were given back, hold
     // no memory.
     wl_shm_pool* m_pool{nullptr};
     uint8_t* m_memory{nullptr};
     size_t m_bytes{0};
-    wl_buffer* m_black{nullptr};
+    wl_buffer* m_black{nullptr};  // stretched over the surface
+    int m_blackWidth{1};
+    int m_blackHeight{1};
+    size_t m_slotsOffset{0};
     bool m_blackShown{false};
     std::vector<Slot> m_slots;  // never resized while open: the buffers' listeners point into it
     std::vector<int> m_free;    // the most recently freed last; the first m_freeWithoutMemory hold no memory

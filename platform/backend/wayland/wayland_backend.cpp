@@ -11,6 +11,7 @@
 #include "backend/desktop/quit_events.h"
 #include "backend/desktop/watchdog.h"
 #include "backend/wayland/connection.h"
+#include "backend/wayland/data_selection.h"
 #include "backend/wayland/output_surfaces.h"
 #include "backend/wayland/seat_input.h"
 #include "backend/wayland/toplevel_windows.h"
@@ -42,6 +43,8 @@ public:
     }
     // No client may move the pointer on Wayland: it stays where the user left it.
     POINT WarpCursor(POINT) override { return m_input.Pointer(); }
+    // The owner of a selection has half a second to answer, as on X.
+    std::optional<std::string> ReadSelection(Selection which) override { return m_selections.Read(which, 500); }
     bool ShowsTopLevelWindows() const override { return !m_holdDesktop; }
     void TopLevelWindowsChanged(const std::vector<TopLevelWindow>& windows) override {
         if (!m_holdDesktop) m_windows.Update(windows);
@@ -61,6 +64,7 @@ private:
     wayland::OutputSurfaces m_surfaces;
     wayland::ToplevelWindows m_windows;
     wayland::SeatInput m_input;
+    wayland::DataSelection m_selections;
     zwlr_input_inhibitor_v1* m_inhibitor{nullptr};
     desktop::Watchdog m_watchdog;
     desktop::QuitEvents m_quit;
@@ -118,6 +122,7 @@ bool WaylandBackend::Open(const Options& options, std::string& error) {
         [this](wl_surface* surface, POINT point, uint32_t serial) {
             return !m_holdDesktop && m_windows.Press(surface, point, serial, m_input.Seat());
         });
+    m_selections.Open(m_connection);
     // The configuration shows the desktop's arrow; the saver none.
     m_input.ShowCursor(!m_holdDesktop);
     if (!m_connection.Roundtrip()) {
@@ -132,6 +137,7 @@ bool WaylandBackend::Open(const Options& options, std::string& error) {
 
 void WaylandBackend::Close() {
     m_watchdog.Stop();
+    m_selections.Close();
     m_input.Close();
     m_surfaces.Close();
     m_windows.Close();
@@ -145,8 +151,18 @@ void WaylandBackend::Lost() { m_watchdog.ConnectionLost(); }
 
 bool WaylandBackend::Pump(int timeoutMillis) {
     if (!m_connection.Dispatch(timeoutMillis)) Lost();
-    // Every output gone: nothing shows the saver any more.
-    if (m_holdDesktop && m_surfaces.AllClosed()) Lost();
+    if (!m_holdDesktop) return true;
+    // Outputs plugged in get a surface of their own; with every output gone
+    // the saver waits, holding the input, for one to come back.
+    m_surfaces.FollowOutputs();
+    // Every surface closed by the compositor while outputs remain: nothing
+    // shows the saver any more. (The removal of an output may come just after
+    // its surface's close: the round trip lets it arrive first.)
+    if (m_surfaces.AllClosed()) {
+        if (!m_connection.Roundtrip()) Lost();
+        m_surfaces.FollowOutputs();
+        if (m_surfaces.AllClosed()) Lost();
+    }
     return true;
 }
 

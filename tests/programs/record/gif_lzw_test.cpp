@@ -1,7 +1,7 @@
 // The recorder's LZW coder, read back by giflib and by a strict decoder that
 // also checks the end code: pictures that end at a step of the code width or at
 // the table's end, that fill the table many times over, long runs and single
-// pixels all decode to their pixels.
+// pixels all decode to their pixels, whatever is done with a full table.
 #include <gtest/gtest.h>
 
 #include <gif_lib.h>
@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gif_lzw.h"
@@ -32,7 +33,7 @@ int ReadBytes(GifFileType* gif, GifByteType* out, int length) {
 }
 
 // A one-image GIF of width x height around the coder's image data, decoded by giflib.
-Bytes RoundTrip(const Bytes& pixels, int width, int height) {
+Bytes RoundTrip(const Bytes& pixels, int width, int height, record::ClearPolicy policy) {
     Bytes file = {'G',
                   'I',
                   'F',
@@ -49,7 +50,7 @@ Bytes RoundTrip(const Bytes& pixels, int width, int height) {
     for (int i = 0; i < 256; ++i) file.insert(file.end(), {static_cast<uint8_t>(i), 0, 0});
     file.insert(file.end(), {0x2C, 0, 0, 0, 0, static_cast<uint8_t>(width), static_cast<uint8_t>(width >> 8),
                              static_cast<uint8_t>(height), static_cast<uint8_t>(height >> 8), 0});
-    record::EncodeGifImage(pixels.data(), pixels.size(), file);
+    record::EncodeGifImage(pixels.data(), pixels.size(), policy, file);
     file.push_back(0x3B);
     Reader reader{&file, 0};
     int error = 0;
@@ -136,6 +137,7 @@ struct Case {
     const char* name;
     Bytes pixels;
     int width;
+    bool fills{false};  // the string table fills
 };
 
 TEST(GifLzw, PicturesDecodeToTheirPixels) {
@@ -146,7 +148,7 @@ TEST(GifLzw, PicturesDecodeToTheirPixels) {
         {"two equal pixels", {7, 7}, 2},
         {"two different pixels", {0, 255}, 2},
         {"a run of 100000", Bytes(100000, 3), 400},
-        {"noise of 256 values (the table fills and is cleared)", Noise(40000, 1, 256), 200},
+        {"noise of 256 values (the table fills)", Noise(40000, 1, 256), 200, true},
         {"noise of 2 values", Noise(30000, 2, 2), 300},
         {"a ramp", ramp, 350},
     };
@@ -170,7 +172,7 @@ TEST(GifLzw, PicturesDecodeToTheirPixels) {
                          b.insert(b.end(), noise.begin(), noise.end());
                          return b;
                      }(),
-                     500});
+                     500, true});
     // Runs of every length from 1 to 300 of three indices in turn, which the
     // coder passes in steps as long as the table's strings of one index: alone,
     // and after noise that leaves the table full of other strings.
@@ -181,15 +183,28 @@ TEST(GifLzw, PicturesDecodeToTheirPixels) {
     cases.push_back({"runs of 1 to 300 pixels", runs, 100});
     Bytes noiseThenRuns = Noise(50000, 6, 256);
     noiseThenRuns.insert(noiseThenRuns.end(), runs.begin(), runs.end());
-    cases.push_back({"runs after noise (a full table)", noiseThenRuns, 100});
+    cases.push_back({"runs after noise (a full table)", noiseThenRuns, 100, true});
+    const std::pair<record::ClearPolicy, const char*> policies[] = {
+        {record::ClearPolicy::Never, "a full table kept to the end"},
+        {record::ClearPolicy::WhenWorse, "a full table kept while it does well"},
+        {record::ClearPolicy::WhenFull, "a full table cleared at once"}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.pixels.size()) + " pixels");
-        int height = static_cast<int>(c.pixels.size() / static_cast<size_t>(c.width));
-        ASSERT_EQ(static_cast<size_t>(c.width) * height, c.pixels.size());
-        EXPECT_TRUE(RoundTrip(c.pixels, c.width, height) == c.pixels) << "giflib";
-        Bytes data;
-        record::EncodeGifImage(c.pixels.data(), c.pixels.size(), data);
-        EXPECT_TRUE(StrictDecode(data) == c.pixels) << "strict decoder";
+        for (const auto& [policy, policyName] : policies) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.pixels.size()) + " pixels, " + policyName);
+            int height = static_cast<int>(c.pixels.size() / static_cast<size_t>(c.width));
+            ASSERT_EQ(static_cast<size_t>(c.width) * height, c.pixels.size());
+            EXPECT_TRUE(RoundTrip(c.pixels, c.width, height, policy) == c.pixels) << "giflib";
+            Bytes data;
+            const bool filled = record::EncodeGifImage(c.pixels.data(), c.pixels.size(), policy, data);
+            EXPECT_TRUE(StrictDecode(data) == c.pixels) << "strict decoder";
+            // A table fills after 4096 - 258 strings at least: pictures of
+            // fewer pixels never fill it.
+            if (c.fills) {
+                EXPECT_TRUE(filled);
+            } else if (c.pixels.size() < 3838) {
+                EXPECT_FALSE(filled);
+            }
+        }
     }
 }
 
@@ -205,7 +220,7 @@ TEST(GifLzw, TheCodeSizeIsTheLargestIndexsWidth) {
         SCOPED_TRACE(static_cast<int>(row.largest));
         Bytes pixels = {0, row.largest, 1, 0};
         Bytes data;
-        record::EncodeGifImage(pixels.data(), pixels.size(), data);
+        record::EncodeGifImage(pixels.data(), pixels.size(), record::ClearPolicy::WhenWorse, data);
         ASSERT_FALSE(data.empty());
         EXPECT_EQ(data[0], row.codeSize);
         EXPECT_TRUE(StrictDecode(data) == pixels);
