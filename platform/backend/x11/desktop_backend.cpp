@@ -6,6 +6,7 @@
 // (the delay calibration, a delay's sleep), the watched clock hands the hold
 // what happens to the window, and leaves input queued for the next message.
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "backend/desktop/deferred_clock.h"
 #include "backend/desktop/quit_events.h"
 #include "backend/desktop/screen_update.h"
 #include "backend/desktop/watchdog.h"
@@ -64,7 +66,7 @@ public:
     bool KeyboardRefused() const { return m_keyboardRefused; }
 
     ScreenSpec Screen() const override { return m_screen; }
-    ClockSource& Clock() override { return m_clock; }
+    ClockSource& Clock() override { return m_deferred; }
     bool PollInput(InputEvent& event) override;
     bool WaitForInput(std::optional<uint64_t> deadline) override;
     void Present(const ScreenPixels& screen, const RECT& dirty) override;
@@ -95,6 +97,9 @@ private:
     desktop::Watchdog m_watchdog;
     // Watched: a lost connection ends the process during the calibration too.
     desktop::WatchedClock m_clock{m_watchdog};
+    // The pacing's sleeps, slept for real only before pixels go out or merged
+    // with the wait for the next message (the sleep itself is then watched).
+    desktop::DeferredClock m_deferred{m_clock};
     ScreenSpec m_screen;
     int m_scale{1};
     Display* m_display{nullptr};
@@ -483,12 +488,16 @@ bool X11DesktopBackend::WaitForInput(std::optional<uint64_t> deadline) {
     for (;;) {
         if (m_quit.Pending() || !m_pending.empty()) return true;
         if ((readable ? XPending(m_display) : XEventsQueued(m_display, QueuedAlready)) > 0) return true;
-        const uint64_t now = m_clock.Milliseconds();
-        if (deadline && now >= *deadline) return true;
-        uint64_t wait = sliceMillis;
-        if (deadline) wait = std::min<uint64_t>(wait, *deadline - now);
+        // The next timer comes once the sleeps of the last message are over:
+        // one wait for both, to the nanosecond.
+        const uint64_t now = m_clock.Nanoseconds();
+        const uint64_t until = deadline ? std::max(*deadline * 1'000'000u, m_deferred.Until()) : 0;
+        if (deadline && now >= until) return true;
+        uint64_t wait = sliceMillis * 1'000'000u;
+        if (deadline) wait = std::min<uint64_t>(wait, until - now);
+        const timespec timeout{static_cast<time_t>(wait / 1'000'000'000u), static_cast<long>(wait % 1'000'000'000u)};
         pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
-        readable = ::poll(&fd, 1, static_cast<int>(wait)) != 0;
+        readable = ::ppoll(&fd, 1, &timeout, nullptr) != 0;
     }
 }
 
@@ -497,6 +506,8 @@ void X11DesktopBackend::Present(const ScreenPixels& screen, const RECT& dirty) {
     m_lastScreen = screen;
     const std::vector<RECT> parts = m_update.Parts(screen, dirty, m_rows.Format());
     if (parts.empty()) return;
+    // What was drawn after a sleep shows when the sleep is over.
+    m_deferred.CatchUp();
     m_rows.Send(screen, parts, m_scale, m_update.Palette(), m_update.First());
     m_update.Sent();
 }
