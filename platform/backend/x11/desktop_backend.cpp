@@ -488,13 +488,20 @@ bool X11DesktopBackend::WaitForInput(std::optional<uint64_t> deadline) {
     for (;;) {
         if (m_quit.Pending() || !m_pending.empty()) return true;
         if ((readable ? XPending(m_display) : XEventsQueued(m_display, QueuedAlready)) > 0) return true;
-        // The next timer comes once the sleeps of the last message are over:
-        // one wait for both, to the nanosecond.
+        // The next timer comes once the sleeps of the last message are over,
+        // one wait for both: the whole milliseconds to the timer counted from
+        // the end of the sleeps (or from now), as a poll would wait them after
+        // the sleeps, so that the ticks keep the pace they had when each sleep
+        // was slept at once.
         const uint64_t now = m_clock.Nanoseconds();
-        const uint64_t until = deadline ? std::max(*deadline * 1'000'000u, m_deferred.Until()) : 0;
-        if (deadline && now >= until) return true;
+        const uint64_t from = std::max(now, m_deferred.Until());
         uint64_t wait = sliceMillis * 1'000'000u;
-        if (deadline) wait = std::min<uint64_t>(wait, until - now);
+        if (deadline) {
+            const uint64_t fromMillis = from / 1'000'000u;
+            const uint64_t until = fromMillis >= *deadline ? from : from + (*deadline - fromMillis) * 1'000'000u;
+            if (now >= until) return true;
+            wait = std::min<uint64_t>(wait, until - now);
+        }
         const timespec timeout{static_cast<time_t>(wait / 1'000'000'000u), static_cast<long>(wait % 1'000'000'000u)};
         pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
         readable = ::ppoll(&fd, 1, &timeout, nullptr) != 0;
