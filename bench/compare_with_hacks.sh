@@ -16,12 +16,18 @@
 # step) and the walk-in until a lit pixel shows; the rest is all but the
 # calibration and the walk-in. Then each figure's minimum, median and maximum
 # per program over the rounds, and each saver run's figures as ratios to each
-# hack's of the same round (min/median/max over the rounds). Last, with
-# --pace, the pace of both pacings from the benchmarks (tarvo_bench, built with
-# -DTARVO_BENCH=ON): a lone walker of each species across 640 pixels.
+# hack's of the same round (min/median/max over the rounds). With --modes,
+# `tarvo /s` and `tarvo -root` run again in every colour mode (16, 256, true)
+# at scales 1 and 2 (TARVO_COLORS, TARVO_SCALE; named tarvo-256x1,
+# tarvo-root-256x1 and so on), and the footprint goal is checked for each: at
+# most 1.2x the hacks' median RSS and 2x their median PSS (the median over the
+# rounds of each round's ratio). Last, with --pace, the pace of both pacings
+# from the benchmarks (tarvo_bench, built with -DTARVO_BENCH=ON): a lone
+# walker of each species across 640 pixels.
 #
 # Usage: bench/compare_with_hacks.sh [--build DIR] [--display :N] [--seconds S]
-#                                    [--rounds R] [--size WxH] [--pace] [HACK...]
+#                                    [--rounds R] [--size WxH] [--modes] [--pace]
+#                                    [HACK...]
 # Defaults: build, :181, 30 s, 3 rounds, 1920x1080, hacks deco greynetic
 # moire2 attraction (greynetic, moire2 and attraction: xscreensaver-data-extra).
 set -u
@@ -31,6 +37,7 @@ SECONDS_EACH=30
 ROUNDS=3
 SIZE=1920x1080
 PACE=0
+MODES=0
 HACKS=""
 while [ $# -gt 0 ]; do
   case $1 in
@@ -40,7 +47,8 @@ while [ $# -gt 0 ]; do
     --rounds) ROUNDS=$2; shift 2 ;;
     --size) SIZE=$2; shift 2 ;;
     --pace) PACE=1; shift ;;
-    -h|--help) sed -n '2,26p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --modes) MODES=1; shift ;;
+    -h|--help) sed -n '2,33p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     -*) echo "compare_with_hacks: unknown option $1" >&2; exit 2 ;;
     *) HACKS="$HACKS $1"; shift ;;
   esac
@@ -147,8 +155,22 @@ while [ $round -le "$ROUNDS" ]; do
   measure tarvo-busy env TARVO_PACING=busy "$TARVO" /s
   measure tarvo-root "$TARVO" -root
   for h in $HACKS; do measure "$h" "$HACKDIR/$h" -root; done
+  if [ $MODES = 1 ]; then
+    for colors in 16 256 true; do
+      for scale in 1 2; do
+        measure "tarvo-${colors}x$scale" env TARVO_COLORS=$colors TARVO_SCALE=$scale "$TARVO" /s
+        measure "tarvo-root-${colors}x$scale" env TARVO_COLORS=$colors TARVO_SCALE=$scale "$TARVO" -root
+      done
+    done
+  fi
   round=$((round + 1))
 done
+SAVERS="tarvo tarvo-busy tarvo-root"
+if [ $MODES = 1 ]; then
+  for colors in 16 256 true; do
+    for scale in 1 2; do SAVERS="$SAVERS tarvo-${colors}x$scale tarvo-root-${colors}x$scale"; done
+  done
+fi
 
 echo
 echo "min / median / max over $ROUNDS rounds (CPU after the first lit pixel; RSS and PSS the largest of each run):"
@@ -156,7 +178,39 @@ measure_summary
 echo
 echo "each saver run as a ratio to each hack of the same round and to the hacks' median, min / median / max over $ROUNDS rounds:"
 echo "(CPU after the first lit pixel, CPU outside Delay, bytes written per second, X server CPU, RSS, PSS, threads)"
-measure_ratios "tarvo tarvo-busy tarvo-root" "$HACKS"
+measure_ratios "$SAVERS" "$HACKS"
+echo
+echo "footprint: the largest RSS and PSS of each run, and as ratios to the hacks' median of the same round (goal: RSS 1.2x, PSS 2x), min / median / max over $ROUNDS rounds:"
+awk -v progs="$SAVERS" -v refs="$HACKS" '
+  function sort(a, n,    i, j, t) { for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t } }
+  function median(a, n) { sort(a, n); return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2 }
+  # "min / median / max" of a list, and its median in m
+  function mmm(list, unit,    a, n) { n = split(list, a, " "); sort(a, n); m = a[int((n + 1) / 2)]
+    return sprintf(unit == "x" ? "%.2f/%.2f/%.2fx" : "%.1f/%.1f/%.1f MB", a[1], m, a[n]) }
+  { rss[$1, $2] = $8; pss[$1, $2] = $9; seen[$1, $2] = 1; if ($2 > rounds) rounds = $2 }
+  END {
+    nh = split(refs, h, " ")
+    for (r = 1; r <= rounds; r++) {
+      n = 0; for (j = 1; j <= nh; j++) if ((h[j], r) in seen) { a[++n] = rss[h[j], r]; b[n] = pss[h[j], r] }
+      if (n == 0) continue
+      hackRss[r] = median(a, n); hackPss[r] = median(b, n)
+      hr = hr " " hackRss[r] / 1024; hp = hp " " hackPss[r] / 1024
+    }
+    printf "  %-18s RSS %-20s PSS %s\n", "hacks median", mmm(hr, "MB"), mmm(hp, "MB")
+    np = split(progs, p, " ")
+    for (k = 1; k <= np; k++) {
+      t = p[k]; lr = lp = xr = xp = ""
+      for (r = 1; r <= rounds; r++) {
+        if (!((t, r) in seen) || !(r in hackRss)) continue
+        lr = lr " " rss[t, r] / 1024; lp = lp " " pss[t, r] / 1024
+        xr = xr " " rss[t, r] / hackRss[r]; xp = xp " " pss[t, r] / hackPss[r]
+      }
+      if (lr == "") continue
+      line = sprintf("  %-18s RSS %-20s %-19s", t, mmm(lr, "MB"), mmm(xr, "x")); rm = m
+      line = line sprintf("  PSS %-20s %-19s", mmm(lp, "MB"), mmm(xp, "x")); pm = m
+      print line "  " (rm <= 1.2 && pm <= 2 ? "met" : "not met: " (rm > 1.2 ? "RSS" : "") (rm > 1.2 && pm > 2 ? " and " : "") (pm > 2 ? "PSS" : ""))
+    }
+  }' "$WORK/results"
 if [ -s "$WORK/startup" ]; then
   echo
   awk '{ n += 1; w += $1; c += $2; f += $3; k += $4; r += $5

@@ -99,9 +99,15 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The dialogs' text is the X fonts' 75 dpi Helvetica, read from its files; the
 # hack and an unprotected saver start without it, the dialogs and a protected
 # saver do not. tarvo loads SDL2 only when it opens an SDL window (the
-# configuration, Wayland), so dpkg-shlibdeps cannot see it among the libraries
-# it links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xfonts-75dpi")
+# configuration, Wayland), FreeType only when it draws text, libpng only
+# when it writes a screenshot and Wayland's libraries only when its Wayland
+# backend opens, so dpkg-shlibdeps cannot see them among the libraries it
+# links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xfonts-75dpi, libfreetype6 (>= 2.6), libpng16-16 (>= 1.6)")
+if(TARGET platform_wayland)
+  string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
+    ", libwayland-client0 (>= 1.20), libwayland-cursor0 (>= 1.20), libxkbcommon0 (>= 0.5)")
+endif()
 if(TARVO_SDL)
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libsdl2-2.0-0 (>= 2.0.16)")
 endif()

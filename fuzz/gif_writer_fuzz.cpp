@@ -1,8 +1,12 @@
 // The recorder's GIF writer fed with random screens: sizes, a scale (with a
 // strip of black beyond the enlarged screen or none), a colour mode, palettes
-// and pixels from the input, several frames a file, written to /dev/null. It
-// must never read past a screen or crash on any of them.
+// and pixels from the input, several frames a file, written to a file of its
+// own (so that the colour table is cut and renumbered at the end, every
+// frame's codes with it). It must never read past a screen or crash on any
+// of them.
 #include <fuzzer/FuzzedDataProvider.h>
+
+#include <unistd.h>
 
 #include <cstdint>
 #include <string>
@@ -20,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int gifHeight = height * scale + in.ConsumeIntegralInRange<int>(0, scale - 1);
     record::GifWriter gif;
     std::string error;
-    if (!gif.Open("/dev/null", gifWidth, gifHeight, error, scale)) return 0;
+    static const std::string path = "/tmp/gif_writer_fuzz_" + std::to_string(getpid()) + ".gif";
+    if (!gif.Open(path, gifWidth, gifHeight, error, scale)) return 0;
     std::vector<platform::PaletteColor> palette(256);
     const int frames = in.ConsumeIntegralInRange<int>(1, 6);
     // A recording keeps one colour mode (the writer refuses a change).
@@ -57,5 +62,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!gif.AddFrame(screen, in.ConsumeIntegralInRange<int>(0, 500), error)) __builtin_trap();
     }
     if (!gif.Close(error)) __builtin_trap();
+    unlink(path.c_str());
     return 0;
 }

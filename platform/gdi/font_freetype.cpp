@@ -1,13 +1,15 @@
 // The faces read from the font files through FreeType, which is used here and
-// nowhere else. The files are only looked at when the platform starts; FreeType
-// opens them when text is first drawn, which a screen saver may never do (its
-// code and the faces' memory then stay out of the process).
+// nowhere else. The files are only looked at when the platform starts (and
+// FreeType loaded, when text is needed); FreeType opens them when text is first
+// drawn, which a screen saver may never do (its code and the faces' memory then
+// stay out of the process).
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cstdio>
 
 #include "gdi/face_source.h"
+#include "gdi/library_loading.h"
 #include "platform/windows1252.h"
 
 namespace platform::gdi {
@@ -65,7 +67,7 @@ bool Available(std::string& error) {
         std::fclose(stream);
         if (gzip) (file.bold ? bold : regular) = true;
     }
-    if (regular && bold) return true;
+    if (regular && bold) return LoadFreeTypeLibrary(error);
     error = "no font: the Helvetica faces of " + FreeType().directory + " cannot be read; install the Debian package " +
             FontPackage;
     return false;

@@ -46,6 +46,7 @@ void ResetSystemPalette() {
 void MarkScreenDirty(const raster::Rect& rect) {
     GdiState& s = State();
     s.dirty = raster::Union(s.dirty, raster::Intersect(rect, s.screen.Bounds()));
+    s.screen.MarkDrawn(rect);
 }
 
 void SetScreenOverlay(const std::vector<RECT>& inverted) {
@@ -61,6 +62,7 @@ void InvertScreenOverlay() {
     GdiState& s = State();
     for (const RECT& r : s.overlay) {
         raster::Rect area = raster::Intersect(raster::Rect{r.left, r.top, r.right, r.bottom}, s.screen.Bounds());
+        s.screen.MarkDrawn(area);
         for (int y = area.top; y < area.bottom; ++y)
             for (int x = area.left; x < area.right; ++x) s.screen.Set(x, y, ~s.screen.Get(x, y));
     }
@@ -91,7 +93,12 @@ void Startup(const ScreenSpec& screen) {
     GdiState& s = State();
     s.started = true;
     s.mode = screen.mode;
-    s.screen = raster::Surface(DeviceFormat(), screen.width, screen.height, DeviceMask());
+    // The screen is black but where walkers, dialogs and the like are drawn:
+    // its pages take memory only there (given back at the presents), unless
+    // the backend keeps them.
+    s.screen =
+        raster::Surface(DeviceFormat(), screen.width, screen.height, DeviceMask(),
+                        screen.givesBackPages ? raster::Surface::Store::SparsePages : raster::Surface::Store::Heap);
     ResetSystemPalette();
     ResetSysColors();
     s.dirty = s.screen.Bounds();
@@ -115,6 +122,7 @@ void Shutdown() {
 bool TakeDirtyRect(RECT& out) {
     GdiState& s = State();
     if (s.dirty.Empty()) return false;
+    s.screen.GiveBackBlackPages();
     out = {static_cast<int16_t>(s.dirty.left), static_cast<int16_t>(s.dirty.top), static_cast<int16_t>(s.dirty.right),
            static_cast<int16_t>(s.dirty.bottom)};
     s.dirty = {};

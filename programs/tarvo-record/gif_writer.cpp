@@ -27,6 +27,14 @@ constexpr int MaxDelay = 65535;
 // 10; the descriptor ends, and the colour table starts, at byte 13.
 constexpr off_t FlagsOffset = 10;
 constexpr off_t ColorTableOffset = 13;
+// The application extension that makes viewers loop the animation for ever.
+constexpr uint8_t LoopForEver[] = {0x21, 0xFF, 11,  'N', 'E', 'T', 'S', 'C', 'A', 'P',
+                                   'E',  '2',  '.', '0', 3,   1,   0,   0,   0};
+// A frame's graphic control extension and image descriptor: 8 and 10 bytes;
+// the flags (bit 0: a transparent index) are byte 3, that index byte 6.
+constexpr size_t FrameHeadBytes = 18;
+constexpr size_t ControlFlagsAt = 3;
+constexpr size_t TransparentAt = 6;
 
 void PutWord(std::vector<uint8_t>& out, int value) {
     out.push_back(static_cast<uint8_t>(value & 0xFF));
@@ -124,9 +132,7 @@ bool GifWriter::Open(const std::string& path, int width, int height, std::string
     head.push_back(0);                          // background: entry 0
     head.push_back(0);                          // square pixels
     head.insert(head.end(), MaxColors * 3, 0);  // filled in at Close
-    // Loop for ever.
-    const uint8_t loop[] = {0x21, 0xFF, 11, 'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0', 3, 1, 0, 0, 0};
-    head.insert(head.end(), std::begin(loop), std::end(loop));
+    head.insert(head.end(), std::begin(LoopForEver), std::end(LoopForEver));
     if (!Write(head.data(), head.size(), error)) return false;
     for (int i = 0; i < m_threads; ++i) m_workers.emplace_back([this] { Compress(); });
     return true;
@@ -134,6 +140,7 @@ bool GifWriter::Open(const std::string& path, int width, int height, std::string
 
 bool GifWriter::Write(const void* bytes, size_t count, std::string& error) {
     const auto* p = static_cast<const uint8_t*>(bytes);
+    m_outputBytes += count;
     if (!m_seekable) {
         m_held.insert(m_held.end(), p, p + count);
         return true;
@@ -408,6 +415,7 @@ void GifWriter::Index(Frame& frame) {
         }
     };
     enlarge(frame.cellIndices.data(), frame.indices);
+    for (uint8_t index : frame.cellIndices) frame.shownIndices[index] = true;
     if (frame.first) return;
     // Whether each cell is unchanged (kept in was[i], whose pixel has been read
     // by then), and the indices of the changed ones.
@@ -432,6 +440,7 @@ void GifWriter::Index(Frame& frame) {
         const auto clear = static_cast<uint8_t>(free - std::begin(used));
         // Written over the unchanged flags.
         for (size_t i = 0; i < count; ++i) unchanged[i] = unchanged[i] ? clear : frame.cellIndices[i];
+        for (size_t i = 0; i < count; ++i) frame.transparentIndices[unchanged[i]] = true;
         enlarge(unchanged, frame.alternatives);
         frame.transparent = clear;
     }
@@ -459,38 +468,47 @@ void GifWriter::EnlargeRow(const Frame& frame, const uint8_t* cells, uint8_t* ou
     std::memset(out, cells[last], static_cast<size_t>(frame.lastWidth));
 }
 
-// The frame's image data: its pixels as they are shown, or with the unchanged
-// ones transparent, whichever codes smaller; then, when the string table
-// filled, coded again keeping the full table to the end and clearing it
-// whenever it fills, and the smallest kept. Which of these wins differs from
-// frame to frame by a few per cent each way.
+// The frame's image data, the smallest of: its pixels as they are shown (in
+// the best way of treating a full string table: keeping it to the end,
+// keeping it while it does well, or clearing it whenever it fills), the
+// unchanged ones transparent, and each string of them coded whichever way
+// makes it longer (tried only when the transparent frame came within an
+// eighth of the shown one: otherwise it never wins, and it costs most). Which
+// of these wins differs from frame to frame by a few per cent each way.
 void GifWriter::Encode(Frame& frame, std::vector<uint8_t>& data) {
     const size_t count = frame.indices.size();
-    const uint8_t* best = frame.indices.data();
-    bool filled = EncodeGifImage(best, count, ClearPolicy::WhenWorse, data);
-    std::vector<uint8_t> other;
-    other.reserve(data.size());
-    auto keepSmaller = [&] {
-        if (other.size() >= data.size()) return false;
-        data.swap(other);
-        return true;
-    };
+    const uint8_t* pixels = frame.indices.data();
+    EncodeGifImageSmallest(pixels, count, data);
+    const bool* coded[2] = {frame.shownIndices, nullptr};  // the indices the data holds
     if (frame.transparent >= 0) {
-        const bool otherFilled = EncodeGifImage(frame.alternatives.data(), count, ClearPolicy::WhenWorse, other);
-        if (keepSmaller()) {
-            best = frame.alternatives.data();
-            filled = otherFilled;
-        } else {
-            frame.transparent = -1;
+        const uint8_t* transparent = frame.alternatives.data();
+        std::vector<uint8_t> other;
+        other.reserve(data.size());
+        EncodeGifImage(transparent, count, ClearPolicy::WhenWorse, other);
+        const size_t transparentBytes = other.size();
+        bool shown = true;
+        if (other.size() < data.size()) {
+            data.swap(other);
+            coded[0] = frame.transparentIndices;
+            shown = false;
         }
-        other.clear();
+        if (8 * transparentBytes <= 9 * data.size()) {
+            other.clear();
+            EncodeGifImageChoosing(pixels, transparent, count, ClearPolicy::WhenWorse, other);
+            if (other.size() < data.size()) {
+                data.swap(other);
+                coded[0] = frame.shownIndices;
+                coded[1] = frame.transparentIndices;
+                shown = false;
+            }
+        }
+        if (shown) frame.transparent = -1;
     }
-    if (!filled) return;
-    for (ClearPolicy policy : {ClearPolicy::Never, ClearPolicy::WhenFull}) {
-        EncodeGifImage(best, count, policy, other);
-        keepSmaller();
-        other.clear();
-    }
+    // The indices the data holds, but the transparent one.
+    for (const bool* indices : coded)
+        if (indices)
+            for (int i = 0; i < 256; ++i) frame.coded[i] = frame.coded[i] || indices[i];
+    if (frame.transparent >= 0) frame.coded[frame.transparent] = false;
 }
 
 // Which screen indices the frame's pixels use.
@@ -585,6 +603,13 @@ bool GifWriter::WriteFinished(bool all, std::string& error) {
         PutWord(head, frame->width);
         PutWord(head, frame->height);
         head.push_back(0);  // no colour table of its own, not interlaced
+        Placed placed;
+        placed.at = m_outputBytes;
+        placed.bytes = head.size() + frame->data.size();
+        placed.transparent = frame->transparent;
+        for (int i = 0; i < 256; ++i)
+            if (frame->coded[i]) placed.coded[i / 64] |= 1ull << (i % 64);
+        m_placed.push_back(placed);
         if (!Write(head.data(), head.size(), error) || !Write(frame->data.data(), frame->data.size(), error))
             return false;
         ++m_framesWritten;
@@ -609,6 +634,215 @@ bool GifWriter::MoveBack(off_t from, off_t by) {
     return ftruncate(m_fd, at - by) == 0;
 }
 
+// Bytes the output holds already, at `at`: the held file's, or the file's.
+bool GifWriter::ReadBack(size_t at, size_t count, uint8_t* out) {
+    if (!m_seekable) {
+        if (at > m_held.size() || count > m_held.size() - at) return false;
+        std::memcpy(out, m_held.data() + at, count);
+        return true;
+    }
+    while (count > 0) {
+        const ssize_t n = pread(m_fd, out, count, static_cast<off_t>(at));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        out += n;
+        at += static_cast<size_t>(n);
+        count -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The file's indices renumbered by how many frames use each, the most used
+// first, so that a frame of colours that most frames use has low indices and
+// codes from a smaller minimum code size: every frame's data is coded again
+// (the same strings, renumbered, in a few milliseconds) into a new file, kept
+// when it is smaller than the old one with a table of `oldEntries`.
+// The file's indices in their new order, chosen so that as many frames as can
+// be have all their indices (and a transparent one) below 4, then below 8, 16
+// and so on: up to each of those sizes, the next index is the one that most
+// frames short of that lack, each frame counting one part in the number of
+// indices it lacks (then the one more frames use, then the lowest).
+std::vector<int> GifWriter::ColourOrder() const {
+    struct Kind {
+        uint64_t colours[4]{};
+        int needs{0};     // indices, with the transparent one
+        int frames{0};    // of this kind
+        bool met{false};  // its colours all have their place
+    };
+    std::vector<Kind> kinds;
+    int frames[256] = {};
+    for (const Placed& placed : m_placed) {
+        Kind kind;
+        std::memcpy(kind.colours, placed.coded, sizeof kind.colours);
+        for (int i = 0; i < 256; ++i)
+            if ((placed.coded[i / 64] >> (i % 64)) & 1) {
+                ++kind.needs;
+                ++frames[i];
+            }
+        kind.needs += placed.transparent >= 0;
+        auto same = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) {
+            return k.needs == kind.needs && std::memcmp(k.colours, kind.colours, sizeof kind.colours) == 0;
+        });
+        if (same == kinds.end()) same = kinds.insert(kinds.end(), kind);
+        same->frames += 1;
+    }
+    const int count = static_cast<int>(m_palette.size());
+    std::vector<int> order;
+    uint64_t placedColours[4] = {};  // a bit for each index in the order so far
+    for (int size = 4; static_cast<int>(order.size()) < count; size *= 2) {
+        while (static_cast<int>(order.size()) < std::min(size, count)) {
+            double score[256] = {};
+            for (Kind& kind : kinds) {
+                if (kind.met || kind.needs > size) continue;
+                uint64_t lacking[4];
+                int lacks = 0;
+                for (int w = 0; w < 4; ++w) {
+                    lacking[w] = kind.colours[w] & ~placedColours[w];
+                    lacks += std::popcount(lacking[w]);
+                }
+                kind.met = lacks == 0;
+                for (int w = 0; w < 4; ++w)
+                    for (uint64_t bits = lacking[w]; bits != 0; bits &= bits - 1)
+                        score[w * 64 + std::countr_zero(bits)] += static_cast<double>(kind.frames) / lacks;
+            }
+            int best = -1;
+            for (int i = 0; i < count; ++i) {
+                if ((placedColours[i / 64] >> (i % 64)) & 1) continue;
+                if (best < 0 || score[i] > score[best] || (score[i] == score[best] && frames[i] > frames[best]))
+                    best = i;
+            }
+            placedColours[best / 64] |= uint64_t{1} << (best % 64);
+            order.push_back(best);
+        }
+    }
+    return order;
+}
+
+// The fewest entries (a power of two) that hold every colour and the
+// transparent indices, the largest of which is given (-1 for the frames'
+// own).
+size_t GifWriter::TableEntries(int largestTransparent) const {
+    if (largestTransparent < 0)
+        for (const Placed& placed : m_placed) largestTransparent = std::max(largestTransparent, placed.transparent);
+    const size_t needed = std::max(m_palette.size(), static_cast<size_t>(largestTransparent + 1));
+    size_t entries = 2;
+    while (entries < needed) entries *= 2;
+    return entries;
+}
+
+bool GifWriter::Relabel(size_t oldEntries, bool& relabelled, std::string& error) {
+    relabelled = false;
+    const std::vector<int> order = ColourOrder();
+    uint8_t newOf[256];
+    for (int i = 0; i < 256; ++i) newOf[i] = static_cast<uint8_t>(i);
+    bool same = true;
+    for (size_t i = 0; i < order.size(); ++i) {
+        newOf[order[i]] = static_cast<uint8_t>(i);
+        same = same && order[i] == static_cast<int>(i);
+    }
+    if (same) return true;
+    // Each frame's transparent index: the lowest that none of its indices took.
+    std::vector<int> transparents(m_placed.size(), -1);
+    int largestTransparent = -1;
+    for (size_t f = 0; f < m_placed.size(); ++f) {
+        const Placed& placed = m_placed[f];
+        if (placed.transparent < 0) continue;
+        bool taken[257] = {};
+        for (int i = 0; i < 256; ++i)
+            if ((placed.coded[i / 64] >> (i % 64)) & 1) taken[newOf[i]] = true;
+        transparents[f] = static_cast<int>(std::find(std::begin(taken), std::end(taken), false) - taken);
+        largestTransparent = std::max(largestTransparent, transparents[f]);
+    }
+    const size_t entries = TableEntries(largestTransparent);
+
+    // The new file: in memory where the GIF is held, else a temporary file
+    // beside the one it replaces, written through a buffer.
+    std::vector<uint8_t> out;
+    std::string temp;
+    int fd = -1;
+    if (m_seekable) {
+        temp = m_temp + ".XXXXXX";
+        fd = mkstemp(temp.data());
+        if (fd < 0) {
+            error = "cannot write " + m_path + ": " + std::strerror(errno);
+            return false;
+        }
+        struct stat info {};
+        if (fstat(m_fd, &info) == 0) fchmod(fd, info.st_mode & 07777);
+    }
+    size_t written = 0;
+    bool ok = true;
+    auto flush = [&] {
+        if (fd >= 0) {
+            for (size_t at = 0; ok && at < out.size();) {
+                const ssize_t n = write(fd, out.data() + at, out.size() - at);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0) ok = false;
+                if (n > 0) at += static_cast<size_t>(n);
+            }
+            written += out.size();
+            out.clear();
+        }
+    };
+    uint8_t screen[ColorTableOffset];
+    ok = ReadBack(0, sizeof screen, screen);
+    screen[FlagsOffset] = static_cast<uint8_t>(0xF0 | (std::bit_width(entries) - 2));
+    out.insert(out.end(), std::begin(screen), std::end(screen));
+    std::vector<uint8_t> table(entries * 3, 0);
+    for (size_t i = 0; i < m_palette.size(); ++i) {
+        table[newOf[i] * 3u] = static_cast<uint8_t>(m_palette[i] >> 16);
+        table[newOf[i] * 3u + 1] = static_cast<uint8_t>(m_palette[i] >> 8);
+        table[newOf[i] * 3u + 2] = static_cast<uint8_t>(m_palette[i]);
+    }
+    out.insert(out.end(), table.begin(), table.end());
+    out.insert(out.end(), std::begin(LoopForEver), std::end(LoopForEver));
+    std::vector<uint8_t> frame;
+    for (size_t f = 0; f < m_placed.size() && ok; ++f) {
+        const Placed& placed = m_placed[f];
+        frame.resize(placed.bytes);
+        if (placed.bytes < FrameHeadBytes || !ReadBack(placed.at, placed.bytes, frame.data())) {
+            ok = false;
+            break;
+        }
+        // The frame's indices as they are now.
+        uint8_t labels[256];
+        std::memcpy(labels, newOf, sizeof labels);
+        int largest = 0;
+        for (int i = 0; i < 256; ++i)
+            if ((placed.coded[i / 64] >> (i % 64)) & 1) largest = std::max<int>(largest, newOf[i]);
+        if (placed.transparent >= 0) {
+            labels[placed.transparent] = static_cast<uint8_t>(transparents[f]);
+            frame[TransparentAt] = static_cast<uint8_t>(transparents[f]);
+            largest = std::max(largest, transparents[f]);
+        }
+        const int codeSize = std::max(2, static_cast<int>(std::bit_width(static_cast<unsigned>(largest))));
+        out.insert(out.end(), frame.begin(), frame.begin() + FrameHeadBytes);
+        ok = RelabelGifImage(frame.data() + FrameHeadBytes, frame.size() - FrameHeadBytes, labels, codeSize, out);
+        if (out.size() >= (1u << 20)) flush();
+    }
+    out.push_back(0x3B);
+    flush();
+    written += out.size();  // what is held
+    if (!ok || written >= m_outputBytes - (MaxColors - oldEntries) * 3) {
+        // Not smaller (or not done): the file stays as it was.
+        if (fd >= 0) {
+            close(fd);
+            unlink(temp.c_str());
+        }
+        return true;
+    }
+    relabelled = true;
+    if (fd < 0) {
+        m_held.swap(out);
+        return true;
+    }
+    close(m_fd);
+    unlink(m_temp.c_str());
+    m_fd = fd;
+    m_temp = temp;
+    return true;
+}
+
 bool GifWriter::Close(std::string& error) {
     if (m_fd < 0) return true;
     bool ok = WriteFinished(true, error);
@@ -619,8 +853,7 @@ bool GifWriter::Close(std::string& error) {
     // rewrite (or still held), it is cut to the fewest entries that hold the
     // colours used (a power of two), and the frames move up behind it.
     size_t entries = MaxColors;
-    if (!m_temp.empty() || !m_seekable)
-        for (entries = 2; entries < m_palette.size();) entries *= 2;
+    if (!m_temp.empty() || !m_seekable) entries = TableEntries(-1);
     std::vector<uint8_t> table(entries * 3, 0);
     for (size_t i = 0; i < m_palette.size(); ++i) {
         table[i * 3] = static_cast<uint8_t>(m_palette[i] >> 16);
@@ -629,7 +862,15 @@ bool GifWriter::Close(std::string& error) {
     }
     const auto flags = static_cast<uint8_t>(0xF0 | (std::bit_width(entries) - 2));
     const size_t cut = (MaxColors - entries) * 3;
-    if (ok && m_seekable) {
+    bool relabelled = false;
+    if (ok && (!m_temp.empty() || !m_seekable)) ok = Relabel(entries, relabelled, error);
+    if (ok && relabelled) {
+        if (!m_seekable) {
+            m_seekable = true;  // now written as it stands
+            ok = Write(m_held.data(), m_held.size(), error);
+            m_held.clear();
+        }
+    } else if (ok && m_seekable) {
         ok = pwrite(m_fd, &flags, 1, FlagsOffset) == 1 &&
              pwrite(m_fd, table.data(), table.size(), ColorTableOffset) == static_cast<ssize_t>(table.size()) &&
              (cut == 0 || MoveBack(ColorTableOffset + static_cast<off_t>(MaxColors * 3), static_cast<off_t>(cut)));

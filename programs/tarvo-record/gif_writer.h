@@ -86,6 +86,9 @@ private:
         std::vector<uint8_t> indices;       // every pixel's index
         std::vector<uint8_t> alternatives;  // with a transparent index: the unchanged pixels in it
         bool present[256]{};                // screen indices in use, once scanned
+        bool shownIndices[256]{};           // the file indices of the pixels as shown
+        bool transparentIndices[256]{};     // and of the alternatives
+        bool coded[256]{};                  // file indices in the image data, but the transparent one
         std::vector<uint8_t> data;          // the compressed image
         // Scan (a worker), Map (the writer's thread), Compress (a worker), then
         // ready to be written; `busy` while a worker has it.
@@ -107,6 +110,10 @@ private:
     bool WriteFinished(bool all, std::string& error);
     bool Write(const void* bytes, size_t count, std::string& error);
     bool MoveBack(off_t from, off_t by);
+    size_t TableEntries(int largestTransparent) const;
+    std::vector<int> ColourOrder() const;
+    bool Relabel(size_t oldEntries, bool& relabelled, std::string& error);
+    bool ReadBack(size_t at, size_t count, uint8_t* out);
     void StopWorkers();
 
     int m_fd{-1};
@@ -134,6 +141,16 @@ private:
     std::vector<uint32_t> m_palette;
     std::unordered_map<uint32_t, uint8_t> m_indexOf;
     int m_framesWritten{0};
+    // Where each frame went in the output (its graphic control first, then
+    // its image descriptor and data), and the indices its data uses.
+    struct Placed {
+        size_t at{0};
+        size_t bytes{0};
+        int transparent{-1};
+        uint64_t coded[4]{};  // a bit for each file index
+    };
+    std::vector<Placed> m_placed;
+    size_t m_outputBytes{0};  // written so far
 
     // Frames in order, the oldest not yet written first; the newest keeps its
     // delay open until the next frame or Close.

@@ -100,6 +100,9 @@ int main(int argc, char** argv) {
     headless.screen.width = static_cast<int16_t>(options.width / options.scale);
     headless.screen.height = static_cast<int16_t>(options.height / options.scale);
     headless.screen.mode = options.mode;
+    // The GIF's worker threads would make every page given back cost an
+    // interrupt of each core they ran on: three times the run's time.
+    headless.screen.givesBackPages = false;
     headless.calendarStartSeconds = options.clock ? *options.clock : platform::SystemClock().CalendarSeconds();
     // The recording decides when the run ends, not the headless time limit.
     headless.timeLimitMillis = UINT64_MAX;

@@ -178,6 +178,11 @@ note "the saver is above the window opened before it"
 renderers=$(awk '{print $6}' "/proc/$SAVER/maps" | grep -E 'libGL|libEGL\.|libGLX|libLLVM|_dri\.so|libgallium|libvulkan' | sort -u)
 [ -z "$renderers" ] || fail "renderer libraries are loaded: $renderers"
 note "no renderer library is loaded"
+# Nor what the unprotected saver on X never uses: SDL and Wayland's libraries
+# (other backends), FreeType (it draws no text) and libpng (screenshots).
+unused=$(awk '{print $6}' "/proc/$SAVER/maps" | grep -E 'libSDL|libwayland|libxkbcommon|libfreetype|libpng' | sort -u)
+[ -z "$unused" ] || fail "libraries the saver does not use are loaded: $unused"
+note "neither SDL, Wayland's libraries, FreeType nor libpng is loaded"
 
 cursor=$("$PROBE") || fail "cursor probe failed"
 [ "$cursor" = hidden ] || fail "a cursor shows over the saver: $cursor"

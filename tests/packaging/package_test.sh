@@ -50,6 +50,10 @@ DEB=$(ls "$WORK"/tarvo_*.deb 2>/dev/null | head -n 1)
 depends=$(dpkg-deb --field "$DEB" Depends)
 echo "$depends" | grep -q "libc6" || fail "the package's dependencies were not computed: \"$depends\""
 echo "$depends" | grep -q "xfonts-75dpi" || fail "the package does not depend on the dialogs' font: \"$depends\""
+# FreeType and libpng are loaded at run time, so they are named by hand.
+for library in libfreetype6 libpng16-16; do
+  echo "$depends" | grep -q "$library" || fail "the package does not depend on $library, which tarvo loads: \"$depends\""
+done
 note "built $(basename "$DEB"), depends on: $depends"
 
 dpkg-deb -c "$DEB" | awk '{print $6}' | sed 's|^\./|/|; s|/$||' | grep -v '^$' >"$WORK/contents"

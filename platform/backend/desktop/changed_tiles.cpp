@@ -98,14 +98,14 @@ struct RowPair {
 }  // namespace
 
 bool ShownScreen::Fits(const ScreenPixels& screen) const {
-    return screen.width == m_width && screen.height == m_height && BytesOf(screen) == m_bytes && !m_bits.empty();
+    return screen.width == m_width && screen.height == m_height && BytesOf(screen) == m_bytes && m_bits.size() > 0;
 }
 
 void ShownScreen::ShowBlack(const ScreenPixels& screen) {
     m_width = screen.width;
     m_height = screen.height;
     m_bytes = BytesOf(screen);
-    m_bits.assign(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * static_cast<size_t>(m_bytes), 0);
+    m_bits = ZeroedPages(static_cast<size_t>(m_width) * static_cast<size_t>(m_height) * static_cast<size_t>(m_bytes));
     m_valid = true;
 }
 
@@ -122,21 +122,24 @@ std::vector<RECT> ShownScreen::Changed(const ScreenPixels& screen, const RECT& a
         m_width = screen.width;
         m_height = screen.height;
         m_bytes = bytes;
-        m_bits.assign(stride * static_cast<size_t>(m_height), 0);
+        m_bits = ZeroedPages(stride * static_cast<size_t>(m_height));
     }
     if (bytes != 1 || !shownColours || !colours) shownColours = colours = nullptr;
     auto shownRow = [&](int y) { return m_bits.data() + static_cast<size_t>(y) * stride; };
     auto screenRow = [&](int y) { return screen.bits + static_cast<ptrdiff_t>(y) * screen.stride; };
     auto row = [&](int y) { return RowPair{shownRow(y), screenRow(y), bytes, shownColours, colours}; };
     auto remember = [&](const RECT& r) {
-        for (int y = r.top; y < r.bottom; ++y)
-            std::memcpy(shownRow(y) + static_cast<size_t>(r.left) * bytes,
-                        screenRow(y) + static_cast<ptrdiff_t>(r.left) * bytes,
-                        static_cast<size_t>(r.right - r.left) * bytes);
+        for (int y = r.top; y < r.bottom; ++y) {
+            const size_t at = static_cast<size_t>(y) * stride + static_cast<size_t>(r.left) * bytes;
+            const size_t length = static_cast<size_t>(r.right - r.left) * bytes;
+            std::memcpy(m_bits.data() + at, screenRow(y) + static_cast<ptrdiff_t>(r.left) * bytes, length);
+            m_bits.MarkWritten(at, length);
+        }
     };
     if (whole) {
         const RECT all = MakeRect(left, top, right, bottom);
         remember(all);
+        m_bits.GiveBackZeroPages();
         m_valid = true;
         changed.push_back(all);
         return changed;
@@ -181,6 +184,8 @@ std::vector<RECT> ShownScreen::Changed(const ScreenPixels& screen, const RECT& a
     // After a recolouring the whole area is taken as shown: a pixel of another
     // index in the colour it was shown in is shown in its new index's colour.
     if (shownColours) remember(MakeRect(left, top, right, bottom));
+    // What was shown black again (a walker gone on) costs nothing from here.
+    m_bits.GiveBackZeroPages();
     return changed;
 }
 

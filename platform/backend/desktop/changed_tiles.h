@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/zeroed_pages.h"
 
 namespace platform::desktop {
 
@@ -33,10 +34,16 @@ public:
     std::vector<RECT> Changed(const ScreenPixels& screen, const RECT& area, const uint32_t* shownColours = nullptr,
                               const uint32_t* colours = nullptr);
 
+    // Pages of the copy that hold something shown (tests): what was shown
+    // black again is given back at the next Changed.
+    size_t TakenPages() const { return m_bits.MarkedPages(); }
+
 private:
     bool Fits(const ScreenPixels& screen) const;
 
-    std::vector<uint8_t> m_bits;  // rows of width * bytes per pixel
+    // Rows of width * bytes per pixel, black but where something was shown:
+    // its pages take memory only there.
+    ZeroedPages m_bits;
     int m_width{0};
     int m_height{0};
     int m_bytes{1};

@@ -2,6 +2,7 @@
 #include "backend/wayland/wayland_entry.h"
 
 #include "backend/wayland/wayland_backend.h"
+#include "backend/wayland/wayland_library.h"
 
 namespace platform {
 namespace {
@@ -13,6 +14,7 @@ bool CanServeHere(const BackendRequest&) {
 }
 
 std::unique_ptr<Backend> Create(const BackendRequest& request, std::string& error, bool& refused) {
+    if (!wayland::LoadWaylandLibraries(error)) return nullptr;
     WaylandOptions options;
     options.title = request.title;
     options.display = request.display;

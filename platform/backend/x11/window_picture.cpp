@@ -106,7 +106,7 @@ Placement PlaceScreen(Size screen, Size window) {
 WindowPicture::WindowPicture(Size screen, Size window, PixelFormat format)
     : m_screen(screen),
       m_format(format),
-      m_rgb(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height), 0) {
+      m_rgb(static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height) * sizeof(uint32_t)) {
     Resize(window);
 }
 
@@ -174,7 +174,7 @@ void WindowPicture::Draw(const RECT& area, uint8_t* pixels, int pitch) const {
                 continue;
             }
             previousSourceRow = sourceRow;
-            const uint32_t* source = m_rgb.data() + static_cast<size_t>(sourceRow) * m_screen.width;
+            const uint32_t* source = Rgb() + static_cast<size_t>(sourceRow) * m_screen.width;
             int sx = (inLeft - p.x) / p.scale;
             int x = inLeft;
             // The first screen pixel may be cut by the area's left edge.
@@ -203,7 +203,7 @@ void WindowPicture::Draw(const RECT& area, uint8_t* pixels, int pitch) const {
             const int x1 = columnEnd[static_cast<size_t>(x - inLeft)];
             uint32_t r = 0, g = 0, b = 0;
             for (int sy = y0; sy < y1; ++sy) {
-                const uint32_t* source = m_rgb.data() + static_cast<size_t>(sy) * m_screen.width;
+                const uint32_t* source = Rgb() + static_cast<size_t>(sy) * m_screen.width;
                 for (int sx = x0; sx < x1; ++sx) {
                     r += (source[sx] >> 16) & 0xFF;
                     g += (source[sx] >> 8) & 0xFF;
@@ -228,7 +228,7 @@ void WindowPicture::DrawScreen(const RECT& area, uint8_t* pixels, int pitch) con
     const bool xrgb = bytes == 4 && m_format.redMask == 0xFF0000u && m_format.greenMask == 0x00FF00u &&
                       m_format.blueMask == 0x0000FFu;
     for (int y = part.top; y < part.bottom; ++y) {
-        const uint32_t* source = m_rgb.data() + static_cast<size_t>(y) * m_screen.width;
+        const uint32_t* source = Rgb() + static_cast<size_t>(y) * m_screen.width;
         uint8_t* out = pixels + static_cast<ptrdiff_t>(y - part.top) * pitch;
         if (xrgb) {
             for (int x = part.left; x < part.right; ++x, out += 4) {
@@ -262,16 +262,26 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty, RECT* 
     area = Intersect(area, whole);
     if (area.right <= area.left) return RECT{};
     if (copied) *copied = area;
-    const bool index = screen.mode != ColorMode::TrueColor;
+    // Only pixels whose colour changed are written: black over black leaves
+    // a page that was never drawn untaken, and what is black again is given
+    // back below.
+    const bool index = screen.mode != ColorMode::TrueColor && screen.palette;
     for (int y = area.top; y < area.bottom; ++y) {
         const uint8_t* row = ScreenRow(screen, y);
-        uint32_t* out = m_rgb.data() + static_cast<size_t>(y) * m_screen.width;
-        if (index && screen.palette) {
-            for (int x = area.left; x < area.right; ++x) out[x] = m_paletteRgb[row[x]];
-        } else {
-            for (int x = area.left; x < area.right; ++x) out[x] = PixelRgb(screen, row, x);
+        uint32_t* out = Rgb() + static_cast<size_t>(y) * m_screen.width;
+        int first = area.right, last = area.left;
+        for (int x = area.left; x < area.right; ++x) {
+            const uint32_t rgb = index ? m_paletteRgb[row[x]] : PixelRgb(screen, row, x);
+            if (out[x] == rgb) continue;
+            out[x] = rgb;
+            first = std::min(first, x);
+            last = x + 1;
         }
+        if (first < last)
+            m_rgb.MarkWritten((static_cast<size_t>(y) * m_screen.width + first) * sizeof(uint32_t),
+                              static_cast<size_t>(last - first) * sizeof(uint32_t));
     }
+    m_rgb.GiveBackZeroPages();
     // The window pixels that show the changed screen pixels.
     const Placement& p = m_place;
     RECT target;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/zeroed_pages.h"
 
 namespace platform::x11 {
 
@@ -70,13 +71,20 @@ public:
     const Placement& Where() const { return m_place; }
     // The screen's colour at a window pixel, as 0xRRGGBB (tests).
     uint32_t ColorAt(int x, int y) const;
+    // Pages of the copy of the screen that hold something drawn (tests).
+    size_t TakenPages() const { return m_rgb.MarkedPages(); }
 
 private:
     Size m_screen;
     Size m_window;
     PixelFormat m_format;
     Placement m_place;
-    std::vector<uint32_t> m_rgb;  // the screen as 0xRRGGBB, rows of m_screen.width
+    const uint32_t* Rgb() const { return reinterpret_cast<const uint32_t*>(m_rgb.data()); }
+    uint32_t* Rgb() { return reinterpret_cast<uint32_t*>(m_rgb.data()); }
+
+    // The screen as 0xRRGGBB, rows of m_screen.width: black (0) but where
+    // something was drawn, and taking memory only there.
+    ZeroedPages m_rgb;
     PaletteColor m_lastPalette[256]{};
     uint32_t m_paletteRgb[256]{};  // m_lastPalette as 0xRRGGBB
     bool m_havePalette{false};

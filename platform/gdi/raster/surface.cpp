@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 
 namespace platform::gdi::raster {
 
@@ -64,15 +65,85 @@ PixelCache& Cache() {
 
 }  // namespace
 
-Surface::Surface(Format format, int width, int height, uint32_t mask)
+Surface::Surface(Format format, int width, int height, uint32_t mask, Store store)
     : m_format(format), m_width(std::max(width, 0)), m_height(std::max(height, 0)), m_mask(mask) {
     m_stride = m_width * (format == Format::Rgb32 ? 4 : 1);
-    m_pixels = Cache().Take(static_cast<size_t>(m_stride) * m_height);
+    const size_t bytes = static_cast<size_t>(m_stride) * m_height;
+    if (store == Store::SparsePages && bytes > 0)
+        m_pages = ZeroedPages(bytes);
+    else
+        m_pixels = Cache().Take(bytes);
+    m_data = StoreBytes();
 }
 
 Surface::~Surface() { Cache().Give(std::move(m_pixels)); }
 
+Surface::Surface(const Surface& other)
+    : m_format(other.m_format),
+      m_width(other.m_width),
+      m_height(other.m_height),
+      m_stride(other.m_stride),
+      m_mask(other.m_mask),
+      m_pixels(other.m_pixels),
+      m_pages(other.m_pages) {
+    m_data = StoreBytes();
+}
+
+Surface& Surface::operator=(const Surface& other) {
+    if (this != &other) *this = Surface(other);
+    return *this;
+}
+
+Surface::Surface(Surface&& other) noexcept
+    : m_format(other.m_format),
+      m_width(other.m_width),
+      m_height(other.m_height),
+      m_stride(other.m_stride),
+      m_mask(other.m_mask),
+      m_pixels(std::move(other.m_pixels)),
+      m_pages(std::move(other.m_pages)) {
+    m_data = StoreBytes();
+    other.m_pixels.clear();
+    other.m_data = nullptr;
+}
+
+Surface& Surface::operator=(Surface&& other) noexcept {
+    if (this != &other) {
+        Cache().Give(std::move(m_pixels));
+        m_format = other.m_format;
+        m_width = other.m_width;
+        m_height = other.m_height;
+        m_stride = other.m_stride;
+        m_mask = other.m_mask;
+        m_pixels = std::move(other.m_pixels);
+        m_pages = std::move(other.m_pages);
+        m_data = StoreBytes();
+        other.m_pixels.clear();
+        other.m_data = nullptr;
+    }
+    return *this;
+}
+
+void Surface::MarkDrawn(const Rect& r) {
+    if (!m_pages.size()) return;
+    const Rect area = Intersect(r, Bounds());
+    if (area.Empty()) return;
+    const int bytes = m_format == Format::Rgb32 ? 4 : 1;
+    // Rows of a page's width or more: one mark a row; narrower rows lie in
+    // few pages, marked as one span.
+    const size_t first = static_cast<size_t>(area.top) * m_stride + static_cast<size_t>(area.left) * bytes;
+    const size_t width = static_cast<size_t>(area.right - area.left) * bytes;
+    if (static_cast<size_t>(m_stride) < PageBytes()) {
+        const size_t last = static_cast<size_t>(area.bottom - 1) * m_stride + static_cast<size_t>(area.right) * bytes;
+        m_pages.MarkWritten(first, last - first);
+        return;
+    }
+    for (int y = area.top; y < area.bottom; ++y)
+        m_pages.MarkWritten(first + static_cast<size_t>(y - area.top) * m_stride, width);
+}
+
 void Surface::Fill(uint32_t value) {
+    MarkDrawn(Bounds());
     for (int y = 0; y < m_height; ++y)
         for (int x = 0; x < m_width; ++x) Set(x, y, value);
 }

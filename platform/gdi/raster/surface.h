@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+#include "platform/zeroed_pages.h"
+
 namespace platform::gdi::raster {
 
 struct Rect {
@@ -29,15 +31,21 @@ public:
     Surface() = default;
     // mask: the bits a pixel value keeps (1, 0x0F, 0xFF or 0xFFFFFF). The pixels
     // start at 0.
-    Surface(Format format, int width, int height, uint32_t mask);
-    // Large pixel stores go back to a small cache for the next surface of their
-    // size: a scene's frames are made and deleted together, and memory fresh
-    // from the system would be faulted in page by page every time.
+    //
+    // Where its pixels live: the heap, or pages of their own that take memory
+    // only where something is drawn (ZeroedPages), for a large surface that
+    // stays black nearly everywhere: the screen.
+    enum class Store : uint8_t { Heap, SparsePages };
+    Surface(Format format, int width, int height, uint32_t mask, Store store = Store::Heap);
+    // Large pixel stores of the heap go back to a small cache for the next
+    // surface of their size: a scene's frames are made and deleted together,
+    // and memory fresh from the system would be faulted in page by page every
+    // time.
     ~Surface();
-    Surface(const Surface&) = default;
-    Surface& operator=(const Surface&) = default;
-    Surface(Surface&&) = default;
-    Surface& operator=(Surface&&) = default;
+    Surface(const Surface& other);
+    Surface& operator=(const Surface& other);
+    Surface(Surface&& other) noexcept;
+    Surface& operator=(Surface&& other) noexcept;
 
     Format format() const { return m_format; }
     int width() const { return m_width; }
@@ -45,9 +53,9 @@ public:
     int stride() const { return m_stride; }
     uint32_t mask() const { return m_mask; }
     Rect Bounds() const { return {0, 0, m_width, m_height}; }
-    uint8_t* Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * m_stride; }
-    const uint8_t* Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * m_stride; }
-    const uint8_t* Data() const { return m_pixels.data(); }
+    uint8_t* Row(int y) { return m_data + static_cast<size_t>(y) * m_stride; }
+    const uint8_t* Row(int y) const { return m_data + static_cast<size_t>(y) * m_stride; }
+    const uint8_t* Data() const { return m_data; }
 
     // Unchecked: (x, y) must lie inside the surface.
     uint32_t Get(int x, int y) const {
@@ -63,13 +71,26 @@ public:
     }
     void Fill(uint32_t value);
 
+    // For a surface of sparse pages: `r` (clipped to the surface) may have been
+    // drawn, and the pages of it that are black again are given back later.
+    void MarkDrawn(const Rect& r);
+    // Gives back the pages drawn since they were last looked at that are black
+    // (all bytes zero) again; the pixels stay as they are.
+    void GiveBackBlackPages() { m_pages.GiveBackZeroPages(); }
+    // Pages of a sparse surface that are drawn and not given back (tests).
+    size_t DrawnPages() const { return m_pages.MarkedPages(); }
+
 private:
+    uint8_t* StoreBytes() { return m_pages.size() ? m_pages.data() : m_pixels.data(); }
+
     Format m_format{Format::Mono};
     int m_width{0};
     int m_height{0};
     int m_stride{0};
     uint32_t m_mask{1};
-    std::vector<uint8_t> m_pixels;
+    std::vector<uint8_t> m_pixels;  // the heap's store
+    ZeroedPages m_pages;            // or the sparse one
+    uint8_t* m_data{nullptr};       // the first pixel, in one of them
 };
 
 // The rectangles an operation may draw in (surface coordinates, disjoint), and

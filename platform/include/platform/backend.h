@@ -23,6 +23,11 @@ struct ScreenSpec {
     int16_t width{640};
     int16_t height{480};
     ColorMode mode{ColorMode::Colors256};
+    // Pages of the screen's pixels that are black again are given back to the
+    // system at the presents. A process with threads of its own running pays
+    // for each (every core that ran them is interrupted, and the page is taken
+    // again at its next write): it keeps them instead.
+    bool givesBackPages{true};
 };
 
 // Pixels of the screen as the GDI keeps them. In Colors16 and Colors256 each pixel

@@ -3,6 +3,7 @@
 // the pixels that differ; a black window is sent nothing for black.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -208,6 +209,26 @@ TEST(ShownScreen, RandomChangesAreFoundExactly) {
                             static_cast<size_t>((area.right - area.left) * bytes));
         }
     }
+}
+
+// The copy of what was shown takes memory only where something not black was
+// shown: a walker that went on leaves nothing taken behind it.
+TEST(ShownScreen, WhatIsShownBlackAgainTakesNoMemory) {
+    constexpr int W = 640, H = 480;
+    std::vector<uint8_t> bits(static_cast<size_t>(W) * H, 0);
+    const ScreenPixels pixels{W, H, ColorMode::Colors256, bits.data(), W, nullptr};
+    ShownScreen shown;
+    shown.ShowBlack(pixels);
+    EXPECT_EQ(shown.TakenPages(), 0u);
+    const RECT walker{100, 200, 180, 260};
+    for (int y = walker.top; y < walker.bottom; ++y)
+        for (int x = walker.left; x < walker.right; ++x) bits[static_cast<size_t>(y) * W + x] = 7;
+    EXPECT_FALSE(shown.Changed(pixels, walker).empty());
+    EXPECT_GT(shown.TakenPages(), 1u);
+    std::fill(bits.begin(), bits.end(), 0);
+    EXPECT_FALSE(shown.Changed(pixels, walker).empty()) << "the black is sent";
+    EXPECT_EQ(shown.TakenPages(), 0u);
+    EXPECT_TRUE(shown.Changed(pixels, walker).empty()) << "and remembered as shown";
 }
 
 }  // namespace

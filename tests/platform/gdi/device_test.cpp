@@ -1,5 +1,6 @@
 // The screen's capabilities in each mode, stock objects, object and context
 // lifetimes, and the changed-area bookkeeping.
+#include "gdi/gdi_objects.h"
 #include "gdi_fixture.h"
 
 namespace gdi_test {
@@ -205,6 +206,34 @@ TEST_F(GdiTest, DirtyRectCoversWhatWasDrawnSinceLastTaken) {
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseScreenDC(hdc);
+}
+
+// The screen takes memory only where something is drawn: what is drawn
+// black again is given back when the screen is next presented, in every mode,
+// and what stays keeps its pixels.
+TEST_F(GdiTest, ScreenGivesBackWhatIsBlackAgainAtThePresent) {
+    for (ColorMode mode : kAllModes) {
+        SCOPED_TRACE(ModeName(mode));
+        Start(mode, 640, 480);
+        RECT dirty;
+        platform::gdi::TakeDirtyRect(dirty);
+        const platform::gdi::raster::Surface& screen = platform::gdi::State().screen;
+        EXPECT_EQ(screen.DrawnPages(), 0u) << "the new black screen";
+        HDC hdc = ScreenDC();
+        RECT walker{100, 200, 180, 260}, stays{500, 20, 501, 21};
+        FillRect(hdc, &walker, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        FillRect(hdc, &stays, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        ASSERT_TRUE(platform::gdi::TakeDirtyRect(dirty));
+        const size_t drawn = screen.DrawnPages();
+        EXPECT_GT(drawn, 1u);
+        FillRect(hdc, &walker, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+        ASSERT_TRUE(platform::gdi::TakeDirtyRect(dirty));
+        EXPECT_EQ(screen.DrawnPages(), 1u) << "only the page of the pixel that stays";
+        EXPECT_EQ(GetPixel(hdc, 500, 20), RGB(255, 255, 255));
+        EXPECT_EQ(GetPixel(hdc, 140, 230), RGB(0, 0, 0));
+        EXPECT_EQ(GetPixel(hdc, 501, 20), RGB(0, 0, 0));
+        ReleaseScreenDC(hdc);
+    }
 }
 
 TEST_F(GdiTest, SysColorsFollowTheDefaultScheme) {

@@ -228,7 +228,9 @@ TEST_P(TiledSurfaceTest, AWalkerAcrossTheScreenLeavesNoTrailAndHoldsOnlyItsTiles
         tiles.Show(Screen(), palette);
         // Until the compositor takes the new picture it shows the last one:
         // nothing it reads was drawn over.
-        if (Holds()) ASSERT_EQ(compositor.Picture(Width * Scale, Height * Scale), before);
+        if (Holds()) {
+            ASSERT_EQ(compositor.Picture(Width * Scale, Height * Scale), before);
+        }
         Pump();
         ASSERT_EQ(Wrong(), 0);
         EXPECT_EQ(compositor.ShownSubsurfaces(), LitTiles());

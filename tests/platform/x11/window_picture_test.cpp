@@ -237,3 +237,24 @@ TEST(WindowPicture, ThirtyTwoBitDeepWindowsGetOpaquePixelsEverywhere) {
     EXPECT_EQ(pixels[2], 0xFF336699u);
     EXPECT_EQ(pixels[3], 0xFF000000u);
 }
+
+// The copy of the screen takes memory only where something not black is:
+// black sent over black takes none, and a walker drawn black again leaves none
+// behind; what stays lit keeps its colour.
+TEST(WindowPicture, WhatIsBlackTakesNoMemory) {
+    TrueScreen screen(640, 480);
+    WindowPicture picture(Size{640, 480}, Size{1280, 960}, PixelFormat{});
+    picture.Update(screen.View(), Whole(640, 480));
+    EXPECT_EQ(picture.TakenPages(), 0u) << "a black screen";
+    for (int y = 200; y < 260; ++y)
+        for (int x = 100; x < 180; ++x) screen.Set(x, y, 0x00FF00);
+    screen.Set(500, 20, 0xFF0000);
+    picture.Update(screen.View(), Whole(640, 480));
+    EXPECT_GT(picture.TakenPages(), 1u);
+    for (int y = 200; y < 260; ++y)
+        for (int x = 100; x < 180; ++x) screen.Set(x, y, 0);
+    picture.Update(screen.View(), RECT{100, 200, 180, 260});
+    EXPECT_EQ(picture.TakenPages(), 1u) << "only the page of the pixel that stays";
+    EXPECT_EQ(picture.ColorAt(1001, 41), 0xFF0000u);
+    EXPECT_EQ(picture.ColorAt(281, 461), 0u);
+}

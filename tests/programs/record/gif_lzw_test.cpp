@@ -7,6 +7,7 @@
 #include <gif_lib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
@@ -189,6 +190,7 @@ TEST(GifLzw, PicturesDecodeToTheirPixels) {
         {record::ClearPolicy::WhenWorse, "a full table kept while it does well"},
         {record::ClearPolicy::WhenFull, "a full table cleared at once"}};
     for (const Case& c : cases) {
+        size_t smallest = SIZE_MAX;
         for (const auto& [policy, policyName] : policies) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(c.pixels.size()) + " pixels, " + policyName);
             int height = static_cast<int>(c.pixels.size() / static_cast<size_t>(c.width));
@@ -204,8 +206,108 @@ TEST(GifLzw, PicturesDecodeToTheirPixels) {
             } else if (c.pixels.size() < 3838) {
                 EXPECT_FALSE(filled);
             }
+            smallest = std::min(smallest, data.size());
+        }
+        // The smallest way, tried from where the table fills, is as small as
+        // the best of the three coded from the start.
+        Bytes data;
+        const size_t appended = record::EncodeGifImageSmallest(c.pixels.data(), c.pixels.size(), data);
+        EXPECT_EQ(appended, data.size());
+        EXPECT_TRUE(StrictDecode(data) == c.pixels) << c.name << ": the smallest way";
+        EXPECT_EQ(data.size(), smallest) << c.name;
+    }
+}
+
+// Coding each string as the longest that either index of its pixels makes:
+// every pixel decodes to one of its two, in pictures where the two differ
+// in runs, at random, and everywhere; the table fills and clears.
+TEST(GifLzw, EachPixelDecodesToOneOfItsTwoIndices) {
+    struct Pair {
+        const char* name;
+        Bytes pixels, alternatives;
+    };
+    std::vector<Pair> pairs;
+    Bytes sprite = Noise(60000, 7, 12), clear(60000, 12);
+    Bytes runs = sprite;
+    for (size_t i = 0; i < runs.size(); ++i)
+        if (i % 300 < 200) runs[i] = 12;  // runs of the transparent index
+    pairs.push_back({"runs of either", sprite, runs});
+    Bytes some = sprite;
+    std::mt19937 random(9);
+    for (uint8_t& b : some)
+        if (random() % 3 == 0) b = 12;
+    pairs.push_back({"either at random", sprite, some});
+    pairs.push_back({"either everywhere", sprite, clear});
+    pairs.push_back({"no choice", sprite, sprite});
+    for (const Pair& pair : pairs) {
+        for (record::ClearPolicy policy :
+             {record::ClearPolicy::Never, record::ClearPolicy::WhenWorse, record::ClearPolicy::WhenFull}) {
+            SCOPED_TRACE(pair.name);
+            Bytes data;
+            record::EncodeGifImageChoosing(pair.pixels.data(), pair.alternatives.data(), pair.pixels.size(), policy,
+                                           data);
+            const Bytes decoded = StrictDecode(data);
+            ASSERT_EQ(decoded.size(), pair.pixels.size());
+            size_t wrong = 0;
+            for (size_t i = 0; i < decoded.size(); ++i)
+                wrong += decoded[i] != pair.pixels[i] && decoded[i] != pair.alternatives[i];
+            EXPECT_EQ(wrong, 0u);
         }
     }
+}
+
+// Renumbering the indices of coded data: the same picture in new indices from
+// the same, a smaller or a larger minimum code size, through clears; data
+// that breaks off or names a code beyond the table is refused, and so is a
+// larger code size where the table filled (its strings do not all fit).
+TEST(GifLzw, RelabelledDataDecodesToTheNewIndices) {
+    const Bytes pixels = Noise(30000, 11, 20);
+    uint8_t labels[256];
+    for (int i = 0; i < 256; ++i) labels[i] = static_cast<uint8_t>(i < 20 ? 19 - i : i);
+    Bytes relabelled = pixels;
+    for (uint8_t& b : relabelled) b = labels[b];
+    for (record::ClearPolicy policy : {record::ClearPolicy::Never, record::ClearPolicy::WhenFull}) {
+        SCOPED_TRACE(policy == record::ClearPolicy::Never ? "a full table kept" : "a full table cleared");
+        Bytes data;
+        ASSERT_TRUE(record::EncodeGifImage(pixels.data(), pixels.size(), policy, data));
+        ASSERT_EQ(data[0], 5);
+        Bytes out;
+        ASSERT_TRUE(record::RelabelGifImage(data.data(), data.size(), labels, 5, out));
+        EXPECT_EQ(out[0], 5);
+        EXPECT_TRUE(StrictDecode(out) == relabelled);
+        out.clear();
+        EXPECT_FALSE(record::RelabelGifImage(data.data(), data.size(), labels, 8, out));
+        // A picture that does not fill the table, to a larger code size.
+        const Bytes part(relabelled.begin(), relabelled.begin() + 2000);
+        Bytes partData;
+        EXPECT_FALSE(record::EncodeGifImage(pixels.data(), part.size(), policy, partData));
+        for (int codeSize : {5, 6, 8}) {
+            SCOPED_TRACE(codeSize);
+            out.clear();
+            ASSERT_TRUE(record::RelabelGifImage(partData.data(), partData.size(), labels, codeSize, out));
+            EXPECT_EQ(out[0], codeSize);
+            EXPECT_TRUE(StrictDecode(out) == part);
+        }
+        // From a code size of 4 to 8.
+        Bytes small = {0, 1, 2, 3, 15, 15, 15, 15, 2, 3, 2, 3};
+        Bytes smallData;
+        out.clear();
+        record::EncodeGifImage(small.data(), small.size(), policy, smallData);
+        uint8_t keep[256];
+        for (int i = 0; i < 256; ++i) keep[i] = static_cast<uint8_t>(i);
+        ASSERT_TRUE(record::RelabelGifImage(smallData.data(), smallData.size(), keep, 8, out));
+        EXPECT_TRUE(StrictDecode(out) == small);
+        Bytes broken(data.begin(), data.begin() + static_cast<ptrdiff_t>(data.size() / 2));
+        out.clear();
+        EXPECT_FALSE(record::RelabelGifImage(broken.data(), broken.size(), labels, 5, out));
+        // A new label that the code size cannot hold.
+        out.clear();
+        EXPECT_FALSE(record::RelabelGifImage(data.data(), data.size(), labels, 3, out));
+    }
+    // The first code after the clear naming the table's next string.
+    const Bytes beyond = {2, 2, 0x0C, 0x00};  // clear (4), then code 6, 3 bits each
+    Bytes out;
+    EXPECT_FALSE(record::RelabelGifImage(beyond.data(), beyond.size(), labels, 2, out));
 }
 
 // The minimum code size follows the largest index in the picture, so that a

@@ -49,6 +49,13 @@ struct Screen {
         const platform::PaletteColor& c = palette[bits[y * W + x]];
         return (uint32_t(c.r) << 16) | (uint32_t(c.g) << 8) | c.b;
     }
+    // Every pixel's colour, row by row.
+    std::vector<uint32_t> Picture() const {
+        std::vector<uint32_t> rgb;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) rgb.push_back(Rgb(x, y));
+        return rgb;
+    }
 };
 
 // The frames of a GIF as RGB pictures, composed as a viewer shows them.
@@ -71,7 +78,9 @@ std::vector<std::vector<uint32_t>> ReadFrames(const std::string& path, std::vect
         for (int y = 0; y < image.ImageDesc.Height; ++y)
             for (int x = 0; x < image.ImageDesc.Width; ++x) {
                 int index = image.RasterBits[y * image.ImageDesc.Width + x];
-                if (index == gcb.TransparentColor) continue;
+                // Every index, the transparent one too, is one of the table's.
+                EXPECT_LT(index, map->ColorCount);
+                if (index == gcb.TransparentColor || index >= map->ColorCount) continue;
                 GifColorType c = map->Colors[index];
                 canvas[(image.ImageDesc.Top + y) * gif->SWidth + image.ImageDesc.Left + x] =
                     (uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue;
@@ -96,23 +105,17 @@ TEST_P(GifWriterTest, FramesReadBackAsTheScreenShowedThem) {
     ASSERT_TRUE(gif.Open(path, W, H, error)) << error;
 
     std::vector<std::vector<uint32_t>> expected;
-    auto snapshot = [&] {
-        std::vector<uint32_t> rgb;
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x) rgb.push_back(screen.Rgb(x, y));
-        return rgb;
-    };
     bool trueColor = GetParam() == platform::ColorMode::TrueColor;
     ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));  // all black
-    expected.push_back(snapshot());
+    expected.push_back(screen.Picture());
     screen.Set(0, 0, trueColor ? 0xFF8000 : 200);
     screen.Set(W - 1, H - 1, trueColor ? 0x0000FF : 17);
     ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
     ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));  // unchanged: one frame of 10
-    expected.push_back(snapshot());
+    expected.push_back(screen.Picture());
     screen.Set(6, 3, trueColor ? 0x123456 : 99);
     ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
-    expected.push_back(snapshot());
+    expected.push_back(screen.Picture());
     ASSERT_TRUE(gif.Close(error)) << error;
 
     std::vector<int> delays;
@@ -384,4 +387,112 @@ TEST(GifWriter, ChangedRowsGiveTheSameFileAsComparingEveryRow) {
     }
     EXPECT_FALSE(files[0].empty());
     EXPECT_EQ(files[0], files[1]);
+}
+
+// At the end the colour table is renumbered, the colours of the frames of
+// fewest colours first, and cut to the colours used: two colours first seen
+// late that most frames then use alone come first, and the frames still read
+// back as the screen showed them; a pipe gets the same bytes as a file.
+TEST(GifWriter, ColoursMostFramesUseComeFirst) {
+    Screen screen(platform::ColorMode::Colors256);
+    std::vector<std::vector<uint32_t>> expected;
+    auto record = [&](record::GifWriter& gif, const std::string& path, bool keep) {
+        std::string error;
+        ASSERT_TRUE(gif.Open(path, W, H, error)) << error;
+        for (int x = 0; x < 20; ++x) screen.Set(x % W, x / W, static_cast<uint32_t>(x + 1));  // 20 colours
+        ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
+        if (keep) expected.push_back(screen.Picture());
+        for (int step = 0; step < 10; ++step) {  // then only two new ones, far down the table
+            screen.Set(6, 5, step % 2 ? 40 : 41);
+            screen.Set(7, 5, step % 2 ? 41 : 40);
+            ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
+            if (keep) expected.push_back(screen.Picture());
+        }
+        ASSERT_TRUE(gif.Close(error)) << error;
+    };
+    const std::string path = ::testing::TempDir() + "gif_writer_order_" + std::to_string(getpid()) + ".gif";
+    {
+        record::GifWriter gif;
+        record(gif, path, true);
+    }
+    std::vector<int> delays;
+    const auto frames = ReadFrames(path, delays);
+    ASSERT_EQ(frames.size(), expected.size());
+    for (size_t i = 0; i < frames.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_TRUE(frames[i] == expected[i]);
+    }
+    int code = 0;
+    GifFileType* file = DGifOpenFileName(path.c_str(), &code);
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->SColorMap, nullptr);
+    EXPECT_EQ(file->SColorMap->ColorCount, 32);  // 22 colours and black
+    const GifColorType first = file->SColorMap->Colors[0], second = file->SColorMap->Colors[1];
+    auto rgb = [](const GifColorType& c) { return (uint32_t(c.Red) << 16) | (uint32_t(c.Green) << 8) | c.Blue; };
+    const platform::PaletteColor& a = screen.palette[40];
+    const platform::PaletteColor& b = screen.palette[41];
+    EXPECT_EQ(rgb(first), (uint32_t(a.r) << 16) | (uint32_t(a.g) << 8) | a.b);
+    EXPECT_EQ(rgb(second), (uint32_t(b.r) << 16) | (uint32_t(b.g) << 8) | b.b);
+    DGifCloseFile(file, &code);
+
+    // The same frames through a pipe.
+    std::fill(screen.bits.begin(), screen.bits.end(), 0);
+    const std::string fifo = ::testing::TempDir() + "gif_writer_order_fifo_" + std::to_string(getpid());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string received;
+    std::thread reader([&] {
+        std::ifstream in(fifo, std::ios::binary);
+        received.assign((std::istreambuf_iterator<char>(in)), {});
+    });
+    {
+        record::GifWriter gif;
+        record(gif, fifo, false);
+    }
+    reader.join();
+    unlink(fifo.c_str());
+    std::ifstream in(path, std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_TRUE(received == written) << "the pipe got other bytes than the file";
+    unlink(path.c_str());
+}
+
+// Changed pixels of every colour the file has (four: a table of four entries
+// would do), over a texture that stays: the transparent index is a fifth, and
+// the table holds it too.
+TEST(GifWriter, TheTransparentIndexIsInTheTable) {
+    Screen screen(platform::ColorMode::Colors16);
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) screen.Set(x, y, static_cast<uint32_t>((x / 2 + y) % 4));
+    record::GifWriter gif;
+    std::string error;
+    const std::string path = ::testing::TempDir() + "gif_writer_fifth_" + std::to_string(getpid()) + ".gif";
+    ASSERT_TRUE(gif.Open(path, W, H, error));
+    ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
+    std::vector<std::vector<uint32_t>> expected = {screen.Picture()};
+    for (int step = 1; step < 4; ++step) {
+        for (int corner = 0; corner < 4; ++corner)
+            screen.Set(corner % 2 ? W - 1 : 0, corner / 2 ? H - 1 : 0, static_cast<uint32_t>((corner + step) % 4));
+        ASSERT_TRUE(gif.AddFrame(screen.pixels, 5, error));
+        expected.push_back(screen.Picture());
+    }
+    ASSERT_TRUE(gif.Close(error)) << error;
+    std::vector<int> delays;
+    const auto frames = ReadFrames(path, delays);
+    ASSERT_EQ(frames.size(), expected.size());
+    for (size_t i = 0; i < frames.size(); ++i) EXPECT_TRUE(frames[i] == expected[i]) << i;
+    int code = 0;
+    GifFileType* file = DGifOpenFileName(path.c_str(), &code);
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(DGifSlurp(file), GIF_OK);
+    bool transparent = false;
+    for (int i = 1; i < file->ImageCount; ++i) {
+        GraphicsControlBlock gcb{};
+        DGifSavedExtensionToGCB(file, i, &gcb);
+        if (gcb.TransparentColor == NO_TRANSPARENT_COLOR) continue;
+        transparent = true;
+        EXPECT_LT(gcb.TransparentColor, file->SColorMap->ColorCount);
+    }
+    EXPECT_TRUE(transparent) << "no frame is transparent: the case is not made";
+    DGifCloseFile(file, &code);
+    unlink(path.c_str());
 }
