@@ -121,8 +121,8 @@ void Shutdown() {
 
 bool TakeDirtyRect(RECT& out) {
     GdiState& s = State();
+    s.screen.TendBlackPages();
     if (s.dirty.Empty()) return false;
-    s.screen.GiveBackBlackPages();
     out = {static_cast<int16_t>(s.dirty.left), static_cast<int16_t>(s.dirty.top), static_cast<int16_t>(s.dirty.right),
            static_cast<int16_t>(s.dirty.bottom)};
     s.dirty = {};

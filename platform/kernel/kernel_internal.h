@@ -22,6 +22,12 @@ void ResetHandles();
 HGLOBAL AllocateResourceBlock(const void* data, uint32_t size);
 bool FreeResourceBlock(HGLOBAL block);  // false for an unknown handle or a plain block
 
+// Gives the heap's free pages back to the system when much has been freed
+// since the last look (a scene's frames and the buffers of their loading):
+// called where the program is about to wait, so that memory freed between two
+// scenes is not kept taken. Nothing where the C library cannot tell.
+void GiveBackFreeHeap();
+
 // ASCII-and-Windows-1252 case folding shared by the name lookups.
 bool EqualNoCase(const char* a, const char* b);
 bool EqualNoCase(std::string_view a, std::string_view b);

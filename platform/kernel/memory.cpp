@@ -1,9 +1,14 @@
-// Global memory: numbered blocks with lock counts, and the blocks that hold
-// loaded resources.
+// Global memory: numbered blocks with lock counts, the blocks that hold
+// loaded resources, and the heap's free pages given back to the system.
+#include <cstddef>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <unordered_map>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "kernel/kernel_internal.h"
 #include "platform/testing.h"
@@ -34,6 +39,12 @@ struct MemoryState {
     int failLoadResourceIn{0};
 };
 MemoryState memoryState;
+
+// The heap's free bytes when it was last looked at (GiveBackFreeHeap).
+struct HeapState {
+    size_t freeAtLastLook{0};
+};
+HeapState heapState;
 
 // Counts a fault switch down; true when this call is the one that must fail.
 bool FaultDue(int& countdown) {
@@ -80,6 +91,17 @@ bool FreeResourceBlock(HGLOBAL handle) {
 void ShutdownMemory() {
     for (auto& [handle, block] : memoryState.blocks) ReleaseHandle(handle);
     memoryState = MemoryState{};
+}
+
+void GiveBackFreeHeap() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 33)
+    // The heap's free bytes count pages given back as well, so a trim is due
+    // only when they grew by this much since the last one.
+    constexpr size_t TrimAfterBytes = 64 * 1024;
+    const size_t free = mallinfo2().fordblks;
+    if (free >= heapState.freeAtLastLook + TrimAfterBytes) malloc_trim(0);
+    heapState.freeAtLastLook = free;
+#endif
 }
 
 }  // namespace platform::kernel

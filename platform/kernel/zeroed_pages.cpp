@@ -101,7 +101,8 @@ ZeroedPages::ZeroedPages(ZeroedPages&& other) noexcept
     : m_data(std::exchange(other.m_data, nullptr)),
       m_size(std::exchange(other.m_size, 0)),
       m_mapped(std::exchange(other.m_mapped, 0)),
-      m_marked(std::move(other.m_marked)) {
+      m_marked(std::move(other.m_marked)),
+      m_tended(std::exchange(other.m_tended, 0)) {
     other.m_marked.clear();
 }
 
@@ -112,6 +113,7 @@ ZeroedPages& ZeroedPages::operator=(ZeroedPages&& other) noexcept {
         m_size = std::exchange(other.m_size, 0);
         m_mapped = std::exchange(other.m_mapped, 0);
         m_marked = std::move(other.m_marked);
+        m_tended = std::exchange(other.m_tended, 0);
         other.m_marked.clear();
     }
     return *this;
@@ -141,6 +143,12 @@ void ZeroedPages::GiveBackZeroPages() {
         }
     }
 #endif
+}
+
+void ZeroedPages::TendZeroPages() {
+    if (++m_tended < TendPeriod) return;
+    m_tended = 0;
+    GiveBackZeroPages();
 }
 
 size_t ZeroedPages::MarkedPages() const {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/core_internal.h"
+#include "kernel/kernel_internal.h"
 #include "platform/clock.h"
 #include "platform/keymap.h"
 #include "platform/platform.h"
@@ -110,6 +111,7 @@ void WaitForMessages(HWND hwnd, UINT first, UINT last) {
         EndStuckRun();
         return;
     }
+    kernel::GiveBackFreeHeap();
     if (!backend->WaitForInput(NextTimerDue(hwnd, first, last))) EndStuckRun();
 }
 

@@ -1,6 +1,6 @@
 #!/bin/sh
-# The real `tarvo /s` on mutter, GNOME's compositor, headless (one virtual
-# 1280x720 monitor, in a D-Bus session of the test's own): the full-screen
+# The real `tarvo /s` on mutter, GNOME's compositor, headless (two virtual
+# 1280x720 monitors, in a D-Bus session of the test's own): the full-screen
 # toplevel path. mutter offers a test no screenshot (only a PipeWire screen
 # cast), so what the saver got is read from its own protocol trace
 # (WAYLAND_DEBUG): its toplevel configured at the output's size in answer to
@@ -15,7 +15,11 @@
 #    opened before it loses the keyboard and gets no key; a key and the wrong
 #    password keep it running, the right one ends it with exit code 0, and the
 #    window gets the keyboard back.
-# 2. The compositor killed: the saver ends with exit code 1 and a message
+# 2. A monitor switched off while the saver runs (mutter's display
+#    configuration over D-Bus, through gdbus): its output goes, the saver's
+#    window on it too, and the saver runs on; switched on again, the output
+#    comes back and gets a full-screen window of its own.
+# 3. The compositor killed: the saver ends with exit code 1 and a message
 #    naming the display.
 set -u
 TARVO=$1
@@ -68,7 +72,7 @@ ON_DISPLAY="env -i PATH=$PATH HOME=$STAGE XDG_RUNTIME_DIR=$STAGE/run WAYLAND_DIS
 $AS_USER $ON_DISPLAY dbus-daemon --session --nofork --nopidfile --address="$BUS" >"$STAGE/bus.log" 2>&1 &
 PIDS="$PIDS $!"
 wait_for 100 test -S "$STAGE/run/bus" || fail "the D-Bus session did not start"
-$AS_USER $ON_DISPLAY mutter --headless --wayland --no-x11 --virtual-monitor 1280x720 \
+$AS_USER $ON_DISPLAY mutter --headless --wayland --no-x11 --virtual-monitor 1280x720 --virtual-monitor 1280x720 \
   --wayland-display "$WAYLAND_DISPLAY" >"$STAGE/mutter.log" 2>&1 &
 MUTTER=$!
 PIDS="$PIDS $MUTTER"
@@ -154,9 +158,44 @@ got=$(probe_since "$lines" | grep '^key ') && fail "the window under the saver g
 wait_for 50 probe_got enter || fail "the window did not get the keyboard back after the saver"
 note "a key and a wrong password keep the saver, the right password ends it with exit code 0; the window under it got no key and has the keyboard again"
 
-# ---- 2. The compositor killed --------------------------------------------------------
+# ---- 2. A monitor off and on again ------------------------------------------------------
+# monitors CONFIG: mutter's monitors as CONFIG says (MODE standing for the
+# monitors' 1280x720 mode) (logical monitors, each
+# "(x, y, scale, transform, primary, [(connector, mode, {})])"), for this run.
+mutter_call() {
+  method=$1
+  shift
+  $AS_USER $ON_DISPLAY gdbus call --session --dest org.gnome.Mutter.DisplayConfig \
+    --object-path /org/gnome/Mutter/DisplayConfig --method "org.gnome.Mutter.DisplayConfig.$method" "$@"
+}
+monitors() {
+  state=$(mutter_call GetCurrentState) || fail "mutter tells no display configuration"
+  serial=$(echo "$state" | sed -n 's/^(uint32 \([0-9]*\),.*/\1/p')
+  mode=$(echo "$state" | grep -o "'1280x720@[0-9.]*'" | head -n 1)
+  config=$(echo "$1" | sed "s/MODE/$mode/g")
+  mutter_call ApplyMonitorsConfig "$serial" 1 "$config" "{}" >/dev/null || fail "mutter refused the monitors $config"
+}
+toplevels_made() { grep -c -- '-> xdg_toplevel@[0-9]*\.set_fullscreen(' "$STAGE/stderr"; }
+output_removed() { grep -q 'wl_registry@[0-9]*\.global_remove(' "$STAGE/stderr" && grep -q -- '-> xdg_toplevel@[0-9]*\.destroy()' "$STAGE/stderr"; }
+third_toplevel() { [ "$(toplevels_made)" -ge 3 ]; }
 run_tarvo
 wait_for 100 full_screen || fail "the saver's toplevel was not made full screen at 1280x720"
+[ "$(toplevels_made)" = 2 ] || fail "the saver made $(toplevels_made) full-screen windows for 2 monitors"
+wait_for 100 drawing || fail "the saver draws no frames"
+monitors "[(0, 0, 1.0, 0, true, [('Meta-0', MODE, {})])]"
+wait_for 50 output_removed || fail "the saver's window on the monitor switched off was not destroyed"
+alive "$TARVO_PID" || fail "the saver ended when a monitor was switched off"
+monitors "[(0, 0, 1.0, 0, true, [('Meta-0', MODE, {})]), (1280, 0, 1.0, 0, false, [('Meta-1', MODE, {})])]"
+wait_for 50 third_toplevel || fail "the monitor switched on again got no full-screen window"
+new_toplevel=$(sed -n 's/.*-> \(xdg_toplevel@[0-9]*\)\.set_fullscreen(.*/\1/p' "$STAGE/stderr" | tail -n 1)
+# (Object numbers are used again: what counts comes after its request.)
+made_at=$(grep -n -- "-> $new_toplevel\.set_fullscreen(" "$STAGE/stderr" | tail -n 1 | cut -d: -f1)
+new_configured() { tail -n "+$made_at" "$STAGE/stderr" | grep -q "\] $new_toplevel\.configure(1280, 720, "; }
+wait_for 50 new_configured || fail "the window on the monitor switched on again is not 1280x720"
+alive "$TARVO_PID" || fail "the saver ended when a monitor was switched on"
+note "a monitor switched off loses the saver's window and the saver runs on; switched on again it gets a full-screen window of 1280x720"
+
+# ---- 3. The compositor killed --------------------------------------------------------
 kill -9 "$MUTTER"
 wait "$MUTTER" 2>/dev/null
 wait_end "$TARVO_PID" 50 || fail "the saver did not end within 5 seconds of the compositor's end"

@@ -15,8 +15,9 @@
 #    before it; animals appear; a client opened while it runs stays hidden and
 #    gets neither the keyboard's focus nor a key, and shows once the saver has
 #    ended; a key shows the prompt, a wrong password the notice and the
-#    saver goes on; the right one, typed in part and pasted from the
-#    clipboard (wl-copy) in part, ends it with exit code 0.
+#    saver goes on; the right one, typed in part and pasted in part from
+#    the clipboard and the primary selection (wl-copy), ends it with exit
+#    code 0.
 # 3. `tarvo /s`, unprotected and enlarged twice: each saver pixel shows as
 #    2 x 2 equal pixels; a key ends it with exit code 0; no renderer library
 #    is loaded.
@@ -380,14 +381,21 @@ note "a key shows the prompt; a wrong password the notice, and after it the save
 keys "-k space"
 wait_for 100 middle_is prompt-again -gt 8000 || fail "a key did not show the prompt again"
 # The password typed in part and pasted in part: the clipboard's text comes
-# in at the caret (wl-copy sets it, and waits in the background to hand it
-# over; wl-paste tells once the compositor has it).
-keys Di
-as_user wl-copy No || fail "wl-copy cannot set the clipboard"
+# in at the caret with Ctrl+V, the primary selection's where the middle button
+# clicks (wl-copy sets them, and waits in the background to hand them over;
+# wl-paste tells once the compositor has them).
+keys D
+as_user wl-copy i || fail "wl-copy cannot set the clipboard"
 clipboard_is() { [ "$(as_user wl-paste -n 2>/dev/null)" = "$1" ]; }
-wait_for 50 clipboard_is No || fail "the clipboard does not hold the text"
+wait_for 50 clipboard_is i || fail "the clipboard does not hold the text"
 # Ctrl+V as a keyboard sends it: the Control key itself, and its modifier.
 keys "-M ctrl -P Control_L -k v -p Control_L -m ctrl"
+as_user wl-copy --primary No || fail "wl-copy cannot set the primary selection"
+primary_is() { [ "$(as_user wl-paste --primary -n 2>/dev/null)" = "$1" ]; }
+wait_for 50 primary_is No || fail "the primary selection does not hold the text"
+# The middle button in the password field, right of its text (the prompt is
+# in the middle of the desktop, its field at 1260..1380 x 366..387).
+pointer at 1360 376 2560 720 click middle
 # Every key so far went to the saver alone.
 got=$(probe_got_input during.keys) && fail "the client started during the saver got the keyboard: $(echo "$got" | head -n 3)"
 got=$(probe_got_input before.keys "$before_lines") && fail "the client under the saver got the keyboard: $(echo "$got" | head -n 3)"
@@ -395,7 +403,7 @@ got=$(probe_got_input right.keys "$right_lines") && fail "the client under the s
 keys "-k Return"
 wait_end "$TARVO_PID" 30 || fail "the right password did not end the saver within 3 seconds"
 [ "$CODE" = 0 ] || fail "the saver ended with exit code $CODE after the right password"
-note "the right password, typed in part and pasted in part with Ctrl+V, ends the saver with exit code 0"
+note "the right password, typed in part and pasted in part (Ctrl+V the clipboard, the middle button the primary selection), ends the saver with exit code 0"
 # And the client started during the saver shows now: the screenshots could see it.
 wait_for 50 colour_shows after-saver $DURING_COLOUR 100000 ||
   fail "the client started during the saver does not show after it ($(colour_pixels after-saver $DURING_COLOUR) pixels of its colour)"

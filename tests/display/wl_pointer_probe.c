@@ -78,10 +78,12 @@ static int ButtonCode(const char* name, uint32_t* code) {
 /* Keeps the connection for `seconds`, answering the compositor; 0 when it ended. */
 static int Hold(struct wl_display* display, long seconds) {
     const uint32_t until = Now() + (uint32_t)(seconds * 1000);
-    while ((int32_t)(until - Now()) > 0) {
+    for (;;) {
+        const int32_t left = (int32_t)(until - Now());
+        if (left <= 0) break;
         if (wl_display_flush(display) < 0) return 0;
         struct pollfd fd = {wl_display_get_fd(display), POLLIN, 0};
-        const int ready = poll(&fd, 1, (int)(until - Now()));
+        const int ready = poll(&fd, 1, left);
         if (ready > 0 && wl_display_dispatch(display) < 0) return 0;
     }
     return 1;

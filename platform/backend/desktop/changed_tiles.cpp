@@ -185,7 +185,7 @@ std::vector<RECT> ShownScreen::Changed(const ScreenPixels& screen, const RECT& a
     // index in the colour it was shown in is shown in its new index's colour.
     if (shownColours) remember(MakeRect(left, top, right, bottom));
     // What was shown black again (a walker gone on) costs nothing from here.
-    m_bits.GiveBackZeroPages();
+    m_bits.TendZeroPages();
     return changed;
 }
 

@@ -35,7 +35,7 @@ public:
                               const uint32_t* colours = nullptr);
 
     // Pages of the copy that hold something shown (tests): what was shown
-    // black again is given back at the next Changed.
+    // black again is given back within ZeroedPages::TendPeriod calls of Changed.
     size_t TakenPages() const { return m_bits.MarkedPages(); }
 
 private:

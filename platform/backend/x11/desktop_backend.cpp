@@ -21,6 +21,7 @@
 #include "backend/desktop/screen_update.h"
 #include "backend/desktop/watchdog.h"
 #include "backend/x11/desktop_hold.h"
+#include "backend/x11/empty_cursor.h"
 #include "backend/x11/monitors.h"
 #include "backend/x11/row_presenter.h"
 #include "backend/x11/selection.h"
@@ -162,11 +163,7 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     }
 
     // An empty cursor: the saver shows none until the platform asks for one.
-    static const char emptyBits[1] = {0};
-    Pixmap empty = XCreateBitmapFromData(m_display, root, emptyBits, 1, 1);
-    XColor black{};
-    m_emptyCursor = XCreatePixmapCursor(m_display, empty, empty, &black, &black, 0, 0);
-    XFreePixmap(m_display, empty);
+    m_emptyCursor = x11_create_empty_cursor(m_display, root);
 
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;

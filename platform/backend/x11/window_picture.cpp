@@ -264,7 +264,7 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty, RECT* 
     if (copied) *copied = area;
     // Only pixels whose colour changed are written: black over black leaves
     // a page that was never drawn untaken, and what is black again is given
-    // back below.
+    // back (at every ZeroedPages::TendPeriod-th update).
     const bool index = screen.mode != ColorMode::TrueColor && screen.palette;
     for (int y = area.top; y < area.bottom; ++y) {
         const uint8_t* row = ScreenRow(screen, y);
@@ -281,7 +281,7 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty, RECT* 
             m_rgb.MarkWritten((static_cast<size_t>(y) * m_screen.width + first) * sizeof(uint32_t),
                               static_cast<size_t>(last - first) * sizeof(uint32_t));
     }
-    m_rgb.GiveBackZeroPages();
+    m_rgb.TendZeroPages();
     // The window pixels that show the changed screen pixels.
     const Placement& p = m_place;
     RECT target;

@@ -74,9 +74,10 @@ public:
     // For a surface of sparse pages: `r` (clipped to the surface) may have been
     // drawn, and the pages of it that are black again are given back later.
     void MarkDrawn(const Rect& r);
-    // Gives back the pages drawn since they were last looked at that are black
-    // (all bytes zero) again; the pixels stay as they are.
-    void GiveBackBlackPages() { m_pages.GiveBackZeroPages(); }
+    // At every ZeroedPages::TendPeriod-th call (a present), gives back the
+    // pages drawn since they were last looked at that are black (all bytes
+    // zero) again; the pixels stay as they are.
+    void TendBlackPages() { m_pages.TendZeroPages(); }
     // Pages of a sparse surface that are drawn and not given back (tests).
     size_t DrawnPages() const { return m_pages.MarkedPages(); }
 

@@ -36,6 +36,13 @@ public:
     // Gives back every page marked written that holds only zeros, and forgets
     // their marks. The block's bytes stay as they are.
     void GiveBackZeroPages();
+    // GiveBackZeroPages at every TendPeriod-th call, for a block drawn into
+    // between the calls (a present): the black margin of a moving walker
+    // writes the pages at its edges at every step, so giving them back each
+    // time would only take them again at the next, and looking at every page
+    // under the walkers at every present costs more than the saver's drawing.
+    void TendZeroPages();
+    static constexpr unsigned TendPeriod = 32;
     // How many pages are marked written (for tests: what stays taken).
     size_t MarkedPages() const;
 
@@ -47,6 +54,7 @@ private:
     size_t m_size{0};
     size_t m_mapped{0};              // bytes taken from the system (a whole number of pages), 0 if from the heap
     std::vector<uint64_t> m_marked;  // one bit a page: written since it was last looked at
+    unsigned m_tended{0};            // TendZeroPages calls since the last give-back
 };
 
 // The system's page size.

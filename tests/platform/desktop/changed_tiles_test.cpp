@@ -227,8 +227,10 @@ TEST(ShownScreen, WhatIsShownBlackAgainTakesNoMemory) {
     EXPECT_GT(shown.TakenPages(), 1u);
     std::fill(bits.begin(), bits.end(), 0);
     EXPECT_FALSE(shown.Changed(pixels, walker).empty()) << "the black is sent";
+    // Given back within a round of presents, each of which finds nothing new.
+    for (unsigned present = 2; present < platform::ZeroedPages::TendPeriod; ++present)
+        EXPECT_TRUE(shown.Changed(pixels, walker).empty()) << "and remembered as shown";
     EXPECT_EQ(shown.TakenPages(), 0u);
-    EXPECT_TRUE(shown.Changed(pixels, walker).empty()) << "and remembered as shown";
 }
 
 }  // namespace

@@ -209,9 +209,9 @@ TEST_F(GdiTest, DirtyRectCoversWhatWasDrawnSinceLastTaken) {
 }
 
 // The screen takes memory only where something is drawn: what is drawn
-// black again is given back when the screen is next presented, in every mode,
-// and what stays keeps its pixels.
-TEST_F(GdiTest, ScreenGivesBackWhatIsBlackAgainAtThePresent) {
+// black again is given back within a round of presents, in every mode, and
+// what stays keeps its pixels.
+TEST_F(GdiTest, ScreenGivesBackWhatIsBlackAgainAtThePresents) {
     for (ColorMode mode : kAllModes) {
         SCOPED_TRACE(ModeName(mode));
         Start(mode, 640, 480);
@@ -227,7 +227,8 @@ TEST_F(GdiTest, ScreenGivesBackWhatIsBlackAgainAtThePresent) {
         const size_t drawn = screen.DrawnPages();
         EXPECT_GT(drawn, 1u);
         FillRect(hdc, &walker, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
-        ASSERT_TRUE(platform::gdi::TakeDirtyRect(dirty));
+        for (unsigned present = 0; present < platform::ZeroedPages::TendPeriod; ++present)
+            platform::gdi::TakeDirtyRect(dirty);
         EXPECT_EQ(screen.DrawnPages(), 1u) << "only the page of the pixel that stays";
         EXPECT_EQ(GetPixel(hdc, 500, 20), RGB(255, 255, 255));
         EXPECT_EQ(GetPixel(hdc, 140, 230), RGB(0, 0, 0));

@@ -253,7 +253,8 @@ TEST(WindowPicture, WhatIsBlackTakesNoMemory) {
     EXPECT_GT(picture.TakenPages(), 1u);
     for (int y = 200; y < 260; ++y)
         for (int x = 100; x < 180; ++x) screen.Set(x, y, 0);
-    picture.Update(screen.View(), RECT{100, 200, 180, 260});
+    for (unsigned update = 2; update < platform::ZeroedPages::TendPeriod; ++update)
+        picture.Update(screen.View(), RECT{100, 200, 180, 260});
     EXPECT_EQ(picture.TakenPages(), 1u) << "only the page of the pixel that stays";
     EXPECT_EQ(picture.ColorAt(1001, 41), 0xFF0000u);
     EXPECT_EQ(picture.ColorAt(281, 461), 0u);
