@@ -77,7 +77,7 @@ void ReleaseQuitSignals() {
 
 int QuitSignal() { return static_cast<int>(quitSignal); }
 
-void Watchdog::Start(int connection, const std::string& lostMessage, std::function<void()> tend) {
+void Watchdog::Start(int connection, const std::string& lostMessage, std::function<void(bool)> tend) {
     m_connection = connection;
     m_lostMessage = lostMessage;
     m_tend = std::move(tend);
@@ -101,9 +101,10 @@ void Watchdog::Check() const {
     if (!m_tend) return;
     // What the wait for an earlier reply read off the socket shows no POLLIN:
     // looked at every TendEveryChecks checks as well.
-    if ((ready && (watch.revents & POLLIN) != 0) || ++m_checksUntended >= TendEveryChecks) {
+    const bool readable = ready && (watch.revents & POLLIN) != 0;
+    if (readable || ++m_checksUntended >= TendEveryChecks) {
         m_checksUntended = 0;
-        m_tend();
+        m_tend(readable);
     }
 }
 
@@ -112,8 +113,9 @@ void Watchdog::SleepUntil(ClockSource& clock, uint64_t deadline) const {
         clock.SleepUntil(deadline);
         return;
     }
-    // What came before the sleep may already be read from the socket.
-    if (m_tend) m_tend();
+    // What came before the sleep may already be read from the socket; what
+    // is still in it, the poll below shows at once.
+    if (m_tend) m_tend(false);
     short events = m_tend ? POLLIN | POLLRDHUP : POLLRDHUP;
     // Bounds the wakes of one sleep, should the hook leave the socket readable.
     int tendsLeft = 256;
@@ -131,7 +133,7 @@ void Watchdog::SleepUntil(ClockSource& clock, uint64_t deadline) const {
         // The hook reads the socket empty (keeping what it does not answer),
         // so the next wait sleeps again.
         if ((watch.revents & POLLIN) == 0) continue;
-        m_tend();
+        m_tend(true);
         if (--tendsLeft == 0) events = POLLRDHUP;
     }
 }

@@ -40,10 +40,12 @@ public:
     // Starts watching. `connection` is the display's socket (-1: none to watch);
     // `lostMessage` is written to standard error, whole, when it is gone, and the
     // process then ends with exit code 1 at once. `tend` (may be empty) is called
-    // whenever a Check or a sleep finds the connection with something to read
-    // (and now and then without): it reads what it must answer at once and
-    // leaves the rest queued.
-    void Start(int connection, const std::string& lostMessage, std::function<void()> tend = {});
+    // with `readable` true whenever a Check or a sleep finds the connection with
+    // something to read: it reads what it must answer at once and leaves the
+    // rest queued. It is called with `readable` false at the start of a sleep
+    // and now and then in Check, for what the display library may already have
+    // read off the socket (which a poll does not show): it then need not read.
+    void Start(int connection, const std::string& lostMessage, std::function<void(bool readable)> tend = {});
     void Stop();
 
     // Ends the process as a lost connection does when the socket has hung up,
@@ -66,7 +68,7 @@ public:
 private:
     int m_connection{-1};
     std::string m_lostMessage;
-    std::function<void()> m_tend;
+    std::function<void(bool)> m_tend;
     mutable uint32_t m_checksUntended{0};
 };
 

@@ -6,6 +6,7 @@
 // (the delay calibration, a delay's sleep), the watched clock hands the hold
 // what happens to the window, and leaves input queued for the next message.
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "backend/desktop/deferred_clock.h"
 #include "backend/desktop/quit_events.h"
 #include "backend/desktop/screen_update.h"
 #include "backend/desktop/watchdog.h"
@@ -65,7 +67,7 @@ public:
     bool KeyboardRefused() const { return m_keyboardRefused; }
 
     ScreenSpec Screen() const override { return m_screen; }
-    ClockSource& Clock() override { return m_clock; }
+    ClockSource& Clock() override { return m_deferred; }
     bool PollInput(InputEvent& event) override;
     bool WaitForInput(std::optional<uint64_t> deadline) override;
     void Present(const ScreenPixels& screen, const RECT& dirty) override;
@@ -89,13 +91,16 @@ private:
     void PlaceStage();
     void FollowPointer(int windowX, int windowY);
     void Translate(XEvent& x);
-    void TendWindow();
+    void TendWindow(bool readable);
     POINT ScreenPoint(int windowX, int windowY) const;
     void Name(const std::string& title);
 
     desktop::Watchdog m_watchdog;
     // Watched: a lost connection ends the process during the calibration too.
     desktop::WatchedClock m_clock{m_watchdog};
+    // The pacing's sleeps, slept for real only before pixels go out or merged
+    // with the wait for the next message (the sleep itself is then watched).
+    desktop::DeferredClock m_deferred{m_clock};
     ScreenSpec m_screen;
     int m_scale{1};
     Display* m_display{nullptr};
@@ -213,11 +218,14 @@ bool X11DesktopBackend::Open(const X11DesktopOptions& options, std::string& erro
     const std::string lost = program + ": lost the connection to the display \"" + name +
                              "\" (its window was closed by another program, or the server ended)\n";
     XSetIOErrorHandler(OnConnectionLost);
-    m_watchdog.Start(ConnectionNumber(m_display), lost, [this] { TendWindow(); });
+    m_watchdog.Start(ConnectionNumber(m_display), lost, [this](bool readable) { TendWindow(readable); });
     return true;
 }
 
-void X11DesktopBackend::TendWindow() {
+void X11DesktopBackend::TendWindow(bool readable) {
+    // Nothing read and nothing to read: no look at the socket (each is a few
+    // system calls, at every sleep of the pacing).
+    if (!readable && XEventsQueued(m_display, QueuedAlready) == 0) return;
     // XCheckIfEvent reads what the socket holds without waiting (no round
     // trip) and takes out only the window's changes: input stays queued, in
     // its order, for PollInput.
@@ -471,14 +479,29 @@ bool X11DesktopBackend::WaitForInput(std::optional<uint64_t> deadline) {
     // that comes between the check and the poll (the quit timer ends the
     // process in any case). Longer slices wake an idle saver less often.
     constexpr uint64_t sliceMillis = 250;
+    // XPending flushes the requests and reads the socket; after a poll that
+    // found it empty, only what was already read can be waiting.
+    bool readable = true;
     for (;;) {
-        if (m_quit.Pending() || !m_pending.empty() || XPending(m_display) > 0) return true;
-        const uint64_t now = m_clock.Milliseconds();
-        if (deadline && now >= *deadline) return true;
-        uint64_t wait = sliceMillis;
-        if (deadline) wait = std::min<uint64_t>(wait, *deadline - now);
+        if (m_quit.Pending() || !m_pending.empty()) return true;
+        if ((readable ? XPending(m_display) : XEventsQueued(m_display, QueuedAlready)) > 0) return true;
+        // The next timer comes once the sleeps of the last message are over,
+        // one wait for both: the whole milliseconds to the timer counted from
+        // the end of the sleeps (or from now), as a poll would wait them after
+        // the sleeps, so that the ticks keep the pace they had when each sleep
+        // was slept at once.
+        const uint64_t now = m_clock.Nanoseconds();
+        const uint64_t from = std::max(now, m_deferred.Until());
+        uint64_t wait = sliceMillis * 1'000'000u;
+        if (deadline) {
+            const uint64_t fromMillis = from / 1'000'000u;
+            const uint64_t until = fromMillis >= *deadline ? from : from + (*deadline - fromMillis) * 1'000'000u;
+            if (now >= until) return true;
+            wait = std::min<uint64_t>(wait, until - now);
+        }
+        const timespec timeout{static_cast<time_t>(wait / 1'000'000'000u), static_cast<long>(wait % 1'000'000'000u)};
         pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
-        ::poll(&fd, 1, static_cast<int>(wait));
+        readable = ::ppoll(&fd, 1, &timeout, nullptr) != 0;
     }
 }
 
@@ -487,6 +510,8 @@ void X11DesktopBackend::Present(const ScreenPixels& screen, const RECT& dirty) {
     m_lastScreen = screen;
     const std::vector<RECT> parts = m_update.Parts(screen, dirty, m_rows.Format());
     if (parts.empty()) return;
+    // What was drawn after a sleep shows when the sleep is over.
+    m_deferred.CatchUp();
     m_rows.Send(screen, parts, m_scale, m_update.Palette(), m_update.First());
     m_update.Sent();
 }

@@ -8,6 +8,7 @@
 #include "backend/x11/x11_backend.h"
 
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -20,6 +21,7 @@
 #include <cstring>
 
 #include "backend/desktop/changed_tiles.h"
+#include "backend/desktop/deferred_clock.h"
 #include "backend/x11/image_sender.h"
 #include "backend/x11/server_scaler.h"
 #include "backend/x11/window_picture.h"
@@ -57,7 +59,7 @@ public:
     bool Open(const X11WindowOptions& options, std::string& error);
 
     ScreenSpec Screen() const override { return m_screen; }
-    ClockSource& Clock() override { return m_clock; }
+    ClockSource& Clock() override { return m_deferred; }
     bool PollInput(InputEvent& event) override;
     bool WaitForInput(std::optional<uint64_t> deadline) override;
     void Present(const ScreenPixels& screen, const RECT& dirty) override;
@@ -78,6 +80,9 @@ private:
     void HandleEvent(const XEvent& event);
 
     SystemClock m_clock;
+    // The pacing's sleeps, slept for real only before pixels go out or merged
+    // with the wait for the next message.
+    desktop::DeferredClock m_deferred{m_clock};
     ScreenSpec m_screen;
     Display* m_display{nullptr};
     Window m_window{0};
@@ -257,14 +262,30 @@ bool X11WindowBackend::PollInput(InputEvent& event) {
 }
 
 bool X11WindowBackend::WaitForInput(std::optional<uint64_t> deadline) {
+    // XPending flushes the requests and reads the socket; after a poll that
+    // found it empty, only what was already read can be waiting.
+    bool readable = true;
     for (;;) {
-        if (((m_quit || windowGone) && !m_quitSent) || XPending(m_display) > 0) return true;
-        const uint64_t now = m_clock.Milliseconds();
-        if (deadline && now >= *deadline) return true;
-        int wait = -1;
-        if (deadline) wait = static_cast<int>(std::min<uint64_t>(*deadline - now, 1000));
+        if ((m_quit || windowGone) && !m_quitSent) return true;
+        if ((readable ? XPending(m_display) : XEventsQueued(m_display, QueuedAlready)) > 0) return true;
+        // The next timer comes once the sleeps of the last message are over,
+        // one wait for both: the whole milliseconds to the timer counted from
+        // the end of the sleeps (or from now), as a poll would wait them after
+        // the sleeps, so that the ticks keep the pace they had when each sleep
+        // was slept at once.
+        const uint64_t now = m_clock.Nanoseconds();
+        const uint64_t from = std::max(now, m_deferred.Until());
         pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
-        ::poll(&fd, 1, wait);
+        if (!deadline) {
+            readable = ::poll(&fd, 1, -1) != 0;
+            continue;
+        }
+        const uint64_t fromMillis = from / 1'000'000u;
+        const uint64_t until = fromMillis >= *deadline ? from : from + (*deadline - fromMillis) * 1'000'000u;
+        if (now >= until) return true;
+        const uint64_t wait = std::min<uint64_t>(until - now, 1'000'000'000u);
+        const timespec timeout{static_cast<time_t>(wait / 1'000'000'000u), static_cast<long>(wait % 1'000'000'000u)};
+        readable = ::ppoll(&fd, 1, &timeout, nullptr) != 0;
     }
 }
 
@@ -277,6 +298,8 @@ void X11WindowBackend::Present(const ScreenPixels& screen, const RECT& dirty) {
         m_shown.Reset();
     }
     const std::vector<RECT> parts = m_shown.Changed(screen, dirty);
+    // What was drawn after a sleep shows when the sleep is over.
+    if (!parts.empty()) m_deferred.CatchUp();
     const bool scaled = !parts.empty() && ServerScales();
     for (const RECT& part : parts) {
         RECT copied{};

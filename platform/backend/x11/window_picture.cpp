@@ -230,12 +230,17 @@ void WindowPicture::DrawScreen(const RECT& area, uint8_t* pixels, int pitch) con
     for (int y = part.top; y < part.bottom; ++y) {
         const uint32_t* source = Rgb() + static_cast<size_t>(y) * m_screen.width;
         uint8_t* out = pixels + static_cast<ptrdiff_t>(y - part.top) * pitch;
+        if (xrgb) {
+            for (int x = part.left; x < part.right; ++x, out += 4) {
+                const uint32_t pixel = source[x] | m_format.opaqueBits;
+                std::memcpy(out, &pixel, 4);
+            }
+            continue;
+        }
         for (int x = part.left; x < part.right; ++x, out += bytes) {
             const uint32_t rgb = source[x];
-            const uint32_t pixel = xrgb ? rgb | m_format.opaqueBits
-                                        : PlaceChannel((rgb >> 16) & 0xFF, red) |
-                                              PlaceChannel((rgb >> 8) & 0xFF, green) | PlaceChannel(rgb & 0xFF, blue) |
-                                              m_format.opaqueBits;
+            const uint32_t pixel = PlaceChannel((rgb >> 16) & 0xFF, red) | PlaceChannel((rgb >> 8) & 0xFF, green) |
+                                   PlaceChannel(rgb & 0xFF, blue) | m_format.opaqueBits;
             Fill(out, pixel, 1, bytes);
         }
     }
@@ -250,6 +255,7 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty, RECT* 
     if (screen.mode != ColorMode::TrueColor && screen.palette &&
         (!m_havePalette || std::memcmp(screen.palette, m_lastPalette, sizeof m_lastPalette) != 0)) {
         std::memcpy(m_lastPalette, screen.palette, sizeof m_lastPalette);
+        for (int i = 0; i < 256; ++i) m_paletteRgb[i] = RgbOf(m_lastPalette[i]);
         m_havePalette = true;
         area = whole;
     }
@@ -259,12 +265,13 @@ RECT WindowPicture::Update(const ScreenPixels& screen, const RECT& dirty, RECT* 
     // Only pixels whose colour changed are written: black over black leaves
     // a page that was never drawn untaken, and what is black again is given
     // back (at every ZeroedPages::TendPeriod-th update).
+    const bool index = screen.mode != ColorMode::TrueColor && screen.palette;
     for (int y = area.top; y < area.bottom; ++y) {
         const uint8_t* row = ScreenRow(screen, y);
         uint32_t* out = Rgb() + static_cast<size_t>(y) * m_screen.width;
         int first = area.right, last = area.left;
         for (int x = area.left; x < area.right; ++x) {
-            const uint32_t rgb = PixelRgb(screen, row, x);
+            const uint32_t rgb = index ? m_paletteRgb[row[x]] : PixelRgb(screen, row, x);
             if (out[x] == rgb) continue;
             out[x] = rgb;
             first = std::min(first, x);

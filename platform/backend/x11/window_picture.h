@@ -86,6 +86,7 @@ private:
     // something was drawn, and taking memory only there.
     ZeroedPages m_rgb;
     PaletteColor m_lastPalette[256]{};
+    uint32_t m_paletteRgb[256]{};  // m_lastPalette as 0xRRGGBB
     bool m_havePalette{false};
 };
 

@@ -34,21 +34,26 @@ TEST(WatchdogHook, ChecksTendWhatComesAndAQuietConnectionRarely) {
     Connection connection;
     Watchdog watchdog;
     int tends = 0;
-    watchdog.Start(connection.own(), "lost\n", [&] {
+    bool lastReadable = true;
+    watchdog.Start(connection.own(), "lost\n", [&](bool readable) {
         ++tends;
+        lastReadable = readable;
         connection.Drain();
     });
     watchdog.Check();
     EXPECT_EQ(tends, 1) << "the first check tends: events may already have been read off the socket";
+    EXPECT_FALSE(lastReadable) << "with nothing to read";
     for (int i = 0; i < 63; ++i) watchdog.Check();
     EXPECT_EQ(tends, 1) << "a quiet connection is not tended at every check";
     watchdog.Check();
     EXPECT_EQ(tends, 2) << "but every 64th check";
+    EXPECT_FALSE(lastReadable);
 
     for (int round = 0; round < 3; ++round) {
         connection.Send();
         watchdog.Check();
         EXPECT_EQ(tends, 3 + round) << "what came is tended at the next check";
+        EXPECT_TRUE(lastReadable) << "as something to read";
     }
     watchdog.Check();
     EXPECT_EQ(tends, 5) << "once read, it is not tended again";
@@ -59,7 +64,7 @@ TEST(WatchdogHook, SleepTendsWhatCameBeforeIt) {
     Connection connection;
     Watchdog watchdog;
     int tends = 0;
-    watchdog.Start(connection.own(), "lost\n", [&] {
+    watchdog.Start(connection.own(), "lost\n", [&](bool) {
         ++tends;
         connection.Drain();
     });
