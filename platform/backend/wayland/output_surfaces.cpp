@@ -304,6 +304,11 @@ bool OutputSurfaces::ScreenPoint(wl_surface* surface, double x, double y, POINT&
     return false;
 }
 
+bool OutputSurfaces::Waiting() const {
+    return std::any_of(m_covers.begin(), m_covers.end(),
+                       [](const auto& cover) { return cover->tiles.HasWork() || cover->buffers.HasWork(); });
+}
+
 bool OutputSurfaces::AllClosed() const {
     return !m_covers.empty() &&
            std::all_of(m_covers.begin(), m_covers.end(), [](const auto& cover) { return cover->closed; });

@@ -49,6 +49,8 @@ public:
     void FollowOutputs();
     // Every surface the compositor closed, with outputs still there.
     bool AllClosed() const;
+    // Whether a surface waits for a buffer back to draw what changed.
+    bool Waiting() const;
 
 private:
     struct Cover;

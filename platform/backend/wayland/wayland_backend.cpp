@@ -8,6 +8,7 @@
 
 #include <wayland-client.h>
 
+#include "backend/desktop/deferred_clock.h"
 #include "backend/desktop/quit_events.h"
 #include "backend/desktop/watchdog.h"
 #include "backend/wayland/connection.h"
@@ -33,7 +34,7 @@ public:
     bool InputRefused() const { return m_inputRefused; }
 
     ScreenSpec Screen() const override { return m_screen; }
-    ClockSource& Clock() override { return m_clock; }
+    ClockSource& Clock() override { return m_deferred; }
     bool PollInput(InputEvent& event) override;
     bool WaitForInput(std::optional<uint64_t> deadline) override;
     void Present(const ScreenPixels& screen, const RECT& dirty) override;
@@ -57,6 +58,9 @@ private:
     bool Pump(int timeoutMillis);
 
     SystemClock m_clock;
+    // The pacing's sleeps, slept for real only before pixels go out or merged
+    // with the wait for the next message.
+    desktop::DeferredClock m_deferred{m_clock};
     ScreenSpec m_screen;
     bool m_holdDesktop{false};
     WaylandCover m_cover{WaylandCover::None};
@@ -150,6 +154,9 @@ void WaylandBackend::Close() {
 void WaylandBackend::Lost() { m_watchdog.ConnectionLost(); }
 
 bool WaylandBackend::Pump(int timeoutMillis) {
+    // A buffer handed back draws what waited for it: not before the sleeps
+    // that came after it was drawn are over.
+    if (m_surfaces.Waiting()) m_deferred.CatchUp();
     if (!m_connection.Dispatch(timeoutMillis)) Lost();
     if (!m_holdDesktop) return true;
     // Outputs plugged in get a surface of their own; with every output gone
@@ -182,18 +189,30 @@ bool WaylandBackend::WaitForInput(std::optional<uint64_t> deadline) {
     constexpr uint64_t sliceMillis = 250;
     for (;;) {
         if (m_quit.Pending() || m_input.HasPending() || m_windows.HasRequests()) return true;
-        const uint64_t now = m_clock.Milliseconds();
         std::optional<uint64_t> until = deadline;
         if (std::optional<uint64_t> repeat = m_input.NextRepeat(); repeat && (!until || *repeat < *until))
             until = repeat;
-        if (until && now >= *until) return true;
-        uint64_t wait = sliceMillis;
-        if (until) wait = std::min<uint64_t>(wait, *until - now);
-        Pump(static_cast<int>(wait));
+        // The next timer comes once the sleeps of the last message are over,
+        // one wait for both: the whole milliseconds to it counted from the end
+        // of the sleeps (or from now), so that the ticks keep their pace.
+        const uint64_t now = m_clock.Nanoseconds();
+        const uint64_t from = std::max(now, m_deferred.Until());
+        uint64_t wait = sliceMillis * 1'000'000u;
+        if (until) {
+            const uint64_t fromMillis = from / 1'000'000u;
+            const uint64_t end = fromMillis >= *until ? from : from + (*until - fromMillis) * 1'000'000u;
+            if (now >= end) return true;
+            wait = std::min<uint64_t>(wait, end - now);
+        }
+        // Whole milliseconds for the poll, rounded up so that it never wakes
+        // just before the end.
+        Pump(static_cast<int>((wait + 999'999u) / 1'000'000u));
     }
 }
 
 void WaylandBackend::Present(const ScreenPixels& screen, const RECT& dirty) {
+    // What was drawn after a sleep shows when the sleep is over.
+    m_deferred.CatchUp();
     if (m_holdDesktop)
         m_surfaces.Present(screen, dirty);
     else
