@@ -1,25 +1,28 @@
 #!/bin/sh
 # The saver on Wayland beside the saver on X: `tarvo /s` on a headless sway
-# (pixman renderer, one output) and on Xvfb, both at the same size, in turn,
-# round after round, each for the same time. For each run: CPU (% of one core,
-# from the first lit pixel to the end, so the start-up calibration is left
-# out), and of it the part outside the pacing delay (Delay, with perf), the
-# bytes it wrote per second (its socket), the display server's CPU meanwhile
-# (sway's or Xvfb's), the largest resident memory (RSS) and proportional set
-# size (PSS: shared pages divided among the processes that map them; the
-# compositor maps the saver's buffers too), and the threads. Then each figure's
-# min / median / max per display over the rounds and Wayland's runs as ratios
-# to X's of the same round, as bench/measure.sh reports them. sway refuses to run as root, so as root sway and both savers run as
-# the user nobody.
+# (pixman renderer, one output) and on Xvfb, both at the same size, round after
+# round, each for the same time. In each round both savers start together at
+# the start of one second: the walkers are drawn from the calendar clock's
+# seconds, so that both draw the same scenes, under the same load. For each
+# run: CPU (% of one core, from the first lit pixel to the end, so the start-up
+# calibration is left out), and of it the part outside the pacing delay
+# (Delay, with perf), the bytes it wrote per second (its socket; 0 on Wayland,
+# whose requests go by sendmsg), the display server's CPU meanwhile (sway's or
+# Xvfb's), the largest resident memory (RSS) and proportional set size (PSS:
+# shared pages divided among the processes that map them; the compositor maps
+# the saver's buffers too), and the threads. Then each figure's min / median /
+# max per display over the rounds and Wayland's runs as ratios to X's of the
+# same round, as bench/measure.sh reports them. sway refuses to run as root, so
+# as root sway and both savers run as the user nobody.
 #
 # Usage: bench/compare_wayland_with_x.sh [--build DIR] [--display :N] [--seconds S]
 #                                        [--rounds R] [--size WxH]
-# Defaults: build, :182, 20 s, 2 rounds, 1920x1080.
+# Defaults: build, :182, 20 s, 5 rounds, 1920x1080.
 set -u
 BUILD=build
 DISPLAY_NAME=:182
 SECONDS_EACH=20
-ROUNDS=2
+ROUNDS=5
 SIZE=1920x1080
 while [ $# -gt 0 ]; do
   case $1 in
@@ -28,7 +31,7 @@ while [ $# -gt 0 ]; do
     --seconds) SECONDS_EACH=$2; shift 2 ;;
     --rounds) ROUNDS=$2; shift 2 ;;
     --size) SIZE=$2; shift 2 ;;
-    -h|--help) sed -n '2,17p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,21p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "compare_wayland_with_x: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -57,9 +60,10 @@ fi
 chmod 700 "$WORK/run"
 XSERVER=""
 SWAY=""
-RUNNING=""
 cleanup() {
-  [ -n "$RUNNING" ] && kill -9 "$RUNNING" 2>/dev/null
+  for pid in "$WORK"/*.pid; do
+    [ -f "$pid" ] && kill -9 "$(cat "$pid")" 2>/dev/null
+  done
   [ -n "$SWAY" ] && kill "$SWAY" 2>/dev/null
   [ -n "$XSERVER" ] && kill "$XSERVER" 2>/dev/null
   wait 2>/dev/null
@@ -85,23 +89,25 @@ until socket=$(ls "$WORK/run" 2>/dev/null | grep -x 'wayland-[0-9]*' | head -n 1
 done
 
 # measure NAME SERVER_PID ENVIRONMENT...: one run of tarvo /s beside its display
-# server, recorded by measure.sh.
+# server, recorded by measure.sh, from $start; run in a subshell of its own,
+# it leaves NAME.failed behind when the saver shows nothing.
 measure() {
   name=$1
   server=$2
   shift 2
   : >"$WORK/$name.err"
   [ -n "$AS_USER" ] && chown nobody "$WORK/$name.err"
-  start=$(measure_now)
   $AS_USER env -i PATH="$PATH" XDG_RUNTIME_DIR="$WORK/run" TARVO_HOME="$WORK/home" TARVO_RUNTIME_DIR="$WORK/run" \
     TARVO_TRACE_START=1 TARVO_PRIORITY=normal "$@" "$WORK/tarvo" /s 2>"$WORK/$name.err" &
   RUNNING=$!
+  echo "$RUNNING" >"$WORK/$name.pid"
   i=0
   until grep -q "first lit pixel" "$WORK/$name.err"; do
     i=$((i + 1))
     if [ $i -gt 300 ] || ! kill -0 "$RUNNING" 2>/dev/null; then
       echo "compare_wayland_with_x: no lit pixel from tarvo on $name: $(tail -n 3 "$WORK/$name.err")" >&2
-      exit 1
+      touch "$WORK/$name.failed"
+      return 1
     fi
     sleep 0.1
   done
@@ -111,20 +117,29 @@ measure() {
   measure_sample "$RUNNING" "$(echo "$start + $SECONDS_EACH" | bc)"
   measure_end "$RUNNING"
   measure_stop "$RUNNING"
-  RUNNING=""
+  rm -f "$WORK/$name.pid"
   measure_record "$name" "$round" "$start" "$first"
 }
 
 echo "compare_wayland_with_x: $SIZE, sway (headless, pixman) and Xvfb, $SECONDS_EACH s a run, $ROUNDS rounds ($(nproc) cores, load $(cut -d' ' -f1 /proc/loadavg))"
 round=1
 while [ $round -le "$ROUNDS" ]; do
-  echo "round $round"
-  measure wayland "$SWAY" WAYLAND_DISPLAY="$socket"
-  measure x11 "$XSERVER" DISPLAY="$DISPLAY_NAME"
+  echo "round $round (load $(cut -d' ' -f1 /proc/loadavg))"
+  # Just after a second begins, so that both read the same seconds.
+  while [ "$(date +%N | cut -c1-2)" -gt 5 ]; do sleep 0.01; done
+  start=$(measure_now)
+  measure wayland "$SWAY" WAYLAND_DISPLAY="$socket" &
+  on_wayland=$!
+  measure x11 "$XSERVER" DISPLAY="$DISPLAY_NAME" &
+  on_x=$!
+  wait "$on_wayland" "$on_x"
+  for name in wayland x11; do
+    [ -e "$WORK/$name.failed" ] && exit 1
+  done
   round=$((round + 1))
 done
 echo
-echo "min / median / max over $ROUNDS rounds (CPU after the first lit pixel; RSS and PSS the largest of each run):"
+echo "min / median / max over $ROUNDS rounds (CPU after the first lit pixel; RSS and PSS the largest of each run; load $(cut -d' ' -f1 /proc/loadavg)):"
 measure_summary
 echo
 echo "Wayland's runs as ratios to X's of the same round, min / median / max over $ROUNDS rounds:"

@@ -22,7 +22,9 @@
 #                                    (START: when PID started, for its CPU with
 #                                    the start-up; FIRST_MS: its start to the
 #                                    first lit pixel)
-# and at the end measure_summary and measure_ratios.
+# and at the end measure_summary and measure_ratios. Runs measured at the same
+# time go each in a subshell of its own (the functions keep their state in
+# shell variables).
 #
 # A line of the results: name round cpu total outside bytes server rss pss
 # threads first renderer, where cpu is % of one core in the window, total the
@@ -62,7 +64,8 @@ measure_begin() {
 
 measure_perf() {
   if command -v perf >/dev/null 2>&1; then
-    perf record -q -F 499 -p "$1" -o "$MEASURE_WORK/perf.data" -- sleep "$2" >/dev/null 2>&1 &
+    _m_perf_data=$MEASURE_WORK/perf.$1.data
+    perf record -q -F 499 -p "$1" -o "$_m_perf_data" -- sleep "$2" >/dev/null 2>&1 &
     _m_perf=$!
   fi
 }
@@ -92,7 +95,7 @@ measure_end() {
   _m_delay=-1
   if [ -n "$_m_perf" ]; then
     wait "$_m_perf" 2>/dev/null
-    _m_delay=$(perf report -i "$MEASURE_WORK/perf.data" --stdio --sort sym 2>/dev/null |
+    _m_delay=$(perf report -i "$_m_perf_data" --stdio --sort sym 2>/dev/null |
       awk '/%/ && (/ Delay$/ || /SpinUnits$/) {gsub("%", "", $1); s += $1} END {print s + 0}')
   fi
 }
@@ -109,7 +112,7 @@ measure_stop() {
 }
 
 measure_record() {
-  awk -v n="$1" -v round="$2" -v s="$3" -v first="$4" -v l="$_m_t0" -v f="$_m_t1" \
+  _m_line=$(awk -v n="$1" -v round="$2" -v s="$3" -v first="$4" -v l="$_m_t0" -v f="$_m_t1" \
       -v c0="$_m_cpu0" -v c1="$_m_cpu1" -v w0="$_m_w0" -v w1="$_m_w1" -v s0="$_m_s0" -v s1="$_m_s1" \
       -v d="$_m_delay" -v rss="$measure_rss" -v pss="$measure_pss" -v th="$measure_threads" \
       -v gl="$measure_renderer" 'BEGIN {
@@ -120,8 +123,10 @@ measure_record() {
     bytes = (f - l) > 0 ? (w1 - w0) / (f - l) : 0
     server = (f - l) > 0 ? (s1 - s0) / ns / (f - l) * 100 : 0
     printf "%s %d %.3f %.3f %.3f %.0f %.3f %d %d %d %d %s\n", n, round, cpu, total, outside, bytes, server, rss, pss, th, first, gl
-  }' >>"$MEASURE_WORK/results"
-  tail -n 1 "$MEASURE_WORK/results" | awk '{printf "  %-11s CPU %6.2f %% (%6.2f %% with the start), outside Delay %6.3f %%  written %9.0f B/s  display server %5.2f %%  RSS %5.1f MB  PSS %5.1f MB  threads %2d  first lit pixel %5.2f s  renderer %s\n", $1, $3, $4, $5, $6, $7, $8 / 1024, $9 / 1024, $10, $11 / 1000, $12}'
+  }')
+  # One line at once, so that runs measured side by side append whole lines.
+  echo "$_m_line" >>"$MEASURE_WORK/results"
+  echo "$_m_line" | awk '{printf "  %-11s CPU %6.2f %% (%6.2f %% with the start), outside Delay %6.3f %%  written %9.0f B/s  display server %5.2f %%  RSS %5.1f MB  PSS %5.1f MB  threads %2d  first lit pixel %5.2f s  renderer %s\n", $1, $3, $4, $5, $6, $7, $8 / 1024, $9 / 1024, $10, $11 / 1000, $12}'
 }
 
 # The columns of a results line that the summaries show, as COLUMN:LABEL.

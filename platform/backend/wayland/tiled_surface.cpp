@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <wayland-client.h>
 
@@ -32,20 +33,21 @@ constexpr uint32_t KeepFreeShows = 8;
 // shown^2 / 2^16, and twice that is kept.
 int BlackSide(int shown) { return std::min(shown, shown * shown / 32768 + 2); }
 
-bool IsBlack(const ScreenPixels& screen, const RECT& r, const desktop::PaletteMap& palette) {
+// The pixels of `r` that are not black.
+int LitPixels(const ScreenPixels& screen, const RECT& r, const desktop::PaletteMap& palette) {
+    int lit = 0;
     for (int y = r.top; y < r.bottom; ++y) {
         const uint8_t* row = screen.bits + static_cast<ptrdiff_t>(y) * screen.stride;
         if (screen.mode == ColorMode::TrueColor) {
             for (int x = r.left; x < r.right; ++x) {
                 const uint8_t* p = row + static_cast<ptrdiff_t>(x) * 4;
-                if (p[0] | p[1] | p[2]) return false;
+                lit += (p[0] | p[1] | p[2]) != 0;
             }
         } else {
-            for (int x = r.left; x < r.right; ++x)
-                if (palette.device[row[x]] != 0) return false;
+            for (int x = r.left; x < r.right; ++x) lit += palette.device[row[x]] != 0;
         }
     }
-    return true;
+    return lit;
 }
 
 }  // namespace
@@ -156,47 +158,80 @@ void TiledSurface::Changed(const RECT& area) {
     for (int row = top / TileHeight; row <= (bottom - 1) / TileHeight; ++row)
         for (int column = left / TileWidth; column <= (right - 1) / TileWidth; ++column) {
             Tile& tile = m_tiles[static_cast<size_t>(row * m_columns + column)];
-            if (!tile.dirty) ++m_dirtyCount;
-            tile.dirty = true;
+            const auto l = static_cast<int16_t>(std::max(left - column * TileWidth, 0));
+            const auto t = static_cast<int16_t>(std::max(top - row * TileHeight, 0));
+            const auto r = static_cast<int16_t>(std::min(right - column * TileWidth, TileWidth));
+            const auto b = static_cast<int16_t>(std::min(bottom - row * TileHeight, TileHeight));
+            if (!tile.dirty) {
+                ++m_dirtyCount;
+                tile.dirty = true;
+                tile.left = l;
+                tile.top = t;
+                tile.right = r;
+                tile.bottom = b;
+                continue;
+            }
+            tile.left = std::min(tile.left, l);
+            tile.top = std::min(tile.top, t);
+            tile.right = std::max(tile.right, r);
+            tile.bottom = std::max(tile.bottom, b);
         }
 }
 
 void TiledSurface::Invalidate() {
-    for (Tile& tile : m_tiles) tile.dirty = true;
+    for (Tile& tile : m_tiles) {
+        tile.dirty = true;
+        tile.left = tile.top = 0;
+        tile.right = TileWidth;
+        tile.bottom = TileHeight;
+    }
     m_dirtyCount = m_tiles.size();
 }
 
 void TiledSurface::Show(const ScreenPixels& screen, const desktop::PaletteMap& palette) {
     if (!IsOpen()) return;
     ++m_shows;
+    bool sent = false;
     if (!m_blackShown) {
         wl_surface_attach(m_surface, m_black, 0, 0);
         wl_surface_damage_buffer(m_surface, 0, 0, m_blackWidth, m_blackHeight);
         m_blackShown = true;
+        sent = true;
     }
     if (screen.bits && m_dirtyCount > 0) {
         for (size_t i = 0; i < m_tiles.size(); ++i) {
-            if (!m_tiles[i].dirty || !DrawTile(static_cast<int>(i), screen, palette)) continue;
+            if (!m_tiles[i].dirty || !DrawTile(static_cast<int>(i), screen, palette, sent)) continue;
             m_tiles[i].dirty = false;
             --m_dirtyCount;
         }
     }
     // The tiles' subsurfaces are synchronised: what they were given shows
-    // with this commit, all at once.
-    wl_surface_commit(m_surface);
+    // with this commit, all at once. With nothing given (every changed tile
+    // still waits for a buffer) there is nothing to commit.
+    if (sent) wl_surface_commit(m_surface);
     ReturnIdleMemory();
 }
 
-bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop::PaletteMap& palette) {
+bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop::PaletteMap& palette, bool& sent) {
     Tile& tile = m_tiles[static_cast<size_t>(index)];
     const RECT r = TileRect(index);
-    if (IsBlack(screen, r, palette)) {
+    // Only what changed is looked at, drawn and damaged: the rest of a tile
+    // shown stands (a hidden tile's rest is black), and whether the tile is
+    // black follows from what it showed there and what the screen has now.
+    const RECT part{static_cast<int16_t>(r.left + tile.left), static_cast<int16_t>(r.top + tile.top),
+                    static_cast<int16_t>(std::min<int>(r.left + tile.right, r.right)),
+                    static_cast<int16_t>(std::min<int>(r.top + tile.bottom, r.bottom))};
+    const int before = tile.shown >= 0 ? LitInSlot(tile.shown, r, part) : 0;
+    const int lit = tile.lit - before + LitPixels(screen, part, palette);
+    if (lit <= 0) {
         if (tile.shown >= 0) {
             wl_surface_attach(tile.surface, nullptr, 0, 0);
             wl_surface_commit(tile.surface);
             Replace(tile.shown);
             tile.shown = -1;
+            sent = true;
         }
+        tile.lit = 0;
         return true;
     }
     int slot = tile.shown;
@@ -215,6 +250,13 @@ bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop
         static const wl_buffer_listener listener = {Released};
         wl_buffer_add_listener(s.buffer, &listener, &s);
     }
+    // A new buffer gets the rest from the one shown; a tile that was hidden
+    // is drawn whole.
+    RECT drawn = r;
+    if (tile.shown >= 0) {
+        if (slot != tile.shown) std::memcpy(SlotPixels(slot), SlotPixels(tile.shown), SlotBytes);
+        drawn = part;
+    }
     desktop::DevicePixels target;
     target.pixels = SlotPixels(slot);
     target.pitch = TileStride;
@@ -222,10 +264,13 @@ bool TiledSurface::DrawTile(int index, const ScreenPixels& screen, const desktop
     target.height = r.bottom - r.top;
     target.left = r.left;
     target.top = r.top;
-    desktop::EnlargeArea(screen, r, 1, XrgbFormat(), palette, target);
+    desktop::EnlargeArea(screen, drawn, 1, XrgbFormat(), palette, target);
     wl_surface_attach(tile.surface, s.buffer, 0, 0);
-    wl_surface_damage_buffer(tile.surface, 0, 0, TileWidth, TileHeight);
+    wl_surface_damage_buffer(tile.surface, drawn.left - r.left, drawn.top - r.top, drawn.right - drawn.left,
+                             drawn.bottom - drawn.top);
     wl_surface_commit(tile.surface);
+    sent = true;
+    tile.lit = static_cast<uint16_t>(lit);
     s.busy = true;
     if (slot != tile.shown) {
         if (tile.shown >= 0) Replace(tile.shown);
@@ -304,6 +349,20 @@ void TiledSurface::ReturnIdleMemory() {
         madvise(SlotPixels(slot), SlotBytes, MADV_REMOVE);
         ++m_freeWithoutMemory;
     }
+}
+
+int TiledSurface::LitInSlot(int slot, const RECT& r, const RECT& part) const {
+    const uint8_t* pixels = SlotPixels(slot);
+    int lit = 0;
+    for (int y = part.top; y < part.bottom; ++y) {
+        const uint8_t* row = pixels + static_cast<ptrdiff_t>(y - r.top) * TileStride;
+        for (int x = part.left; x < part.right; ++x) {
+            uint32_t pixel;
+            std::memcpy(&pixel, row + static_cast<ptrdiff_t>(x - r.left) * 4, 4);
+            lit += (pixel & 0x00ffffffu) != 0;
+        }
+    }
+    return lit;
 }
 
 uint8_t* TiledSurface::SlotPixels(int slot) const {

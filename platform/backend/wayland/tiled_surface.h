@@ -83,12 +83,18 @@ private:
         int shown{-1};    // the slot it shows, or -1: hidden, the black below shows
         int replaced{0};  // slots it showed before that the compositor still holds
         bool dirty{false};
+        // What changed since it was last drawn, in its own pixels (0..TileWidth,
+        // 0..TileHeight); the rest of what it shows stands.
+        int16_t left{0}, top{0}, right{0}, bottom{0};
+        // The pixels that are not black in what it shows (0 when hidden).
+        uint16_t lit{0};
     };
 
     static void Released(void* data, wl_buffer* buffer);
     RECT TileRect(int tile) const;
-    // Draws one tile; false when it has to wait for a buffer.
-    bool DrawTile(int tile, const ScreenPixels& screen, const desktop::PaletteMap& palette);
+    // Draws one tile; false when it has to wait for a buffer. `sent`: whether
+    // it gave the compositor anything.
+    bool DrawTile(int tile, const ScreenPixels& screen, const desktop::PaletteMap& palette, bool& sent);
     bool MakeTileSurface(int tile);
     int TakeSlot();
     void Replace(int slot);
@@ -96,6 +102,9 @@ private:
     // Gives the memory of buffers free for a while back to the system.
     void ReturnIdleMemory();
     uint8_t* SlotPixels(int slot) const;
+    // The pixels that are not black in `part` (screen pixels) of the tile
+    // `r` as `slot` holds it.
+    int LitInSlot(int slot, const RECT& r, const RECT& part) const;
 
     Globals m_globals;
     wl_surface* m_surface{nullptr};

@@ -174,9 +174,12 @@ bool WaylandBackend::PollInput(InputEvent& event) {
 }
 
 bool WaylandBackend::WaitForInput(std::optional<uint64_t> deadline) {
-    // Sleeps in the poll of the connection, in slices so that a signal is
-    // seen promptly; a held key's next repeat is a deadline of its own.
-    constexpr uint64_t sliceMillis = 20;
+    // Sleeps in the poll of the connection. A quit signal cuts the poll
+    // short; the slice bounds the wait for one that comes between the check
+    // and the poll (the quit timer ends the process in any case), and longer
+    // slices wake the saver less often between its ticks. A held key's next
+    // repeat is a deadline of its own.
+    constexpr uint64_t sliceMillis = 250;
     for (;;) {
         if (m_quit.Pending() || m_input.HasPending() || m_windows.HasRequests()) return true;
         const uint64_t now = m_clock.Milliseconds();

@@ -250,6 +250,37 @@ TEST_P(TiledSurfaceTest, ATileChangedTwiceBeforeTheCompositorAnswersShowsItsLast
     EXPECT_LE(tiles.BuffersInUse(), 2u * LitTiles());
 }
 
+TEST_P(TiledSurfaceTest, ChangesInPartOfALitTileKeepTheRestOfIt) {
+    // Every buffer held another picture before, so that nothing the tile
+    // shows can come from what its new buffer had.
+    Draw(0, 0, Width, Height, 8);
+    Pump();
+    Draw(0, 0, Width, Height, 0);
+    Pump();
+    Draw(32, 0, 64, 32, 20);
+    Pump();
+    ASSERT_EQ(Wrong(), 0);
+    for (int i = 0; i < 6; ++i) {
+        SCOPED_TRACE(i);
+        // Two spots apart in the same tile, the second while the first may
+        // still wait for the compositor.
+        Draw(34 + i, 3, 36 + i, 5, static_cast<uint8_t>(30 + i));
+        Draw(60, 20 + i, 62, 21 + i, static_cast<uint8_t>(90 + i));
+        Pump();
+        ASSERT_EQ(Wrong(), 0);
+        EXPECT_FALSE(tiles.HasWork());
+    }
+    // Black again half by half: it shows until its last lit pixel goes.
+    Draw(32, 0, 64, 16, 0);
+    Pump();
+    EXPECT_EQ(Wrong(), 0);
+    EXPECT_EQ(compositor.ShownSubsurfaces(), 1u);
+    Draw(32, 16, 64, 32, 0);
+    Pump();
+    EXPECT_EQ(Wrong(), 0);
+    EXPECT_EQ(compositor.ShownSubsurfaces(), 0u);
+}
+
 TEST_P(TiledSurfaceTest, APaletteThatTurnsAColourBlackHidesItsTiles) {
     Draw(0, 0, Width, 10, 3);
     Draw(0, 50, 10, 60, 4);
