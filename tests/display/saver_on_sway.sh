@@ -474,13 +474,17 @@ alive "$TARVO_PID" || fail "a move of 3 pixels (2 across, 1 down) ended the save
 sway_do create_output
 new_output=$(as_user swaymsg -s "$SWAYSOCK" -t get_outputs | awk -F'"' '/"name":/ { name = $4 } END { print name }')
 [ "$new_output" = HEADLESS-3 ] || fail "create_output made $new_output, not HEADLESS-3"
-plugged_covered() {
+# Dark says the saver covers it (sway's own background is grey); the animals
+# may be on the part of the screen it does not show for a while, so they get
+# longer.
+plugged_dark() {
   as_user grim -o HEADLESS-3 "$STAGE/shots/plugged.png" || fail "grim cannot take a screenshot of HEADLESS-3"
-  [ "$(lit_pixels "$(shot_of plugged)")" -gt 300 ] &&
-    awk "BEGIN{exit !($(convert "$(shot_of plugged)" -colorspace gray -format "%[fx:mean]" info:) < 0.05)}"
+  awk "BEGIN{exit !($(convert "$(shot_of plugged)" -colorspace gray -format "%[fx:mean]" info:) < 0.05)}"
 }
-wait_for 200 plugged_covered ||
-  fail "the output plugged in is not covered with animals ($(lit_pixels "$(shot_of plugged)") lit pixels)"
+plugged_covered() { plugged_dark && [ "$(lit_pixels "$(shot_of plugged)")" -gt 300 ]; }
+wait_for 200 plugged_dark || fail "the output plugged in is not covered (it shows sway's own background)"
+wait_for 600 plugged_covered ||
+  fail "the output plugged in shows no animals within a minute ($(lit_pixels "$(shot_of plugged)") lit pixels)"
 alive "$TARVO_PID" || fail "the saver ended when an output was plugged in"
 note "an output plugged in while the saver runs is covered, with animals ($(lit_pixels "$(shot_of plugged)") lit pixels)"
 pointer move 0 1
