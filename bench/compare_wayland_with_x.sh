@@ -3,7 +3,7 @@
 # (pixman renderer, one output) and on Xvfb, both at the same size, round after
 # round, each for the same time. In each round both savers start together at
 # the start of one second: the walkers are drawn from the calendar clock's
-# seconds, so that both draw the same scenes, under the same load. For each
+# seconds, so that both start on the same scene, under the same load. For each
 # run: CPU (% of one core, from the first lit pixel to the end, so the start-up
 # calibration is left out), and of it the part outside the pacing delay
 # (Delay, with perf), the bytes it wrote per second (its socket; 0 on Wayland,
