@@ -1,11 +1,11 @@
 // The FreeType functions of the GDI, each calling the one of the library
 // loaded at run time. Their declarations are FreeType's own header, so a
 // signature that differs from FreeType's does not compile.
-#include <dlfcn.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include "gdi/library_loading.h"
+#include "kernel/loaded_library.h"
 
 namespace platform::gdi {
 namespace {
@@ -31,6 +31,7 @@ struct Library {
     bool tried{false};
     bool loaded{false};
     std::string error;
+    LoadedLibrary file{LibraryName};
 #define PLATFORM_FREETYPE_SLOT(result, name, parameters, arguments, failed) result(*name) parameters{nullptr};
     PLATFORM_FREETYPE_FUNCTIONS(PLATFORM_FREETYPE_SLOT)
 #undef PLATFORM_FREETYPE_SLOT
@@ -41,18 +42,8 @@ Library library;
 bool Load() {
     if (library.tried) return library.loaded;
     library.tried = true;
-    // Never unloaded: the faces it opened live as long as the program.
-    void* handle = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        library.error = std::string("cannot load FreeType (") + LibraryName + "): " + (why ? why : "not found");
-        return false;
-    }
-    auto find = [&](const char* name) -> void* {
-        void* symbol = dlsym(handle, name);
-        if (!symbol && library.error.empty()) library.error = std::string(LibraryName) + " has no " + name;
-        return symbol;
-    };
+    if (!OpenLibrary(library.file, "FreeType", library.error)) return false;
+    auto find = [&](const char* name) { return FindSymbol(library.file, name, library.error); };
 #define PLATFORM_FREETYPE_FIND(result, name, parameters, arguments, failed) \
     library.name = reinterpret_cast<result(*) parameters>(find(#name));
     PLATFORM_FREETYPE_FUNCTIONS(PLATFORM_FREETYPE_FIND)

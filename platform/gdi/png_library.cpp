@@ -1,10 +1,10 @@
 // The libpng functions of the screenshots, each calling the one of the library
 // loaded at run time. Their declarations are libpng's own header, so a
 // signature that differs from libpng's does not compile.
-#include <dlfcn.h>
 #include <png.h>
 
 #include "gdi/library_loading.h"
+#include "kernel/loaded_library.h"
 
 namespace platform::gdi {
 namespace {
@@ -37,6 +37,7 @@ struct Library {
     bool tried{false};
     bool loaded{false};
     std::string error;
+    LoadedLibrary file{LibraryName};
 #define PLATFORM_PNG_SLOT(result, name, parameters, arguments) result(*name) parameters{nullptr};
 #define PLATFORM_PNG_PROCEDURE_SLOT(name, parameters, arguments) void(*name) parameters{nullptr};
     PLATFORM_PNG_FUNCTIONS(PLATFORM_PNG_SLOT)
@@ -50,17 +51,8 @@ Library library;
 bool Load() {
     if (library.tried) return library.loaded;
     library.tried = true;
-    void* handle = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        library.error = std::string("cannot load libpng (") + LibraryName + "): " + (why ? why : "not found");
-        return false;
-    }
-    auto find = [&](const char* name) -> void* {
-        void* symbol = dlsym(handle, name);
-        if (!symbol && library.error.empty()) library.error = std::string(LibraryName) + " has no " + name;
-        return symbol;
-    };
+    if (!OpenLibrary(library.file, "libpng", library.error)) return false;
+    auto find = [&](const char* name) { return FindSymbol(library.file, name, library.error); };
 #define PLATFORM_PNG_FIND(result, name, parameters, arguments) \
     library.name = reinterpret_cast<result(*) parameters>(find(#name));
 #define PLATFORM_PNG_PROCEDURE_FIND(name, parameters, arguments) \

@@ -5,11 +5,12 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
-#include <dlfcn.h>
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+
+#include "kernel/loaded_library.h"
 
 namespace platform::sdl {
 namespace {
@@ -65,7 +66,7 @@ constexpr const char* LibraryName = "libSDL2-2.0.so.0";
 // clang-format on
 
 struct Library {
-    void* handle{nullptr};
+    LoadedLibrary file{LibraryName};
     bool tried{false};
     bool loaded{false};
     std::string error;
@@ -81,18 +82,9 @@ bool Load() {
     if (library.tried) return library.loaded;
     library.tried = true;
     // Never unloaded: SDL keeps threads and handlers of its own until the end.
-    void* handle = dlopen(LibraryName, RTLD_NOW | RTLD_LOCAL);
-    library.handle = handle;
-    if (!handle) {
-        const char* why = dlerror();
-        library.error = std::string("cannot load SDL2 (") + LibraryName + "): " + (why ? why : "not found");
-        return false;
-    }
-    auto find = [&](const char* name) -> void* {
-        void* symbol = dlsym(handle, name);
-        if (!symbol && library.error.empty())
-            library.error = std::string(LibraryName) + " has no " + name + " (SDL 2.0.16 or later is needed)";
-        return symbol;
+    if (!OpenLibrary(library.file, "SDL2", library.error)) return false;
+    auto find = [&](const char* name) {
+        return FindSymbol(library.file, name, library.error, " (SDL 2.0.16 or later is needed)");
     };
     library.setError = reinterpret_cast<int (*)(const char*, ...)>(find("SDL_SetError"));
 #define PLATFORM_SDL_FIND(result, name, parameters, arguments) \
@@ -116,8 +108,10 @@ const Library& Sdl() {
 
 char* PrimarySelectionText() {
     using Reader = char*(SDLCALL*)();
+    // Newer than the rest: an SDL without it pastes nothing.
+    static std::string missing;
     static Reader reader =
-        Load() ? reinterpret_cast<Reader>(dlsym(library.handle, "SDL_GetPrimarySelectionText")) : nullptr;
+        Load() ? reinterpret_cast<Reader>(FindSymbol(library.file, "SDL_GetPrimarySelectionText", missing)) : nullptr;
     return reader ? reader() : nullptr;
 }
 

@@ -12,7 +12,6 @@
 // from the interfaces their messages name.
 #include "backend/wayland/wayland_library.h"
 
-#include <dlfcn.h>
 #include <wayland-client-core.h>
 #include <wayland-cursor.h>
 #include <xkbcommon/xkbcommon-compose.h>
@@ -26,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "kernel/loaded_library.h"
 #include "wayland-client-protocol.h"
 
 namespace platform::wayland {
@@ -101,19 +101,13 @@ namespace {
     F(xkb_compose_state_unref, (xkb_compose_state* state), (state))
 // clang-format on
 
-// One loaded library: its run-time name (stable across the ABI's versions).
-struct Library {
-    const char* name;
-    void* handle{nullptr};
-};
-
 struct Libraries {
     bool tried{false};
     bool loaded{false};
     std::string error;
-    Library client{"libwayland-client.so.0"};
-    Library cursor{"libwayland-cursor.so.0"};
-    Library xkb{"libxkbcommon.so.0"};
+    LoadedLibrary client{"libwayland-client.so.0"};
+    LoadedLibrary cursor{"libwayland-cursor.so.0"};
+    LoadedLibrary xkb{"libxkbcommon.so.0"};
 #define PLATFORM_WAYLAND_SLOT(result, name, parameters, arguments, failed) result(*name) parameters{nullptr};
 #define PLATFORM_WAYLAND_PROCEDURE_SLOT(name, parameters, arguments) void(*name) parameters{nullptr};
     PLATFORM_WAYLAND_CLIENT_FUNCTIONS(PLATFORM_WAYLAND_SLOT)
@@ -130,21 +124,9 @@ struct Libraries {
 
 Libraries libraries;
 
-bool Open(Library& library) {
-    // Never unloaded: their objects live as long as the program.
-    library.handle = dlopen(library.name, RTLD_NOW | RTLD_LOCAL);
-    if (library.handle || !libraries.error.empty()) return library.handle != nullptr;
-    const char* why = dlerror();
-    libraries.error = std::string("cannot load ") + library.name + ": " + (why ? why : "not found");
-    return false;
-}
+bool Open(LoadedLibrary& library) { return OpenLibrary(library, nullptr, libraries.error); }
 
-void* Find(Library& library, const char* name) {
-    void* symbol = library.handle ? dlsym(library.handle, name) : nullptr;
-    if (!symbol && library.handle && libraries.error.empty())
-        libraries.error = std::string(library.name) + " has no " + name;
-    return symbol;
-}
+void* Find(const LoadedLibrary& library, const char* name) { return FindSymbol(library, name, libraries.error); }
 
 void Know(const wl_interface* interface);
 
