@@ -196,11 +196,5 @@ alive "$TARVO_PID" || fail "the saver ended when a monitor was switched on"
 note "a monitor switched off loses the saver's window and the saver runs on; switched on again it gets a full-screen window of 1280x720"
 
 # ---- 3. The compositor killed --------------------------------------------------------
-kill -9 "$MUTTER"
-wait "$MUTTER" 2>/dev/null
-wait_end "$TARVO_PID" 50 || fail "the saver did not end within 5 seconds of the compositor's end"
-[ "$CODE" = 1 ] || fail "the saver ended with exit code $CODE when the compositor ended, not 1"
-grep -q "lost the connection to the Wayland display \"$WAYLAND_DISPLAY\"" "$STAGE/stderr" ||
-  fail "no message names the display: $(grep -v '^\[' "$STAGE/stderr")"
-note "the compositor killed: exit code 1 and \"$(grep -m 1 'lost the connection' "$STAGE/stderr")\""
+kill_compositor "$MUTTER"
 note "passed"

@@ -104,3 +104,17 @@ start_xvfb() {
   SERVERS="$SERVERS $SERVER"
   wait_display "$DISPLAY" "$WORK/xvfb.log"
 }
+
+# Kills the Wayland compositor of process $1 and checks that the saver
+# $TARVO_PID ends within 5 seconds with exit code 1 and, in $STAGE/stderr, a
+# message naming $WAYLAND_DISPLAY (a compositor's trace lines, which start
+# with "[", left out of what a failure shows).
+kill_compositor() {
+  kill -9 "$1"
+  wait "$1" 2>/dev/null
+  wait_end "$TARVO_PID" 50 || fail "the saver did not end within 5 seconds of the compositor's end"
+  [ "$CODE" = 1 ] || fail "the saver ended with exit code $CODE when the compositor ended, not 1"
+  grep -q "lost the connection to the Wayland display \"$WAYLAND_DISPLAY\"" "$STAGE/stderr" ||
+    fail "no message names the display: $(grep -v '^\[' "$STAGE/stderr")"
+  note "the compositor killed: exit code 1 and \"$(grep -m 1 'lost the connection' "$STAGE/stderr")\""
+}

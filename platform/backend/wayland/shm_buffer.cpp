@@ -21,25 +21,28 @@ desktop::DeviceFormat XrgbFormat() {
     return format;
 }
 
+void* MapMemoryFile(const char* name, size_t bytes, int& fd) {
+    // Sealing is not needed: the memory is ours.
+    fd = memfd_create(name, MFD_CLOEXEC);
+    if (fd < 0) return nullptr;
+    if (ftruncate(fd, static_cast<off_t>(bytes)) == 0) {
+        void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+        if (memory != MAP_FAILED) return memory;
+    }
+    close(fd);
+    fd = -1;
+    return nullptr;
+}
+
 bool ShmBuffer::Make(wl_shm* shm, int width, int height) {
     Destroy();
     if (!shm || width < 1 || height < 1) return false;
     const size_t stride = static_cast<size_t>(width) * 4;
     const size_t bytes = stride * static_cast<size_t>(height);
     if (bytes > static_cast<size_t>(INT32_MAX)) return false;
-    // A file of memory only, never on a disk; sealing is not needed, the
-    // buffer is ours.
-    int fd = memfd_create("display-buffer", MFD_CLOEXEC);
-    if (fd < 0) return false;
-    if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
-        close(fd);
-        return false;
-    }
-    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (memory == MAP_FAILED) {
-        close(fd);
-        return false;
-    }
+    int fd = -1;
+    void* memory = MapMemoryFile("display-buffer", bytes, fd);
+    if (!memory) return false;
     wl_shm_pool* pool = wl_shm_create_pool(shm, fd, static_cast<int32_t>(bytes));
     m_buffer = wl_shm_pool_create_buffer(pool, 0, width, height, static_cast<int32_t>(stride), WL_SHM_FORMAT_XRGB8888);
     // The buffer keeps the pool's memory; the pool and the file can go.

@@ -21,6 +21,11 @@ namespace platform::wayland {
 // compositor takes.
 desktop::DeviceFormat XrgbFormat();
 
+// A file of memory only (never on a disk) of `bytes`, mapped shared for a
+// wl_shm pool: its pixels, with the descriptor in `fd` for the pool; null when
+// it cannot be had. It reads as zeros, and no page of it is held until written.
+void* MapMemoryFile(const char* name, size_t bytes, int& fd);
+
 class ShmBuffer {
 public:
     ShmBuffer() = default;

@@ -69,17 +69,9 @@ bool TiledSurface::Open(const Globals& globals, wl_surface* surface, const RECT&
                               PageBytes * PageBytes;
     const size_t bytes = blackBytes + slots * SlotBytes;
     if (bytes > static_cast<size_t>(INT32_MAX)) return false;
-    int fd = memfd_create("display-tiles", MFD_CLOEXEC);
-    if (fd < 0) return false;
-    if (ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
-        close(fd);
-        return false;
-    }
-    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
-    if (memory == MAP_FAILED) {
-        close(fd);
-        return false;
-    }
+    int fd = -1;
+    void* memory = MapMemoryFile("display-tiles", bytes, fd);
+    if (!memory) return false;
     m_pool = wl_shm_create_pool(globals.shm, fd, static_cast<int32_t>(bytes));
     close(fd);
     m_memory = static_cast<uint8_t*>(memory);
